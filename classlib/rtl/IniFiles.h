@@ -1,0 +1,111 @@
+// INI settings: TIniFile works on the file through the system's profile
+// functions; TMemIniFile holds the whole text in memory (sections and keys
+// in file order, names matched without regard to case) and writes it back
+// only on UpdateFile.
+#pragma once
+
+#include <vector>
+
+#include "classlib/rtl/System.h"
+
+class TStrings;
+
+class TCustomIniFile : public TObject {
+    KV_CLASS(TCustomIniFile)
+public:
+    explicit TCustomIniFile(const UnicodeString& FileName) : FFileName(FileName) {}
+    const UnicodeString& FileName() const { return FFileName; }
+
+    virtual UnicodeString ReadString(const UnicodeString& Section, const UnicodeString& Ident,
+                                     const UnicodeString& Default) = 0;
+    virtual void WriteString(const UnicodeString& Section, const UnicodeString& Ident, const UnicodeString& Value) = 0;
+    // Decimal, "$" or "0x" hexadecimal; Default when missing or not a number.
+    virtual int ReadInteger(const UnicodeString& Section, const UnicodeString& Ident, int Default);
+    virtual void WriteInteger(const UnicodeString& Section, const UnicodeString& Ident, int Value);
+    // A number other than 0 is true; Default when missing or not a number.
+    virtual bool ReadBool(const UnicodeString& Section, const UnicodeString& Ident, bool Default);
+    virtual void WriteBool(const UnicodeString& Section, const UnicodeString& Ident, bool Value);
+
+    // The key names of Section / the section names / the "key=value" lines of
+    // Section; Strings is cleared first.
+    virtual void ReadSection(const UnicodeString& Section, TStrings* Strings) = 0;
+    virtual void ReadSections(TStrings* Strings) = 0;
+    virtual void ReadSectionValues(const UnicodeString& Section, TStrings* Strings) = 0;
+    virtual void EraseSection(const UnicodeString& Section) = 0;
+    virtual void DeleteKey(const UnicodeString& Section, const UnicodeString& Ident) = 0;
+    virtual void UpdateFile() = 0;
+    virtual bool SectionExists(const UnicodeString& Section);
+    virtual bool ValueExists(const UnicodeString& Section, const UnicodeString& Ident);
+
+protected:
+    void SetFileName(const UnicodeString& Value) { FFileName = Value; }
+
+private:
+    UnicodeString FFileName;
+};
+
+// On the file itself; every write goes to the file at once.  A failed write
+// raises EIniFileException "Unable to write to <file>".
+class TIniFile : public TCustomIniFile {
+    KV_CLASS(TIniFile)
+public:
+    explicit TIniFile(const UnicodeString& FileName) : TCustomIniFile(FileName) {}
+    ~TIniFile() override;
+
+    UnicodeString ReadString(const UnicodeString& Section, const UnicodeString& Ident,
+                             const UnicodeString& Default) override;
+    void WriteString(const UnicodeString& Section, const UnicodeString& Ident, const UnicodeString& Value) override;
+    void ReadSection(const UnicodeString& Section, TStrings* Strings) override;
+    void ReadSections(TStrings* Strings) override;
+    void ReadSectionValues(const UnicodeString& Section, TStrings* Strings) override;
+    void EraseSection(const UnicodeString& Section) override;
+    void DeleteKey(const UnicodeString& Section, const UnicodeString& Ident) override;
+    // Flushes the system's cached copy of the file.
+    void UpdateFile() override;
+};
+
+// In memory.  Made with a file name, it reads that file (ANSI text) when it
+// exists; with an empty name it starts empty and never touches the disk.
+class TMemIniFile : public TCustomIniFile {
+    KV_CLASS(TMemIniFile)
+public:
+    explicit TMemIniFile(const UnicodeString& FileName = UnicodeString());
+    ~TMemIniFile() override;
+
+    UnicodeString ReadString(const UnicodeString& Section, const UnicodeString& Ident,
+                             const UnicodeString& Default) override;
+    void WriteString(const UnicodeString& Section, const UnicodeString& Ident, const UnicodeString& Value) override;
+    void ReadSection(const UnicodeString& Section, TStrings* Strings) override;
+    void ReadSections(TStrings* Strings) override;
+    void ReadSectionValues(const UnicodeString& Section, TStrings* Strings) override;
+    void EraseSection(const UnicodeString& Section) override;
+    void DeleteKey(const UnicodeString& Section, const UnicodeString& Ident) override;
+    // Writes the text to the file (nothing without a file name).
+    void UpdateFile() override;
+
+    void Clear();
+    // Replaces the content with INI text lines: "[name]" starts a section,
+    // "key=value" lines (blanks around the key and the value dropped) and
+    // other lines belong to it; blank lines, ";" comments and lines before
+    // the first section are dropped.
+    void SetStrings(TStrings* List);
+    // The content as INI text, a blank line after each section.
+    void GetStrings(TStrings* List);
+    // Re-reads the file named FileName (or empties the content).
+    void Rename(const UnicodeString& FileName, bool Reload);
+    bool CaseSensitive() const { return FCaseSensitive; }
+    void SetCaseSensitive(bool Value) { FCaseSensitive = Value; }
+
+private:
+    struct Section {
+        UnicodeString Name;
+        std::vector<UnicodeString> Lines; // "key=value", or text without '='
+    };
+    Section* FindSection(const UnicodeString& Name);
+    int FindKey(const Section& Sec, const UnicodeString& Ident) const;
+    bool Same(const UnicodeString& a, const UnicodeString& b) const;
+    void LoadValues();
+
+    std::vector<Section> FSections;
+    bool FCaseSensitive = false;
+};
