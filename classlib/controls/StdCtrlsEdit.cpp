@@ -248,8 +248,9 @@ void TCustomEdit::CMEnter(TMessage& Message)
 void TCustomEdit::CMTextChanged(TMessage& Message)
 {
     TWinControl::CMTextChanged(Message);
-    // A window tells of its own changes (EN_CHANGE); without one, nobody would.
-    if (!HandleAllocated())
+    // A window tells of its own changes (EN_CHANGE); without one, nobody
+    // would, and a multi-line window does not tell of a WM_SETTEXT.
+    if (!HandleAllocated() || (GetWindowLongW(FHandle, GWL_STYLE) & ES_MULTILINE))
         Change();
 }
 

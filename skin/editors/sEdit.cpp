@@ -27,27 +27,6 @@ int BevelCount(TWinControl* Control)
     return (Control->BevelInner() != bvNone ? 1 : 0) + (Control->BevelOuter() != bvNone ? 1 : 0);
 }
 
-// A window DC saved on the way in and restored and released on the way out.
-class TWindowDC {
-public:
-    explicit TWindowDC(HWND Wnd) : FWnd(Wnd), FDC(::GetWindowDC(Wnd)), FSaved(FDC ? ::SaveDC(FDC) : 0) {}
-    ~TWindowDC()
-    {
-        if (!FDC)
-            return;
-        ::RestoreDC(FDC, FSaved);
-        ::ReleaseDC(FWnd, FDC);
-    }
-    TWindowDC(const TWindowDC&) = delete;
-    TWindowDC& operator=(const TWindowDC&) = delete;
-    HDC DC() const { return FDC; }
-
-private:
-    HWND FWnd;
-    HDC FDC;
-    int FSaved;
-};
-
 } // namespace
 
 int EditFrameWidth(TCustomEdit* Edit)
@@ -143,7 +122,7 @@ void TsEdit::OurPaintHandler(HDC DC)
         if (DC) {
             ::BitBlt(DC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
         } else {
-            TWindowDC w(Handle());
+            TsWindowDC w(Handle());
             ::BitBlt(w.DC(), 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
         }
     }
@@ -159,7 +138,7 @@ void TsEdit::PaintBorder()
     d->FUpdating = d->GetUpdating();
     if (d->FUpdating)
         return;
-    TWindowDC w(Handle());
+    TsWindowDC w(Handle());
     if (d->BGChanged)
         PrepareCache();
     UpdateCorners(d, 0);

@@ -19,6 +19,29 @@ int EditFrameWidth(TCustomEdit* Edit);       // the frame copied at WM_NCPAINT
 int EditPrintFrameWidth(TCustomEdit* Edit);  // the frame of a WM_PRINT
 int EditTextInset(TCustomEdit* Edit);        // the text's inset in the cache
 
+// The whole window's DC (frame included), saved on the way in, restored and
+// released on the way out: the edits paint their frame, and while inactive
+// their whole picture, through it.
+class TsWindowDC {
+public:
+    explicit TsWindowDC(HWND Wnd) : FWnd(Wnd), FDC(::GetWindowDC(Wnd)), FSaved(FDC ? ::SaveDC(FDC) : 0) {}
+    ~TsWindowDC()
+    {
+        if (!FDC)
+            return;
+        ::RestoreDC(FDC, FSaved);
+        ::ReleaseDC(FWnd, FDC);
+    }
+    TsWindowDC(const TsWindowDC&) = delete;
+    TsWindowDC& operator=(const TsWindowDC&) = delete;
+    HDC DC() const { return FDC; }
+
+private:
+    HWND FWnd;
+    HDC FDC;
+    int FSaved;
+};
+
 class TsEdit : public TEdit {
     KV_CLASS(TsEdit)
     KV_PUBLISHED

@@ -164,6 +164,9 @@ void TsGlyphMode::SetImages(TCustomImageList* Value)
 {
     if (FImages == Value)
         return;
+    // The owner hears when the list is freed, and lets go of it then.
+    if (Value && FOwner)
+        Value->FreeNotification(FOwner);
     FImages = Value;
     Invalidate();
 }

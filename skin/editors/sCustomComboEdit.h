@@ -1,0 +1,186 @@
+// sCustomComboEdit: the skinned mask edit with a small button at its right
+// edge (TsCustomComboEdit) and that button (TsEditButton), the base of every
+// editor with a button or a pop-up: number, calculator, date, file and
+// folder edits.
+//
+// The button is a flat speed button inside the edit's client area that
+// draws only its glyph, over the edit's own picture: the glyph settings'
+// image (GlyphMode) or, without one, image DefBmpID of the built-in glyphs.
+// The edit keeps its text off the button (a multi-line edit's text
+// rectangle), follows the button's hot look, and opens a click key (Alt+Down)
+// like a click.
+//
+// The pop-up.  A descendant supplies the window (a borderless form: the
+// calculator, the calendar) and hands it over with SetPopupWindow before
+// calling PopupWindowShow; the edit places it below or above itself in the
+// work area of its monitor (PopupWindowPlace), shows it, and closes it on a
+// second click, a click on the edit, a focus change away or a cancel-mode
+// notice from outside.  A pop-up that closes by itself calls
+// PopupWindowClosed of its edit.  The edit only watches the pop-up (a pop-up
+// freed elsewhere is forgotten) and names none of the pop-up classes; the
+// pop-ups reach their edit as a TsCustomComboEdit, so neither unit needs the
+// other's header.  While the pop-up is open the edit raises no OnChange; it
+// raises one when the pop-up closes, if the text changed meanwhile.
+//
+// GUI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "classlib/controls/Menus.h"
+#include "skin/controls/sSpeedButton.h"
+#include "skin/core/sConst.h"
+#include "skin/editors/sMaskEdit.h"
+#include "skin/paint/sGlyphUtils.h"
+
+class TsCustomComboEdit;
+
+// The class-of-control code of the edit with a button.
+constexpr int COC_TsCustomComboEdit = 138;
+// Alt+Down.
+constexpr TShortCut DefaultClickKey = 32808;
+// The edit's frame: the button stands this far right and down of its
+// place in the client area.
+constexpr int EditButtonOffset = 2;
+
+class TsEditButton : public TsSpeedButton {
+    KV_CLASS(TsEditButton)
+    KV_PUBLISHED
+public:
+    // AOwner is the edit that holds the button.
+    explicit TsEditButton(TComponent* AOwner);
+
+    // The glyph settings' measures (0 wide for an edit whose button shows
+    // no glyph).
+    int GlyphWidth() override;
+    int GlyphHeight() override;
+    // The edit's picture under the button, then the glyph.
+    void PrepareCache() override;
+    // The button's picture onto DC at P (the edit's window coordinates).
+    void PaintTo(HDC DC, const TPoint& P);
+
+    // Around every drawing of the glyph: the glyph settings' images (or the
+    // built-in glyphs) are the button's while it draws, and only then, so
+    // the button keeps no reference to a list between paints.
+    void BeginInitGlyph();
+    void EndInitGlyph();
+
+protected:
+    void Paint() override;
+
+private:
+    TsCustomComboEdit* FOwner;  // the edit (not owned)
+    bool GlyphReady() const;
+};
+
+class TsCustomComboEdit : public TsMaskEdit, public TsGlyphModeOwner {
+    KV_CLASS(TsCustomComboEdit)
+    KV_PUBLISHED
+public:
+    explicit TsCustomComboEdit(TComponent* AOwner);
+    ~TsCustomComboEdit() override;
+    void AfterConstruction() override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
+    void Invalidate() override;
+
+    // --- the mask edit's painting, with the button
+    void SetEditRect() override;
+    void PaintBorder(HDC DC) override;
+    void PaintText() override;
+    void OurPaintHandler(HDC DC) override;
+    // Also hot while the mouse is over the button.
+    bool IsActive() override;
+
+    // --- the pop-up
+    // The window the edit opens (nil when none).
+    TWinControl* PopupWindow() const { return FPopupWindow; }
+    void SetPopupWindow(TWinControl* Value);
+    // The pop-up is there and shows.
+    bool DroppedDown() const;
+    // Places and shows the pop-up; nothing without one, while read-only or
+    // when it already shows.
+    virtual void PopupWindowShow();
+    // Closes a pop-up that shows (a form by Close, any other window by
+    // hiding it).
+    virtual void PopupWindowClose();
+    // Told by the pop-up when it closed by itself; raises the OnChange held
+    // back while it was open.
+    void PopupWindowClosed();
+
+    // --- the button
+    TsEditButton* Button() const { return FButton; }
+    TsGlyphMode* GlyphMode() const { return FGlyphMode; }
+    // The image of the built-in glyphs the button shows without glyph
+    // settings; -1: none.
+    int DefBmpID() const { return FDefBmpID; }
+    // A click on the button, from code.
+    void DoClick();
+
+    // --- properties
+    TShortCut ClickKey() const { return FClickKey; }
+    void SetClickKey(TShortCut Value) { FClickKey = Value; }
+    bool DirectInput() const { return FDirectInput; }
+    void SetDirectInput(bool Value);
+    // The published read-only state; the edit control itself is also
+    // read-only while typing is not allowed (DirectInput off).
+    virtual bool GetReadOnly();
+    void SetReadOnly(bool Value);
+    bool ShowButton() const { return FShowButton; }
+    void SetShowButton(bool Value);
+    TPopupWindowAlign PopupAlign() const { return FPopupWindowAlign; }
+    void SetPopupAlign(TPopupWindowAlign Value) { FPopupWindowAlign = Value; }
+    int PopupWidth() const { return FPopupWidth; }
+    void SetPopupWidth(int Value) { FPopupWidth = Value; }
+
+    TNotifyEvent OnButtonClick;
+
+    // --- TsGlyphModeOwner
+    TsGlyphModeButton* GlyphButton() override { return FButton; }
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    // No OnChange while the pop-up is open (one follows when it closes).
+    void Change() override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyPress(wchar_t& Key) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void WMPaste(TMessage& Message) override;
+    void WMCut(TMessage& Message) override;
+    void CMFocusChanged(TMessage& Message) override;
+    // OnButtonClick, then the pop-up opens or closes.
+    virtual void ButtonClick();
+    void EditButtonClick(TObject* Sender);
+
+    int FDefBmpID = -1;
+
+private:
+    TsEditButton* FButton = nullptr;     // owned as a component of the edit
+    TsGlyphMode* FGlyphMode = nullptr;   // owned
+    TWinControl* FPopupWindow = nullptr; // watched, not owned
+    TShortCut FClickKey = DefaultClickKey;
+    bool FReadOnly = false;
+    bool FDirectInput = true;
+    bool FShowButton = true;
+    TPopupWindowAlign FPopupWindowAlign = pwaRight;
+    int FPopupWidth = 197;
+    // Between PopupWindowShow and the pop-up's closing: the text it opened
+    // on, and whether a change was held back meanwhile.
+    // The text is unknown for a pop-up shown by other means.
+    bool FPopupOpen = false;
+    bool FChangeHeld = false;
+    std::optional<UnicodeString> FTextAtPopup;
+    bool FInInvalidate = false;
+    bool FPrinting = false;  // WM_PRINT paints the button itself, last
+
+    void UpdateReadOnly();
+    void UpdateButton();
+    void CMCancelMode(TMessage& Message);
+    bool OwnSkinnedMessage(TMessage& Message);
+    void AfterMaskEdit(TMessage& Message);
+    void PrintWithButton(HDC DC);
+};

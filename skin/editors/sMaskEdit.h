@@ -1,0 +1,91 @@
+// sMaskEdit: the skinned masked edit.  Unlike the plain skinned edit it
+// draws its whole picture, text included, from the cache bitmap whenever it
+// is neither focused nor under the mouse, and hands the client area to the
+// system's painting only while it is active (the frame still comes from the
+// cache).  The base of the edit with a button (sCustomComboEdit) and through
+// it of every editor with a pop-up.  GUI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include "classlib/controls/Mask.h"
+#include "classlib/graphics/GdiHandles.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sConst.h"
+#include "skin/editors/sEdit.h"
+
+class TsBoundLabel;
+
+// The class-of-control code of the masked edit (section "EDIT").
+constexpr int COC_TsMaskEdit = 3;
+
+class TsMaskEdit : public TMaskEdit {
+    KV_CLASS(TsMaskEdit)
+    KV_PUBLISHED
+public:
+    explicit TsMaskEdit(TComponent* AOwner);
+    ~TsMaskEdit() override;
+    void AfterConstruction() override;
+    void Loaded() override;
+
+    TsCommonData* SkinData() const { return FCommonData; }
+    TsBoundLabel* BoundLabel() const { return FBoundLabel; }
+    TsDisabledKind DisabledKind() const { return FDisabledKind; }
+    void SetDisabledKind(TsDisabledKind Value);
+
+    void WndProc(TMessage& Message) override;
+
+    // --- what descendants override
+    // Narrows the text area (nothing here; the edit with a button keeps its
+    // text off the button).
+    virtual void SetEditRect() {}
+    // The frame from the cache onto DC (the whole window's DC when 0).
+    virtual void PaintBorder(HDC DC);
+    // The edit text at the top of the cache, in the section's font colours.
+    virtual void PaintText();
+    // The whole cached picture onto DC (the whole window's DC when 0).
+    virtual void OurPaintHandler(HDC DC);
+    // Focused or under the mouse: the hot look.
+    virtual bool IsActive();
+
+    // Rebuilds the cache: the section (its background alone without a
+    // border), the text, the disabled look.
+    void PrepareCache();
+    // The inset of the text: 3 with the 3-D single border, 2 with the flat
+    // one, 0 without.  (Hides the class library's BorderWidth, which the
+    // edit never sets.)
+    int BorderWidth() const;
+
+protected:
+    // No OnChange while the edit is being read from a form resource.
+    void Change() override;
+    // Runs Paint on DC, or on the whole window's DC when DC is 0; either way
+    // the DC comes back as it was.
+    template <class TPaint> void OnWindowDC(HDC DC, TPaint&& Paint);
+    // The shared part of PaintBorder: false when the frame may not be drawn now.
+    bool BorderMayPaint();
+    // The frame (and for descendants what goes with it) onto a ready DC.
+    void CopyBorder(HDC DC);
+
+    TsCommonData* FCommonData = nullptr;  // owned, freed last
+    TsDisabledKind FDisabledKind{dkBlended};
+    TsBoundLabel* FBoundLabel = nullptr;  // owned
+
+private:
+    bool Command(TMessage& Message);
+    void AfterInherited(TMessage& Message);
+};
+
+template <class TPaint> void TsMaskEdit::OnWindowDC(HDC DC, TPaint&& Paint)
+{
+    if (DC) {
+        SavedDC saved(DC);
+        Paint(DC);
+        return;
+    }
+    if (!HandleAllocated())
+        return;
+    TsWindowDC w(Handle());
+    if (w.DC())
+        Paint(w.DC());
+}
