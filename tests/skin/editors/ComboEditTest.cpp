@@ -11,6 +11,7 @@
 #include "classlib/controls/Clipbrd.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/TypInfo.h"
 #include "skin/controls/ControlsFixture.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sLabel.h"
@@ -355,8 +356,11 @@ TEST_F(ComboEdits, KeysReadOnlyAndAButtonWithoutGlyph)
     e->PopupWindowClose();
 
     // Read-only: no click, no click key, no pop-up from code either.
+    // Set by name, as a form resource sets it: the edit's own state.
     TFakeInput input;
-    e->SetReadOnly(true);
+    SetOrdProp(e, L"ReadOnly", 1);
+    EXPECT_TRUE(e->GetReadOnly());
+    EXPECT_TRUE(e->ReadOnly());
     ClickButton(e, input);
     ::SendMessageW(e->Handle(), WM_KEYDOWN, VK_F4, 1);
     e->PopupWindowShow();
