@@ -44,8 +44,6 @@ class TsCalendGrid : public TDrawGrid {
     KV_PUBLISHED
 public:
     explicit TsCalendGrid(TComponent* AOwner);
-    void AfterConstruction() override;
-    void Loaded() override;
 
     TsMonthCalendar* Calendar() const { return FOwner; }
     // Set while the pop-up calendar accepts the date that a release in the
@@ -170,7 +168,6 @@ protected:
 
 private:
     friend class TsCalendGrid;
-    bool StoreCalendarDate() const { return !FUseCurrentDate; }
     // Event handlers of the parts.
     void TitleClick(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void TitleDblClick(TObject* Sender);

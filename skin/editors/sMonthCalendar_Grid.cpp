@@ -42,10 +42,6 @@ TsCalendGrid::TsCalendGrid(TComponent* AOwner) : TDrawGrid(AOwner), FOwner(dynam
     SetParentColor(true);
 }
 
-void TsCalendGrid::AfterConstruction() { TDrawGrid::AfterConstruction(); }
-
-void TsCalendGrid::Loaded() { TDrawGrid::Loaded(); }
-
 void TsCalendGrid::CreateWnd()
 {
     TDrawGrid::CreateWnd();

@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 #include "CalendarFixture.h"
 #include "classlib/controls/Menus.h"
 #include "skin/core/sFormsSeam.h"
@@ -391,16 +394,50 @@ TEST_F(Calendars, TheYearMenuOpensAboveTheCursorAndPicksYearAndMonth)
     EXPECT_EQ(Ymd(c->CalendarDate()), 19731228);
     EXPECT_EQ(c->TitleBar()->Caption(), L"December 1973");
     EXPECT_FALSE(c->UseCurrentDate());
+}
 
-    // The menu is drawn by the skin while the calendar is skinned, and given
-    // back when the skin goes.
-    if (Manager->SkinableMenus()) {
-        EXPECT_TRUE(menu->OwnerDraw());
-        Manager->SetActive(false);
-        EXPECT_FALSE(menu->OwnerDraw());
-        Manager->SetActive(true);
-        EXPECT_TRUE(menu->OwnerDraw());
-    }
+// The manager's menu skinner as the calendar reaches it: it notes which
+// menus it is asked to skin or give back.
+struct THookRecorder : TsMenusSeam {
+    std::vector<std::pair<TPopupMenu*, bool>> Hooks;
+    void UpdateMenus() override {}
+    void SetSkinBorderWidth(int) override {}
+    TBitmap* PopupPicture(TMenuItem*, HWND) override { return nullptr; }
+    void DrawWndBorder(HWND, TBitmap*) override {}
+    void HookPopupMenu(TPopupMenu* Menu, bool Active) override { Hooks.emplace_back(Menu, Active); }
+};
+
+TEST_F(Calendars, TheYearMenuIsSkinnedWithTheCalendar)
+{
+    // A manager whose menu skinner is the recorder.
+    const TsFormsServices saved = FormsServices();
+    TsFormsServices services;
+    services.CreateMenus = [](TsSkinManager*) -> TsMenusSeam* { return new THookRecorder; };
+    RegisterFormsServices(services);
+    FreeAndNil(Manager);
+    Manager = managertest::NewManager();
+    RegisterFormsServices(saved);
+    auto* menus = dynamic_cast<THookRecorder*>(Manager->SkinableMenus());
+    ASSERT_NE(menus, nullptr);
+
+    TsMonthCalendar* c = Place();
+    c->MakePopup();
+    using Hooks = std::vector<std::pair<TPopupMenu*, bool>>;
+    EXPECT_EQ(menus->Hooks, (Hooks{{c->YearMenu(), true}}));
+    menus->Hooks.clear();
+    Manager->SetActive(false);
+    EXPECT_EQ(menus->Hooks, (Hooks{{c->YearMenu(), false}}));
+    menus->Hooks.clear();
+    Manager->SetActive(true);
+    ASSERT_FALSE(menus->Hooks.empty());
+    EXPECT_EQ(menus->Hooks.back(), std::make_pair(c->YearMenu(), true));
+
+    // Without popups skinned the menu is left to the system.
+    menus->Hooks.clear();
+    Manager->SetSkinnedPopups(false);
+    TsMonthCalendar* other = Place(200, 10);
+    other->MakePopup();
+    EXPECT_TRUE(menus->Hooks.empty());
 }
 
 TEST_F(Calendars, DoubleClicksInTheGridReachTheCalendar)
@@ -440,7 +477,6 @@ TEST_F(Calendars, WithoutASkinTheSystemColoursShow)
 TEST_F(Calendars, FreedInAnyOrderWithNothingLeftBehind)
 {
     auto work = [this](int Order) {
-        TsSkinManager* manager = Manager;
         TOwned<TForm> form(TForm::CreateNew(Application));
         form->SetBounds(0, 0, 300, 240);
         form->Show();
@@ -463,10 +499,12 @@ TEST_F(Calendars, FreedInAnyOrderWithNothingLeftBehind)
             break;
         case 1:   // with its form
             break;
-        case 2:   // the manager first: the calendar loses its skin
-            manager->SetActive(false);
+        case 2:   // the manager first: the calendar loses its skin and goes on unskinned
+            FreeAndNil(Manager);
             form->PaintTo(b->Canvas()->Handle(), 0, 0);
-            manager->SetActive(true);
+            Key(c->Grid(), VK_NEXT);
+            form.reset();
+            Manager = managertest::NewManager();
             break;
         default:   // its parent first (owned by the form)
             c->SetParent(nullptr);
