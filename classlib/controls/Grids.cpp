@@ -156,19 +156,31 @@ void TDrawGrid::CreateParams(TCreateParams& Params)
 // ---------------------------------------------------------------------------
 // Cells
 
+// Lines take room only where the options draw them: a grid without vertical
+// (horizontal) lines has its columns (rows) touching.
+int TDrawGrid::VertLineWidth() const
+{
+    return FOptions.Contains(goVertLine) || FOptions.Contains(goFixedVertLine) ? FGridLineWidth : 0;
+}
+
+int TDrawGrid::HorzLineWidth() const
+{
+    return FOptions.Contains(goHorzLine) || FOptions.Contains(goFixedHorzLine) ? FGridLineWidth : 0;
+}
+
 TRect TDrawGrid::CellRect(int ACol, int ARow) const
 {
     if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= FRowCount)
         return TRect{0, 0, 0, 0};
-    const int x = ACol * (FDefaultColWidth + FGridLineWidth);
-    const int y = ARow * (FDefaultRowHeight + FGridLineWidth);
+    const int x = ACol * (FDefaultColWidth + VertLineWidth());
+    const int y = ARow * (FDefaultRowHeight + HorzLineWidth());
     return TRect{x, y, x + FDefaultColWidth, y + FDefaultRowHeight};
 }
 
 void TDrawGrid::MouseToCell(int X, int Y, int& ACol, int& ARow)
 {
     ACol = ARow = -1;
-    const int w = FDefaultColWidth + FGridLineWidth, h = FDefaultRowHeight + FGridLineWidth;
+    const int w = FDefaultColWidth + VertLineWidth(), h = FDefaultRowHeight + HorzLineWidth();
     if (X < 0 || Y < 0 || w <= 0 || h <= 0)
         return;
     // A point on a grid line belongs to the cell before it.
@@ -298,18 +310,17 @@ void TDrawGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
 // The lines right of and below a cell, in the gap that follows it.
 void TDrawGrid::PaintLines(TCanvas* Canvas, int ACol, int ARow, const TRect& Cell)
 {
-    if (FGridLineWidth <= 0)
-        return;
     const bool fixed = ACol < FFixedCols || ARow < FFixedRows;
     const bool vert = FOptions.Contains(fixed ? goFixedVertLine : goVertLine);
     const bool horz = FOptions.Contains(fixed ? goFixedHorzLine : goHorzLine);
     const TColor line = fixed ? clBlack : (ColorToRGB(Color()) == ColorToRGB(clSilver) ? clGray : clSilver);
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Brush()->SetColor(line);
-    if (vert)
-        Canvas->FillRect(TRect{Cell.right, Cell.top, Cell.right + FGridLineWidth, Cell.bottom + FGridLineWidth});
-    if (horz)
-        Canvas->FillRect(TRect{Cell.left, Cell.bottom, Cell.right + FGridLineWidth, Cell.bottom + FGridLineWidth});
+    const int vw = VertLineWidth(), hw = HorzLineWidth();
+    if (vert && vw > 0)
+        Canvas->FillRect(TRect{Cell.right, Cell.top, Cell.right + vw, Cell.bottom + hw});
+    if (horz && hw > 0)
+        Canvas->FillRect(TRect{Cell.left, Cell.bottom, Cell.right + vw, Cell.bottom + hw});
 }
 
 void TDrawGrid::Paint()
@@ -324,7 +335,7 @@ void TDrawGrid::Paint()
 
     // Only the cells that start inside the client area (however many the
     // grid has); cells of no width or height show nothing.
-    const int colStep = FDefaultColWidth + FGridLineWidth, rowStep = FDefaultRowHeight + FGridLineWidth;
+    const int colStep = FDefaultColWidth + VertLineWidth(), rowStep = FDefaultRowHeight + HorzLineWidth();
     const int cols = colStep > 0 ? std::min(FColCount, int((client.right + colStep - 1) / colStep)) : 0;
     const int rows = rowStep > 0 ? std::min(FRowCount, int((client.bottom + rowStep - 1) / rowStep)) : 0;
     for (int r = 0; r < rows; ++r) {

@@ -1,8 +1,9 @@
 // TDrawGrid: a grid of cells that its owner draws (DrawCell, OnDrawCell),
 // with fixed heading rows and columns, one current cell (Col, Row) that
 // the mouse and the arrow keys move as SelectCell allows, and cells of the
-// default width and height.  The grid shows all its cells from the top-left
-// one: it does not scroll (ScrollBars is kept for form resources only).
+// default width and height, with the lines the options ask for between
+// them.  The grid shows all its cells from the top-left one: it does not
+// scroll (ScrollBars is kept for form resources only).
 #pragma once
 
 #include "classlib/controls/Controls.h"
@@ -107,5 +108,8 @@ private:
 
     void Changed();
     void ClampCurrent();
+    // The room the lines between columns and between rows take.
+    int VertLineWidth() const;
+    int HorzLineWidth() const;
     void PaintLines(TCanvas* Canvas, int ACol, int ARow, const TRect& Cell);
 };

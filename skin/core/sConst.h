@@ -12,6 +12,7 @@
 #include "classlib/rtl/System.h"
 #include "classlib/controls/Controls.h"
 #include "classlib/graphics/Graphics.h"
+#include "skin/core/sCalendarTypes.h"
 
 class TBitmap;
 class TCanvas;
@@ -151,8 +152,6 @@ using TsDisabledGlyphKind = TSet<TsDisabledGlyphKindItem>;
 enum TsCaptionLayout { sclLeft, sclTopLeft, sclTopCenter, sclTopRight };
 enum TDateOrder { doMDY, doDMY, doYMD };
 enum TPopupWindowAlign { pwaRight, pwaLeft };
-enum TCalDayOfWeek { dowMonday, dowTuesday, dowWednesday, dowThursday, dowFriday, dowSaturday, dowSunday, dowLocaleDefault };
-using TDaysOfWeek = TSet<TCalDayOfWeek>;
 
 using TAOR = std::vector<TRect>;
 using TPoints = std::vector<TPoint>;

@@ -12,18 +12,7 @@
 
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/DateTime.h"
-
-enum TCalDayOfWeek {
-    dowMonday,
-    dowTuesday,
-    dowWednesday,
-    dowThursday,
-    dowFriday,
-    dowSaturday,
-    dowSunday,
-    dowLocaleDefault
-};
-using TDaysOfWeek = TSet<TCalDayOfWeek>;
+#include "skin/core/sCalendarTypes.h"
 
 // The heading of the week-number column.
 extern const wchar_t* const s_WeeksTitle;

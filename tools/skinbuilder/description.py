@@ -115,6 +115,8 @@ SECTIONS = [
         ("HOTCOLOR", _c(P.MENU_HOT)), ("FONTCOLOR", _c(P.TEXT)), ("HOTFONTCOLOR", _c(P.TEXT_HOT)),
         ("BORDERSMASK", None),
     ]),
+    # The month calendar's navigation buttons on its title bar.
+    ("WEBBUTTON", [("PARENTCLASS", "TOOLBUTTON")]),
     ("DIVIDER", [("BORDERSMASK", None)]),
     ("STATUSBAR", [
         ("COLOR", _c(P.ICON_COLUMN)), ("FONTCOLOR", _c(P.TEXT)), ("HOTFONTCOLOR", _c(P.TEXT_HOT)),

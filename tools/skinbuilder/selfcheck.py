@@ -144,6 +144,24 @@ def check_required_sections(sections, problems):
             problems.append(f"{section}/BORDERSMASK: fewer than {frames} frames")
 
 
+# Sections controls look up by name whose absence leaves them unskinned
+# or drawn in the wrong colours: the month calendar's title bar, its
+# navigation and today buttons and the strip under its title.  Each must
+# be written, or name a written section as its PARENTCLASS.
+NAMED_SECTIONS = ("DRAGBAR", "WEBBUTTON", "TOOLBUTTON", "CHECKBOX")
+
+
+def check_named_sections(sections, problems):
+    written = dict(sections)
+    for section in NAMED_SECTIONS:
+        if section not in written:
+            problems.append(f"{section}: section missing")
+            continue
+        parent = dict(written[section]).get("PARENTCLASS")
+        if parent is not None and parent not in written:
+            problems.append(f"{section}/PARENTCLASS: {parent} is not written")
+
+
 def _luminance(tcolor):
     """Relative luminance of a Windows colour value (red in the low byte)."""
     def channel(v):
@@ -160,8 +178,8 @@ def contrast(a, b):
 
 
 # Texts drawn on a band of their own section: the caption (inactive and
-# active) and the tool bar's.
-TEXT_ON_BAND = ("FORMTITLE", "TOOLBAR")
+# active), the tool bar's and the drag bar's (the calendar's title).
+TEXT_ON_BAND = ("FORMTITLE", "TOOLBAR", "DRAGBAR")
 MIN_CONTRAST = 4.5
 
 
@@ -221,6 +239,7 @@ def run(description_path, master_path, pictures):
                 check_region(f"{section}/{key}", image_region(value), master, problems)
     check_glyph_sets(sections, problems)
     check_required_sections(sections, problems)
+    check_named_sections(sections, problems)
     check_text_contrast(sections, problems)
     for name, (path, size) in pictures.items():
         check_picture(name, path, size, problems)

@@ -102,9 +102,20 @@ TEST_F(DrawGrid, CellsAndPointsAgree)
         EXPECT_EQ(col, c.Col) << c.X << "," << c.Y;
         EXPECT_EQ(row, c.Row) << c.X << "," << c.Y;
     }
-    // Without lines the cells touch.
-    Grid->SetGridLineWidth(0);
+    // Without lines the cells touch: no line width, or no options that
+    // draw lines (each direction on its own).
     int col, row;
+    Grid->SetOptions(TGridOptions{goVertLine});
+    EXPECT_EQ(Grid->CellRect(2, 1), (TRect{42, 10, 62, 20}));
+    Grid->MouseToCell(21, 10, col, row);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 1);
+    Grid->SetOptions(TGridOptions{});
+    EXPECT_EQ(Grid->CellRect(2, 1), (TRect{40, 10, 60, 20}));
+    Grid->SetOptions(TGridOptions{goFixedHorzLine});
+    EXPECT_EQ(Grid->CellRect(2, 1), (TRect{40, 11, 60, 21}));
+    Grid->SetOptions(TGridOptions{goVertLine, goHorzLine});
+    Grid->SetGridLineWidth(0);
     Grid->MouseToCell(20, 10, col, row);
     EXPECT_EQ(col, 1);
     EXPECT_EQ(row, 1);
@@ -194,10 +205,12 @@ TEST_F(DrawGrid, EveryCellIsDrawnOnceWithItsState)
     EXPECT_EQ(cv->Pixels(20, 5), clBlack);                       // a fixed cell's line
     EXPECT_EQ(cv->Pixels(120, 70), clWhite);                     // beyond the cells
 
-    // Without lines, the options keep the cells apart no more.
+    // Without lines the cells touch: cell (2, 2) now starts at (40, 20).
     Grid->SetOptions(TGridOptions{});
     Grid->PaintTo(bmp.Canvas()->Handle(), 0, 0);
     EXPECT_EQ(cv->Pixels(41, 35), clWhite);
+    EXPECT_EQ(cv->Pixels(40, 20), clBlue);
+    EXPECT_EQ(cv->Pixels(60, 25), clWhite);
 
     // A huge grid draws what the window shows: 8 x 8 cells start in 150 x 80.
     Grid->SetColCount(100000);
