@@ -560,11 +560,21 @@ public:
 // its TListItem), and they are handed to a new window when it is made.
 class TCustomListView;
 class TListItems;
+class TListItem;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 enum TDisplayCode { drBounds, drIcon, drLabel, drSelectBounds };
 using TLVAdvancedCustomDrawEvent =
     TMethod<void(TCustomListView* Sender, const TRect& ARect, TCustomDrawStage Stage, bool& DefaultDraw)>;
+// Virtual mode (OwnerData): the window asks for what it shows, item by item.
+enum TItemRequestItem { irText, irImage, irParam, irState, irIndent };
+using TItemRequest = TSet<TItemRequestItem>;
+enum TItemFind { ifData, ifPartialString, ifExactString, ifNearest };
+enum TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
+using TLVOwnerDataEvent = TMethod<void(TObject* Sender, TListItem* Item)>;
+using TLVOwnerDataFindEvent =
+    TMethod<void(TObject* Sender, TItemFind Find, const UnicodeString& FindString, const TPoint& FindPosition,
+                 void* FindData, int StartIndex, TSearchDirection Direction, bool Wrap, int& Index)>;
 
 class TListColumn : public TCollectionItem {
     KV_CLASS(TListColumn)
@@ -657,6 +667,8 @@ private:
     int FImageIndex = -1;
     void* FData = nullptr;
     UINT FSavedState = 0;
+    // The index an item of a virtual list stands for (-1: a real item).
+    int FVirtualIndex = -1;
 };
 
 class TListItems : public TPersistent {
@@ -666,7 +678,13 @@ public:
     ~TListItems() override;
 
     TCustomListView* Owner() const { return FOwner; }
-    int Count() const { return int(FItems.size()); }
+    // In virtual mode the count the list was given; the window shows that
+    // many items and asks for each (OwnerDataFetch).
+    int Count() const;
+    // Virtual mode only (EListError otherwise).
+    void SetCount(int Value);
+    // In virtual mode a stand-in item filled by OwnerDataFetch, valid until
+    // the next call.
     TListItem* Item(int Index) const;
     TListItem* operator[](int Index) const { return Item(Index); }
     TListItem* Add();
@@ -684,6 +702,8 @@ private:
     TCustomListView* FOwner;
     std::vector<TListItem*> FItems;
     int FUpdateCount = 0;
+    int FVirtualCount = 0;
+    TListItem* FTempItem = nullptr;  // owned: what Item answers in virtual mode
 };
 
 class TCustomListView : public TWinControl {
@@ -717,15 +737,36 @@ public:
     void SetRowSelect(bool Value);
     bool ShowColumnHeaders() const { return FShowColumnHeaders; }
     void SetShowColumnHeaders(bool Value);
+    // The header's columns act as buttons (clicks reach OnColumnClick).
+    bool ColumnClick() const { return FColumnClick; }
+    void SetColumnClick(bool Value);
+    // Items shown in groups (report view).
+    bool GroupView() const { return FGroupView; }
+    void SetGroupView(bool Value);
+    // Virtual mode: the list keeps no items, only Items.Count; the window
+    // asks for each item it shows through OwnerDataFetch (OnData).  Switching
+    // drops the items and makes the window anew.
+    bool OwnerData() const { return FOwnerData; }
+    void SetOwnerData(bool Value);
     // An item's caption is being edited in place.
     bool IsEditing();
     TListItem* GetItemAt(int X, int Y);
     TCanvas* Canvas() const { return FCanvas; }
 
     TLVAdvancedCustomDrawEvent OnAdvancedCustomDraw;
+    TLVOwnerDataEvent OnData;
+    TLVOwnerDataFindEvent OnDataFind;
 
     void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // Virtual mode: fills Item (its Index is set) with what Request asks;
+    // OnData by default.  False when nothing was filled.
+    virtual bool OwnerDataFetch(TListItem* Item, TItemRequest Request);
+    // Virtual mode: the index of the item a search finds (the window's
+    // incremental search), -1 for none; OnDataFind by default.
+    virtual int OwnerDataFind(TItemFind Find, const UnicodeString& FindString, const TPoint& FindPosition,
+                              void* FindData, int StartIndex, TSearchDirection Direction, bool Wrap);
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -751,6 +792,9 @@ private:
     void UpdateImageLists();
     DWORD ExtendedStyle() const;
     LRESULT CustomDrawNotify(NMLVCUSTOMDRAW& Draw);
+    // Virtual mode's questions from the window.
+    void GetDispInfo(LVITEMW& Item, bool Wide);
+    LRESULT FindItem(const NMLVFINDITEMW& Find);
     TListColumns* FColumns;
     TListItems* FItems;
     TControlCanvas* FCanvas;
@@ -761,6 +805,12 @@ private:
     bool FReadOnly = false;
     bool FRowSelect = false;
     bool FShowColumnHeaders = true;
+    bool FColumnClick = true;
+    bool FGroupView = false;
+    bool FOwnerData = false;
+    TListItem* FDispItem = nullptr;  // owned: the item a display request is filled into
+    UnicodeString FDispText;         // a display request's text, kept for the window
+    AnsiString FDispTextA;
 };
 
 class TListView : public TCustomListView {

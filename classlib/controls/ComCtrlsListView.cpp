@@ -18,6 +18,11 @@ const DWORD ViewStyles[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
 {
     throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
 }
+
+[[noreturn]] void VirtualModeError()
+{
+    throw EListError(L"A virtual list view keeps no items of its own");
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -129,7 +134,7 @@ TListItem::~TListItem() { delete FSubItems; }
 
 TCustomListView* TListItem::ListView() const { return FOwner->Owner(); }
 
-int TListItem::Index() const { return FOwner->IndexOf(this); }
+int TListItem::Index() const { return FVirtualIndex >= 0 ? FVirtualIndex : FOwner->IndexOf(this); }
 
 void TListItem::SetCaption(const UnicodeString& Value)
 {
@@ -218,19 +223,45 @@ TListItems::~TListItems()
 {
     for (TListItem* item : FItems)
         delete item;
+    delete FTempItem;
+}
+
+int TListItems::Count() const { return FOwner->OwnerData() ? FVirtualCount : int(FItems.size()); }
+
+void TListItems::SetCount(int Value)
+{
+    if (!FOwner->OwnerData())
+        VirtualModeError();
+    FVirtualCount = std::max(0, Value);
+    if (FOwner->HandleAllocated())
+        SendMessageW(FOwner->Handle(), LVM_SETITEMCOUNT, WPARAM(FVirtualCount), 0);
 }
 
 TListItem* TListItems::Item(int Index) const
 {
     if (Index < 0 || Index >= Count())
         ItemIndexError(Index);
-    return FItems[size_t(Index)];
+    if (!FOwner->OwnerData())
+        return FItems[size_t(Index)];
+    auto* self = const_cast<TListItems*>(this);
+    if (!self->FTempItem)
+        self->FTempItem = new TListItem(self);
+    TListItem* item = FTempItem;
+    item->FCaption.clear();
+    item->FSubItems->Clear();
+    item->FImageIndex = -1;
+    item->FData = nullptr;
+    item->FVirtualIndex = Index;
+    FOwner->OwnerDataFetch(item, TItemRequest{irText, irImage, irParam, irState, irIndent});
+    return item;
 }
 
 TListItem* TListItems::Add() { return Insert(Count()); }
 
 TListItem* TListItems::Insert(int Index)
 {
+    if (FOwner->OwnerData())
+        VirtualModeError();
     if (Index < 0 || Index > Count())
         ItemIndexError(Index);
     auto* item = new TListItem(this);
@@ -242,6 +273,8 @@ TListItem* TListItems::Insert(int Index)
 
 void TListItems::Delete(int Index)
 {
+    if (FOwner->OwnerData())
+        VirtualModeError();
     TListItem* item = Item(Index);
     if (FOwner->HandleAllocated())
         SendMessageW(FOwner->Handle(), LVM_DELETEITEM, Index, 0);
@@ -251,6 +284,7 @@ void TListItems::Delete(int Index)
 
 void TListItems::Clear()
 {
+    FVirtualCount = 0;
     if (FOwner->HandleAllocated())
         SendMessageW(FOwner->Handle(), LVM_DELETEALLITEMS, 0, 0);
     std::vector<TListItem*> items;
@@ -314,6 +348,7 @@ TCustomListView::TCustomListView(TComponent* AOwner)
 
 TCustomListView::~TCustomListView()
 {
+    delete FDispItem;
     delete FItems;
     delete FColumns;
     delete FCanvas;
@@ -332,6 +367,10 @@ void TCustomListView::CreateParams(TCreateParams& Params)
         Params.Style |= LVS_EDITLABELS;
     if (!FShowColumnHeaders)
         Params.Style |= LVS_NOCOLUMNHEADER;
+    if (!FColumnClick)
+        Params.Style |= LVS_NOSORTHEADER;
+    if (FOwnerData)
+        Params.Style |= LVS_OWNERDATA;
     Params.ExStyle |= WS_EX_CLIENTEDGE;
     Params.WindowClass.style &= ~UINT(CS_HREDRAW | CS_VREDRAW);
 }
@@ -345,6 +384,12 @@ void TCustomListView::CreateWnd()
     UpdateColours();
     UpdateImageLists();
     UpdateColumns();
+    if (FGroupView)
+        SendMessageW(FHandle, LVM_ENABLEGROUPVIEW, TRUE, 0);
+    if (FOwnerData) {
+        SendMessageW(FHandle, LVM_SETITEMCOUNT, WPARAM(FItems->FVirtualCount), 0);
+        return;
+    }
     for (int i = 0; i < FItems->Count(); ++i)
         InsertItemWindow(FItems->FItems[size_t(i)], i);
 }
@@ -403,6 +448,9 @@ void TCustomListView::InsertItemWindow(TListItem* Item, int Index)
 
 void TCustomListView::UpdateItemWindow(TListItem* Item)
 {
+    // A virtual list's items are asked for, never set.
+    if (FOwnerData)
+        return;
     int index = Item->Index();
     if (!HandleAllocated() || index < 0)
         return;
@@ -490,6 +538,27 @@ void SetImageList(TComponent* Owner, TCustomImageList*& Field, TCustomImageList*
 void TCustomListView::SetMultiSelect(bool Value) { SetAndRecreate(this, FMultiSelect, Value); }
 void TCustomListView::SetReadOnly(bool Value) { SetAndRecreate(this, FReadOnly, Value); }
 void TCustomListView::SetShowColumnHeaders(bool Value) { SetAndRecreate(this, FShowColumnHeaders, Value); }
+void TCustomListView::SetColumnClick(bool Value) { SetAndRecreate(this, FColumnClick, Value); }
+
+void TCustomListView::SetGroupView(bool Value)
+{
+    if (FGroupView == Value)
+        return;
+    FGroupView = Value;
+    if (HandleAllocated())
+        SendMessageW(FHandle, LVM_ENABLEGROUPVIEW, Value ? TRUE : FALSE, 0);
+}
+
+void TCustomListView::SetOwnerData(bool Value)
+{
+    if (FOwnerData == Value)
+        return;
+    // The items of one mode mean nothing in the other.
+    FItems->Clear();
+    FOwnerData = Value;
+    FItems->FVirtualCount = 0;
+    RecreateWnd();
+}
 
 void TCustomListView::SetRowSelect(bool Value)
 {
@@ -537,9 +606,16 @@ TListItem* TCustomListView::Selected()
 
 void TCustomListView::SetSelected(TListItem* Value)
 {
-    for (TListItem* item : FItems->FItems)
-        if (item != Value && item->Selected())
-            item->SetSelected(false);
+    if (HandleAllocated()) {
+        // Every item at once (a virtual list has no item objects to visit).
+        LVITEMW none{};
+        none.stateMask = LVIS_SELECTED;
+        SendMessageW(FHandle, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&none));
+    } else {
+        for (TListItem* item : FItems->FItems)
+            if (item != Value && item->Selected())
+                item->SetSelected(false);
+    }
     if (Value) {
         Value->SetSelected(true);
         Value->SetFocused(true);
@@ -591,10 +667,108 @@ void TCustomListView::WndProc(TMessage& Message)
 void TCustomListView::CNNotify(TMessage& Message)
 {
     auto* hdr = reinterpret_cast<NMHDR*>(Message.LParam);
-    if (hdr->code == NM_CUSTOMDRAW)
-        Message.Result = CustomDrawNotify(*reinterpret_cast<NMLVCUSTOMDRAW*>(Message.LParam));
-    else
-        DefaultHandler(Message);
+    switch (hdr->code) {
+    case NM_CUSTOMDRAW: Message.Result = CustomDrawNotify(*reinterpret_cast<NMLVCUSTOMDRAW*>(Message.LParam)); return;
+    case LVN_GETDISPINFOW:
+    case LVN_GETDISPINFOA:
+        if (FOwnerData) {
+            // Both records keep the item at the same place; only the text
+            // pointer's type differs.
+            GetDispInfo(reinterpret_cast<NMLVDISPINFOW*>(Message.LParam)->item, hdr->code == LVN_GETDISPINFOW);
+            return;
+        }
+        break;
+    case LVN_ODFINDITEMW:
+        if (FOwnerData) {
+            Message.Result = FindItem(*reinterpret_cast<NMLVFINDITEMW*>(Message.LParam));
+            return;
+        }
+        break;
+    default: break;
+    }
+    DefaultHandler(Message);
+}
+
+bool TCustomListView::OwnerDataFetch(TListItem* Item, TItemRequest)
+{
+    if (!OnData)
+        return false;
+    OnData(this, Item);
+    return true;
+}
+
+int TCustomListView::OwnerDataFind(TItemFind Find, const UnicodeString& FindString, const TPoint& FindPosition,
+                                   void* FindData, int StartIndex, TSearchDirection Direction, bool Wrap)
+{
+    int index = -1;
+    if (OnDataFind)
+        OnDataFind(this, Find, FindString, FindPosition, FindData, StartIndex, Direction, Wrap, index);
+    return index;
+}
+
+void TCustomListView::GetDispInfo(LVITEMW& Item, bool Wide)
+{
+    if (Item.iItem < 0 || Item.iItem >= FItems->FVirtualCount)
+        return;
+    if (!FDispItem)
+        FDispItem = new TListItem(FItems);
+    TListItem* it = FDispItem;
+    it->FCaption.clear();
+    it->FSubItems->Clear();
+    it->FImageIndex = -1;
+    it->FData = nullptr;
+    it->FVirtualIndex = Item.iItem;
+    TItemRequest request;
+    if (Item.mask & LVIF_TEXT)
+        request += irText;
+    if (Item.mask & LVIF_IMAGE)
+        request += irImage;
+    if (Item.mask & LVIF_PARAM)
+        request += irParam;
+    if (Item.mask & LVIF_STATE)
+        request += irState;
+    if (Item.mask & LVIF_INDENT)
+        request += irIndent;
+    if (!OwnerDataFetch(it, request))
+        return;
+    if ((Item.mask & LVIF_TEXT) && Item.pszText && Item.cchTextMax > 0) {
+        const int sub = Item.iSubItem;
+        FDispText = sub == 0 ? it->FCaption
+                             : sub - 1 < it->FSubItems->Count() ? it->FSubItems->Strings(sub - 1) : UnicodeString();
+        if (Wide) {
+            lstrcpynW(Item.pszText, FDispText.c_str(), Item.cchTextMax);
+        } else {
+            FDispTextA = UnicodeToAnsi(FDispText);
+            lstrcpynA(reinterpret_cast<LPSTR>(Item.pszText), FDispTextA.c_str(), Item.cchTextMax);
+        }
+    }
+    if ((Item.mask & LVIF_IMAGE) && Item.iSubItem == 0)
+        Item.iImage = it->FImageIndex;
+    if (Item.mask & LVIF_PARAM)
+        Item.lParam = reinterpret_cast<LPARAM>(it->FData);
+}
+
+LRESULT TCustomListView::FindItem(const NMLVFINDITEMW& Find)
+{
+    const LVFINDINFOW& f = Find.lvfi;
+    TItemFind kind = ifData;
+    if (f.flags & LVFI_PARTIAL)
+        kind = ifPartialString;
+    else if (f.flags & LVFI_STRING)
+        kind = ifExactString;
+    else if (f.flags & LVFI_NEARESTXY)
+        kind = ifNearest;
+    TSearchDirection dir = sdAll;
+    switch (f.vkDirection) {
+    case VK_LEFT: dir = sdLeft; break;
+    case VK_RIGHT: dir = sdRight; break;
+    case VK_UP: dir = sdAbove; break;
+    case VK_DOWN: dir = sdBelow; break;
+    default: break;
+    }
+    const UnicodeString text = (kind == ifPartialString || kind == ifExactString) && f.psz ? f.psz : L"";
+    return OwnerDataFind(kind, text, TPoint(f.pt.x, f.pt.y), reinterpret_cast<void*>(f.lParam), Find.iStart, dir,
+                         (f.flags & LVFI_WRAP) != 0);
 }
 
 // The whole control's stages go to CustomDraw on a canvas over the stage's
@@ -650,10 +824,15 @@ KV_BEGIN_PUBLISHED(TCustomListView, TWinControl)
     B.Bool(L"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
     B.Bool(L"RowSelect", &C::RowSelect, &C::SetRowSelect, false);
     B.Bool(L"ShowColumnHeaders", &C::ShowColumnHeaders, &C::SetShowColumnHeaders, true);
+    B.Bool(L"ColumnClick", &C::ColumnClick, &C::SetColumnClick, true);
+    B.Bool(L"GroupView", &C::GroupView, &C::SetGroupView, false);
+    B.Bool(L"OwnerData", &C::OwnerData, &C::SetOwnerData, false);
     B.Ref(L"SmallImages", &C::SmallImages, &C::SetSmallImages);
     B.Enum(L"ViewStyle", &C::ViewStyle, &C::SetViewStyle, vsIcon, {L"vsIcon", L"vsSmallIcon", L"vsList", L"vsReport"},
            L"TViewStyle");
     B.Event(L"OnAdvancedCustomDraw", &C::OnAdvancedCustomDraw);
+    B.Event(L"OnData", &C::OnData);
+    B.Event(L"OnDataFind", &C::OnDataFind);
 KV_END_PUBLISHED
 
 KV_BEGIN_PUBLISHED(TListView, TCustomListView)

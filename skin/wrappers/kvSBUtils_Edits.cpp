@@ -153,9 +153,12 @@ void TkvEditWnd::RestoreStdParams()
     TControl* c = SkinData ? SkinData->FOwnerControl : nullptr;
     if (!c || c->ComponentState().Contains(csDestroying) || StdColor == clNone)
         return;
-    c->SetColor(StdColor);
-    c->Font()->SetColor(StdFontColor);
-    if (kvntUtils::HasProperty(c, L"FocusColor"))
+    // A colour the control keeps as its own was never the skin's to give back.
+    if (!SkinData->FCustomColor)
+        c->SetColor(StdColor);
+    if (!SkinData->FCustomFont)
+        c->Font()->SetColor(StdFontColor);
+    if (kvntUtils::HasProperty(c, L"FocusColor") && !SkinData->FCustomColor)
         kvntUtils::SetIntProp(c, L"FocusColor", FocusColor);
 }
 

@@ -16,6 +16,7 @@
 #include "skin/paint/sGraphUtils.h"
 #include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/paint/sGraphUtils_Text.h"
+#include "skin/wrappers/kvSBUtils_Header.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
 namespace {
@@ -24,48 +25,6 @@ bool IsOwnManager(TsCommonData* SkinData, LPARAM LParam)
 {
     TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
     return m && reinterpret_cast<LPARAM>(m) == LParam;
-}
-
-// Where the parts of one column go inside its picture: the text's
-// rectangle, the sort arrow (image index, -1 none) and the column image.
-struct TColumnLayout {
-    TRect Text;
-    int Arrow = -1;
-    TPoint ArrowPos;
-    bool Image = false;
-    TPoint ImagePos;
-};
-
-// Lays out a column of Width x Height: the text inset by 4 and 1, an image
-// of ImageSize first when the column shows one, the arrow 6 pixels after
-// the text; aligned by the format's low bits; pressed moves text and image
-// by one pixel.
-TColumnLayout LayoutColumn(int Width, int Height, int Format, int TextWidth, int Arrow, TSize ArrowSize, bool Image,
-                           TSize ImageSize, bool Pressed)
-{
-    TColumnLayout l;
-    const TRect inner(4, 1, Width - 4, Height - 1);
-    const int imageW = Image ? int(ImageSize.cx) + 4 : 0;
-    const int arrowW = Arrow >= 0 ? int(ArrowSize.cx) + 6 : 0;
-    int textLeft = inner.left + imageW;
-    switch (Format & HDF_JUSTIFYMASK) {
-    case HDF_RIGHT: textLeft = std::max<int>(inner.right - arrowW - TextWidth, inner.left + imageW); break;
-    case HDF_CENTER:
-        textLeft = std::max<int>(inner.left + (inner.Width() - imageW - TextWidth - arrowW) / 2, inner.left) + imageW;
-        break;
-    default: break;
-    }
-    const int textRight = std::min<int>(textLeft + TextWidth, inner.right - arrowW);
-    l.Text = TRect(textLeft, inner.top, std::max(textRight, textLeft), inner.bottom);
-    l.Arrow = Arrow;
-    l.ArrowPos = TPoint(l.Text.right + 6, (Height - int(ArrowSize.cy)) / 2);
-    l.Image = Image;
-    l.ImagePos = TPoint(textLeft - imageW, (Height - int(ImageSize.cy)) / 2);
-    if (Pressed) {
-        OffsetRect(&l.Text, 1, 1);
-        ++l.ImagePos.y;
-    }
-    return l;
 }
 
 bool IsHeaderClass(HWND Wnd)
@@ -192,39 +151,11 @@ int TkvListViewWnd::AllColWidth()
     return sum;
 }
 
-int TkvListViewWnd::IndexOfPosition(int P)
-{
-    if (!FhWndHeader || P < 0)
-        return -1;
-    return int(::SendMessageW(FhWndHeader, HDM_ORDERTOINDEX, WPARAM(P), 0));
-}
+int TkvListViewWnd::IndexOfPosition(int P) { return HeaderIndexOfPosition(FhWndHeader, P); }
 
-TRect TkvListViewWnd::GetHeaderColumnRect(int Index)
-{
-    // The column shown at a position is found through the order array
-    // whatever the header's style, so that each column's rectangle goes with
-    // its own text.
-    TRect r;
-    if (!FhWndHeader || !::SendMessageW(FhWndHeader, HDM_GETITEMRECT, WPARAM(IndexOfPosition(Index)),
-                                        reinterpret_cast<LPARAM>(&r)))
-        return TRect();
-    return r;
-}
+TRect TkvListViewWnd::GetHeaderColumnRect(int Index) { return HeaderPositionRect(FhWndHeader, Index); }
 
-int TkvListViewWnd::HeaderColumnAt(const TPoint& P)
-{
-    if (!FhWndHeader)
-        return -2;
-    POINT p{P.x, P.y};
-    ::ScreenToClient(FhWndHeader, &p);
-    const int count = int(::SendMessageW(FhWndHeader, HDM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const TRect r = GetHeaderColumnRect(i);
-        if (::PtInRect(&r, p))
-            return i;
-    }
-    return -2;
-}
+int TkvListViewWnd::HeaderColumnAt(const TPoint& P) { return HeaderPositionAt(FhWndHeader, P); }
 
 // ---------------------------------------------------------------------------
 // The header
@@ -256,90 +187,41 @@ void TkvListViewWnd::RepaintHeader()
     }
 }
 
+TkvHeaderLook TkvListViewWnd::HeaderLook() const
+{
+    TkvHeaderLook look;
+    look.Header = FhWndHeader;
+    look.Manager = SkinData ? SkinData->GetSkinManager() : nullptr;
+    look.FontWnd = CtrlHandle;
+    TCustomListView* lv = Owner();
+    look.BackColor = lv ? lv->Color() : clWindow;
+    look.Images = lv ? lv->SmallImages() : nullptr;
+    look.ImagesEnabled = !lv || lv->Enabled();
+    look.Hover = HoverColIndex;
+    look.Pressed = FPressedColumn;
+    return look;
+}
+
 void TkvListViewWnd::PaintHeader(HDC DC)
 {
     if (!FhWndHeader || ViewStyle() != vsReport)
         return;
     PAINTSTRUCT ps{};
     HDC dc = DC ? DC : ::BeginPaint(FhWndHeader, &ps);
-    const int count = int(::SendMessageW(FhWndHeader, HDM_GETITEMCOUNT, 0, 0));
-    int right = 0;
-    for (int p = 0; p < count; ++p) {
-        const TRect r = GetHeaderColumnRect(p);
-        if (::IsRectEmpty(&r))
-            continue;
-        ListLineHeight = r.Height();
-        ColumnSkinPaint(r, IndexOfPosition(p), dc);
-        right = std::max<int>(right, r.right);
-    }
-    TRect client;
-    ::GetClientRect(FhWndHeader, &client);
-    if (count == 0)
-        ListLineHeight = client.Height();
-    // What lies right of the last column looks like an empty column.
-    const TRect rest(right, 0, client.right, client.bottom);
-    if (!::IsRectEmpty(&rest))
-        ColumnSkinPaint(rest, -2, dc);
+    if (const int h = PaintHeaderColumns(HeaderLook(), dc); h > 0)
+        ListLineHeight = h;
     if (!DC)
         ::EndPaint(FhWndHeader, &ps);
 }
 
 void TkvListViewWnd::ColumnSkinPaint(const TRect& ControlRect, int cIndex, HDC DC)
 {
-    const int w = ControlRect.Width(), h = ControlRect.Height();
-    TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
-    if (w <= 0 || h <= 0 || !m)
-        return;
-    TBitmap bmp(w, h, pf24bit);
-    int state = 0;
-    if (FPressedColumn >= 0)
-        state = FPressedColumn == cIndex ? 2 : 0;
-    else if (cIndex >= 0 && cIndex == HoverColIndex)
-        state = 1;
-    TCustomListView* lv = Owner();
-    const TColor back = ColorToRGB(lv ? lv->Color() : clWindow);
-    const int index = PaintSection(&bmp, s_ColHeader, s_Button, state, m, TPoint(0, 0), back, nullptr);
-
-    wchar_t text[258] = {};
-    HDITEMW item{};
-    item.mask = HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE;
-    item.pszText = text;
-    item.cchTextMax = 258;
-    if (cIndex >= 0 && ::SendMessageW(FhWndHeader, HDM_GETITEMW, WPARAM(cIndex), reinterpret_cast<LPARAM>(&item))) {
-        TCanvas* canvas = bmp.Canvas();
-        // The canvas's own font: the text writer sets its colour, which
-        // would put back a font selected beside it.
-        AssignWndFont(canvas, CtrlHandle);
-        HDC bdc = canvas->Handle();
-        BkModeScope mode(bdc, TRANSPARENT);
-        TCustomImageList* images = lv ? lv->SmallImages() : nullptr;
-        const bool image = images && (item.fmt & (HDF_IMAGE | HDF_OWNERDRAW));
-        int arrow = -1;
-        if (item.fmt & HDF_SORTDOWN)
-            arrow = m->GetMaskIndex(m->ConstData.IndexScrollBottom, s_ScrollBtnBottom, s_GlyphMask);
-        else if (item.fmt & HDF_SORTUP)
-            arrow = m->GetMaskIndex(m->ConstData.IndexScrollTop, s_ScrollBtnTop, s_GlyphMask);
-        const TSize arrowSize = arrow >= 0 ? m->MaskSize(arrow) : TSize{0, 0};
-        SIZE extent{};
-        ::GetTextExtentPoint32W(bdc, text, ::lstrlenW(text), &extent);
-        const TColumnLayout l =
-            LayoutColumn(w, h, item.fmt, int(extent.cx) + 5, arrow, arrowSize, image,
-                         image ? TSize{images->Width(), images->Height()} : TSize{0, 0}, state == 2);
-        if (l.Arrow >= 0)
-            DrawSkinGlyph(&bmp, l.ArrowPos, state, 1, m->ma[size_t(l.Arrow)], MakeCacheInfo(&bmp));
-        TRect r = l.Text;
-        kvWriteTextEx(canvas, text, true, r, DT_END_ELLIPSIS | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER, index,
-                      state != 0, m);
-        if (l.Image)
-            images->Draw(canvas, l.ImagePos.x, l.ImagePos.y, item.iImage, lv->Enabled());
-    }
-    ::GdiFlush();
     if (DC) {
-        ::BitBlt(DC, ControlRect.left, ControlRect.top, w, h, bmp.Canvas()->Handle(), 0, 0, SRCCOPY);
+        PaintHeaderColumn(HeaderLook(), ControlRect, cIndex, DC);
         return;
     }
     HDC dc = ::GetDC(FhWndHeader);
-    ::BitBlt(dc, ControlRect.left, ControlRect.top, w, h, bmp.Canvas()->Handle(), 0, 0, SRCCOPY);
+    PaintHeaderColumn(HeaderLook(), ControlRect, cIndex, dc);
     ::ReleaseDC(FhWndHeader, dc);
 }
 

@@ -16,6 +16,7 @@
 
 #include "classlib/controls/ComCtrls.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
+#include "skin/wrappers/kvSBUtils_Header.h"
 
 class TkvListViewWnd : public TkvEditWnd {
     KV_CLASS(TkvListViewWnd)
@@ -60,6 +61,8 @@ public:
 
 private:
     TCustomListView* Owner() const;
+    // What the shared header painter needs, with this wrapper's states.
+    TkvHeaderLook HeaderLook() const;
     // Gives the list the skin's colours; sends only what differs.
     void ApplyListColours();
     void HoldHeader(HWND Header);

@@ -19,6 +19,10 @@ def _grad(top, bottom):
     return f"{tcolor(top)};{tcolor(bottom)};100;0;0"
 
 
+def _grad_across(left, right):
+    return f"{tcolor(left)};{tcolor(right)};100;1;0"
+
+
 def _c(colour):
     return str(tcolor(colour))
 
@@ -152,6 +156,24 @@ SECTIONS = [
         ("COLOR", _c(P.WHITE)), ("HOTCOLOR", _c(P.WHITE)),
         ("TRANSPARENCY", "0"), ("HOTTRANSPARENCY", "0"),
         ("FONTCOLOR", _c(P.TEXT)), ("HOTFONTCOLOR", _c(P.TEXT)),
+        ("BORDERSMASK", None),
+    ]),
+    # Gauges: the track in an outline, the filled part of a bar in the
+    # accent gradient with white text over it; the light band shows inside
+    # the bar's outline (LRGN: dark where it shows).  The upright section
+    # runs its gradient across the bar, dark side first.
+    ("GAUGE", [
+        ("COLOR", _c(P.GAUGE_TRACK)), ("FONTCOLOR", _c(P.TEXT)), ("HOTFONTCOLOR", _c(P.TEXT)),
+        ("BORDERSMASK", None),
+    ]),
+    ("PROGRESSH", [
+        ("GRADIENTPERCENT", "100"), ("GRADIENTDATA", _grad(*P.PROGRESS)),
+        ("COLOR", _c(P.PROGRESS[1])), ("FONTCOLOR", _c(P.WHITE)), ("HOTFONTCOLOR", _c(P.WHITE)),
+        ("BORDERSMASK", None), ("LRGN", None),
+    ]),
+    ("PROGRESSV", [
+        ("GRADIENTPERCENT", "100"), ("GRADIENTDATA", _grad_across(P.PROGRESS[1], P.PROGRESS[0])),
+        ("COLOR", _c(P.PROGRESS[1])), ("FONTCOLOR", _c(P.WHITE)), ("HOTFONTCOLOR", _c(P.WHITE)),
         ("BORDERSMASK", None),
     ]),
 ]

@@ -59,4 +59,10 @@ GLYPH_FRAMES = (rgb("#4A5B6D"), rgb("#2F6FAE"), rgb("#24507E"))
 # Edit fields and lists: the outline of a plain and of a focused field
 EDIT_OUTLINES = (rgb("#9AA7B5"), ACCENT)
 
+# Gauges: the track, the filled bar's gradient (top to bottom, or left to
+# right upright) and its outline
+GAUGE_TRACK = rgb("#E6EAEE")
+PROGRESS = (rgb("#3672AF"), rgb("#285E98"))
+PROGRESS_OUTLINE = rgb("#24507E")
+
 KEY = (255, 0, 255)

@@ -124,6 +124,9 @@ REQUIRED_SECTIONS = {
     "EDIT": (("COLOR", "HOTCOLOR", "FONTCOLOR", "HOTFONTCOLOR"), 2),
     "COMBOBOX": (("COLOR", "HOTCOLOR", "FONTCOLOR", "HOTFONTCOLOR"), 2),
     "PANEL": (("COLOR", "FONTCOLOR"), 1),
+    "GAUGE": (("COLOR", "FONTCOLOR"), 1),
+    "PROGRESSH": (("COLOR", "FONTCOLOR"), 1),
+    "PROGRESSV": (("COLOR", "FONTCOLOR"), 1),
 }
 
 
@@ -178,8 +181,9 @@ def contrast(a, b):
 
 
 # Texts drawn on a band of their own section: the caption (inactive and
-# active), the tool bar's and the drag bar's (the calendar's title).
-TEXT_ON_BAND = ("FORMTITLE", "TOOLBAR", "DRAGBAR")
+# active), the tool bar's, the drag bar's (the calendar's title) and the
+# progress bars'.
+TEXT_ON_BAND = ("FORMTITLE", "TOOLBAR", "DRAGBAR", "PROGRESSH", "PROGRESSV")
 MIN_CONTRAST = 4.5
 
 
@@ -204,6 +208,24 @@ def check_text_contrast(sections, problems):
                 if ratio < MIN_CONTRAST:
                     problems.append(f"{section}/{prefix}FONTCOLOR: contrast {ratio:.2f}:1 against "
                                     f"{colour}, below {MIN_CONTRAST}:1")
+
+
+# The gauge's light band shows where its bar's LRGN image is not white:
+# inside the bar's outline, never on it.
+def check_light_region(sections, master, problems):
+    values = dict(dict(sections).get("PROGRESSH", []))
+    value = values.get("LRGN")
+    if value is None or not BORDER_VALUE.match(value):
+        problems.append("PROGRESSH/LRGN: missing or not a border image")
+        return
+    left, top, right, bottom, frames, borders, _ = image_region(value)
+    _, _, rows = master
+    fw, fh = (right - left) // frames, (bottom - top) // 2
+    ring = [(x, y) for y in range(fh) for x in range(fw) if x in (0, fw - 1) or y in (0, fh - 1)]
+    if any(rows[top + y][left + x] != (255, 255, 255) for x, y in ring):
+        problems.append("PROGRESSH/LRGN: the outline ring is not white")
+    if rows[top + fh // 2][left + fw // 2][0] == 255:
+        problems.append("PROGRESSH/LRGN: the band does not show in the middle")
 
 
 def check_picture(name, path, size, problems):
@@ -241,6 +263,7 @@ def run(description_path, master_path, pictures):
     check_required_sections(sections, problems)
     check_named_sections(sections, problems)
     check_text_contrast(sections, problems)
+    check_light_region(sections, master, problems)
     for name, (path, size) in pictures.items():
         check_picture(name, path, size, problems)
     return problems

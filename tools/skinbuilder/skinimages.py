@@ -236,6 +236,26 @@ def field_border(section):
     return SkinImage(section, "BORDERSMASK", "^", 2, 5, 5, (2, 2, 2, 2), 0, 1).draw(paint)
 
 
+def gauge_border():
+    def paint(c, i):
+        c.fill(outline(0, 0, 5, 5, 0), P.FRAME_OUTLINES[0])
+    return SkinImage("GAUGE", "BORDERSMASK", "^", 1, 5, 5, (2, 2, 2, 2), 0, 1).draw(paint)
+
+
+def progress_border(section):
+    def paint(c, i):
+        c.fill(outline(0, 0, 5, 5, 0), P.PROGRESS_OUTLINE)
+    return SkinImage(section, "BORDERSMASK", "^", 1, 5, 5, (2, 2, 2, 2), 0, 1).draw(paint)
+
+
+def light_region():
+    # Dark inside the bar's outline, where the light band shows; the
+    # outline ring stays white (empty).  Draw mode 4: the centre is filled.
+    def paint(c, i):
+        c.fill(Rect(1, 1, 4, 4), (0, 0, 0))
+    return SkinImage("PROGRESSH", "LRGN", "^", 1, 5, 5, (2, 2, 2, 2), 4, 1).draw(paint)
+
+
 SCROLL_BUTTONS = (("SCROLLBTNLEFT", "left"), ("SCROLLBTNRIGHT", "right"),
                   ("SCROLLBTNTOP", "up"), ("SCROLLBTNBOTTOM", "down"))
 
@@ -260,4 +280,5 @@ def all_images():
     images += [page_border(), tool_button_border(), divider_vertical(), status_panel(),
                lowered_panel(), panel_border(), splitter_border(), field_border("EDIT"),
                field_border("COMBOBOX")]
+    images += [gauge_border(), progress_border("PROGRESSH"), progress_border("PROGRESSV"), light_region()]
     return {(im.section, im.key): im for im in images}

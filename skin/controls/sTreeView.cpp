@@ -1,0 +1,154 @@
+// The skinned tree view.
+#include "skin/controls/sTreeView.h"
+
+#include <utility>
+
+#include "classlib/controls/Forms.h"
+#include "skin/controls/sBoundLabel.h"
+#include "skin/controls/sCtrlFrame.h"
+#include "skin/core/kvntUtils.h"
+#include "skin/core/sMessages.h"
+#include "skin/core/sSkinManager.h"
+#include "skin/core/sVclUtils.h"
+#include "skin/wrappers/kvSBUtils_Edits.h"
+
+TsTreeView::TsTreeView(TComponent* AOwner) : TTreeView(AOwner)
+{
+    // Its code's default section is "EDIT".
+    FCommonData = New<TsCommonData>(this, true);
+    FCommonData->COC = COC_TsTreeView;
+    FBoundLabel = new TsBoundLabel(this, FCommonData);
+}
+
+TsTreeView::~TsTreeView()
+{
+    if (ListSW)
+        UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, false, ListSW);
+    delete std::exchange(FBoundLabel, nullptr);
+    delete std::exchange(FCommonData, nullptr);
+}
+
+void TsTreeView::AfterConstruction()
+{
+    TTreeView::AfterConstruction();
+    FCommonData->Loaded();
+}
+
+void TsTreeView::Loaded()
+{
+    TTreeView::Loaded();
+    FCommonData->Loaded();
+    if (FCommonData->Skinned())
+        ApplySectionColors();
+    RefreshTreeScrolls(FCommonData, ListSW);
+}
+
+void TsTreeView::ApplySectionColors()
+{
+    TsCommonData* d = FCommonData;
+    TsSkinManager* m = d->GetSkinManager();
+    if (!m || !m->IsValidSkinIndex(d->SkinIndex))
+        return;
+    const TsGeneralData& g = m->gd[size_t(d->SkinIndex)];
+    if (!d->CustomColor())
+        SetColor(g.Color);
+    if (!d->CustomFont())
+        Font()->SetColor(g.FontColor[1]);
+}
+
+bool TsTreeView::Command(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    switch (Message.WParamHi) {
+    case SMC_SKIN_SET:
+        if (!OwnManagerCommand(Message, d))
+            return false;
+        CommonWndProc(Message, d);
+        return true;
+    case SMC_SKIN_REMOVE:
+        if (!OwnManagerCommand(Message, d))
+            return false;
+        if (ListSW)
+            UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, true, ListSW);
+        CommonWndProc(Message, d);
+        if (!d->CustomColor())
+            SetColor(clWindow);
+        if (!d->CustomFont())
+            Font()->SetColor(clWindowText);
+        return true;
+    case SMC_SKIN_REFRESH:
+        if (!OwnManagerCommand(Message, d))
+            return false;
+        CommonWndProc(Message, d);
+        if (d->Skinned())
+            ApplySectionColors();
+        RefreshTreeScrolls(d, ListSW);
+        return true;
+    case SMC_PARENT_UPDATED:
+        if (!d->FUpdating)
+            return false;
+        d->SetUpdating(false);
+        Perform(WM_NCPAINT, 0, 0);
+        return true;
+    case SMC_IS_SKINNED:
+        Message.Result = 1;
+        return true;
+    case SMC_GET_APPLICATION:
+        Message.Result = reinterpret_cast<LRESULT>(Application);
+        return true;
+    }
+    return false;
+}
+
+void TsTreeView::WndProc(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    if (!d) {
+        TTreeView::WndProc(Message);
+        return;
+    }
+    if (Message.Msg == SM_KORVEXCMD && Command(Message))
+        return;
+    TControlLifeWatch life(this);
+    if (ControlIsReady(this)) {
+        if (d->Skinned()) {
+            switch (Message.Msg) {
+            case WM_MOVE:
+            case CM_VISIBLECHANGED:
+            case CM_ENABLEDCHANGED: d->BGChanged = true; break;
+            case WM_SETREDRAW: d->FUpdating = Message.WParam != 1; break;
+            }
+        }
+        if (!CommonWndProc(Message, d)) {
+            TTreeView::WndProc(Message);
+            if (life.Alive() && FCommonData && Message.Msg == CM_SHOWINGCHANGED)
+                RefreshTreeScrolls(FCommonData, ListSW);
+        }
+    } else {
+        TTreeView::WndProc(Message);
+    }
+    // The label does not follow the enabled state here.
+    if (life.Alive() && FCommonData && Message.Msg != CM_ENABLEDCHANGED)
+        BoundLabelFollows(FBoundLabel, this, TsDisabledKind{dkBlended}, Message);
+}
+
+TTreeNode* GetNodeByText(TCustomTreeView* TreeView, const UnicodeString& Text)
+{
+    if (!TreeView)
+        return nullptr;
+    for (TTreeNode* n = TreeView->Items()->GetFirstNode(); n; n = n->GetNext())
+        if (kvSameText(n->Text(), Text))
+            return n;
+    return nullptr;
+}
+
+KV_BEGIN_PUBLISHED(TsTreeView, TTreeView)
+    B.Object(L"SkinData", &C::SkinData);
+    B.Object(L"BoundLabel", &C::BoundLabel);
+KV_END_PUBLISHED
+
+void RegisterTreeViewClasses() { RegisterClasses<TsTreeView>(); }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = (RegisterTreeViewClasses(), true);
+} // namespace

@@ -1,0 +1,52 @@
+// sTreeView: the skinned tree view (TsTreeView) and GetNodeByText.  The
+// system's tree keeps painting its nodes; the skin gives it the section's
+// colours and the library's skinned scroll bars through a tree-view wrapper
+// kept in ListSW (skin/wrappers kvSBUtils_Edits).  It is the base of the
+// shell tree view.  It takes from the skinned control frame (FRAME.md) its
+// skin data, bound label and the command message first; its window
+// procedure is its own.  GUI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include "classlib/controls/ComCtrls.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sConst.h"
+
+class TsBoundLabel;
+class TkvScrollWnd;
+
+// The class-of-control code of the tree view (section "EDIT").
+constexpr int COC_TsTreeView = 96;
+
+class TsTreeView : public TTreeView {
+    KV_CLASS(TsTreeView)
+    KV_PUBLISHED
+public:
+    explicit TsTreeView(TComponent* AOwner);
+    ~TsTreeView() override;
+    void AfterConstruction() override;
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+
+    TsCommonData* SkinData() const { return FCommonData; }
+    TsBoundLabel* BoundLabel() const { return FBoundLabel; }
+
+    // The skinned bars' wrapper; nil while unskinned.
+    TkvScrollWnd* ListSW = nullptr;
+
+protected:
+    TsCommonData* FCommonData = nullptr;  // owned, freed last
+
+private:
+    bool Command(TMessage& Message);
+    void ApplySectionColors();
+
+    TsBoundLabel* FBoundLabel = nullptr;  // owned
+};
+
+// The first node, top down, whose text is Text ignoring case; nil when none.
+TTreeNode* GetNodeByText(TCustomTreeView* TreeView, const UnicodeString& Text);
+
+// Registers the tree view with the form reader (also done when the unit is linked).
+void RegisterTreeViewClasses();

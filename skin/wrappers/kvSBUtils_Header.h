@@ -1,0 +1,48 @@
+// The skinned column header of a list view ("SysHeader32" child): every
+// column painted from the skin's section "COLHEADER" ("BUTTON" when the skin
+// lacks it) in its normal, hot or pressed state, with its sort arrow, its
+// image of the list's small images and its text in the section's colours;
+// the area after the last column as an empty column.  Shared by the
+// list-view wrapper (any list view) and the skinned list view
+// (skin/controls/sListView); each keeps its own header subclassing and
+// hover and press states and asks these routines for the geometry and the
+// pictures.
+//
+// Part of unit kvSBUtils.  GUI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include "classlib/controls/ImgList.h"
+#include "classlib/graphics/Graphics.h"
+
+class TsSkinManager;
+
+// What the header's pictures are made of.
+struct TkvHeaderLook {
+    HWND Header = nullptr;
+    TsSkinManager* Manager = nullptr;
+    HWND FontWnd = nullptr;              // the window whose font the text takes (the list)
+    TColor BackColor = clWindow;         // what lies behind the section (the list's colour)
+    TCustomImageList* Images = nullptr;  // the list's small images (nil: no column images)
+    bool ImagesEnabled = true;           // images drawn enabled (as the list is)
+    int Hover = -1;                      // column index under the mouse (-1, -2: none)
+    int Pressed = -1;                    // column index pressed (-1: none)
+};
+
+// The column index shown at display position Position (-1 for none).
+int HeaderIndexOfPosition(HWND Header, int Position);
+// The rectangle (header client) of the column shown at display position
+// Position; empty when there is none.
+TRect HeaderPositionRect(HWND Header, int Position);
+// The display position of the column under the screen point P; -2 for none.
+int HeaderPositionAt(HWND Header, const TPoint& P);
+// The state a column paints in: 2 pressed (while a column is pressed only
+// that one), 1 hot, 0 normal.  Index below 0 (the free area) is always 0.
+int HeaderColumnState(int Index, int Hover, int Pressed);
+// One column (Index: its item index; below 0 the free area after the last
+// column) at R of DC.
+void PaintHeaderColumn(const TkvHeaderLook& Look, const TRect& R, int Index, HDC DC);
+// Every column and the free area after them into DC (header client
+// coordinates); answers the height of the header's row.
+int PaintHeaderColumns(const TkvHeaderLook& Look, HDC DC);
