@@ -69,11 +69,13 @@ TEST(ComboTyping, ListStylesSelectByThePrefixTypedWithinTheDelay)
     }
     EXPECT_EQ(c->Selects, selects) << "one selection event per change";
 
-    // Without AutoComplete the list's own one-letter search is left alone.
+    // Without AutoComplete the list's own one-letter search is left alone;
+    // its notification comes back to the combo box through its form.
     c->SetAutoComplete(false);
     c->Now += 1000;
     SendMessageW(c->Handle(), WM_CHAR, L'a', 1);
     EXPECT_EQ(c->ItemIndex(), 0);
+    EXPECT_EQ(c->Selects, selects + 1);
 }
 
 TEST(ComboTyping, EditStylesCompleteTheTextAndSelectTheRest)
