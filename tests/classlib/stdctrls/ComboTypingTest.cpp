@@ -1,6 +1,7 @@
-// The combo box's focus through its edit part, its letter case, and typing
-// that completes the text from the items (edit styles) or selects by the
-// prefix typed within the delay (list styles, on a clock the test steers).
+// The combo box's focus through its edit part, its letter case, closing the
+// list on a selection, and typing that completes the text from the items
+// (edit styles) or selects by the prefix typed within the delay (list
+// styles, on a clock the test steers).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -129,6 +130,16 @@ TEST(ComboTyping, FocusOfTheEditPartIsTheCombosAndLetterCaseIsTheWindows)
     SetWindowTextW(c->Handle(), L"");
     SendMessageW(c->EditHandle(), WM_CHAR, L'q', 1);
     EXPECT_EQ(c->Text(), L"Q");
+
+    // AutoCloseUp: a selection made while the list is down closes it.
+    for (bool close : {false, true}) {
+        other->SetAutoCloseUp(close);
+        other->SetDroppedDown(true);
+        ASSERT_TRUE(other->DroppedDown());
+        other->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), LPARAM(other->Handle()));
+        EXPECT_EQ(other->DroppedDown(), !close);
+        other->SetDroppedDown(false);
+    }
     form->Hide();
 }
 
