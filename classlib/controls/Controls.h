@@ -522,7 +522,9 @@ public:
     int TabOrder() const;
     void SetTabOrder(int Value);
     virtual bool CanFocus();
-    bool Focused();
+    // The window has the focus; a control with child windows of the
+    // system's (a combo box's edit part) counts those too.
+    virtual bool Focused();
     virtual void SetFocus();
     TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
     void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);

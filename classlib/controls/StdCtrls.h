@@ -359,6 +359,28 @@ public:
     HWND ListHandle();
     TCanvas* Canvas() const { return FCanvas; }
     void Clear();
+    // The combo box, its edit part or its list has the focus.
+    bool Focused() override;
+    // Letter case of the edit part (CBS_UPPERCASE, CBS_LOWERCASE); a change
+    // makes the window anew.
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value);
+    // Typing completes the edit part's text from the first item it begins
+    // (edit styles), or selects the first item that begins with the keys
+    // typed less than AutoCompleteDelay milliseconds apart (list styles).
+    bool AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+    int AutoCompleteDelay() const { return FAutoCompleteDelay; }
+    void SetAutoCompleteDelay(int Value) { FAutoCompleteDelay = Value; }
+    // A typed key drops the list down first.
+    bool AutoDropDown() const { return FAutoDropDown; }
+    void SetAutoDropDown(bool Value) { FAutoDropDown = Value; }
+    // A selection made while the list is down closes it.
+    bool AutoCloseUp() const { return FAutoCloseUp; }
+    void SetAutoCloseUp(bool Value) { FAutoCloseUp = Value; }
+    // The grey hint an empty edit part shows (CB_SETCUEBANNER).
+    const UnicodeString& TextHint() const { return FTextHint; }
+    void SetTextHint(const UnicodeString& Value);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
@@ -390,8 +412,23 @@ protected:
     // handling (OnKeyDown, OnKeyPress; a key set to 0 goes no further) and
     // passes everything else to ComboProc, the child's previous procedure.
     virtual void ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWindow& ComboProc);
+    // Auto-complete after OnKeyPress.
+    void KeyPress(wchar_t& Key) override;
+    // The clock of the list styles' typing, in milliseconds.
+    virtual DWORD TypeAheadClock();
 
 private:
+    // The first item beginning with S (case ignored), -1 for none.
+    int FindPrefix(const UnicodeString& S);
+    void AutoCompleteEdit(wchar_t& Key);
+    void AutoCompleteList(wchar_t& Key);
+    void SelectFound(int Index);
+    // The system takes the height a drop-down combo box is given for the
+    // height of its dropped list: before each drop-down it is given the
+    // height of its items (DropDownCount at most, one at least), keeping
+    // its own bounds meanwhile.
+    void AdjustDropDown();
+    bool FDroppingDown = false;
     bool IsOwnPart(HWND Wnd);
     void EditWndProc(TMessage& Message);
     void ListWndProc(TMessage& Message);
@@ -407,6 +444,15 @@ private:
     int FDropDownCount = 8;
     int FMaxLength = 0;
     int FSavedIndex = -1;
+    TEditCharCase FCharCase = ecNormal;
+    bool FAutoComplete = true;
+    int FAutoCompleteDelay = 500;
+    bool FAutoDropDown = false;
+    bool FAutoCloseUp = false;
+    UnicodeString FTextHint;
+    // The list styles' typed prefix and the time of its last key.
+    UnicodeString FFilter;
+    DWORD FLastKeyTime = 0;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -3,7 +3,11 @@
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/controls/SubclassWindow.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+
+#include "classlib/controls/Forms.h"
 
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/rtl/SysUtils.h"
@@ -465,6 +469,10 @@ void TCustomComboBox::CreateParams(TCreateParams& Params)
     Params.Style |= WS_VSCROLL | CBS_HASSTRINGS | CBS_AUTOHSCROLL | styles[FStyle];
     if (FItems->Sorted())
         Params.Style |= CBS_SORT;
+    if (FCharCase == ecUpperCase)
+        Params.Style |= CBS_UPPERCASE;
+    else if (FCharCase == ecLowerCase)
+        Params.Style |= CBS_LOWERCASE;
     // The window's height at creation is the height of the dropped list too.
     if (FStyle != csSimple)
         Params.Height = FHeight + FItemHeight * FDropDownCount + 2;
@@ -480,6 +488,8 @@ void TCustomComboBox::CreateWnd()
     }
     FItems->WindowCreated(FHandle);
     SubclassParts();
+    if (!FTextHint.empty())
+        SendMessageW(FHandle, CB_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(FTextHint.c_str()));
     if (FSavedIndex >= 0) {
         // The selected item is what the field shows.
         SendMessageW(FHandle, CB_SETCURSEL, FSavedIndex, 0);
@@ -510,6 +520,29 @@ void TCustomComboBox::SetStyle(TComboBoxStyle Value)
 int TCustomComboBox::ItemIndex()
 {
     return HandleAllocated() ? int(SendMessageW(FHandle, CB_GETCURSEL, 0, 0)) : FSavedIndex;
+}
+
+void TCustomComboBox::SetCharCase(TEditCharCase Value)
+{
+    if (FCharCase == Value)
+        return;
+    FCharCase = Value;
+    RecreateWnd();
+}
+
+void TCustomComboBox::SetTextHint(const UnicodeString& Value)
+{
+    FTextHint = Value;
+    if (HandleAllocated())
+        SendMessageW(FHandle, CB_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(FTextHint.c_str()));
+}
+
+bool TCustomComboBox::Focused()
+{
+    if (!HandleAllocated())
+        return false;
+    HWND focus = ::GetFocus();
+    return focus && (focus == FHandle || IsOwnPart(focus));
 }
 
 void TCustomComboBox::SetItemIndex(int Value)
@@ -578,8 +611,23 @@ void TCustomComboBox::Clear()
     FSavedIndex = -1;
 }
 
+void TCustomComboBox::AdjustDropDown()
+{
+    if (!HandleAllocated() || FStyle == csSimple)
+        return;
+    const int n = std::clamp(FItems->Count(), 1, std::max(FDropDownCount, 1));
+    FDroppingDown = true;
+    ::SetWindowPos(FHandle, nullptr, 0, 0, FWidth, n * ItemHeight() + FHeight + 2,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    FDroppingDown = false;
+}
+
 void TCustomComboBox::WndProc(TMessage& Message)
 {
+    if (FDroppingDown && (Message.Msg == WM_SIZE || Message.Msg == WM_WINDOWPOSCHANGED)) {
+        DefaultHandler(Message);
+        return;
+    }
     switch (Message.Msg) {
     case CN_COMMAND: CNCommand(Message); break;
     case CN_DRAWITEM: CNDrawItem(Message); break;
@@ -632,6 +680,19 @@ void TCustomComboBox::ListWndProc(TMessage& Message)
 
 void TCustomComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWindow& ComboProc)
 {
+    switch (Message.Msg) {
+    case WM_SETFOCUS:
+        // A click into the edit part focuses it without the combo box: the
+        // form learns its focused control here.
+        if (TCustomForm* form = GetParentForm(this); form && !form->SetFocusedControl(this))
+            return;
+        break;
+    case WM_KILLFOCUS:
+        if (FControlState.Contains(csFocusing))
+            return;
+        break;
+    default: break;
+    }
     if (ComboWnd == EditHandle()) {
         switch (Message.Msg) {
         case WM_KEYDOWN:
@@ -684,12 +745,17 @@ void TCustomComboBox::CNCommand(TMessage& Message)
         int i = ItemIndex();
         if (i >= 0 && (FStyle == csDropDown || FStyle == csSimple))
             SetText(FItems->Strings(i));
+        if (FAutoCloseUp && DroppedDown())
+            SetDroppedDown(false);
         Click();
         Select();
         break;
     }
     case CBN_EDITCHANGE: Change(); break;
-    case CBN_DROPDOWN: DropDown(); break;
+    case CBN_DROPDOWN:
+        DropDown();
+        AdjustDropDown();
+        break;
     case CBN_CLOSEUP: CloseUp(); break;
     default: break;
     }
@@ -756,6 +822,85 @@ void TCustomComboBox::MeasureItem(int Index, int& Height)
         OnMeasureItem(this, Index, Height);
 }
 
+DWORD TCustomComboBox::TypeAheadClock() { return ::GetTickCount(); }
+
+int TCustomComboBox::FindPrefix(const UnicodeString& S)
+{
+    if (S.empty() || !HandleAllocated())
+        return -1;
+    LRESULT i = SendMessageW(FHandle, CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(S.c_str()));
+    return i < 0 ? -1 : int(i);
+}
+
+void TCustomComboBox::SelectFound(int Index)
+{
+    if (Index == ItemIndex())
+        return;
+    SendMessageW(FHandle, CB_SETCURSEL, Index, 0);
+    Click();
+    Select();
+}
+
+void TCustomComboBox::KeyPress(wchar_t& Key)
+{
+    TWinControl::KeyPress(Key);
+    if (!FAutoComplete || Key == 0 || !HandleAllocated())
+        return;
+    if (Key == VK_ESCAPE || Key == VK_RETURN || Key == VK_TAB)
+        return;
+    if (FStyle == csDropDown || FStyle == csSimple)
+        AutoCompleteEdit(Key);
+    else
+        AutoCompleteList(Key);
+}
+
+void TCustomComboBox::AutoCompleteEdit(wchar_t& Key)
+{
+    if (Key == VK_BACK || Key < L' ')
+        return;
+    // Only typing at the end completes: the text before the selection and
+    // the key, when the selection reaches the end.
+    DWORD start = 0, end = 0;
+    SendMessageW(FHandle, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const UnicodeString text = Text();
+    if (end < text.size())
+        return;
+    const UnicodeString typed = text.substr(0, std::min<size_t>(start, text.size())) + Key;
+    const int i = FindPrefix(typed);
+    if (i < 0)
+        return;
+    if (FAutoDropDown && !DroppedDown())
+        SetDroppedDown(true);
+    SelectFound(i);
+    SetText(FItems->Strings(i));
+    SendMessageW(FHandle, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
+    Key = 0;
+}
+
+void TCustomComboBox::AutoCompleteList(wchar_t& Key)
+{
+    const DWORD now = TypeAheadClock();
+    if (now - FLastKeyTime > DWORD(std::max(FAutoCompleteDelay, 0)))
+        FFilter.clear();
+    FLastKeyTime = now;
+    if (Key == VK_BACK) {
+        if (!FFilter.empty())
+            FFilter.pop_back();
+        Key = 0;
+        return;
+    }
+    if (Key < L' ')
+        return;
+    if (FAutoDropDown && !DroppedDown())
+        SetDroppedDown(true);
+    const int i = FindPrefix(FFilter + Key);
+    if (i >= 0) {
+        FFilter += Key;
+        SelectFound(i);
+    }
+    Key = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Published properties
 
@@ -787,6 +932,13 @@ KV_BEGIN_PUBLISHED(TCustomComboBox, TWinControl)
     B.Int(L"MaxLength", &C::MaxLength, &C::SetMaxLength, 0);
     B.Bool(L"Sorted", &C::Sorted, &C::SetSorted, false);
     B.Str(L"Text", &C::Text, &C::SetText);
+    B.Enum(L"CharCase", &C::CharCase, &C::SetCharCase, ecNormal, {L"ecNormal", L"ecUpperCase", L"ecLowerCase"},
+           L"TEditCharCase");
+    B.Bool(L"AutoComplete", &C::AutoComplete, &C::SetAutoComplete, true);
+    B.Int(L"AutoCompleteDelay", &C::AutoCompleteDelay, &C::SetAutoCompleteDelay, 500);
+    B.Bool(L"AutoDropDown", &C::AutoDropDown, &C::SetAutoDropDown, false);
+    B.Bool(L"AutoCloseUp", &C::AutoCloseUp, &C::SetAutoCloseUp, false);
+    B.Str(L"TextHint", &C::TextHint, &C::SetTextHint);
     B.Event(L"OnChange", &C::OnChange);
     B.Event(L"OnSelect", &C::OnSelect);
     B.Event(L"OnDropDown", &C::OnDropDown);

@@ -108,11 +108,35 @@ TRect TkvComboBoxWnd::ButtonRect() const
     return TRect(cx - w - 2, 2, cx - 2, cy - 2);
 }
 
+int ComboGlyphHeight(TsSkinManager* Manager)
+{
+    const int glyph = Manager ? Manager->ConstData.ComboGlyph : -1;
+    return Manager && Manager->IsValidImgIndex(glyph) ? HeightOfImage(Manager->ma[std::size_t(glyph)]) : 16;
+}
+
+void PaintComboButton(TBitmap* Bmp, const TRect& R, int State, int ControlHeight, TsSkinManager* Manager)
+{
+    if (!Manager || !Bmp || Bmp->Empty() || R.IsEmpty())
+        return;
+    const TConstantSkinData& cd = Manager->ConstData;
+    if (Manager->IsValidSkinIndex(cd.ComboBtnIndex)) {
+        // The button's section reads what lies under it from a copy.
+        TOwned<TBitmap> back(CreateBmpLike(Bmp));
+        ::BitBlt(back->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), Bmp->Canvas()->Handle(), 0, 0,
+                 SRCCOPY);
+        PaintItem(cd.ComboBtnIndex, L"COMBOBTN", MakeCacheInfo(back.get()), true, State, R, R.TopLeft(), Bmp, Manager,
+                  cd.ComboBtnBG, cd.ComboBtnBGHot);
+    }
+    if (Manager->IsValidImgIndex(cd.ComboGlyph)) {
+        const TsMaskData& md = Manager->ma[std::size_t(cd.ComboGlyph)];
+        const TPoint at(R.left + (R.Width() - WidthOfImage(md)) / 2, (ControlHeight - HeightOfImage(md)) / 2);
+        ::DrawSkinGlyph(Bmp, at, State, 1, md, MakeCacheInfo(Bmp));
+    }
+}
+
 int TkvComboBoxWnd::ButtonHeight() const
 {
-    TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
-    const int glyph = m ? m->ConstData.ComboGlyph : -1;
-    return m && m->IsValidImgIndex(glyph) ? HeightOfImage(m->ma[std::size_t(glyph)]) : 16;
+    return ComboGlyphHeight(SkinData ? SkinData->GetSkinManager() : nullptr);
 }
 
 void TkvComboBoxWnd::PaintButton(HDC DC)
@@ -127,17 +151,10 @@ void TkvComboBoxWnd::PaintButton(HDC DC)
         state = 2;
     else if (ControlIsActive(SkinData) || (DefaultManager && DefaultManager->ActiveControl() == CtrlHandle))
         state = 1;
+    // Painted aside: the button goes to DC, the cache stays as it is.
     TOwned<TBitmap> bmp(CreateBmpLike(cache));
     ::BitBlt(bmp->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-    const TConstantSkinData& cd = m->ConstData;
-    if (m->IsValidSkinIndex(cd.ComboBtnIndex))
-        PaintItem(cd.ComboBtnIndex, L"COMBOBTN", MakeCacheInfo(bmp.get()), true, state, r, r.TopLeft(), bmp.get(), m,
-                  cd.ComboBtnBG, cd.ComboBtnBGHot);
-    if (m->IsValidImgIndex(cd.ComboGlyph)) {
-        const TsMaskData& md = m->ma[std::size_t(cd.ComboGlyph)];
-        const TPoint at(r.left + (r.Width() - WidthOfImage(md)) / 2, (int(WndSize.cy) - ButtonHeight()) / 2);
-        ::DrawSkinGlyph(bmp.get(), at, state, 1, md, MakeCacheInfo(bmp.get()));
-    }
+    PaintComboButton(bmp.get(), r, state, int(WndSize.cy), m);
     ::BitBlt(DC, r.left, r.top, r.Width(), r.Height(), bmp->Canvas()->Handle(), r.left, r.top, SRCCOPY);
 }
 

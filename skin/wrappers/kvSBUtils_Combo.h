@@ -115,3 +115,12 @@ protected:
 // A control of class exactly "TComboBox" shows a button in its drop-down
 // styles only; any other control always.
 bool GetShowButton(TControl* Control);
+
+// The drop-down button of a combo box, painted into Bmp (the combo's cache)
+// over R: the skin's "COMBOBTN" section over what Bmp shows there, then the
+// skin's combo glyph, centred across R and down ControlHeight.  State 0
+// normal, 1 hot, 2 pressed.  Shared by the combo wrapper and the library's
+// own combo boxes; nothing without a manager or with an empty R.
+void PaintComboButton(TBitmap* Bmp, const TRect& R, int State, int ControlHeight, TsSkinManager* Manager);
+// The height of the skin's combo glyph, 16 without one.
+int ComboGlyphHeight(TsSkinManager* Manager);

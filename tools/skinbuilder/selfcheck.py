@@ -163,6 +163,38 @@ def check_named_sections(sections, problems):
         parent = dict(written[section]).get("PARENTCLASS")
         if parent is not None and parent not in written:
             problems.append(f"{section}/PARENTCLASS: {parent} is not written")
+# The drop-down button of combo boxes: "COMBOBTN" (its border found through
+# its parent sections, as the loader finds it) and the combo box's arrow,
+# each with a frame for the button's normal, hot and pressed states.
+COMBO_BUTTON_STATES = 3
+
+
+def _border_through_parents(written, section):
+    seen = set()
+    while section in written and section not in seen:
+        seen.add(section)
+        values = dict(written[section])
+        if "BORDERSMASK" in values:
+            return values["BORDERSMASK"]
+        section = values.get("PARENTCLASS")
+    return None
+
+
+def check_combo_button(sections, problems):
+    written = dict(sections)
+    if "COMBOBTN" not in written:
+        problems.append("COMBOBTN: section missing")
+    else:
+        border = _border_through_parents(written, "COMBOBTN")
+        if border is None or not BORDER_VALUE.match(border):
+            problems.append("COMBOBTN: no border image in it or its parents")
+        elif image_region(border)[4] < COMBO_BUTTON_STATES:
+            problems.append(f"COMBOBTN: border has fewer than {COMBO_BUTTON_STATES} frames")
+    glyph = dict(written.get("COMBOBOX", [])).get("GLYPHMASK")
+    if glyph is None or not GLYPH_VALUE.match(glyph):
+        problems.append("COMBOBOX/GLYPHMASK: missing or not a glyph image")
+    elif image_region(glyph)[4] < COMBO_BUTTON_STATES:
+        problems.append(f"COMBOBOX/GLYPHMASK: fewer than {COMBO_BUTTON_STATES} frames")
 
 
 def _luminance(tcolor):
@@ -262,6 +294,7 @@ def run(description_path, master_path, pictures):
     check_glyph_sets(sections, problems)
     check_required_sections(sections, problems)
     check_named_sections(sections, problems)
+    check_combo_button(sections, problems)
     check_text_contrast(sections, problems)
     check_light_region(sections, master, problems)
     for name, (path, size) in pictures.items():

@@ -53,6 +53,33 @@ TEST(ComboParts, EditAndListMessagesReachComboWndProcAcrossNewWindows)
     }
 }
 
+TEST(ComboParts, TheDroppedListHoldsTheItemsWhateverHeightTheControlWasGiven)
+{
+    TOwned<TForm> form(TForm::CreateNew(nullptr));
+    auto* combo = New<TComboBox>(form.get());
+    combo->SetParent(form.get());
+    combo->HandleNeeded();
+    // A size given after the window was made is what the system keeps as
+    // the dropped list's height: each drop-down sets it again.
+    combo->SetBounds(10, 10, 150, 22);
+    const int closed = combo->Height();
+    const int item = int(SendMessageW(combo->Handle(), CB_GETITEMHEIGHT, 0, 0));
+    struct TCase {
+        int Items, Rows;
+    } cases[] = {{3, 3}, {0, 1}, {20, 8}};
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Items);
+        combo->Items()->Clear();
+        for (int i = 0; i < k.Items; ++i)
+            combo->Items()->Add(L"item");
+        combo->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_DROPDOWN), LPARAM(combo->Handle()));
+        RECT r{};
+        SendMessageW(combo->Handle(), CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&r));
+        EXPECT_EQ(r.bottom - r.top, k.Rows * item + 2);
+        EXPECT_EQ(combo->Height(), closed) << "the control keeps its bounds";
+    }
+}
+
 TEST(ComboParts, EditPartKeysGoThroughTheCombosKeyPress)
 {
     TOwned<TForm> form(TForm::CreateNew(nullptr));

@@ -1,0 +1,334 @@
+// sComboBoxes: the library's own combo-box family, written on the class
+// library's windowed control around a native "COMBOBOX" window.
+//
+//   TsCustomListControl   a list control that owns its skin data and bound label
+//   TsCommonCombo         the native combo: its edit and list children
+//                         subclassed, the dropped list sized, notifications
+//                         turned into events, the skinned drop-down button
+//   TsCustomComboBoxStrings / TsComboBoxStrings
+//                         the items, kept by the native window (or, while
+//                         there is none, in a list that waits for it)
+//   TsCommonComboBox      the string combo: styles, sorting, letter case,
+//                         type-ahead, owner drawing, read-only, and the
+//                         skinned picture of the whole control
+//
+// The pickers (colour box, image combo, shell combo) descend from
+// TsCommonComboBox and draw their items in DrawSkinItem and DrawItem.
+// GUI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include "classlib/controls/Controls.h"
+#include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/Lists.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sConst.h"
+
+class TsBoundLabel;
+class TSubclassedWindow;
+class TkvComboListWnd;
+
+// Prints the visible child windows of Parent (a combo's edit part and list)
+// into DC, each at its place in Parent: what WM_PRINT with PRF_CHILDREN
+// adds to a picture the combo painted itself.
+void PrintChildWindows(HWND Parent, HDC DC, LPARAM Flags);
+
+// ---------------------------------------------------------------------------
+// A list control with skin data (section "COMBOBOX") and a bound label.
+class TsCustomListControl : public TWinControl {
+    KV_CLASS(TsCustomListControl)
+    KV_PUBLISHED
+public:
+    explicit TsCustomListControl(TComponent* AOwner);
+    // Frees the bound label, then the skin data.
+    ~TsCustomListControl() override;
+    void AfterConstruction() override;
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+
+    TsCommonData* SkinData() const { return FCommonData; }
+    TsBoundLabel* BoundLabel() const { return FBoundLabel; }
+
+    int ItemIndex() { return GetItemIndex(); }
+    void SetItemIndexValue(int Value) { SetItemIndex(Value); }
+
+    virtual int GetCount() = 0;
+    virtual int GetItemIndex() = 0;
+    virtual void SetItemIndex(int Value) = 0;
+    virtual void AddItem(const UnicodeString& Item, TObject* AObject) = 0;
+    virtual void Clear() = 0;
+    virtual void ClearSelection() = 0;
+    virtual void CopySelection(TsCustomListControl* Destination) = 0;
+    virtual void DeleteSelected() = 0;
+    // CopySelection, then DeleteSelected.
+    virtual void MoveSelection(TsCustomListControl* Destination);
+    virtual void SelectAll() = 0;
+
+protected:
+    // The class's own message handlers, then the windowed control's; what
+    // WndProc calls as the inherited procedure.
+    virtual void MessageHandlers(TMessage& Message) { TWinControl::WndProc(Message); }
+    // The section's colour and font colour, each unless the control keeps
+    // its own (Loaded and the skin's refresh).
+    void ApplySectionColours();
+    // The disabled look the bound label follows (none here).
+    virtual TsDisabledKind LabelDisabledKind() const { return TsDisabledKind{}; }
+
+    TsCommonData* FCommonData = nullptr; // owned, freed last
+    TsBoundLabel* FBoundLabel = nullptr; // owned
+
+private:
+    void Print(HDC DC, LPARAM Flags);
+    bool OwnCommand(TMessage& Message);
+    void SkinnedBefore(TMessage& Message);
+    void SkinnedAfter(TMessage& Message);
+};
+
+// ---------------------------------------------------------------------------
+// The native combo box under the family.
+class TsCommonCombo : public TsCustomListControl {
+    KV_CLASS(TsCommonCombo)
+    KV_PUBLISHED
+public:
+    explicit TsCommonCombo(TComponent* AOwner);
+    // Frees the list's wrapper, the window, the subclassers and the canvas.
+    ~TsCommonCombo() override;
+    void WndProc(TMessage& Message) override;
+    void Loaded() override;
+
+    // TsCustomListControl
+    int GetCount() override { return GetItemCount(); }
+    int GetItemIndex() override;
+    void SetItemIndex(int Value) override;
+    void AddItem(const UnicodeString& Item, TObject* AObject) override;
+    void Clear() override;
+    void ClearSelection() override { SetItemIndex(-1); }
+    void CopySelection(TsCustomListControl* Destination) override;
+    void DeleteSelected() override;
+    void SelectAll() override;
+
+    TStrings* Items() const { return FItems; }
+    virtual void SetItems(TStrings* Value);
+    int ItemHeight() const { return FItemHeight; }
+    // Values below 1 are ignored; a change makes the window anew.
+    virtual void SetItemHeight(int Value);
+    int DropDownCount() const { return FDropDownCount; }
+    virtual void SetDropDownCount(int Value) { FDropDownCount = Value; }
+    int MaxLength() const { return FMaxLength; }
+    // Negative becomes 0 (no limit).
+    void SetMaxLength(int Value);
+    bool ShowButton() const { return FShowButton; }
+    void SetShowButton(bool Value);
+    bool DroppedDown();
+    void SetDroppedDown(bool Value);
+    int SelStart();
+    void SetSelStart(int Value);
+    int SelLength();
+    void SetSelLength(int Value);
+    HWND EditHandle() const { return FEditHandle; }
+    HWND ListHandle() const { return FListHandle; }
+    TCanvas* Canvas() const;
+
+    // The drop-down button in the control: the scroll bar's width and one
+    // more pixel, 2 pixels in from the right (from the left for
+    // right-to-left alignment); empty without ShowButton.
+    TRect ButtonRect();
+    // The control, its edit part or its list has the focus.
+    bool Focused() override;
+    // The list wrapper made at the first drop-down of a list that scrolls.
+    TkvComboListWnd* ListWrapper() const { return ListSW; }
+
+    // A control that has nothing to list is disabled without touching its
+    // Enabled: a picker sets this flag, and the window is enabled again as
+    // soon as it has something, unless the application disabled it.
+    bool NothingToList() const { return FNothingToList; }
+    void SetNothingToList(bool Value);
+    // Enabled, and something to list.
+    bool ListEnabled() const { return Enabled() && !FNothingToList; }
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSelect;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+    TMeasureItemEvent OnMeasureItem;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void DestroyWindowHandle() override;
+    void MessageHandlers(TMessage& Message) override;
+
+    virtual void MeasureItem(int Index, int& Height);
+    // Sizes the dropped list to its items (at most DropDownCount, at least one).
+    virtual void AdjustDropDown();
+    // Messages of the edit and list children, inside an exception guard.
+    virtual void ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWindow& ComboProc);
+    // The height of one list item.
+    virtual int GetItemHt() = 0;
+    virtual int GetItemCount() = 0;
+    virtual void UpdateMargins() {}
+    // The button painted into the cache (CB_GETDROPPEDSTATE pressed, active hot).
+    virtual void PaintButton();
+    virtual void Change();
+    virtual void Select();
+    virtual void DropDown();
+    virtual void CloseUp();
+
+    // Subclasses the edit part and, for the simple style, the list.
+    void SubclassChildren(HWND Edit, HWND List);
+    // Items kept while there is no window (made on demand), and the index
+    // to select when it comes back.
+    TStringList* SavedItems(bool Create);
+    void RestoreSavedItems();
+    void ReleaseListWrapper();
+
+    TControlCanvas* FCanvas = nullptr; // owned
+    int FMaxLength = 0;
+    int FDropDownCount = 14;
+    int FItemIndex = -1; // the stored index while loading
+    int FItemHeight = 16;
+    TStrings* FItems = nullptr; // owned, made by the descendant
+    bool FShowButton = true;
+    HWND lboxhandle = nullptr;
+    TkvComboListWnd* ListSW = nullptr; // owned
+    HWND FListHandle = nullptr;
+    HWND FDropHandle = nullptr;
+    HWND FEditHandle = nullptr;
+    TSubclassedWindow* FEditInstance = nullptr; // owned
+    TSubclassedWindow* FListInstance = nullptr; // owned
+    bool FDroppingDown = false;
+    bool FFocusChanged = false;
+    bool FIsFocused = false;
+    int FSaveIndex = -1;
+    TStringList* FSaveItems = nullptr; // owned
+    bool FNothingToList = false;
+
+private:
+    friend class TsCustomComboBoxStrings;
+    void EditWndProc(TMessage& Message);
+    void ListWndProc(TMessage& Message);
+    void GuardedComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWindow& ComboProc);
+    void CNCommand(TMessage& Message);
+    void SelChange();
+    void CtlColor(TMessage& Message);
+    void WrapListOnce(HWND List);
+    bool SkinnedAndReady();
+};
+
+// ---------------------------------------------------------------------------
+// The items of a combo of the family.
+#pragma push_macro("GetObject")
+#undef GetObject
+class TsCustomComboBoxStrings : public TStrings {
+    KV_CLASS(TsCustomComboBoxStrings)
+public:
+    explicit TsCustomComboBoxStrings(TsCommonCombo* ComboBox) : FComboBox(ComboBox) {}
+    void Clear() override;
+    void Delete(int Index) override;
+    // The first item equal to S, case ignored (CB_FINDSTRINGEXACT).
+    int IndexOf(const UnicodeString& S) const override;
+
+protected:
+    UnicodeString Get(int Index) const override;
+    int GetCount() const override;
+    TObject* GetObject(int Index) const override;
+    void PutObject(int Index, TObject* AObject) override;
+    void SetUpdateState(bool Updating) override;
+    // The window, nullptr while there is none (the saved list serves).
+    HWND Wnd() const;
+    TStringList* Saved() const { return FComboBox->SavedItems(true); }
+    void CheckIndex(int Index) const;
+    TsCommonCombo* FComboBox; // not owned
+};
+
+class TsComboBoxStrings : public TsCustomComboBoxStrings {
+    KV_CLASS(TsComboBoxStrings)
+public:
+    using TsCustomComboBoxStrings::TsCustomComboBoxStrings;
+    // A refused item raises EOutOfResources "Unable to insert a line".
+    int Add(const UnicodeString& S) override;
+    void Insert(int Index, const UnicodeString& S) override;
+};
+#pragma pop_macro("GetObject")
+
+// ---------------------------------------------------------------------------
+// The string combo.
+class TsCommonComboBox : public TsCommonCombo {
+    KV_CLASS(TsCommonComboBox)
+    KV_PUBLISHED
+public:
+    explicit TsCommonComboBox(TComponent* AOwner);
+    ~TsCommonComboBox() override;
+    void WndProc(TMessage& Message) override;
+
+    TComboBoxStyle Style() const { return FStyle; }
+    virtual void SetStyle(TComboBoxStyle Value);
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value);
+    bool AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+    bool AutoDropDown() const { return FAutoDropDown; }
+    void SetAutoDropDown(bool Value) { FAutoDropDown = Value; }
+    TsDisabledKind DisabledKind() const { return FDisabledKind; }
+    void SetDisabledKind(TsDisabledKind Value);
+    // Keys, clipboard edits and the drop-down are refused; focus and
+    // double clicks still work.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    // The selected part of the edit part's text (edit styles only).
+    UnicodeString SelText();
+    void SetSelText(const UnicodeString& Value);
+    // The list styles' type-ahead prefix.
+    const UnicodeString& Filter() const { return FFilter; }
+
+    TDrawItemEvent OnDrawItem;
+
+    // Paints the skinned control onto DC: the cache, then the selected item.
+    virtual void SkinPaint(HDC DC);
+    // An owner-drawn item (unskinned, or OnDrawItem): OnDrawItem, else the
+    // item's text on the brush's colour.
+    virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
+    // An item of the skinned control: a list item, or with odComboBoxEdit
+    // the selected item in the control's field.  Here its text; the pickers
+    // draw their own.
+    virtual void DrawSkinItem(int Index, const TRect& Rect, TOwnerDrawState State);
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void MessageHandlers(TMessage& Message) override;
+    void ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWindow& ComboProc) override;
+    void MeasureItem(int Index, int& Height) override;
+    int GetItemHt() override;
+    int GetItemCount() override { return FItems->Count(); }
+    TsDisabledKind LabelDisabledKind() const override { return FDisabledKind; }
+    // Type-ahead and auto-complete after the key events.
+    void KeyPress(wchar_t& Key) override;
+    // Selects the first item beginning with S (case ignored); false when none.
+    bool SelectItem(const UnicodeString& S);
+    bool IsOwnerDraw() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
+    bool HasEdit() const { return FStyle == csDropDown || FStyle == csSimple; }
+
+private:
+    bool SkinnedAndReadyForPaint();
+    bool ReadOnlySwallows(UINT Msg) const;
+    void WMPaint(TMessage& Message);
+    void WMEraseBkgnd(TMessage& Message);
+    void CNDrawItem(TMessage& Message);
+    void MouseDown(TMessage& Message);
+    void BackSpace();
+    bool FAutoComplete = true;
+    bool FAutoDropDown = false;
+    DWORD FLastTime = 0;
+    UnicodeString FFilter;
+    TEditCharCase FCharCase = ecNormal;
+    bool FSorted = false;
+    TComboBoxStyle FStyle = csDropDown;
+    TsDisabledKind FDisabledKind{dkBlended};
+    bool FReadOnly = false;
+};
