@@ -124,7 +124,33 @@ REQUIRED_SECTIONS = {
     "EDIT": (("COLOR", "HOTCOLOR", "FONTCOLOR", "HOTFONTCOLOR"), 2),
     "COMBOBOX": (("COLOR", "HOTCOLOR", "FONTCOLOR", "HOTFONTCOLOR"), 2),
     "PANEL": (("COLOR", "FONTCOLOR"), 1),
+    "GROUPBOX": (("TRANSPARENCY", "FONTCOLOR"), 1),
 }
+
+# Sections of controls without a border of their own: the keys each must
+# write, or the section it takes them from (PARENTCLASS).  Check boxes and
+# radio buttons show their parent behind the box and the caption.
+BORDERLESS_SECTIONS = {
+    "CHECKBOX": ("TRANSPARENCY", "FONTCOLOR", "HOTFONTCOLOR"),
+    "RADIOBUTTON": ("TRANSPARENCY", "FONTCOLOR", "HOTFONTCOLOR"),
+}
+
+
+def check_borderless_sections(sections, problems):
+    written = {name: dict(keys) for name, keys in sections}
+    for section, keys in BORDERLESS_SECTIONS.items():
+        values = written.get(section)
+        seen = set()
+        while values is not None and "PARENTCLASS" in values and section not in seen:
+            seen.add(section)
+            section = values["PARENTCLASS"]
+            values = written.get(section)
+        if values is None:
+            problems.append(f"{section}: section missing")
+            continue
+        for key in keys:
+            if key not in values:
+                problems.append(f"{section}/{key}: missing")
 
 
 def check_required_sections(sections, problems):
@@ -221,6 +247,7 @@ def run(description_path, master_path, pictures):
                 check_region(f"{section}/{key}", image_region(value), master, problems)
     check_glyph_sets(sections, problems)
     check_required_sections(sections, problems)
+    check_borderless_sections(sections, problems)
     check_text_contrast(sections, problems)
     for name, (path, size) in pictures.items():
         check_picture(name, path, size, problems)
