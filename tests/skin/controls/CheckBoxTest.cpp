@@ -588,6 +588,7 @@ TEST_F(CheckBoxes, FreedWhileFadingOrAfterTheSkinWentNothingIsLeft)
             Manager->SetActive(true);
             break;
         default:
+            EXPECT_NE(box->Fade(), nullptr) << "the mouse's entry fades";
             for (int i = 0; i < 20 && box->Fade(); ++i)
                 box->Fade()->Timer();
             EXPECT_EQ(box->Fade(), nullptr);
