@@ -565,13 +565,20 @@ TEST_F(CheckBoxes, ReadFromAFormResourceByName)
 TEST_F(CheckBoxes, FreedWhileFadingOrAfterTheSkinWentNothingIsLeft)
 {
     FadingForbidden = false;
-    auto& g = Manager->gd[size_t(Manager->GetSkinIndex(L"CHECKBOX"))];
-    g.FadingEnabled = true;
-    g.FadingIterations = 10;
+    // The skin is loaded again when it comes back: its sections fade anew each round.
+    auto fades = [&](bool On) {
+        for (const wchar_t* section : {L"CHECKBOX", L"RADIOBUTTON"}) {
+            auto& g = Manager->gd[size_t(Manager->GetSkinIndex(section))];
+            g.FadingEnabled = On;
+            g.FadingIterations = 10;
+        }
+    };
     auto round = [&](int order) {
+        fades(true);
         auto* box = Place<TsCheckBox>(10, 10);
         auto* radio = Place<TsRadioButton>(10, 40);
         box->SetAnimatEvents({aeMouseEnter, aeMouseLeave, aeMouseDown, aeMouseUp});
+        radio->SetAnimatEvents({aeMouseEnter, aeMouseLeave, aeMouseDown, aeMouseUp});
         for (TWinControl* c : std::initializer_list<TWinControl*>{box, radio}) {
             Paint(c);
             c->Perform(CM_MOUSEENTER, 0, 0);
@@ -589,6 +596,7 @@ TEST_F(CheckBoxes, FreedWhileFadingOrAfterTheSkinWentNothingIsLeft)
             break;
         default:
             EXPECT_NE(box->Fade(), nullptr) << "the mouse's entry fades";
+            EXPECT_NE(radio->Fade(), nullptr) << "the mouse's entry fades";
             for (int i = 0; i < 20 && box->Fade(); ++i)
                 box->Fade()->Timer();
             EXPECT_EQ(box->Fade(), nullptr);
@@ -603,5 +611,5 @@ TEST_F(CheckBoxes, FreedWhileFadingOrAfterTheSkinWentNothingIsLeft)
     for (int order = 0; order < 3; ++order)
         round(order);
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
-    g.FadingEnabled = false;
+    fades(false);
 }
