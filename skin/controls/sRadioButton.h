@@ -44,7 +44,12 @@ public:
     bool ShowFocus() const { return FCore->ShowFocus; }
     void SetShowFocus(bool Value);
     bool ReadOnly() const { return FCore->ReadOnly; }
-    void SetReadOnly(bool Value) { FCore->ReadOnly = Value; }
+    // Stored; the next paint shows the box without its hot look.
+    void SetReadOnly(bool Value)
+    {
+        FCore->ReadOnly = Value;
+        FCommonData->BGChanged = true;
+    }
     TsDisabledKind DisabledKind() const { return FFrame->DisabledKind; }
     void SetDisabledKind(TsDisabledKind Value);
     TkvAnimatEvents AnimatEvents() const { return FFrame->AnimatEvents; }

@@ -301,8 +301,15 @@ TEST_F(GroupBoxes, TheRadioGroupAnswersTheKeyboardAcrossColumns)
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 2, 1}));
     EXPECT_EQ(log.Clicks, (std::vector<int>{1, 2, 3, 2, 1}));
-    // The focused button shows the hot look with its focus frame; the others do not.
     EXPECT_TRUE(g->Buttons(1)->Focused());
+    // A refused button takes the focus but not the check.
+    log.Refused = 2;
+    Form->ActiveControl()->Perform(CN_KEYDOWN, VK_DOWN, 0);
+    EXPECT_TRUE(g->Buttons(2)->Focused());
+    EXPECT_EQ(g->ItemIndex(), 1);
+    EXPECT_FALSE(g->Buttons(2)->Checked());
+    Form->ActiveControl()->Perform(CN_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(g->ItemIndex(), 3);
     // The space key on a button checks it.
     TsGroupButton* b4 = g->Buttons(4);
     b4->Perform(WM_KEYDOWN, VK_SPACE, 0);
