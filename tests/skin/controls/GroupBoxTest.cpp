@@ -234,11 +234,14 @@ TEST_F(GroupBoxes, ACheckBoxInTheChainRepaintsWhenAndOnlyWhenSomethingBehindItCh
     box->SetCaption(L"새 그룹");
     Painted();
     EXPECT_GT(check->Rebuilds, afterPanel);
-    // And the check box shows the gradient behind it: its picture's top and
-    // bottom rows (outside its caption and glyph) differ as the panel's do.
+    // And the check box shows what lies behind it: its last column, beside
+    // its caption, is the panel's gradient as it runs on beside the box.
     auto b = Painted();
-    const TPoint at(10 + 20 + 20 + 95, 10 + 20 + 40);
-    EXPECT_NE(Px(b.get(), at.x, at.y), Px(b.get(), at.x, at.y + 19));
+    const int right = 10 + 20 + check->Left() + check->Width() - 1;
+    const int top = 10 + 20 + check->Top();
+    for (int y = 0; y < check->Height(); ++y)
+        EXPECT_EQ(Px(b.get(), right, top + y), Px(b.get(), right + 3, top + y)) << y;
+    EXPECT_NE(Px(b.get(), right + 3, 10 + 1), Px(b.get(), right + 3, 10 + 200)) << "a gradient";
 }
 
 TEST_F(GroupBoxes, TheRadioGroupPutsItsButtonsInColumnsTheLastColumnMayHoldNone)
