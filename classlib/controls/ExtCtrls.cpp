@@ -257,7 +257,7 @@ KV_END_PUBLISHED
 
 void RegisterExtCtrlsClasses()
 {
-    RegisterClasses<TPanel, TSplitter, TTimer>();
+    RegisterClasses<TPanel, TSplitter, TTimer, TRadioGroup>();
 }
 
 namespace {

@@ -1,7 +1,9 @@
-// Panels, splitters and timers.
+// Panels, splitters, timers and radio groups.
 #pragma once
 
 #include <windows.h>
+
+#include <vector>
 
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/controls/Controls.h"
@@ -172,6 +174,102 @@ private:
     bool FEnabled = true;
     unsigned FInterval = 1000;
     TNotifyEvent FOnTimer;
+};
+
+// ---------------------------------------------------------------------------
+// Radio groups.
+
+// Where a radio group puts its buttons: Count buttons filled top to bottom
+// into Columns columns, below a caption line TextHeight high, in a group
+// Width x Height.  Mirror puts the first column at the right.  A group too
+// small for its buttons still gives each at least one pixel either way.
+struct TRadioGroupLayout {
+    int Count = 0;
+    int Columns = 1;
+    int Width = 0;
+    int Height = 0;
+    int TextHeight = 0;
+    bool Mirror = false;
+};
+int RadioGroupButtonsPerColumn(const TRadioGroupLayout& L);
+TRect RadioGroupButtonRect(const TRadioGroupLayout& L, int Index);
+// The text height a radio group lays its buttons out with: Font's on the screen.
+int RadioGroupTextHeight(TFont* Font);
+
+class TCustomRadioGroup;
+
+// One button of a radio group: made, placed and freed by its group, never
+// streamed.  A click asks the group first (CanModify).
+class TGroupButton : public TRadioButton {
+    KV_CLASS(TGroupButton)
+public:
+    explicit TGroupButton(TCustomRadioGroup* Group);
+    ~TGroupButton() override;
+
+protected:
+    void CNCommand(TMessage& Message) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyPress(wchar_t& Key) override;
+
+private:
+    TCustomRadioGroup* FGroup;
+    bool FInClick = false;
+};
+
+// A group box whose items are radio buttons in columns; ItemIndex is the
+// checked one (-1 none).  Clicking a button sets ItemIndex and clicks the
+// group; the arrow keys move among the buttons (the form's dialog keys), and
+// the button that gets the focus is checked.
+class TCustomRadioGroup : public TCustomGroupBox {
+    KV_CLASS(TCustomRadioGroup)
+    KV_PUBLISHED
+public:
+    explicit TCustomRadioGroup(TComponent* AOwner);
+    ~TCustomRadioGroup() override;
+
+    TStrings* Items() const { return FItems; }
+    void SetItems(TStrings* Value);
+    int ItemIndex() const { return FItemIndex; }
+    // Clamped to -1 .. the last button; only stored while the group is read.
+    void SetItemIndex(int Value);
+    int Columns() const { return FColumns; }
+    // 1 .. 16.
+    void SetColumns(int Value);
+    int ButtonCount() const { return static_cast<int>(FButtons.size()); }
+    TRadioButton* Buttons(int Index) const;
+
+    void Loaded() override;
+    void ReadState(TReader* Reader) override;
+    // Whether a button may be checked by the user; True here.
+    virtual bool CanModify();
+
+protected:
+    void WMSize(TMessage& Message) override;
+    void CMEnabledChanged(TMessage& Message) override;
+    void CMFontChanged(TMessage& Message) override;
+
+private:
+    friend class TGroupButton;
+    void ItemsChange(TObject* Sender);
+    void UpdateButtons();
+    void SetButtonCount(int Value);
+    void ArrangeButtons();
+    void ButtonClick(TObject* Sender);
+    int IndexOfButton(const TGroupButton* Button) const;
+
+    TStrings* FItems = nullptr;  // owned
+    std::vector<TGroupButton*> FButtons;  // owned through the component tree
+    int FItemIndex = -1;
+    int FColumns = 1;
+    bool FReading = false;
+    bool FUpdating = false;
+};
+
+class TRadioGroup : public TCustomRadioGroup {
+    KV_CLASS(TRadioGroup)
+    KV_PUBLISHED
+public:
+    explicit TRadioGroup(TComponent* AOwner) : TCustomRadioGroup(AOwner) {}
 };
 
 // Registers the classes of this unit for form resources.

@@ -96,6 +96,9 @@ void TCustomCheckBox::WndProc(TMessage& Message)
 
 void TCustomCheckBox::CNCommand(TMessage& Message)
 {
+    // The control changing its own state (a focus it takes) is no click.
+    if (ClicksDisabled())
+        return;
     if (HIWORD(Message.WParam) == BN_CLICKED)
         Toggle();
 }
@@ -163,14 +166,25 @@ TAlignment TRadioButton::GetControlsAlignment() const { return ControlsAlignment
 
 void TRadioButton::WndProc(TMessage& Message)
 {
-    if (Message.Msg == CN_COMMAND)
+    if (Message.Msg == CN_COMMAND) {
         CNCommand(Message);
-    else
-        TButtonControl::WndProc(Message);
+        return;
+    }
+    TButtonControl::WndProc(Message);
+    // A radio button that gets the focus from the keyboard (Tab, the arrow
+    // keys) is clicked: the system's buttons do it on Windows, not all of
+    // Wine's.  Where the system did, the button is checked already.
+    if (Message.Msg == WM_SETFOCUS && !FChecked && !ClicksDisabled() && ::GetKeyState(VK_LBUTTON) >= 0 &&
+        HandleAllocated())
+        Perform(CN_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(Handle()));
 }
 
 void TRadioButton::CNCommand(TMessage& Message)
 {
+    // The system clicks a radio button that gets the focus; while the
+    // control takes the focus itself that is no click.
+    if (ClicksDisabled())
+        return;
     if (HIWORD(Message.WParam) == BN_CLICKED)
         SetChecked(true);
     else if (HIWORD(Message.WParam) == BN_DOUBLECLICKED)

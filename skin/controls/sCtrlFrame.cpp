@@ -61,16 +61,21 @@ TCacheInfo ControlBackground(TControl* Control, TsCommonData* SkinData, bool Ple
 {
     TkvBGInfo info;
     TWinControl* parent = Control->Parent();
-    if (PleaseDraw && SkinData->FCacheBmp) {
+    PleaseDraw = PleaseDraw && SkinData->FCacheBmp;
+    if (PleaseDraw) {
+        // The control's whole area, at its place in the parent, drawn at
+        // the cache's origin.
         info.PleaseDraw = true;
         info.DrawDC = SkinData->FCacheBmp->Canvas()->Handle();
-        info.R = Control->BoundsRect();
+        info.Offset = TPoint(Control->Left(), Control->Top());
+        info.R = TRect(0, 0, Control->Width(), Control->Height());
     }
     if (!parent)
         return EmptyCI;
     const bool answered = GetBGInfo(&info, parent, PleaseDraw);
-    if (PleaseDraw && !answered) {
-        // The parent painted itself into the cache: the cache is the background.
+    if (PleaseDraw && (!answered || (info.BgType == btCache && !info.Bmp))) {
+        // The parent painted itself (or its picture) into the cache: the
+        // cache is the background.
         TCacheInfo ci;
         ci.Bmp = SkinData->FCacheBmp;
         ci.X = -Control->Left();

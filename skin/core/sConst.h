@@ -158,6 +158,8 @@ using TPoints = std::vector<TPoint>;
 using PPoints = TPoints*;
 using TPaintEvent = TMethod<void(TObject* Sender, TCanvas* Canvas)>;
 using TBmpPaintEvent = TMethod<void(TObject* Sender, TBitmap* Bmp)>;
+// Asked before a radio group checks another button; AllowChange starts True.
+using TkvIndexChangingEvent = TMethod<void(TObject* Sender, int NewIndex, bool& AllowChange)>;
 using TkvRoot = UnicodeString;
 
 // Any control seen as this class, to reach what the class library keeps

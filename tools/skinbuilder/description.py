@@ -96,6 +96,14 @@ SECTIONS = [
         ("TRANSPARENCY", "100"), ("HOTTRANSPARENCY", "100"),
         ("FONTCOLOR", _c(P.TEXT)), ("HOTFONTCOLOR", _c(P.TEXT)),
     ]),
+    # Radio buttons stand on their parent like check boxes; a group box is
+    # an outline over its parent, its caption on a strip of the parent.
+    ("RADIOBUTTON", [("PARENTCLASS", "CHECKBOX")]),
+    ("GROUPBOX", [
+        ("TRANSPARENCY", "100"), ("HOTTRANSPARENCY", "100"),
+        ("FONTCOLOR", _c(P.TEXT)), ("HOTFONTCOLOR", _c(P.TEXT)),
+        ("BORDERSMASK", None),
+    ]),
     # Sections the library looks up by constant index: tabs and combo
     # buttons look like buttons, combo boxes get their arrow.
     ("TABTOP", [("PARENTCLASS", "BUTTON")]),

@@ -127,7 +127,33 @@ REQUIRED_SECTIONS = {
     "GAUGE": (("COLOR", "FONTCOLOR"), 1),
     "PROGRESSH": (("COLOR", "FONTCOLOR"), 1),
     "PROGRESSV": (("COLOR", "FONTCOLOR"), 1),
+    "GROUPBOX": (("TRANSPARENCY", "FONTCOLOR"), 1),
 }
+
+# Sections of controls without a border of their own: the keys each must
+# write, or the section it takes them from (PARENTCLASS).  Check boxes and
+# radio buttons show their parent behind the box and the caption.
+BORDERLESS_SECTIONS = {
+    "CHECKBOX": ("TRANSPARENCY", "FONTCOLOR", "HOTFONTCOLOR"),
+    "RADIOBUTTON": ("TRANSPARENCY", "FONTCOLOR", "HOTFONTCOLOR"),
+}
+
+
+def check_borderless_sections(sections, problems):
+    written = {name: dict(keys) for name, keys in sections}
+    for section, keys in BORDERLESS_SECTIONS.items():
+        values = written.get(section)
+        seen = set()
+        while values is not None and "PARENTCLASS" in values and section not in seen:
+            seen.add(section)
+            section = values["PARENTCLASS"]
+            values = written.get(section)
+        if values is None:
+            problems.append(f"{section}: section missing")
+            continue
+        for key in keys:
+            if key not in values:
+                problems.append(f"{section}/{key}: missing")
 
 
 def check_required_sections(sections, problems):
@@ -295,6 +321,7 @@ def run(description_path, master_path, pictures):
     check_required_sections(sections, problems)
     check_named_sections(sections, problems)
     check_combo_button(sections, problems)
+    check_borderless_sections(sections, problems)
     check_text_contrast(sections, problems)
     check_light_region(sections, master, problems)
     for name, (path, size) in pictures.items():

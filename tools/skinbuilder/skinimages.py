@@ -217,6 +217,15 @@ def panel_border():
     return SkinImage("PANEL", "BORDERSMASK", "^", 1, 5, 5, (2, 2, 2, 2), 0, 1).draw(paint)
 
 
+def group_border():
+    # A rounded one-pixel outline; the parent shows inside it and at the
+    # cut corners.
+    def paint(c, i):
+        c.fill(outline(0, 0, 7, 7, 2), P.FRAME_OUTLINES[0])
+        c.cut_outside(RoundRect(0, 0, 7, 7, 2), 0, 0, 7, 7)
+    return SkinImage("GROUPBOX", "BORDERSMASK", "^", 1, 7, 7, (3, 3, 3, 3), 0, 1).draw(paint)
+
+
 def splitter_border():
     # Nothing in state 0; an outline when hot, a shaded one while dragged.
     def paint(c, i):
@@ -278,7 +287,7 @@ def all_images():
     images.append(slider("SCROLLSLIDERV", False))
     images.append(arrow("COMBOBOX", "down"))
     images += [page_border(), tool_button_border(), divider_vertical(), status_panel(),
-               lowered_panel(), panel_border(), splitter_border(), field_border("EDIT"),
+               lowered_panel(), panel_border(), group_border(), splitter_border(), field_border("EDIT"),
                field_border("COMBOBOX")]
     images += [gauge_border(), progress_border("PROGRESSH"), progress_border("PROGRESSV"), light_region()]
     return {(im.section, im.key): im for im in images}

@@ -321,9 +321,13 @@ TEST_F(WrapperTest, GroupBoxAnswersItsCaptionHeight)
     HWND h = Child(L"BUTTON", BS_GROUPBOX, 140, 80, L"Options");
     TOwned<TkvGroupBoxWnd> unnamed(CreateWnd<TkvGroupBoxWnd>(h, nullptr, Manager, L"", false));
     EXPECT_EQ(unnamed->SkinData->SkinSection(), UnicodeString(L"GROUPBOX"));
-    // The built-in skin has no group-box section: the box keeps its own look.
-    EXPECT_EQ(Command(h, SMC_GET_CAPTION_HEIGHT), 0);
+    // The built-in skin's group-box section skins it.
+    EXPECT_GT(Command(h, SMC_GET_CAPTION_HEIGHT), 4);
     unnamed.reset();
+    // A section the skin lacks: the box keeps its own look.
+    TOwned<TkvGroupBoxWnd> missing(CreateWnd<TkvGroupBoxWnd>(h, nullptr, Manager, L"NOSUCHSECTION", false));
+    EXPECT_EQ(Command(h, SMC_GET_CAPTION_HEIGHT), 0);
+    missing.reset();
     TOwned<TkvGroupBoxWnd> w(CreateWnd<TkvGroupBoxWnd>(h, nullptr, Manager, L"BUTTON", false));
     const LRESULT height = Command(h, SMC_GET_CAPTION_HEIGHT);
     EXPECT_GT(height, 4);
@@ -336,7 +340,7 @@ TEST_F(WrapperTest, GroupBoxFrameBelowItsCaptionBand)
 {
     const int cx = 140, cy = 80;
     HWND h = Child(L"BUTTON", BS_GROUPBOX, cx, cy, L"Options");
-    // The built-in skin has no group-box section: the creator names one.
+    // The creator names the section the frame is drawn from.
     TOwned<TkvGroupBoxWnd> w(CreateWnd<TkvGroupBoxWnd>(h, nullptr, Manager, L"BUTTON", false));
     TOwned<TBitmap> got = Printed(h);
     const TRect caption = w->CaptionRect();

@@ -1,0 +1,835 @@
+#include "skin/controls/sCheckBox.h"
+
+#include <algorithm>
+
+#include "classlib/controls/ActnList.h"
+#include "classlib/controls/Forms.h"
+#include "classlib/controls/Themes.h"
+#include "skin/core/kvntUtils.h"
+#include "skin/core/sMessages.h"
+#include "skin/core/sSkinManager.h"
+#include "skin/core/sVclUtils.h"
+#include "skin/paint/kvAlphaImageList.h"
+#include "skin/paint/sAlphaGraph.h"
+#include "skin/paint/sFade.h"
+#include "skin/paint/sGraphUtils.h"
+#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/paint/sGraphUtils_Text.h"
+
+// ---------------------------------------------------------------------------
+// TsCheckCore
+
+TsCheckCore::TsCheckCore(TButtonControl& Control, TsCheckHost& Host, TsCtrlFrame& Frame)
+    : GlyphChecked(New<TBitmap>()), GlyphUnChecked(New<TBitmap>()), FControl(Control), FHost(Host),
+      FFrame(Frame)
+{
+}
+
+bool TsCheckCore::Designing() { return FControl.ComponentState().Contains(csDesigning); }
+
+bool TsCheckCore::Skinned()
+{
+    TsCommonData* d = Data();
+    return d && ControlIsReady(&FControl) && d->Skinned(true);
+}
+
+bool TsCheckCore::Active()
+{
+    TsCommonData* d = Data();
+    return d && ControlIsActive(d) && !FHost.GetReadOnly();
+}
+
+TSize TsCheckCore::SkinGlyphSize(int Mask)
+{
+    TsSkinManager* m = Data()->GetSkinManager();
+    const TsMaskData& md = m->ma[size_t(Mask)];
+    if (md.Bmp)
+        return TSize(md.Bmp->Width() / 3, md.Bmp->Height() / 2);
+    return TSize(WidthOfImage(md), HeightOfImage(md));
+}
+
+TRect TsCheckCore::CheckRect()
+{
+    // The glyph of the state the box is in: its image pair, its own strip,
+    // or the skin's glyph.
+    const TAlignment align = FControl.GetControlsAlignment();
+    const int w = FControl.Width(), h = FControl.Height();
+    int index = -1;
+    if (TCustomImageList* list = FHost.StateImage(index)) {
+        const TsGlyphFrames f = OwnGlyphFrames(list->Width(), list->Height());
+        return CheckGlyphRect(TSize(f.Width, f.Height), w, h, Margin, align);
+    }
+    if (TBitmap* g = FHost.StateGlyph()) {
+        const TsGlyphFrames f = OwnGlyphFrames(g->Width(), g->Height());
+        return CheckGlyphRect(TSize(f.Width, f.Height), w, h, Margin, align);
+    }
+    int mode = 1;
+    const int mask = FHost.StateMask(mode);
+    if (mask >= 0)
+        return CheckGlyphRect(SkinGlyphSize(mask), w, h, Margin, align);
+    return TRect(0, 0, 16, 16);
+}
+
+bool TsCheckCore::SkinnedAutoSize(int& NewWidth, int& NewHeight)
+{
+    const TRect g = CheckRect();
+    const UnicodeString caption = FControl.Caption();
+    const TSize text = caption.empty() ? TSize() : GetStringSize(FControl.Font()->Handle(), caption);
+    const TSize size = CheckAutoSize(TSize(g.Width(), g.Height()), text, !caption.empty(), Margin, TextIndent);
+    NewWidth = int(size.cx);
+    NewHeight = int(size.cy);
+    return true;
+}
+
+TsCheckTextFacts TsCheckCore::TextFacts()
+{
+    TsCheckTextFacts f;
+    f.Width = FControl.Width();
+    f.Height = FControl.Height();
+    f.Margin = Margin;
+    f.TextIndent = TextIndent;
+    f.GlyphWidth = CheckRect().Width();
+    f.Alignment = FControl.GetControlsAlignment();
+    f.WordWrap = FControl.WordWrap();
+    f.Radio = FHost.IsRadio();
+    return f;
+}
+
+void TsCheckCore::PrepareCache()
+{
+    TsCommonData* d = Data();
+    if (!d)
+        return;
+    // An unskinned parent paints itself into the cache.
+    const TCacheInfo ci = FFrame.BeginCache(true);
+    TBitmap* cache = d->FCacheBmp;
+    cache->Canvas()->Font()->Assign(FControl.Font());
+    // The body never shows the pressed state.
+    PaintItem(d, ci, true, Active() ? 1 : 0, TRect(0, 0, cache->Width(), FControl.Height()),
+              TPoint(FControl.Left(), FControl.Top()), cache, true);
+    DrawCheckText();
+    DrawCheckArea();
+    FFrame.EndCache();
+}
+
+void TsCheckCore::DrawCheckText()
+{
+    const UnicodeString caption = FControl.Caption();
+    if (caption.empty())
+        return;
+    TsCommonData* d = Data();
+    TCanvas* canvas = d->FCacheBmp->Canvas();
+    const TsCheckTextFacts f = TextFacts();
+    TRect m(0, 0, CheckTextRoom(f), 0);
+    kvDrawText(canvas->Handle(), caption, m, DT_CALCRECT | (f.WordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    const TSize text(m.Width(), m.Height());
+    TRect r = CheckTextRect(f, text);
+    canvas->Brush()->SetStyle(bsClear);
+    // Read right to left, a line stands at the right of its room, beside
+    // the glyph that then stands at the right.
+    const UINT flags = FControl.DrawTextBiDiModeFlags(CheckTextFlags(f.WordWrap));
+    kvWriteTextEx(canvas, caption.c_str(), true, r, flags, d, Active());
+    if (FControl.Focused() && ShowFocus)
+        FocusRect(canvas, CheckFocusRect(f, text, CheckTextRect(f, text), (flags & DT_RIGHT) != 0));
+}
+
+void TsCheckCore::DrawCheckArea()
+{
+    int index = -1;
+    if (TCustomImageList* list = FHost.StateImage(index)) {
+        if (index >= 0)
+            DrawImagePair(list, index);
+        return;
+    }
+    if (TBitmap* g = FHost.StateGlyph()) {
+        PaintGlyph(g, OwnGlyphFrames(g->Width(), g->Height()));
+        return;
+    }
+    int mode = 1;
+    const int mask = FHost.StateMask(mode);
+    if (mask >= 0)
+        DrawSkinGlyph(mask, mode);
+}
+
+void TsCheckCore::DrawImagePair(TCustomImageList* Images, int Index)
+{
+    TBitmap* cache = Data()->FCacheBmp;
+    const int w = Images->Width(), h = Images->Height();
+    const TRect r = CheckRect();
+    if (h <= 0 || w < 2 * h || w % h != 0) {
+        // Not a strip of frames: the image whole, in every state.
+        Images->Draw(cache->Canvas(), r.left, r.top, Index);
+        return;
+    }
+    TOwned<TBitmap> strip(New<TBitmap>());
+    auto* alpha = dynamic_cast<TsAlphaImageList*>(Images);
+    if (!alpha || !alpha->GetBitmap32(Index, strip.get())) {
+        // The key colour shows the cache wherever the image leaves it.
+        strip.reset(New<TBitmap>(w, h, pf24bit));
+        strip->Canvas()->Brush()->SetColor(clFuchsia);
+        strip->Canvas()->FillRect(TRect(0, 0, w, h));
+        Images->Draw(strip->Canvas(), 0, 0, Index);
+    }
+    PaintGlyph(strip.get(), OwnGlyphFrames(strip->Width(), strip->Height()));
+}
+
+void TsCheckCore::PaintGlyph(TBitmap* Bmp, const TsGlyphFrames& Frames)
+{
+    TBitmap* cache = Data()->FCacheBmp;
+    if (!cache->Width() || Frames.Count <= 0)
+        return;
+    if (Bmp->HandleType() != bmDIB)
+        Bmp->SetHandleType(bmDIB);
+    const bool alpha = Bmp->PixelFormat() == pf32bit;
+    if (!alpha && Bmp->PixelFormat() != pf24bit)
+        Bmp->SetPixelFormat(pf24bit);
+    const int frame = GlyphFrameIndex(Frames.Count, Pressed, Active());
+    const TRect dst = CheckRect();
+    const TRect src(frame * Frames.Width, 0, (frame + 1) * Frames.Width, Frames.Height);
+    if (alpha) {
+        CopyByMask(dst, src, cache, Bmp, EmptyCI, true);
+        return;
+    }
+    // A plain strip: its key-colour pixels leave the cache as it is.
+    CopyTransRect(cache, Bmp, dst.left, dst.top, TRect(src.left, src.top, src.right - 1, src.bottom - 1), clFuchsia,
+                  MakeCacheInfo(cache, 0, 0), false);
+}
+
+void TsCheckCore::DrawSkinGlyph(int Mask, int Mode)
+{
+    TsCommonData* d = Data();
+    TBitmap* cache = d->FCacheBmp;
+    if (!cache->Width())
+        return;
+    const TRect r = CheckRect();
+    ::DrawSkinGlyph(cache, r.TopLeft(), SkinGlyphFrame(Pressed, Active()), Mode, d->GetSkinManager()->ma[size_t(Mask)],
+                    MakeCacheInfo(cache, 0, 0));
+}
+
+void TsCheckCore::PaintHandler(HDC DC)
+{
+    TsCommonData* d = Data();
+    HWND wnd = FControl.Handle();
+    PAINTSTRUCT ps{};
+    HDC dc = DC;
+    const bool began = !dc;
+    if (began)
+        dc = ::BeginPaint(wnd, &ps);
+    const int saved = ::SaveDC(dc);
+    d->FUpdating = d->GetUpdating();
+    if (!d->FUpdating && !(FFrame.FadeTimer && FFrame.FadeTimer->Enabled())) {
+        // The picture is rebuilt when something it shows changed: the
+        // control's look (every change of it sets BGChanged), what lies
+        // behind it, or its size.
+        TBitmap* cache = d->FCacheBmp;
+        const bool sizeChanged =
+            !cache || cache->Width() != FControl.Width() || cache->Height() != FControl.Height();
+        if (HalfVisibleChanged(&FControl, d) || d->BGChanged || sizeChanged)
+            FHost.PrepareCache();
+        UpdateCorners(d, 0);
+        if (d->FCacheBmp)
+            ::BitBlt(dc, 0, 0, FControl.Width(), FControl.Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    }
+    ::RestoreDC(dc, saved);
+    if (began)
+        ::EndPaint(wnd, &ps);
+}
+
+void TsCheckCore::RepaintLook()
+{
+    if (TsCommonData* d = Data())
+        d->BGChanged = true;
+    FControl.Repaint();
+}
+
+void TsCheckCore::SkinRemoved(WPARAM NativeCheck)
+{
+    if (!FControl.HandleAllocated())
+        return;
+    ::SendMessageW(FControl.Handle(), BM_SETCHECK, NativeCheck, 0);
+    if (Kv_SetWindowTheme && !Designing())
+        Kv_SetWindowTheme(FControl.Handle(), nullptr, nullptr);
+}
+
+// --- messages
+
+void TsCheckCore::PassOn(TMessage& Message) { FHost.InheritedWndProc(Message); }
+
+void TsCheckCore::FocusGained(TMessage& Message)
+{
+    // The native button's focus painting never reaches the screen.
+    static bool nested = false;
+    TsFocusNesting scope(nested);
+    const bool redrawOff = scope.Outermost() && FControl.HandleAllocated();
+    if (redrawOff)
+        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 0, 0);
+    TControlLifeWatch life(&FControl);
+    PassOn(Message);
+    if (!life.Alive())
+        return;
+    if (redrawOff)
+        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 1, 0);
+    TsCommonData* d = Data();
+    if (!d)
+        return;
+    d->BGChanged = true;
+    if (FFrame.FadeTimer)
+        FFrame.FadeTimer->Change();
+    else
+        FControl.Repaint();
+}
+
+void TsCheckCore::FocusLost(TMessage& Message)
+{
+    static bool nested = false;
+    TsFocusNesting scope(nested);
+    FFrame.StopFade();
+    const bool redrawOff = scope.Outermost() && FControl.HandleAllocated();
+    if (redrawOff)
+        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 0, 0);
+    TControlLifeWatch life(&FControl);
+    PassOn(Message);
+    if (!life.Alive())
+        return;
+    if (redrawOff)
+        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 1, 0);
+    // A space held while the focus left is no press of this box any more.
+    Pressed = false;
+    if (TsCommonData* d = Data()) {
+        d->FFocused = false;
+        d->FMouseAbove = false;
+        d->Invalidate();
+    }
+}
+
+bool TsCheckCore::UnskinnedMessage(TMessage& Message)
+{
+    if (!ControlIsReady(&FControl))
+        return false;
+    // A read-only box takes no press at all, so the system never clicks it.
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+        if (FHost.GetReadOnly())
+            return true;
+        Pressed = Message.Msg != WM_LBUTTONUP;
+        return false;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        if (FHost.GetReadOnly() && Message.WParam == VK_SPACE)
+            return true;
+        Pressed = Message.Msg == WM_KEYDOWN;
+        return false;
+    }
+    return false;
+}
+
+bool TsCheckCore::BeforeFrame(TMessage& Message)
+{
+    TsCommonData* d = Data();
+    if (!d)
+        return false;
+    if (Message.Msg == SM_KORVEXCMD) {
+        if (Message.WParamHi != SMC_SKIN_REFRESH || !OwnManagerCommand(Message, d))
+            return false;
+        FFrame.StopFade();
+        CommonWndProc(Message, d);
+        FControl.AdjustSize();
+        RepaintLook();
+        return true;
+    }
+    if (!Skinned()) {
+        // A caption given before the box is ready sizes it too.
+        if (Message.Msg == CM_TEXTCHANGED && FControl.AutoSize())
+            FControl.AdjustSize();
+        return UnskinnedMessage(Message);
+    }
+    const bool enabled = FControl.Enabled();
+    switch (Message.Msg) {
+    case WM_SETFOCUS:
+    case CM_ENTER:
+        if (Designing())
+            return false;
+        if (enabled)
+            FocusGained(Message);
+        return true;
+    case WM_KILLFOCUS:
+    case CM_EXIT:
+        if (Designing() || !enabled)
+            return false;
+        FocusLost(Message);
+        return true;
+    case CM_MOUSEENTER:
+        if (enabled && !Designing() && !d->FMouseAbove) {
+            d->FMouseAbove = true;
+            FFrame.ChangePaint(false, aeMouseEnter);
+        }
+        return false;
+    case CM_MOUSELEAVE:
+        if (enabled && !Designing()) {
+            d->FMouseAbove = false;
+            Pressed = false;
+            FFrame.ChangePaint(false, aeMouseLeave);
+        }
+        return false;
+    case WM_UPDATEUISTATE:
+        // The native theme would paint the focus cues itself.
+        if (ThemesEnabled() && Kv_SetWindowTheme && !Designing())
+            Kv_SetWindowTheme(FControl.Handle(), L" ", L" ");
+        return true;
+    }
+    return false;
+}
+
+bool TsCheckCore::MouseDown(TMessage& Message)
+{
+    if (FHost.GetReadOnly())
+        return true;
+    Pressed = true;
+    TControlLifeWatch life(&FControl);
+    FFrame.ChangePaint(true, aeMouseDown);
+    if (life.Alive() && !FControl.Focused())
+        FHost.FocusWithoutClick();
+    if (!life.Alive())
+        return true;
+    const int x = short(LOWORD(Message.LParam)), y = short(HIWORD(Message.LParam));
+    if (Message.Msg == WM_LBUTTONDBLCLK) {
+        if (FControl.OnDblClick)
+            FControl.OnDblClick(&FControl);
+    } else if (FControl.OnMouseDown) {
+        FControl.OnMouseDown(&FControl, mbLeft, KeysToShiftState(WORD(Message.WParam)), x, y);
+    }
+    return true;
+}
+
+bool TsCheckCore::MouseUp(TMessage& Message)
+{
+    if (FHost.GetReadOnly())
+        return true;
+    TControlLifeWatch life(&FControl);
+    if (Pressed) {
+        Pressed = false;
+        FHost.PressCompleted();
+        if (!life.Alive())
+            return true;
+        RepaintLook();
+    }
+    if (life.Alive() && FControl.OnMouseUp)
+        FControl.OnMouseUp(&FControl, mbLeft, KeysToShiftState(WORD(Message.WParam)),
+                           short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
+    return true;
+}
+
+bool TsCheckCore::KeyDown(TMessage& Message)
+{
+    if (Message.WParam != VK_SPACE)
+        return false;
+    if (FHost.GetReadOnly())
+        return true;
+    Pressed = true;
+    TControlLifeWatch life(&FControl);
+    if (!FControl.Focused())
+        FHost.FocusWithoutClick();
+    if (!life.Alive())
+        return true;
+    RepaintLook();
+    auto* w = static_cast<TWinControl*>(&FControl);
+    if (w->OnKeyDown) {
+        WORD key = VK_SPACE;
+        w->OnKeyDown(w, key, KeyDataToShiftState(Message.LParam));
+    }
+    return true;
+}
+
+bool TsCheckCore::KeyUp(TMessage& Message)
+{
+    // Only the space key's release ends a press: releasing Shift or any
+    // other key while space is held neither toggles nor is swallowed.
+    if (Message.WParam != VK_SPACE)
+        return false;
+    if (FHost.GetReadOnly())
+        return true;
+    TControlLifeWatch life(&FControl);
+    if (Pressed) {
+        Pressed = false;
+        FHost.PressCompleted();
+        if (!life.Alive())
+            return true;
+        RepaintLook();
+    }
+    auto* w = static_cast<TWinControl*>(&FControl);
+    if (life.Alive() && w->OnKeyUp) {
+        WORD key = VK_SPACE;
+        w->OnKeyUp(w, key, KeyDataToShiftState(Message.LParam));
+    }
+    return true;
+}
+
+bool TsCheckCore::SkinnedMessage(TMessage& Message)
+{
+    TsCommonData* d = Data();
+    const bool pressable = FControl.Enabled() && !Designing();
+    if (Message.Msg == SM_KORVEXCMD) {
+        if (Message.WParamHi != SMC_PARENT_UPDATED)
+            return false;
+        if (d->GetUpdating() || d->HalfVisible) {
+            d->SetUpdating(false);
+            if (!Designing())
+                FHost.ParentUpdatedPaint();
+        }
+        return true;
+    }
+    switch (Message.Msg) {
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+        // The look changed before the frame; the class library's events follow.
+        PassOn(Message);
+        return true;
+    case WM_ENABLE:
+    case WM_NCPAINT:
+    case BM_SETSTATE:
+        return true;
+    case WM_PAINT:
+        PaintHandler(reinterpret_cast<HDC>(Message.WParam));
+        if (Designing())
+            PassOn(Message);
+        return true;
+    case WM_ERASEBKGND:
+        Message.Result = 1;
+        return true;
+    case WM_PRINT:
+        // The native button's own print would paint its look over ours.
+        d->SetUpdating(false);
+        PaintHandler(reinterpret_cast<HDC>(Message.WParam));
+        return true;
+    case WM_SETTEXT:
+        // The text only: the native button would paint its caption now.
+        Message.Result = ::DefWindowProcW(FControl.Handle(), WM_SETTEXT, Message.WParam, Message.LParam);
+        return true;
+    case CM_ENABLEDCHANGED: {
+        TControlLifeWatch life(&FControl);
+        PassOn(Message);
+        if (life.Alive())
+            RepaintLook();
+        return true;
+    }
+    case CM_TEXTCHANGED:
+        if (FControl.AutoSize())
+            FControl.AdjustSize();
+        RepaintLook();
+        return true;
+    case CM_BIDIMODECHANGED:
+        d->BGChanged = true;
+        return false;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        return pressable && MouseDown(Message);
+    case WM_LBUTTONUP:
+        return pressable && MouseUp(Message);
+    case WM_KEYDOWN:
+        return pressable && KeyDown(Message);
+    case WM_KEYUP:
+        return pressable && KeyUp(Message);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// TsCheckBox
+
+TsCheckBox::TsCheckBox(TComponent* AOwner)
+    : TCustomCheckBox(AOwner), FCommonData(std::make_unique<TsCommonData>(this, false)),
+      FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsCheckCore>(*this, *this, *FFrame))
+{
+    FCommonData->COC = COC_TsCheckBox;
+    FCommonData->FOwnerControl = this;
+    // Sized by AdjustSize once it has a parent and a skin.
+    FAutoSize = true;
+}
+
+TsCheckBox::~TsCheckBox()
+{
+    FFrame->StopFade();
+    SetImages(nullptr);
+    FCore.reset();
+    FFrame.reset();
+    FCommonData.reset();
+}
+
+void TsCheckBox::AfterConstruction()
+{
+    TCustomCheckBox::AfterConstruction();
+    FCommonData->Loaded();
+}
+
+void TsCheckBox::Loaded()
+{
+    TCustomCheckBox::Loaded();
+    FCommonData->Loaded();
+    AdjustSize();
+}
+
+void TsCheckBox::CreateWnd()
+{
+    TCustomCheckBox::CreateWnd();
+    // A new window (alignment, word wrap, reading order): a new picture.
+    if (FCommonData)
+        FCommonData->BGChanged = true;
+}
+
+TAlignment TsCheckBox::GetControlsAlignment() const
+{
+    const TAlignment a = Alignment() == taLeftJustify ? taLeftJustify : taRightJustify;
+    if (!UseRightToLeftAlignment())
+        return a;
+    return a == taRightJustify ? taLeftJustify : taRightJustify;
+}
+
+bool TsCheckBox::CanAutoSize(int& NewWidth, int& NewHeight)
+{
+    if (!AutoSize())
+        return TCustomCheckBox::CanAutoSize(NewWidth, NewHeight);
+    if (!FCore || !FCommonData->Skinned() || ComponentState().Contains(csLoading))
+        return false;
+    return FCore->SkinnedAutoSize(NewWidth, NewHeight);
+}
+
+void TsCheckBox::SetChecked(bool Value)
+{
+    // While loading only the value is taken: the picture comes later.
+    if (ComponentState().Contains(csLoading)) {
+        TCustomCheckBox::SetChecked(Value);
+        return;
+    }
+    if (Value != Checked())
+        FCommonData->BGChanged = true;
+    TControlLifeWatch life(this);
+    TCustomCheckBox::SetChecked(Value);
+    if (life.Alive() && FCommonData->BGChanged)
+        Repaint();
+}
+
+void TsCheckBox::SizeChanged()
+{
+    if (AutoSize())
+        AdjustSize();
+}
+
+void TsCheckBox::SetGlyphChecked(TBitmap* Value)
+{
+    FCore->GlyphChecked->Assign(Value);
+    SizeChanged();
+    FCommonData->Invalidate();
+}
+
+void TsCheckBox::SetGlyphUnChecked(TBitmap* Value)
+{
+    FCore->GlyphUnChecked->Assign(Value);
+    SizeChanged();
+    Invalidate();
+    FCommonData->BGChanged = true;
+}
+
+void TsCheckBox::SetMargin(int Value)
+{
+    if (Value == FCore->Margin)
+        return;
+    FCore->Margin = Value;
+    SizeChanged();
+    FCommonData->BGChanged = true;
+    Invalidate();
+}
+
+void TsCheckBox::SetTextIndent(int Value)
+{
+    if (Value == FCore->TextIndent)
+        return;
+    FCore->TextIndent = Value;
+    SizeChanged();
+    FCommonData->BGChanged = true;
+    Invalidate();
+}
+
+void TsCheckBox::SetShowFocus(bool Value)
+{
+    if (Value == FCore->ShowFocus)
+        return;
+    FCore->ShowFocus = Value;
+    FCommonData->BGChanged = true;
+    Invalidate();
+}
+
+void TsCheckBox::SetDisabledKind(TsDisabledKind Value)
+{
+    if (Value == FFrame->DisabledKind)
+        return;
+    FFrame->DisabledKind = Value;
+    FCommonData->Invalidate();
+}
+
+void TsCheckBox::SetImages(TCustomImageList* Value)
+{
+    if (Value == FImages)
+        return;
+    if (FImages)
+        FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (FImages)
+        FImages->FreeNotification(this);
+    if (!FCommonData)
+        return;
+    SizeChanged();
+    FCommonData->Invalidate();
+}
+
+void TsCheckBox::SetImgChecked(int Value)
+{
+    if (Value == FImgChecked)
+        return;
+    FImgChecked = Value;
+    SizeChanged();
+    // Only the picture of the state it belongs to changes.
+    if (Checked())
+        FCommonData->Invalidate();
+}
+
+void TsCheckBox::SetImgUnchecked(int Value)
+{
+    if (Value == FImgUnchecked)
+        return;
+    FImgUnchecked = Value;
+    SizeChanged();
+    if (!Checked())
+        FCommonData->Invalidate();
+}
+
+void TsCheckBox::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomCheckBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) {
+        FImages = nullptr;
+        if (FCommonData && !ComponentState().Contains(csDestroying))
+            FCommonData->Invalidate();
+    }
+}
+
+void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    FCommonData->BGChanged = true;
+    TControlLifeWatch life(this);
+    TCustomCheckBox::ActionChange(Sender, CheckDefaults);
+    if (life.Alive())
+        Repaint();
+}
+
+void TsCheckBox::SkinSetAdapt()
+{
+    FCommonData->BGChanged = true;
+}
+
+TBitmap* TsCheckBox::StateGlyph()
+{
+    TBitmap* g = Checked() ? FCore->GlyphChecked.get() : FCore->GlyphUnChecked.get();
+    return g->Empty() || g->Width() == 0 ? nullptr : g;
+}
+
+int TsCheckBox::StateMask(int& Mode)
+{
+    Mode = 1;
+    TsSkinManager* m = FCommonData->GetSkinManager();
+    if (!m)
+        return -1;
+    const TConstantSkinData& c = m->ConstData;
+    int mask = -1;
+    switch (State()) {
+    case cbUnchecked: mask = c.CheckBoxUnChecked; break;
+    case cbChecked: mask = c.CheckBoxChecked; break;
+    case cbGrayed:
+        mask = c.CheckBoxGrayed;
+        if (!m->IsValidImgIndex(mask)) {
+            // A skin without a grayed box: the checked one, half-transparent,
+            // so that the third state still shows.
+            mask = c.CheckBoxChecked;
+            Mode = 2;
+        }
+        break;
+    }
+    return m->IsValidImgIndex(mask) ? mask : -1;
+}
+
+TCustomImageList* TsCheckBox::StateImage(int& Index)
+{
+    Index = -1;
+    if (!FImages || FImgChecked < 0 || FImgUnchecked < 0)
+        return nullptr;
+    Index = Checked() ? FImgChecked : FImgUnchecked;
+    return FImages;
+}
+
+void TsCheckBox::FocusWithoutClick()
+{
+    if (!CanFocus())
+        return;
+    SetClicksDisabled(true);
+    try {
+        SetFocus();
+    } catch (...) {
+        SetClicksDisabled(false);
+        throw;
+    }
+    SetClicksDisabled(false);
+}
+
+void TsCheckBox::ParentUpdatedPaint() { Repaint(); }
+
+void TsCheckBox::WndProc(TMessage& Message)
+{
+    if (FCore->BeforeFrame(Message))
+        return;
+    if (FCommonData->Skinned(true) && ControlIsReady(this)) {
+        switch (Message.Msg) {
+        case BM_SETCHECK:
+            // The check state lives in State alone while skinned: the
+            // native mark is set again when the skin goes.
+            if (FFrame->FadeTimer && FFrame->FadeTimer->FadeLevel < FFrame->FadeTimer->Iterations)
+                FFrame->StopFade();
+            return;
+        case CM_CHANGED:
+            if (ComponentState().Contains(csDesigning))
+                FCommonData->Invalidate();
+            else
+                FFrame->ChangePaint(true, aeMouseUp);
+            TCustomCheckBox::WndProc(Message);
+            return;
+        }
+    }
+    FFrame->WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+KV_BEGIN_PUBLISHED(TsCheckBox, TCustomCheckBox)
+    B.Object(L"SkinData", &C::SkinData);
+    B.Bool(L"AutoSize", &C::AutoSize, &C::SetAutoSize, true);
+    B.Set(L"AnimatEvents", &C::AnimatEvents, &C::SetAnimatEvents, TkvAnimatEvents{aeGlobalDef}.Ord(),
+          {L"aeMouseEnter", L"aeMouseLeave", L"aeMouseDown", L"aeMouseUp", L"aeGlobalDef"}, L"TkvAnimatEvents");
+    B.Set(L"DisabledKind", &C::DisabledKind, &C::SetDisabledKind, 1, {L"dkBlended", L"dkGrayed"}, L"TsDisabledKind");
+    B.Object(L"GlyphChecked", &C::GlyphChecked, &C::SetGlyphChecked);
+    B.Object(L"GlyphUnChecked", &C::GlyphUnChecked, &C::SetGlyphUnChecked);
+    B.Ref(L"Images", &C::Images, &C::SetImages);
+    B.Int(L"ImgChecked", &C::ImgChecked, &C::SetImgChecked, -1);
+    B.Int(L"ImgUnchecked", &C::ImgUnchecked, &C::SetImgUnchecked, -1);
+    B.Int(L"Margin", &C::Margin, &C::SetMargin, 2);
+    B.Bool(L"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
+    B.Bool(L"ShowFocus", &C::ShowFocus, &C::SetShowFocus, true);
+    B.Int(L"TextIndent", &C::TextIndent, &C::SetTextIndent, 0);
+KV_END_PUBLISHED
+
+void RegisterCheckBoxClasses() { RegisterClasses<TsCheckBox>(); }
+
+namespace {
+// Form resources may name the class as soon as this unit is linked in.
+[[maybe_unused]] const bool kRegistered = (RegisterCheckBoxClasses(), true);
+} // namespace

@@ -1,0 +1,209 @@
+// sCheckBox: the skinned check box (TsCheckBox) and what it shares with the
+// skinned radio button (TsCheckCore).  While skinned the native button
+// never paints and never sees the mouse or the space key: the control
+// paints its cache itself (its section over what lies behind it, the
+// caption in the section's font colours, the check glyph from the skin's
+// "GLOBALINFO" section, its own glyph strips or an image pair) and does
+// pressing, toggling and read-only itself.  It follows the control frame
+// (sCtrlFrame, FRAME.md) with the deviations told below.  GUI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "classlib/controls/ImgList.h"
+#include "classlib/controls/StdCtrls.h"
+#include "skin/controls/sCheckBox_Layout.h"
+#include "skin/controls/sCtrlFrame.h"
+#include "skin/core/sCommonData.h"
+
+// Class-of-control codes (sections "CHECKBOX" and "RADIOBUTTON").
+constexpr int COC_TsCheckBox = 32;
+constexpr int COC_TsRadioButton = 33;
+
+class TsFadeTimer;
+
+// What the check core asks of the check box or radio button it serves.
+class TsCheckHost : public TsFrameHost {
+public:
+    // The state's own glyph strip, nil when that bitmap is empty.
+    virtual TBitmap* StateGlyph() = 0;
+    // The skin's glyph image for the state (-1: none) and how it is drawn
+    // (1 as it is, 2 half-transparent).
+    virtual int StateMask(int& Mode) = 0;
+    // The check box's image pair: the list and the state's index; nil when
+    // no pair is used.
+    virtual TCustomImageList* StateImage(int& Index)
+    {
+        Index = -1;
+        return nullptr;
+    }
+    // A press (left button or space) was released on the control: the check
+    // box toggles, the radio button is checked when it may be.
+    virtual void PressCompleted() = 0;
+    virtual bool GetReadOnly() = 0;
+    virtual bool IsRadio() const = 0;
+    // Takes the focus without the system's click (ClicksDisabled).
+    virtual void FocusWithoutClick() = 0;
+    // A paint from sub-command 6: the check box repaints, the radio button
+    // paints straight away.
+    virtual void ParentUpdatedPaint() = 0;
+};
+
+// The state, drawing, pressing and window-procedure entries the check box
+// and the radio button share.  The control owns it after its frame.
+class TsCheckCore {
+public:
+    TsCheckCore(TButtonControl& Control, TsCheckHost& Host, TsCtrlFrame& Frame);
+    TsCheckCore(const TsCheckCore&) = delete;
+    TsCheckCore& operator=(const TsCheckCore&) = delete;
+
+    TOwned<TBitmap> GlyphChecked;    // own glyph strips (empty: the skin's)
+    TOwned<TBitmap> GlyphUnChecked;
+    int Margin = 2;
+    int TextIndent = 0;
+    bool ShowFocus = true;
+    // A press (mouse or space) is in progress.
+    bool Pressed = false;
+    bool ReadOnly = false;
+
+    // The glyph's rectangle for the current state.
+    TRect CheckRect();
+    // The auto size of a skinned, ready box (false otherwise).
+    bool SkinnedAutoSize(int& NewWidth, int& NewHeight);
+    void PrepareCache();
+    void PaintHandler(HDC DC);
+
+    // Entries before the frame's window procedure (focus, mouse enter and
+    // leave, skin refresh, the unskinned press); true when finished.
+    bool BeforeFrame(TMessage& Message);
+    // The control's own entries while ready and skinned (after
+    // CommonWndProc); true when finished.
+    bool SkinnedMessage(TMessage& Message);
+    // Skin removal: the native check mark and visual style come back.
+    void SkinRemoved(WPARAM NativeCheck);
+
+    // Hot or focused, and not read-only: the look of an active box.
+    bool Active();
+    bool Skinned();
+    // The caption's layout facts with the control's values.
+    TsCheckTextFacts TextFacts();
+
+private:
+    TsCommonData* Data() { return FHost.FrameSkinData(); }
+    bool Designing();
+    TSize SkinGlyphSize(int Mask);
+    void DrawCheckText();
+    void DrawCheckArea();
+    void DrawImagePair(TCustomImageList* Images, int Index);
+    void PaintGlyph(TBitmap* Bmp, const TsGlyphFrames& Frames);
+    void DrawSkinGlyph(int Mask, int Mode);
+    void RepaintLook();
+    void FocusGained(TMessage& Message);
+    void FocusLost(TMessage& Message);
+    bool UnskinnedMessage(TMessage& Message);
+    bool MouseDown(TMessage& Message);
+    bool MouseUp(TMessage& Message);
+    bool KeyDown(TMessage& Message);
+    bool KeyUp(TMessage& Message);
+    void PassOn(TMessage& Message);
+
+    TButtonControl& FControl;
+    TsCheckHost& FHost;
+    TsCtrlFrame& FFrame;
+};
+
+// ---------------------------------------------------------------------------
+class TsCheckBox : public TCustomCheckBox, public TsCheckHost {
+    KV_CLASS(TsCheckBox)
+    KV_PUBLISHED
+public:
+    explicit TsCheckBox(TComponent* AOwner);
+    ~TsCheckBox() override;
+    void AfterConstruction() override;
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+    void SetChecked(bool Value) override;
+    // Alignment, mirrored for right-to-left alignment: taRightJustify puts
+    // the glyph at the left edge and the caption right of it.
+    TAlignment GetControlsAlignment() const override;
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+    // Rebuilds the cache bitmap.
+    void PrepareCache() override { FCore->PrepareCache(); }
+    TRect CheckRect() { return FCore->CheckRect(); }
+
+    TsCommonData* SkinData() const { return FCommonData.get(); }
+    TBitmap* GlyphChecked() const { return FCore->GlyphChecked.get(); }
+    void SetGlyphChecked(TBitmap* Value);
+    TBitmap* GlyphUnChecked() const { return FCore->GlyphUnChecked.get(); }
+    void SetGlyphUnChecked(TBitmap* Value);
+    int Margin() const { return FCore->Margin; }
+    void SetMargin(int Value);
+    int TextIndent() const { return FCore->TextIndent; }
+    void SetTextIndent(int Value);
+    bool ShowFocus() const { return FCore->ShowFocus; }
+    void SetShowFocus(bool Value);
+    bool ReadOnly() const { return FCore->ReadOnly; }
+    // Stored; the next paint shows the box without its hot look.
+    void SetReadOnly(bool Value)
+    {
+        FCore->ReadOnly = Value;
+        FCommonData->BGChanged = true;
+    }
+    TsDisabledKind DisabledKind() const { return FFrame->DisabledKind; }
+    void SetDisabledKind(TsDisabledKind Value);
+    TkvAnimatEvents AnimatEvents() const { return FFrame->AnimatEvents; }
+    void SetAnimatEvents(TkvAnimatEvents Value) { FFrame->AnimatEvents = Value; }
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    int ImgChecked() const { return FImgChecked; }
+    void SetImgChecked(int Value);
+    int ImgUnchecked() const { return FImgUnchecked; }
+    void SetImgUnchecked(int Value);
+
+    bool Pressed() const { return FCore->Pressed; }
+    // The running fade, nil when none.
+    TsFadeTimer* Fade() const { return FFrame->FadeTimer; }
+
+    // TsCheckHost
+    bool GetReadOnly() override { return FCore->ReadOnly; }
+
+protected:
+    void CreateWnd() override;
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // TsFrameHost
+    TWinControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
+    void InheritedWndProc(TMessage& Message) override { TCustomCheckBox::WndProc(Message); }
+    bool OwnSkinnedMessage(TMessage& Message) override { return FCore->SkinnedMessage(Message); }
+    void SkinSetAdapt() override;
+    void SkinRemovedAdapt() override { FCore->SkinRemoved(WPARAM(State())); }
+    bool CommonWndProcFirst() override { return true; }
+
+    // TsCheckHost
+    TBitmap* StateGlyph() override;
+    int StateMask(int& Mode) override;
+    TCustomImageList* StateImage(int& Index) override;
+    void PressCompleted() override { Toggle(); }
+    bool IsRadio() const override { return false; }
+    void FocusWithoutClick() override;
+    void ParentUpdatedPaint() override;
+
+private:
+    // Setters that change the size first when the box sizes itself.
+    void SizeChanged();
+    std::unique_ptr<TsCommonData> FCommonData;
+    // After the skin data, so that they go first.
+    std::unique_ptr<TsCtrlFrame> FFrame;
+    std::unique_ptr<TsCheckCore> FCore;
+    TCustomImageList* FImages = nullptr;  // not owned; cleared by its free notification
+    int FImgChecked = -1;
+    int FImgUnchecked = -1;
+};
+
+// Registers the check box with the form reader (also done when the unit is
+// linked).
+void RegisterCheckBoxClasses();
