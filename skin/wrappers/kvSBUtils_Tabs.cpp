@@ -391,7 +391,7 @@ void TkvTabPainter::DrawSkinTab(const TkvTabLayout& L, int Index, int State, TBi
     const TRect r = L.SkinTabRect(Index, active);
     if (r.IsEmpty())
         return;
-    const TkvTabSkin skin = TabSkin(L);
+    const TkvTabSkin skin = TabSkinOf(L, Index);
     if (skin.Valid())
         DrawTabBackground(L, skin, Index, State, active, r, Bmp, Offset);
     TRect moved = r;

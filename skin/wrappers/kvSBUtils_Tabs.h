@@ -93,6 +93,13 @@ public:
     virtual TkvTabLayout Layout();
     // The section a tab is painted with (none while the skin lacks its tabs).
     TkvTabSkin TabSkin(const TkvTabLayout& L) const;
+    // The section of tab Index: TabSkin's unless the owner gives that tab
+    // one of its own.
+    virtual TkvTabSkin TabSkinOf(const TkvTabLayout& L, int Index) const
+    {
+        (void)Index;
+        return TabSkin(L);
+    }
     // The page area's section for L.
     UnicodeString PageSection(const TkvTabLayout& L) const;
 

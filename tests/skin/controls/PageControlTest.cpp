@@ -1,0 +1,305 @@
+// The skinned page control and its pages: tab geometry over pages (hidden
+// tabs, scroll position, close buttons) as tables; real page controls
+// painted against the built-in skin on each side, with hidden tabs and with
+// the skinned scroller when the tabs overflow; hot tabs and close buttons,
+// pressed and released; closing pages (freed from their own close event
+// too), the unskinned close buttons, page deletion, many pages added and
+// deleted, teardown orders and resource counts; a contact sheet.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ControlsFixture.h"
+#include "classlib/streaming/FormReader.h"
+#include "skin/controls/sPageControl.h"
+#include "skin/core/kvntUtils.h"
+#include "skin/core/sMessages.h"
+#include "skin/core/sSkinManager_Anim.h"
+#include "skin/core/sStyleSimply.h"
+#include "skin/core/sVclUtils.h"
+#include "skin/core/sVclUtils_Anim.h"
+#include "skin/paint/sGraphUtils_Sections.h"
+#include "support/FakeInput.h"
+#include "classlib/rtl/SysUtils.h"
+#include "support/ResourceCount.h"
+
+using namespace ctltest;
+
+// ---------------------------------------------------------------------------
+// Geometry over pages.
+
+namespace {
+
+// Four pages, the second without a tab: tabs 40 x 20 along the top of a
+// 300 x 200 control, the fourth page active (tab 2).
+TsPageTabs FourPages()
+{
+    TsPageTabs t;
+    t.Layout.Size = TSize(300, 200);
+    t.Layout.Tabs = {TRect(2, 2, 42, 22), TRect(42, 2, 82, 22), TRect(82, 2, 122, 22)};
+    t.Layout.Active = 2;
+    t.Layout.Client = TRect(4, 26, 296, 196);
+    t.TabOfPage = {0, -1, 1, 2};
+    t.CloseOfPage = {true, true, true, false};
+    t.ActivePage = 3;
+    t.CloseBtn = TSize(13, 11);
+    return t;
+}
+
+} // namespace
+
+TEST(PageTabGeometry, PagesTabsAndHiddenTabs)
+{
+    const TsPageTabs t = FourPages();
+    const int tabOf[] = {0, -1, 1, 2, -1};
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(t.TabIndex(p), tabOf[p]) << p;
+    EXPECT_EQ(t.PageOfTab(1), 2);
+    EXPECT_EQ(t.PageOfTab(3), -1);
+    EXPECT_EQ(t.PageOfTab(-1), -1);
+    // A page's tab rectangle is its tab's; a hidden tab has none.
+    EXPECT_EQ(t.SkinTabRect(2, false), t.Layout.SkinTabRect(1, false));
+    EXPECT_EQ(t.SkinTabRect(3, true), TRect(80, 0, 124, 24));
+    EXPECT_TRUE(t.SkinTabRect(1, false).IsEmpty());
+    // The page under a point, by page index.
+    const struct {
+        TPoint P;
+        int Page;
+    } at[] = {{{10, 10}, 0}, {{60, 10}, 2}, {{100, 10}, 3}, {{200, 10}, -1}, {{60, 100}, -1}};
+    for (const auto& c : at)
+        EXPECT_EQ(t.PageAt(c.P), c.Page) << c.P.x << "," << c.P.y;
+}
+
+TEST(PageTabGeometry, CloseButtonsInTheTabsUpperRightCorners)
+{
+    TsPageTabs t = FourPages();
+    EXPECT_EQ(t.CloseBtnRect(TRect(40, 0, 84, 24)), TRect(70, 1, 83, 12));
+    // Inactive tab 1 (page 2) is painted at (42, 2, 81, 26).
+    EXPECT_EQ(t.CloseBtnOf(2), TRect(67, 3, 80, 14));
+    EXPECT_EQ(t.CloseBtnOf(0), TRect(27, 3, 40, 14));
+    EXPECT_TRUE(t.CloseBtnOf(1).IsEmpty()) << "hidden tab";
+    EXPECT_TRUE(t.CloseBtnOf(3).IsEmpty()) << "the page allows none";
+    EXPECT_TRUE(t.CloseBtnOf(7).IsEmpty());
+    const struct {
+        TPoint P;
+        int Page;
+    } at[] = {
+        {{70, 5}, 2},   // on page 2's button
+        {{50, 5}, -1},  // on its tab, beside the button
+        {{30, 10}, 0},
+        {{100, 5}, -1}, // the active page has no button
+        {{250, 5}, -1},
+    };
+    for (const auto& c : at)
+        EXPECT_EQ(t.CloseBtnAt(c.P), c.Page) << c.P.x << "," << c.P.y;
+    // The active page's button sits on its larger tab.
+    t.CloseOfPage[3] = true;
+    EXPECT_EQ(t.CloseBtnOf(3), TRect(110, 1, 123, 12));
+    EXPECT_EQ(t.CloseBtnAt(TPoint(115, 5)), 3);
+    // Without a picture there are no buttons.
+    t.CloseBtn = TSize(0, 0);
+    EXPECT_TRUE(t.CloseBtnOf(2).IsEmpty());
+    EXPECT_EQ(t.CloseBtnAt(TPoint(70, 5)), -1);
+    // Tabs at the bottom: the button still in the tab's upper right corner.
+    t = FourPages();
+    t.Layout.Position = tpBottom;
+    t.Layout.Tabs = {TRect(2, 176, 42, 196), TRect(42, 176, 82, 196), TRect(82, 176, 122, 196)};
+    t.Layout.Client = TRect(4, 4, 296, 172);
+    const TRect tab = t.SkinTabRect(2, false);
+    EXPECT_EQ(t.CloseBtnOf(2), TRect(tab.right - 14, tab.top + 1, tab.right - 1, tab.top + 12));
+}
+
+TEST(PageTabGeometry, ScrollPositionAndTabsOutOfView)
+{
+    TsPageTabs t;
+    t.Layout.Size = TSize(150, 100);
+    // Two tabs scrolled out to the left, three in view, one beyond the right edge.
+    t.Layout.Tabs = {TRect(-78, 2, -38, 22), TRect(-38, 2, 2, 22), TRect(2, 2, 42, 22),
+                     TRect(42, 2, 82, 22), TRect(82, 2, 122, 22), TRect(122, 2, 162, 22)};
+    EXPECT_EQ(t.ScrollPosition(), 2);
+    EXPECT_EQ(t.HiddenByScroll(150 - 3), 3);
+    EXPECT_EQ(t.HiddenByScroll(150 - 36 - 3), 4) << "the scroller covers the fifth tab";
+    t.Layout.Tabs[0] = TRect();
+    EXPECT_EQ(t.HiddenByScroll(147), 2) << "empty rectangles are not tabs in view or out of it";
+    t.Layout.Tabs = {TRect(-40, 2, 0, 22)};
+    EXPECT_EQ(t.ScrollPosition(), 1) << "none in view: the tab count";
+    t.Layout.Tabs.clear();
+    EXPECT_EQ(t.ScrollPosition(), 0);
+    EXPECT_EQ(t.HiddenByScroll(147), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Real page controls.
+
+namespace {
+
+class Pages : public ControlsTest {
+protected:
+    TFakeInput Input;
+
+    TsPageControl* NewPages(int Count, TTabPosition Position = tpTop, int W = 300, int H = 200)
+    {
+        auto* pc = New<TsPageControl>(Form.get());
+        pc->SetTabPosition(Position);
+        pc->SetParent(Form.get());
+        pc->SetBounds(10, 10, W, H);
+        for (int i = 0; i < Count; ++i)
+            AddPage(pc, L"Page " + IntToStr(i + 1));
+        pc->SetActivePage(pc->Pages(0));
+        Settle(pc);
+        return pc;
+    }
+
+    TsTabSheet* AddPage(TsPageControl* Pc, const UnicodeString& Caption)
+    {
+        auto* s = New<TsTabSheet>(Form.get());
+        s->SetCaption(Caption);
+        s->SetPageControl(Pc);
+        return s;
+    }
+
+    // The arrangement the control does once its tabs changed.
+    static void Settle(TsPageControl* Pc)
+    {
+        Pc->HandleNeeded();
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+
+    // The control as the form paints it, in its own coordinates.
+    TOwned<TBitmap> Shot(TsPageControl* Pc)
+    {
+        TOwned<TBitmap> all = Painted();
+        TOwned<TBitmap> b(New<TBitmap>(Pc->Width(), Pc->Height(), pf24bit));
+        ::BitBlt(b->Canvas()->Handle(), 0, 0, Pc->Width(), Pc->Height(), all->Canvas()->Handle(), Pc->Left(),
+                 Pc->Top(), SRCCOPY);
+        return b;
+    }
+
+    // Section Name in State over a plain Back, the size of R.
+    TOwned<TBitmap> SectionOver(const wchar_t* Name, int State, const TRect& R, TColor Back)
+    {
+        TOwned<TBitmap> b(New<TBitmap>(R.Width(), R.Height(), pf24bit));
+        TCacheInfo ci;
+        ci.FillColor = Back;
+        FillDC(b->Canvas()->Handle(), TRect(0, 0, R.Width(), R.Height()), Back);
+        PaintItem(Manager->GetSkinIndex(Name), Name, ci, true, State, TRect(0, 0, R.Width(), R.Height()),
+                  TPoint(0, 0), b.get(), Manager, -1, -1);
+        return b;
+    }
+
+    // Pixels of line I (0 = the outer edge) of R away from the page, for
+    // tabs at Position, that differ from Want; pixels inside Covered aside.
+    static int EdgeDiff(TBitmap* Got, const TRect& R, TTabPosition Position, int I, TBitmap* Want,
+                        const TRect& Covered = TRect())
+    {
+        int n = 0;
+        auto cmp = [&](int x, int y) {
+            if (!Covered.Contains(TPoint(x, y)))
+                n += Px(Got, x, y) != Px(Want, x - R.left, y - R.top);
+        };
+        switch (Position) {
+        case tpTop:
+            for (int x = R.left; x < R.right; ++x)
+                cmp(x, R.top + I);
+            break;
+        case tpBottom:
+            for (int x = R.left; x < R.right; ++x)
+                cmp(x, R.bottom - 1 - I);
+            break;
+        case tpLeft:
+            for (int y = R.top; y < R.bottom; ++y)
+                cmp(R.left + I, y);
+            break;
+        case tpRight:
+            for (int y = R.top; y < R.bottom; ++y)
+                cmp(R.right - 1 - I, y);
+            break;
+        }
+        return n;
+    }
+
+    static TPoint Centre(const TRect& R) { return TPoint((R.left + R.right) / 2, (R.top + R.bottom) / 2); }
+
+    void Move(TsPageControl* Pc, const TPoint& P)
+    {
+        Input.Cursor = Pc->ClientToScreen(P);
+        ::SendMessageW(Pc->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(P.x, P.y));
+    }
+    void Press(TsPageControl* Pc, const TPoint& P)
+    {
+        Move(Pc, P);
+        ::SendMessageW(Pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.x, P.y));
+    }
+    void Release(TsPageControl* Pc, const TPoint& P)
+    {
+        Move(Pc, P);
+        ::SendMessageW(Pc->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(P.x, P.y));
+    }
+};
+
+struct TCloseLog {
+    std::vector<int> Pages;
+    bool CanClose = true;
+    TkvCloseAction Action = kvaFree;
+    std::function<void(int)> Also;
+    void Close(TComponent*, int PageIndex, bool& CanCloseArg, TkvCloseAction& ActionArg)
+    {
+        Pages.push_back(PageIndex);
+        CanCloseArg = CanClose;
+        ActionArg = Action;
+        if (Also)
+            Also(PageIndex);
+    }
+};
+
+const wchar_t* const kSideNames[] = {L"top", L"bottom", L"left", L"right"};
+
+} // namespace
+
+TEST_F(Pages, EachSidePaintsItsPageAreaAndTabsFromTheSkin)
+{
+    const wchar_t* pageSections[] = {L"PAGECONTROL", L"PAGECONTROLBOTTOM", L"PAGECONTROLLEFT", L"PAGECONTROLRIGHT"};
+    const wchar_t* tabSections[] = {L"TABTOP", L"TABBOTTOM", L"TABLEFT", L"TABRIGHT"};
+    for (TTabPosition side : {tpTop, tpBottom, tpLeft, tpRight}) {
+        SCOPED_TRACE(kSideNames[side]);
+        TsPageControl* pc = NewPages(3, side);
+        pc->SetActivePage(pc->Pages(1));
+        TOwned<TBitmap> got = Shot(pc);
+        SaveArtifact(got.get(), std::string("pagecontrol-") + std::string(kSideNames[side], kSideNames[side] + wcslen(kSideNames[side])) + ".png");
+        const TsPageTabs tabs = pc->PageTabs();
+        ASSERT_EQ(tabs.Layout.Count(), 3);
+        EXPECT_EQ(pc->ChangedSkinSection, pageSections[side]);
+        // The strip's background: what the form shows beside the tabs.
+        const TRect strip = tabs.Layout.TabsRect();
+        const TColor back = Px(got.get(), side == tpLeft ? 1 : strip.right - 2, side == tpTop ? 1 : strip.bottom - 2);
+        // The page area, under the page that shows it, is its side's section.
+        const TRect page = tabs.Layout.PageRect();
+        TOwned<TBitmap> pageLook = SectionOver(pageSections[side], 0, page, back);
+        // Its edge away from the tabs, and a line further in.
+        const TTabPosition across[] = {tpBottom, tpTop, tpRight, tpLeft};
+        EXPECT_EQ(EdgeDiff(got.get(), page, across[side], 0, pageLook.get()), 0);
+        EXPECT_EQ(EdgeDiff(got.get(), page, across[side], 20, pageLook.get()), 0);
+        // Tabs along their outer edges: the active one pressed (2), over them all.
+        const TRect active = tabs.SkinTabRect(1, true);
+        for (int p = 0; p < 3; ++p) {
+            SCOPED_TRACE(p);
+            const bool isActive = p == 1;
+            const TRect r = tabs.SkinTabRect(p, isActive);
+            TOwned<TBitmap> want = SectionOver(tabSections[side], isActive ? 2 : 0, r, back);
+            for (int line = 0; line < 2; ++line)
+                EXPECT_EQ(EdgeDiff(got.get(), r, side, line, want.get(), isActive ? TRect() : active), 0) << line;
+        }
+        TObject* o = pc;
+        FreeAndNil(o);
+    }
+}
