@@ -178,6 +178,8 @@ public:
     // The active page when it is a skinned page.
     TsTabSheet* ActiveSheet() const;
     int VisibleTabsCount() const;
+    // The page's index; -1 for a page not (or no longer) here.
+    int IndexOfPage(const TTabSheet* Page) const;
 
     // --- geometry (window coordinates)
     TsPageTabs PageTabs();
@@ -281,7 +283,6 @@ private:
     void ShowSkinUpDown();
     void DestroySystemScroller();
     TCacheInfo CacheAt(const TRect& R) const;
-    int IndexOfPage(const TTabSheet* Page) const;
     // A page that goes is no longer hot or held.
     void ForgetPage(TObject* Page);
     // The tabs changed: the scroller and the unskinned buttons are arranged

@@ -303,3 +303,235 @@ TEST_F(Pages, EachSidePaintsItsPageAreaAndTabsFromTheSkin)
         FreeAndNil(o);
     }
 }
+
+TEST_F(Pages, HiddenTabsKeepPagesAndTabsApart)
+{
+    TsPageControl* pc = NewPages(4);
+    pc->Pages(1)->SetTabVisible(false);
+    pc->SetActivePage(pc->Pages(3));
+    Settle(pc);
+    EXPECT_EQ(pc->TabIndex(), 2);
+    EXPECT_EQ(pc->VisibleTabsCount(), 3);
+    const TsPageTabs tabs = pc->PageTabs();
+    EXPECT_EQ(tabs.TabOfPage, (std::vector<int>{0, -1, 1, 2}));
+    // The page under a tab is found by page, not by tab.
+    EXPECT_EQ(pc->GetTabUnderMouse(Centre(pc->TabRect(1))), 2);
+    EXPECT_EQ(pc->GetTabUnderMouse(Centre(pc->TabRect(2))), 3);
+    // The active tab is the active page's, painted pressed.
+    TOwned<TBitmap> got = Shot(pc);
+    const TRect strip = tabs.Layout.TabsRect();
+    const TColor back = Px(got.get(), strip.right - 2, 1);
+    const TRect active = tabs.SkinTabRect(3, true);
+    EXPECT_EQ(active, pc->SkinTabRect(2, true));
+    EXPECT_EQ(EdgeDiff(got.get(), active, tpTop, 0, SectionOver(L"TABTOP", 2, active, back).get()), 0);
+    // Clicking the second tab shows the third page.
+    const TPoint p = Centre(pc->TabRect(1));
+    ::SendMessageW(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    ::SendMessageW(pc->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(2));
+}
+
+TEST_F(Pages, OverflowingTabsGetTheSkinnedScroller)
+{
+    TsPageControl* pc = NewPages(12, tpTop, 240, 150);
+    ASSERT_NE(pc->UpDown, nullptr);
+    TsUpDown* ud = pc->UpDown;
+    EXPECT_EQ(::FindWindowExW(pc->Handle(), nullptr, UPDOWN_CLASSW, nullptr), nullptr) << "the system's is gone";
+    EXPECT_EQ(ud->Left() + ud->Width(), pc->Width());
+    EXPECT_EQ(ud->Top(), 0);
+    EXPECT_EQ(ud->Orientation(), udHorizontal);
+    EXPECT_EQ(ud->ButtonSkin(), L"UPDOWNBTN");
+    EXPECT_EQ(ud->Position(), 0);
+    const int hidden = pc->GetInVisibleItemCount();
+    EXPECT_GT(hidden, 0);
+    EXPECT_EQ(ud->Max(), hidden);
+    TOwned<TBitmap> before = Shot(pc);
+    // Its right arrow scrolls the tabs by one.
+    const TPoint right(ud->Width() - 4, ud->Height() / 2);
+    ::SendMessageW(ud->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(right.x, right.y));
+    ::SendMessageW(ud->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(right.x, right.y));
+    EXPECT_LT(pc->TabRect(0).right, 5);
+    EXPECT_GT(pc->TabRect(1).left, 0);
+    EXPECT_EQ(ud->Position(), 1);
+    EXPECT_EQ(pc->PageTabs().ScrollPosition(), 1);
+    TOwned<TBitmap> after = Shot(pc);
+    SaveArtifact(after.get(), "pagecontrol-scrolled.png");
+    int changed = 0;
+    for (int y = 0; y < pc->TabRect(1).bottom; ++y)
+        for (int x = 0; x < 120; ++x)
+            changed += Px(after.get(), x, y) != Px(before.get(), x, y);
+    EXPECT_GT(changed, 100) << "the strip shows other tabs";
+
+    // With a hidden tab the scroller counts tabs, not pages.
+    pc->Pages(2)->SetTabVisible(false);
+    Settle(pc);
+    EXPECT_EQ(ud->Position(), 0) << "new tabs start unscrolled";
+    for (int i = 0; i < 2; ++i) {
+        ::SendMessageW(ud->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(right.x, right.y));
+        ::SendMessageW(ud->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(right.x, right.y));
+    }
+    EXPECT_EQ(pc->PageTabs().ScrollPosition(), 2);
+    // Told again where the tabs stand, the scroller takes the tab index (the
+    // page index, 3, would step past a tab).
+    ud->SetPosition(0);
+    pc->UpdateUpDown();
+    EXPECT_EQ(ud->Position(), 2);
+
+    // At the bottom it stands at the bottom right; multi-line tabs and tabs
+    // on the sides never get it.
+    TsPageControl* bottom = NewPages(12, tpBottom, 240, 150);
+    ASSERT_NE(bottom->UpDown, nullptr);
+    EXPECT_EQ(bottom->UpDown->Top() + bottom->UpDown->Height(), bottom->Height());
+    bottom->SetMultiLine(true);
+    Settle(bottom);
+    EXPECT_EQ(bottom->UpDown, nullptr);
+    TsPageControl* left = NewPages(12, tpLeft, 240, 150);
+    EXPECT_EQ(left->UpDown, nullptr);
+
+    // Without a skin the system's scroller comes back.
+    Manager->SetActive(false);
+    Settle(pc);
+    EXPECT_EQ(pc->UpDown, nullptr);
+    EXPECT_NE(::FindWindowExW(pc->Handle(), nullptr, UPDOWN_CLASSW, nullptr), nullptr);
+}
+
+namespace {
+
+// The close picture's look in a button rectangle: red when hot or pressed.
+bool Reddish(TColor C)
+{
+    return GetRValue(C) > 150 && GetGValue(C) < 130 && GetBValue(C) < 130;
+}
+
+} // namespace
+
+TEST_F(Pages, CloseButtonsLightPressAndCloseOnlyTheirOwnPage)
+{
+    TsPageControl* pc = NewPages(4);
+    TCloseLog log;
+    pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
+    pc->SetShowCloseBtns(true);
+    Settle(pc);
+    ASSERT_GE(pc->BtnIndex, 0);
+    const TsMaskData& close = Manager->ma[size_t(pc->BtnIndex)];
+    EXPECT_EQ(close.PropertyName, L"SICONCLOSE");
+    EXPECT_EQ(pc->BtnWidth, WidthOfImage(close));
+    EXPECT_EQ(pc->BtnHeight, HeightOfImage(close));
+    EXPECT_EQ(pc->ComponentCount(), 0) << "no unskinned buttons while skinned";
+    const TsPageTabs tabs = pc->PageTabs();
+    const TRect b1 = tabs.CloseBtnOf(1), b2 = tabs.CloseBtnOf(2);
+    ASSERT_FALSE(b1.IsEmpty());
+    EXPECT_EQ(b1, pc->BtnRect(1));
+
+    TOwned<TBitmap> normal = Shot(pc);
+    EXPECT_FALSE(Reddish(Commonest(normal.get(), b1, clNone)));
+    // Hot under the mouse (and its tab with it), normal beside it.
+    Move(pc, Centre(b1));
+    EXPECT_EQ(pc->CloseBtnState(1), 1);
+    EXPECT_EQ(pc->CurItem, 1);
+    TOwned<TBitmap> hot = Shot(pc);
+    EXPECT_TRUE(Reddish(Commonest(hot.get(), b1, clNone)));
+    EXPECT_FALSE(Reddish(Commonest(hot.get(), b2, clNone)));
+    Move(pc, TPoint(b1.left - 8, b1.top + 2));
+    EXPECT_EQ(pc->CloseBtnState(1), 0);
+    EXPECT_EQ(pc->CurItem, 1);
+    // Pressed: the press ends there (the page does not change).
+    Press(pc, Centre(b1));
+    EXPECT_EQ(pc->CloseBtnState(1), 2);
+    EXPECT_EQ(pc->PressedBtn(), 1);
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(0));
+    TOwned<TBitmap> pressed = Shot(pc);
+    EXPECT_TRUE(Reddish(Commonest(pressed.get(), b1, clNone)));
+    EXPECT_NE(Commonest(pressed.get(), b1, clNone), Commonest(hot.get(), b1, clNone));
+    // Released over another tab's button: nothing closes.
+    Release(pc, Centre(b2));
+    EXPECT_EQ(pc->PressedBtn(), -1);
+    EXPECT_TRUE(log.Pages.empty());
+    // Released elsewhere, or pressed elsewhere and released on it: nothing.
+    Press(pc, Centre(b1));
+    Release(pc, TPoint(150, 150));
+    Press(pc, TPoint(150, 150));
+    Release(pc, Centre(b1));
+    EXPECT_TRUE(log.Pages.empty());
+    EXPECT_EQ(pc->PageCount(), 4);
+    // Pressed and released on it: its page goes.
+    TTabSheet* second = pc->Pages(1);
+    Press(pc, Centre(b1));
+    Release(pc, Centre(b1));
+    EXPECT_EQ(log.Pages, std::vector<int>{1});
+    EXPECT_EQ(pc->PageCount(), 3);
+    EXPECT_EQ(pc->IndexOfPage(second), -1);
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(0));
+    // The mouse leaving puts every button back.
+    Move(pc, Centre(pc->PageTabs().CloseBtnOf(1)));
+    pc->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(pc->CloseBtnState(1), 0);
+    EXPECT_EQ(pc->CurItem, -1);
+}
+
+TEST_F(Pages, TheCloseEventNamesThePageAndDecides)
+{
+    TsPageControl* pc = NewPages(5);
+    TCloseLog log;
+    pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
+    pc->SetShowCloseBtns(true);
+    pc->Pages(0)->SetTabVisible(false);
+    pc->SetActivePage(pc->Pages(3));
+    Settle(pc);
+    auto click = [&](int Page) {
+        const TRect b = pc->PageTabs().CloseBtnOf(Page);
+        ASSERT_FALSE(b.IsEmpty()) << Page;
+        Press(pc, Centre(b));
+        Release(pc, Centre(b));
+    };
+    // The page's index, though its tab is the first shown.
+    log.CanClose = false;
+    click(1);
+    EXPECT_EQ(log.Pages, std::vector<int>{1});
+    EXPECT_EQ(pc->PageCount(), 5) << "refused";
+    // Hidden rather than freed.
+    log.CanClose = true;
+    log.Action = kvaHide;
+    click(2);
+    EXPECT_EQ(pc->PageCount(), 5);
+    EXPECT_FALSE(pc->Pages(2)->TabVisible());
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(3)) << "closing another page keeps the active one";
+    // The active page gives way to the page that takes its place.
+    log.Action = kvaFree;
+    TTabSheet* last = pc->Pages(4);
+    click(3);
+    EXPECT_EQ(pc->PageCount(), 4);
+    EXPECT_EQ(pc->ActivePage(), last);
+    // The last page, active, gives way to the one before it with a tab.
+    click(3);
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(1));
+    EXPECT_EQ(log.Pages, (std::vector<int>{1, 2, 3, 3}));
+}
+
+TEST_F(Pages, AClosedPageMayBeFreedByItsOwnEventAndTheControlToo)
+{
+    TsPageControl* pc = NewPages(3);
+    pc->SetShowCloseBtns(true);
+    Settle(pc);
+    TCloseLog log;
+    log.Also = [&](int Page) { DeletePage(pc->Pages(Page)); };
+    pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
+    TTabSheet* third = pc->Pages(2);
+    const TRect b = pc->PageTabs().CloseBtnOf(1);
+    Press(pc, Centre(b));
+    Release(pc, Centre(b));
+    EXPECT_EQ(pc->PageCount(), 2);
+    EXPECT_EQ(pc->Pages(1), third) << "only the page closed went";
+    Shot(pc);
+
+    // The handler frees the whole control.
+    log.Also = [&](int) {
+        TObject* o = pc;
+        FreeAndNil(o);
+    };
+    const TRect b2 = pc->PageTabs().CloseBtnOf(1);
+    Press(pc, Centre(b2));
+    Release(pc, Centre(b2));
+    EXPECT_EQ(Form->ComponentCount(), 0) << "the pages went with the control that held them";
+    Painted();
+}
