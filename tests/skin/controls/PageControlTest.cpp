@@ -535,3 +535,177 @@ TEST_F(Pages, AClosedPageMayBeFreedByItsOwnEventAndTheControlToo)
     EXPECT_EQ(Form->ComponentCount(), 0) << "the pages went with the control that held them";
     Painted();
 }
+
+TEST_F(Pages, WithoutASkinEachTabGetsAFlatCloseButtonFreedWithItsPage)
+{
+    Manager->SetActive(false);
+    for (TTabPosition side : {tpTop, tpLeft}) {
+        SCOPED_TRACE(kSideNames[side]);
+        TsPageControl* pc = NewPages(3, side);
+        auto* plain = New<TTabSheet>(Form.get());  // a page of the class library gets none
+        plain->SetPageControl(pc);
+        static_cast<TsTabSheet*>(pc->Pages(2))->SetUseCloseBtn(false);
+        pc->SetShowCloseBtns(true);
+        Settle(pc);
+        auto* first = static_cast<TsTabSheet*>(pc->Pages(0));
+        ASSERT_NE(first->Btn, nullptr);
+        EXPECT_EQ(first->Btn->Page, first);
+        EXPECT_EQ(first->Btn->Parent(), pc);
+        EXPECT_EQ(first->Btn->Caption(), L"X");
+        EXPECT_TRUE(first->Btn->Flat());
+        EXPECT_EQ(first->Btn->Font()->Color(), TColor(255));
+        EXPECT_EQ(static_cast<TsTabSheet*>(pc->Pages(2))->Btn, nullptr);
+        const TRect tab = pc->TabRect(0);
+        const TRect want = side == tpLeft ? TRect(tab.left + 1, tab.top + 1, tab.left + 16, tab.top + 16)
+                                          : TRect(tab.right - 16, tab.top + 1, tab.right - 1, tab.top + 16);
+        EXPECT_EQ(first->Btn->BoundsRect(), want);
+        EXPECT_EQ(pc->ComponentCount(), 2) << "two buttons, owned by the control";
+
+        // A hidden tab hides its button; its tab back shows it again.
+        first->SetTabVisible(false);
+        Settle(pc);
+        EXPECT_FALSE(first->Btn->Visible());
+        first->SetTabVisible(true);
+        Settle(pc);
+        EXPECT_TRUE(first->Btn->Visible());
+
+        // The click closes the page, which takes its button along.
+        TCloseLog log;
+        pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
+        auto* second = static_cast<TsTabSheet*>(pc->Pages(1));
+        second->Btn->Click();
+        EXPECT_EQ(log.Pages, std::vector<int>{1});
+        EXPECT_EQ(pc->PageCount(), 3);
+        EXPECT_EQ(pc->ComponentCount(), 1);
+        Settle(pc);
+        Painted();
+        // Switching the buttons off frees them.
+        pc->SetShowCloseBtns(false);
+        EXPECT_EQ(pc->ComponentCount(), 0);
+        EXPECT_EQ(first->Btn, nullptr);
+        TObject* o = pc;
+        FreeAndNil(o);
+    }
+    // Skinned again, the buttons are painted and the components go.
+    TsPageControl* pc = NewPages(2);
+    pc->SetShowCloseBtns(true);
+    Settle(pc);
+    EXPECT_EQ(pc->ComponentCount(), 2);
+    Manager->SetActive(true);
+    Settle(pc);
+    EXPECT_EQ(pc->ComponentCount(), 0);
+    EXPECT_FALSE(pc->BtnRect(0).IsEmpty());
+}
+
+TEST_F(Pages, DeletePageTakesAnyPageAndPicksANeighbour)
+{
+    TsPageControl* pc = NewPages(4);
+    TTabSheet* a = pc->Pages(0);
+    TTabSheet* b = pc->Pages(1);
+    TTabSheet* c = pc->Pages(2);
+    TTabSheet* d = pc->Pages(3);
+    // The first page, active: the one to its right.
+    DeletePage(a);
+    EXPECT_EQ(pc->PageCount(), 3);
+    EXPECT_EQ(pc->ActivePage(), b);
+    // A middle page, active: the one to its left.
+    pc->SetActivePage(c);
+    DeletePage(c);
+    EXPECT_EQ(pc->ActivePage(), b);
+    // Not the active one: the active page stays; hidden tabs are passed over.
+    pc->SetActivePage(d);
+    b->SetTabVisible(false);
+    DeletePage(d);
+    EXPECT_EQ(pc->ActivePage(), nullptr) << "no page with a tab is left";
+    EXPECT_EQ(pc->PageCount(), 1);
+    DeletePage(nullptr);
+    DeletePage(b);
+    EXPECT_EQ(pc->PageCount(), 0);
+    Painted();
+}
+
+TEST_F(Pages, TwoHundredPagesComeAndGoWithoutLeftovers)
+{
+    TsPageControl* pc = NewPages(1);
+    pc->SetShowCloseBtns(true);
+    const int formComponents = Form->ComponentCount();
+    auto round = [&](bool Skinned) {
+        Manager->SetActive(Skinned);
+        for (int i = 0; i < 200; ++i)
+            AddPage(pc, L"Tab " + IntToStr(i));
+        pc->SetActivePage(pc->Pages(150));
+        Settle(pc);
+        Move(pc, Centre(pc->TabRect(0)));
+        Shot(pc);
+        EXPECT_EQ(pc->PageCount(), 201);
+        while (pc->PageCount() > 1)
+            DeletePage(pc->Pages(pc->PageCount() - 1));
+        Settle(pc);
+        Shot(pc);
+        EXPECT_EQ(pc->PageCount(), 1);
+        EXPECT_EQ(pc->Tabs()->Count(), 1);
+        EXPECT_EQ(pc->ControlCount(), 1 + (Skinned ? 0 : 1)) << "the page (and its unskinned button)";
+        EXPECT_EQ(pc->ComponentCount(), Skinned ? 0 : 1);
+        EXPECT_EQ(Form->ComponentCount(), formComponents);
+        EXPECT_EQ(pc->UpDown, nullptr);
+    };
+    round(true);
+    round(false);
+    const TResourceCount before = CountResources();
+    round(true);
+    round(false);
+    EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+}
+
+TEST_F(Pages, TeardownInEveryOrderLeavesNothing)
+{
+    auto build = [&](bool CloseButtons) {
+        TsPageControl* pc = NewPages(14, tpTop, 240, 150);  // with the scroller
+        pc->SetShowCloseBtns(CloseButtons);
+        Settle(pc);
+        Move(pc, Centre(pc->TabRect(1)));
+        Shot(pc);
+        return pc;
+    };
+    const std::vector<std::function<void()>> orders = {
+        // The control first, its pages with it.
+        [&] {
+            TObject* o = build(true);
+            FreeAndNil(o);
+        },
+        // The pages first, then the control.
+        [&] {
+            TsPageControl* pc = build(true);
+            while (pc->PageCount())
+                delete pc->Pages(0);
+            TObject* o = pc;
+            FreeAndNil(o);
+        },
+        // Unskinned buttons, freed with the whole form.
+        [&] {
+            Manager->SetActive(false);
+            build(true);
+            Form.reset(TForm::CreateNew(Application));
+            Form->SetBounds(0, 0, 320, 240);
+            Form->HandleNeeded();
+            Manager->SetActive(true);
+        },
+        // The skin manager before the control.
+        [&] {
+            TsPageControl* pc = build(false);
+            FreeAndNil(Manager);
+            Settle(pc);
+            Painted();
+            TObject* o = pc;
+            FreeAndNil(o);
+            Manager = managertest::NewManager();
+        },
+    };
+    for (auto& order : orders)
+        order();
+    const TResourceCount before = CountResources();
+    for (auto& order : orders)
+        order();
+    EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+    EXPECT_EQ(Form->ComponentCount(), 0);
+}
