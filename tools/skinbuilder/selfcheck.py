@@ -144,6 +144,42 @@ def check_required_sections(sections, problems):
             problems.append(f"{section}/BORDERSMASK: fewer than {frames} frames")
 
 
+# Sections the page control, its tabs and its scroller find by name: each
+# with the image it draws (its own, or, after "@", one it may inherit through
+# PARENTCLASS).
+TAB_SECTIONS = {
+    "PAGECONTROL": "BORDERSMASK", "PAGECONTROLBOTTOM": "@BORDERSMASK",
+    "PAGECONTROLLEFT": "@BORDERSMASK", "PAGECONTROLRIGHT": "@BORDERSMASK",
+    "TABTOP": "@BORDERSMASK", "TABBOTTOM": "@BORDERSMASK", "TABLEFT": "@BORDERSMASK",
+    "TABRIGHT": "@BORDERSMASK", "UPDOWNBTN": "@BORDERSMASK",
+    "SCROLLBTNLEFT": "GLYPHMASK", "SCROLLBTNRIGHT": "GLYPHMASK",
+    "SCROLLBTNTOP": "GLYPHMASK", "SCROLLBTNBOTTOM": "GLYPHMASK",
+    "GLOBALINFO": "SICONCLOSE",
+}
+
+
+def check_tab_sections(sections, problems):
+    written = dict(sections)
+
+    def has(section, key, inherit):
+        seen = set()
+        while section in written and section not in seen:
+            seen.add(section)
+            values = dict(written[section])
+            if key in values:
+                return True
+            if not inherit:
+                return False
+            section = values.get("PARENTCLASS")
+        return False
+
+    for section, image in TAB_SECTIONS.items():
+        if section not in written:
+            problems.append(f"{section}: section missing")
+        elif not has(section, image.lstrip("@"), image.startswith("@")):
+            problems.append(f"{section}/{image.lstrip('@')}: missing")
+
+
 def _luminance(tcolor):
     """Relative luminance of a Windows colour value (red in the low byte)."""
     def channel(v):
@@ -221,6 +257,7 @@ def run(description_path, master_path, pictures):
                 check_region(f"{section}/{key}", image_region(value), master, problems)
     check_glyph_sets(sections, problems)
     check_required_sections(sections, problems)
+    check_tab_sections(sections, problems)
     check_text_contrast(sections, problems)
     for name, (path, size) in pictures.items():
         check_picture(name, path, size, problems)

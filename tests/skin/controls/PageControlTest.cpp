@@ -264,6 +264,11 @@ struct TCloseLog {
 
 const wchar_t* const kSideNames[] = {L"top", L"bottom", L"left", L"right"};
 
+struct TPageEvents {
+    bool Allow = true;
+    void Changing(TObject*, bool& AllowChange) { AllowChange = Allow; }
+};
+
 } // namespace
 
 TEST_F(Pages, EachSidePaintsItsPageAreaAndTabsFromTheSkin)
@@ -708,4 +713,182 @@ TEST_F(Pages, TeardownInEveryOrderLeavesNothing)
         order();
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
     EXPECT_EQ(Form->ComponentCount(), 0);
+}
+
+TEST_F(Pages, HotTabsRepaintByInvalidationWithoutPumpingMessages)
+{
+    TsPageControl* pc = NewPages(3);
+    pc->SetHotTrack(true);
+    Settle(pc);
+    Form->Show();
+    ::UpdateWindow(pc->Handle());
+    // A message waiting in the queue stays there while the mouse moves.
+    constexpr UINT probe = WM_APP + 0x155;
+    ::PostMessageW(Form->Handle(), probe, 0, 0);
+    const TRect tab1 = pc->TabRect(1);
+    Move(pc, Centre(tab1));
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageW(&msg, Form->Handle(), probe, probe, PM_REMOVE)) << "no messages pumped";
+    EXPECT_EQ(pc->CurItem, 1);
+    // What needs painting is the two tabs whose state changed, nothing else.
+    RECT update{};
+    ASSERT_TRUE(::GetUpdateRect(pc->Handle(), &update, FALSE));
+    EXPECT_EQ(TRect(update), tab1);
+    TOwned<TBitmap> got = Shot(pc);
+    const TsPageTabs tabs = pc->PageTabs();
+    const TColor back = Px(got.get(), tabs.Layout.TabsRect().right - 2, 1);
+    const TRect r = tabs.SkinTabRect(1, false);
+    TOwned<TBitmap> hot = SectionOver(L"TABTOP", 1, r, back);
+    EXPECT_EQ(EdgeDiff(got.get(), r, tpTop, 0, hot.get(), tabs.SkinTabRect(0, true)), 0) << "painted hot";
+    // The active tab never turns hot.
+    Move(pc, Centre(pc->TabRect(0)));
+    EXPECT_EQ(pc->CurItem, -1);
+    ::ValidateRect(pc->Handle(), nullptr);
+    // Below the strip nothing is hot.
+    Move(pc, Centre(tab1));
+    Move(pc, TPoint(150, 150));
+    EXPECT_EQ(pc->CurItem, -1);
+}
+
+TEST_F(Pages, TabInsertsOfEitherKindMarkThePictureOutOfDate)
+{
+    TsPageControl* pc = NewPages(2);
+    Shot(pc);
+    for (UINT msg : {UINT(TCM_INSERTITEMA), UINT(TCM_INSERTITEMW)}) {
+        EXPECT_FALSE(pc->SkinData()->BGChanged);
+        TCITEMA item{};
+        char text[] = "new";
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        ::SendMessageW(pc->Handle(), msg, 5, reinterpret_cast<LPARAM>(&item));
+        EXPECT_TRUE(pc->SkinData()->BGChanged) << msg;
+        Shot(pc);
+    }
+    ::SendMessageW(pc->Handle(), TCM_DELETEALLITEMS, 0, 0);
+    EXPECT_TRUE(pc->SkinData()->BGChanged);
+}
+
+TEST_F(Pages, PagesShowThePageControlsPictureAndAnswerForIt)
+{
+    TsPageControl* pc = NewPages(2);
+    auto* sheet = static_cast<TsTabSheet*>(pc->Pages(0));
+    TOwned<TBitmap> got = Shot(pc);
+    ASSERT_TRUE(sheet->Visible());
+    auto Ask = [](TControl* C, int Cmd, LPARAM L = 0) { return C->Perform(SM_KORVEXCMD, MakeKorvexWParam(Cmd), L); };
+    // A child on the page sees the control's picture at the page's place.
+    TkvBGInfo info;
+    ASSERT_EQ(Ask(sheet, SMC_GET_BG_INFO, reinterpret_cast<LPARAM>(&info)), 1);
+    EXPECT_EQ(info.BgType, btCache);
+    EXPECT_EQ(info.Bmp, pc->SkinData()->FCacheBmp);
+    EXPECT_EQ(info.Offset, TPoint(sheet->Left(), sheet->Top()));
+    // Drawn for it: the same pixels.
+    TOwned<TBitmap> drawn(New<TBitmap>(10, 10, pf24bit));
+    TkvBGInfo please;
+    please.PleaseDraw = true;
+    please.DrawDC = drawn->Canvas()->Handle();
+    please.R = TRect(0, 0, 10, 10);
+    please.Offset = TPoint(20, 30);
+    Ask(sheet, SMC_GET_BG_INFO, reinterpret_cast<LPARAM>(&please));
+    EXPECT_EQ(Px(drawn.get(), 3, 4), Px(pc->SkinData()->FCacheBmp, sheet->Left() + 23, sheet->Top() + 34));
+    EXPECT_EQ(Ask(sheet, SMC_IS_SKINNED), 1);
+    EXPECT_EQ(Ask(sheet, SMC_GET_SKIN_INDEX), pc->SkinData()->SkinIndex + 1);
+    EXPECT_EQ(Ask(sheet, SMC_GET_TEXTURED), 0) << "a plain page area";
+    EXPECT_EQ(TColor(Ask(sheet, SMC_GET_BG_COLOR)), TColor(Ask(pc, SMC_GET_BG_COLOR)));
+    // The page as painted is the page area's section.
+    const TRect at = sheet->BoundsRect();
+    EXPECT_EQ(Px(got.get(), at.left + 5, at.top + 5), Px(pc->SkinData()->FCacheBmp, at.left + 5, at.top + 5));
+    // The scroller asks its parent for a manager.
+    EXPECT_EQ(Ask(pc, SMC_GET_MANAGER), reinterpret_cast<LRESULT>(Manager));
+    // Sections of their own for single tabs.
+    sheet->SetTabSkin(L"TOOLBUTTON");
+    const TkvTabLayout l = pc->Layout();
+    EXPECT_EQ(pc->TabSkinOf(l, 0).Section, L"TOOLBUTTON");
+    EXPECT_EQ(pc->TabSkinOf(l, 1).Section, L"TABTOP");
+    sheet->SetTabSkin(L"NOSUCHSECTION");
+    EXPECT_EQ(pc->TabSkinOf(l, 0).Section, L"TABTOP");
+}
+
+TEST_F(Pages, ChangingPagesFadesAndARefusedChangeDropsTheCover)
+{
+    TsPageControl* pc = NewPages(3);
+    Form->Show();
+    TkvPageChange* anim = Manager->AnimEffects()->PageChange();
+    anim->SetActive(true);
+    anim->SetTime(24);
+    auto* pause = kvAnimPause;
+    kvAnimPause = [](DWORD) {};
+    TPageEvents events;
+    pc->OnChanging = Bind(&events, &TPageEvents::Changing);
+    const TRect tab1 = pc->TabRect(1);
+    ::SendMessageW(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Centre(tab1).x, Centre(tab1).y));
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(1));
+    EXPECT_EQ(ow, nullptr) << "the cover went after the fade";
+    EXPECT_FALSE(InAnimationProcess);
+    events.Allow = false;
+    const TRect tab2 = pc->TabRect(2);
+    ::SendMessageW(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Centre(tab2).x, Centre(tab2).y));
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(1));
+    EXPECT_EQ(ow, nullptr) << "a refused change drops the cover at once";
+    EXPECT_EQ(kvSrcBmp, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pc->Handle()));
+    kvAnimPause = pause;
+    anim->SetTime(0);
+}
+
+TEST_F(Pages, HintsOfTheTabUnderTheCursor)
+{
+    TsPageControl* pc = NewPages(2);
+    pc->Pages(1)->SetHint(L"the second page");
+    THintInfo info;
+    info.CursorPos = Centre(pc->TabRect(1));
+    Input.Cursor = pc->ClientToScreen(info.CursorPos);
+    EXPECT_EQ(pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(info.HintStr, L"the second page");
+    EXPECT_EQ(info.HintPos, TPoint(Input.Cursor.x + ::GetSystemMetrics(SM_CXCURSOR) / 2,
+                                   Input.Cursor.y + ::GetSystemMetrics(SM_CYCURSOR) / 2));
+    THintInfo elsewhere;
+    elsewhere.CursorPos = TPoint(150, 150);
+    elsewhere.HintStr = L"control";
+    pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&elsewhere));
+    EXPECT_EQ(elsewhere.HintStr, L"control");
+}
+
+TEST_F(Pages, ReadFromAFormResourceByClassName)
+{
+    TOwned<TForm> f(TForm::CreateNew(Application));
+    ReadComponentFromText(L"object F: TForm\n"
+                          L"  object Book: TsPageControl\n"
+                          L"    Width = 300\n"
+                          L"    Height = 200\n"
+                          L"    ActivePage = Second\n"
+                          L"    ShowCloseBtns = True\n"
+                          L"    CloseBtnSkin = 'BUTTON'\n"
+                          L"    object First: TsTabSheet\n"
+                          L"      Caption = 'First'\n"
+                          L"      UseCloseBtn = False\n"
+                          L"    end\n"
+                          L"    object Second: TsTabSheet\n"
+                          L"      Caption = 'Second'\n"
+                          L"      TabSkin = 'TOOLBUTTON'\n"
+                          L"      SkinData.CustomColor = True\n"
+                          L"    end\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* pc = dynamic_cast<TsPageControl*>(f->FindComponent(L"Book"));
+    ASSERT_NE(pc, nullptr);
+    ASSERT_EQ(pc->PageCount(), 2);
+    auto* second = dynamic_cast<TsTabSheet*>(pc->Pages(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(pc->ActivePage(), second);
+    EXPECT_TRUE(pc->ShowCloseBtns());
+    EXPECT_EQ(pc->CloseBtnSkin(), L"BUTTON");
+    EXPECT_FALSE(static_cast<TsTabSheet*>(pc->Pages(0))->UseCloseBtn());
+    EXPECT_EQ(second->TabSkin(), L"TOOLBUTTON");
+    EXPECT_TRUE(second->SkinData()->CustomColor());
+    EXPECT_EQ(pc->SkinData()->SkinSection(), L"PAGECONTROL");
+    // A close button from a section of its own: 15 x 15.
+    pc->UpdateBtnData();
+    EXPECT_EQ(pc->BtnWidth, 15);
+    EXPECT_EQ(pc->BtnHeight, 15);
 }
