@@ -355,6 +355,8 @@ void TsPageControl::ShowSkinUpDown()
     TsSkinManager* m = FCommonData->GetSkinManager();
     ud->SetButtonSkin(m && m->GetSkinIndex(L"UPDOWNBTN") >= 0 ? L"UPDOWNBTN" : L"BUTTON");
     ud->SetParent(this);
+    // The window keeps the range and position, and paints from the start.
+    ud->HandleNeeded();
     ud->SetMin(0);
     ud->SetIncrement(1);
     ud->SetShowInaccessibility(false);

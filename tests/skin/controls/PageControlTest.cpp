@@ -351,6 +351,15 @@ TEST_F(Pages, OverflowingTabsGetTheSkinnedScroller)
     EXPECT_GT(hidden, 0);
     EXPECT_EQ(ud->Max(), hidden);
     TOwned<TBitmap> before = Shot(pc);
+    // Painted from the first picture on, as it paints alone.
+    TOwned<TBitmap> alone(New<TBitmap>(ud->Width(), ud->Height(), pf24bit));
+    ud->PaintTo(alone->Canvas()->Handle(), 0, 0);
+    int off = 0;
+    for (int y = 0; y < ud->Height(); ++y)
+        for (int x = 0; x < ud->Width(); ++x)
+            off += Px(before.get(), ud->Left() + x, ud->Top() + y) != Px(alone.get(), x, y);
+    EXPECT_EQ(off, 0);
+    EXPECT_TRUE(ud->SkinPainting());
     // Its right arrow scrolls the tabs by one.
     const TPoint right(ud->Width() - 4, ud->Height() / 2);
     ::SendMessageW(ud->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(right.x, right.y));
@@ -891,4 +900,73 @@ TEST_F(Pages, ReadFromAFormResourceByClassName)
     pc->UpdateBtnData();
     EXPECT_EQ(pc->BtnWidth, 15);
     EXPECT_EQ(pc->BtnHeight, 15);
+}
+
+// A picture of the looks above, each under its caption.
+TEST_F(Pages, ContactSheet)
+{
+    constexpr int tileW = 270, tileH = 175, cols = 3;
+    struct TTile {
+        std::wstring Caption;
+        TOwned<TBitmap> Picture;
+    };
+    std::vector<TTile> tiles;
+    auto take = [&](TsPageControl* Pc, const wchar_t* Caption) {
+        tiles.push_back({Caption, Shot(Pc)});
+        TObject* o = Pc;
+        FreeAndNil(o);
+    };
+    const wchar_t* sides[] = {L"tabs on top, page 2 active, tab 3 hot", L"tabs at the bottom", L"tabs on the left",
+                              L"tabs on the right"};
+    for (TTabPosition side : {tpTop, tpBottom, tpLeft, tpRight}) {
+        TsPageControl* pc = NewPages(3, side, 250, 140);
+        pc->SetHotTrack(true);
+        pc->SetActivePage(pc->Pages(1));
+        Move(pc, Centre(pc->TabRect(2)));
+        take(pc, sides[side]);
+    }
+    for (int state = 0; state < 3; ++state) {
+        TsPageControl* pc = NewPages(3, tpTop, 250, 140);
+        pc->SetShowCloseBtns(true);
+        Settle(pc);
+        const TPoint b = Centre(pc->PageTabs().CloseBtnOf(1));
+        if (state > 0)
+            Move(pc, b);
+        if (state > 1)
+            ::SendMessageW(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+        const wchar_t* captions[] = {L"close buttons", L"close button of tab 2 hot", L"close button of tab 2 pressed"};
+        take(pc, captions[state]);
+    }
+    {
+        TsPageControl* pc = NewPages(12, tpTop, 250, 140);
+        take(pc, L"12 tabs: the skinned scroller");
+    }
+    {
+        TsPageControl* pc = NewPages(4, tpTop, 250, 140);
+        pc->Pages(1)->SetTabVisible(false);
+        pc->SetActivePage(pc->Pages(2));
+        take(pc, L"page 2 hidden, page 3 active");
+    }
+    {
+        Manager->SetActive(false);
+        TsPageControl* pc = NewPages(3, tpTop, 250, 140);
+        pc->SetShowCloseBtns(true);
+        Settle(pc);
+        take(pc, L"without a skin: flat close buttons");
+        Manager->SetActive(true);
+    }
+    const int rows = int(tiles.size() + cols - 1) / cols;
+    TOwned<TBitmap> sheet(New<TBitmap>(cols * tileW, rows * tileH, pf24bit));
+    TCanvas* c = sheet->Canvas();
+    FillDC(c->Handle(), TRect(0, 0, sheet->Width(), sheet->Height()), clWhite);
+    c->Font()->SetName(L"Tahoma");
+    c->Font()->SetHeight(-11);
+    c->Brush()->SetStyle(bsClear);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const int x = int(i % cols) * tileW + 8, y = int(i / cols) * tileH + 4;
+        c->TextOut(x, y, tiles[i].Caption.c_str());
+        TBitmap* p = tiles[i].Picture.get();
+        ::BitBlt(c->Handle(), x, y + 18, p->Width(), p->Height(), p->Canvas()->Handle(), 0, 0, SRCCOPY);
+    }
+    SaveArtifact(sheet.get(), "pagecontrols.png");
 }
