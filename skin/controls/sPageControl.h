@@ -252,6 +252,7 @@ public:
     bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) override;
     bool OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R) override;
     TkvTabSkin TabSkinOf(const TkvTabLayout& L, int Index) const override;
+    bool CaptionsEnabled() override { return Enabled(); }
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -283,6 +284,8 @@ private:
     void ShowSkinUpDown();
     void DestroySystemScroller();
     TCacheInfo CacheAt(const TRect& R) const;
+    // The focus frame around the active tab's caption, in Bmp (the tab's picture).
+    void DrawFocusFrame(TBitmap* Bmp, int PageIndex);
     // A page that goes is no longer hot or held.
     void ForgetPage(TObject* Page);
     // The tabs changed: the scroller and the unskinned buttons are arranged

@@ -104,10 +104,35 @@ void TsPageControl::DrawSkinTab(int PageIndex, int State, HDC DC)
     ::BitBlt(bmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), FCommonData->FCacheBmp->Canvas()->Handle(), r.left,
              r.top, SRCCOPY);
     TkvTabPainter::DrawSkinTab(l, tab, State, bmp.get(), TPoint(-r.left, -r.top));
+    if (State == 2)
+        DrawFocusFrame(bmp.get(), PageIndex);
     ::BitBlt(DC, r.left, r.top, r.Width(), r.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
     auto* sheet = dynamic_cast<TsTabSheet*>(Pages(PageIndex));
     if (FShowCloseBtns && sheet && sheet->UseCloseBtn())
         PaintButton(DC, r, CloseBtnState(PageIndex), MakeCacheInfo(bmp.get()));
+}
+
+void TsPageControl::DrawFocusFrame(TBitmap* Bmp, int PageIndex)
+{
+    // Captions of vertical tabs go without one.
+    if (!Focused() || OwnerDraw() || TabPosition() == tpLeft || TabPosition() == tpRight)
+        return;
+    TTabSheet* page = Pages(PageIndex);
+    const UnicodeString text = page->Caption();
+    if (text.empty())
+        return;
+    TCanvas* c = Bmp->Canvas();
+    c->Font()->Assign(Font());
+    const TRect t(0, 0, Bmp->Width(), Bmp->Height());
+    TRect size = t;
+    ::InflateRect(&size, -3, -3);
+    ::DrawTextW(c->Handle(), text.c_str(), -1, &size, DT_CALCRECT | DT_SINGLELINE);
+    TRect r(0, 0, size.Width(), size.Height());
+    ::OffsetRect(&r, (t.Width() - r.Width()) / 2, (t.Height() - r.Height()) / 2);
+    ::InflateRect(&r, 2, 1);
+    if (Images() && page->ImageIndex() >= 0 && page->ImageIndex() < Images()->Count())
+        ::OffsetRect(&r, Images()->Width() / 2, 0);
+    FocusRect(c, r);
 }
 
 void TsPageControl::DrawSkinTabs(const TCacheInfo& CI)

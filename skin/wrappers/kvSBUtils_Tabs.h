@@ -86,6 +86,8 @@ public:
     }
     // After the picture was copied to DC.
     virtual void AfterPaint(HDC DC) { (void)DC; }
+    // Captions in their enabled look (the disabled one when false).
+    virtual bool CaptionsEnabled() { return true; }
     // Copies the cache to DC (the whole window).
     virtual void CopyCache(HDC DC);
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ControlsFixture.h"
+#include "classlib/controls/StdCtrls.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/controls/sPageControl.h"
 #include "skin/core/kvntUtils.h"
@@ -969,4 +970,37 @@ TEST_F(Pages, ContactSheet)
         ::BitBlt(c->Handle(), x, y + 18, p->Width(), p->Height(), p->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
     SaveArtifact(sheet.get(), "pagecontrols.png");
+}
+
+TEST_F(Pages, TheFocusedControlFramesItsActiveCaptionAndADisabledOneGreysThem)
+{
+    TsPageControl* pc = NewPages(2);
+    auto* other = New<TButton>(Form.get());
+    other->SetParent(Form.get());
+    other->SetBounds(10, 215, 60, 20);
+    Form->Show();
+    other->SetFocus();
+    const TRect active = pc->PageTabs().SkinTabRect(0, true);
+    TOwned<TBitmap> plain = Shot(pc);
+    pc->SetFocus();
+    ASSERT_TRUE(pc->Focused());
+    TOwned<TBitmap> focused = Shot(pc);
+    int framed = 0, elsewhere = 0;
+    for (int y = 0; y < pc->Height(); ++y)
+        for (int x = 0; x < pc->Width(); ++x) {
+            const bool differs = Px(plain.get(), x, y) != Px(focused.get(), x, y);
+            (active.Contains(TPoint(x, y)) ? framed : elsewhere) += differs;
+        }
+    EXPECT_GT(framed, 10) << "a dotted frame around the caption";
+    EXPECT_EQ(elsewhere, 0);
+    // Disabled, the captions take the disabled look.
+    other->SetFocus();
+    pc->SetEnabled(false);
+    TOwned<TBitmap> disabled = Shot(pc);
+    const TRect second = pc->PageTabs().SkinTabRect(1, false);
+    int greyed = 0;
+    for (int y = second.top; y < second.bottom; ++y)
+        for (int x = second.left; x < second.right; ++x)
+            greyed += Px(plain.get(), x, y) != Px(disabled.get(), x, y);
+    EXPECT_GT(greyed, 10);
 }
