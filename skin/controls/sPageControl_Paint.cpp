@@ -234,6 +234,7 @@ void TsPageControl::KvPaint(HDC DC)
     d->InitCacheBmp();
     const TsPageTabs tabs = PageTabs();
     const bool hasTabs = tabs.Layout.Count() > 0;
+    const bool rebuilt = d->BGChanged;
     if (d->BGChanged) {
         if (hasTabs)
             DrawSkinTabs(ci);
@@ -270,8 +271,9 @@ void TsPageControl::KvPaint(HDC DC)
     ::PaintControls(dc, this, true, TPoint(0, 0));
     if (hasTabs && active >= 0) {
         DrawSkinTab(active, 2, dc);
+        // The page shows the new picture too (a hot tab leaves it alone).
         TTabSheet* page = ActivePage();
-        if (page->HandleAllocated() && !ControlState().Contains(csPaintCopy))
+        if (rebuilt && page->HandleAllocated() && !ControlState().Contains(csPaintCopy))
             ::InvalidateRect(page->Handle(), nullptr, TRUE);
     }
     StoredVisiblePageCount = VisibleTabsCount();
