@@ -433,6 +433,10 @@ enum TUDOrientation { udHorizontal, udVertical };
 enum TUDBtnType { btNext, btPrev };
 using TUDClickEvent = TMethod<void(TObject* Sender, TUDBtnType Button)>;
 using TUDChangingEvent = TMethod<void(TObject* Sender, bool& AllowChange)>;
+// The way a step goes: up for a positive delta, down for a negative one.
+enum TUpDownDirection { updNone, updUp, updDown };
+using TUDChangingEventEx =
+    TMethod<void(TObject* Sender, bool& AllowChange, int NewValue, TUpDownDirection Direction)>;
 
 class TCustomUpDown : public TWinControl {
     KV_CLASS(TCustomUpDown)
@@ -466,6 +470,8 @@ public:
 
     TUDClickEvent OnClick;
     TUDChangingEvent OnChanging;
+    // Asked after OnChanging, with the position the step leads to.
+    TUDChangingEventEx OnChangingEx;
 
     void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -477,6 +483,8 @@ protected:
     // UDN_DELTAPOS asks CanChange (OnChanging); the arrows' scroll
     // notification then calls Click with the direction of the step.
     virtual bool CanChange();
+    // CanChange, then OnChangingEx with the new position and the step's way.
+    virtual bool DoCanChange(int NewValue, int Delta);
     virtual void Click(TUDBtnType Button);
     virtual void CNNotify(TMessage& Message);
     virtual void CNScroll(TMessage& Message);

@@ -451,7 +451,11 @@ void TPageControl::InsertPage(TTabSheet* Page)
 {
     FPages.push_back(Page);
     Page->FPageControl = this;
-    UpdateTabs();
+    // One tab more at the end: the others stay as they are.
+    if (Page->FTabVisible) {
+        Tabs()->AddObject(Page->Caption(), Page);
+        SetTabIndex(FActivePage ? FActivePage->TabIndex() : -1);
+    }
 }
 
 void TPageControl::RemovePage(TTabSheet* Page)
@@ -459,15 +463,20 @@ void TPageControl::RemovePage(TTabSheet* Page)
     TTabSheet* next = FindNextPage(Page, true, !ComponentState().Contains(csDesigning));
     if (next == Page)
         next = nullptr;
+    const int tab = Page->TabIndex();
     FPages.erase(std::remove(FPages.begin(), FPages.end(), Page), FPages.end());
     Page->FPageControl = nullptr;
+    const bool destroying = ComponentState().Contains(csDestroying);
+    // Only the page's own tab goes: the others stay as they are.
+    if (!destroying && tab >= 0 && tab < Tabs()->Count())
+        Tabs()->Delete(tab);
     if (FActivePage == Page) {
         FActivePage = nullptr;
-        if (!ComponentState().Contains(csDestroying))
+        if (!destroying)
             SetActivePage(next);
+    } else if (!destroying) {
+        SetTabIndex(FActivePage ? FActivePage->TabIndex() : -1);
     }
-    if (!ComponentState().Contains(csDestroying))
-        UpdateTabs();
 }
 
 void TPageControl::MovePage(TTabSheet* Page, int NewIndex)

@@ -180,10 +180,11 @@ void TCustomUpDown::CNNotify(TMessage& Message)
         return;
     }
     // A non-zero answer keeps the position.
-    bool allow = CanChange();
+    const auto* ud = reinterpret_cast<NMUPDOWN*>(Message.LParam);
+    bool allow = DoCanChange(ud->iPos + ud->iDelta, ud->iDelta);
     Message.Result = allow ? 0 : 1;
     if (allow)
-        FPendingDelta = reinterpret_cast<NMUPDOWN*>(Message.LParam)->iDelta;
+        FPendingDelta = ud->iDelta;
 }
 
 // The arrows moved the position: the step's sign, not the new value, tells
@@ -203,6 +204,16 @@ bool TCustomUpDown::CanChange()
     bool allow = true;
     if (OnChanging)
         OnChanging(this, allow);
+    return allow;
+}
+
+bool TCustomUpDown::DoCanChange(int NewValue, int Delta)
+{
+    bool allow = CanChange();
+    if (OnChangingEx) {
+        const TUpDownDirection way = Delta == 0 ? updNone : Delta > 0 ? updUp : updDown;
+        OnChangingEx(this, allow, NewValue, way);
+    }
     return allow;
 }
 
@@ -229,6 +240,7 @@ KV_BEGIN_PUBLISHED(TCustomUpDown, TWinControl)
     B.Bool(L"Thousands", &C::Thousands, &C::SetThousands, true);
     B.Bool(L"Wrap", &C::Wrap, &C::SetWrap, false);
     B.Event(L"OnChanging", &C::OnChanging);
+    B.Event(L"OnChangingEx", &C::OnChangingEx);
     B.Event(L"OnClick", &C::OnClick);
 KV_END_PUBLISHED
 

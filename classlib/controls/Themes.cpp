@@ -24,6 +24,10 @@ TThemeServices::TThemeServices()
         FSetWindowTheme = reinterpret_cast<TSetWindowTheme>(::GetProcAddress(FLibrary, "SetWindowTheme"));
         FIsThemeActive = reinterpret_cast<TBoolProc>(::GetProcAddress(FLibrary, "IsThemeActive"));
         FIsAppThemed = reinterpret_cast<TBoolProc>(::GetProcAddress(FLibrary, "IsAppThemed"));
+        FOpenThemeData = reinterpret_cast<TOpenThemeData>(::GetProcAddress(FLibrary, "OpenThemeData"));
+        FCloseThemeData = reinterpret_cast<TCloseThemeData>(::GetProcAddress(FLibrary, "CloseThemeData"));
+        FDrawThemeBackground =
+            reinterpret_cast<TDrawThemeBackground>(::GetProcAddress(FLibrary, "DrawThemeBackground"));
     }
     UpdateThemes();
 }
@@ -43,6 +47,19 @@ void TThemeServices::UpdateThemes()
 HRESULT TThemeServices::SetWindowTheme(HWND Wnd, const wchar_t* SubAppName, const wchar_t* SubIdList) const
 {
     return FSetWindowTheme ? FSetWindowTheme(Wnd, SubAppName, SubIdList) : E_NOTIMPL;
+}
+
+bool TThemeServices::DrawElement(HWND Wnd, HDC DC, const wchar_t* ClassList, int Part, int State,
+                                 const RECT& R) const
+{
+    if (!FOpenThemeData || !FCloseThemeData || !FDrawThemeBackground)
+        return false;
+    HANDLE theme = FOpenThemeData(Wnd, ClassList);
+    if (!theme)
+        return false;
+    const bool drawn = SUCCEEDED(FDrawThemeBackground(theme, DC, Part, State, &R, nullptr));
+    FCloseThemeData(theme);
+    return drawn;
 }
 
 TThemeServices* ThemeServices()

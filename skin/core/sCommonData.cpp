@@ -365,7 +365,7 @@ bool TsCommonData::ParentTextured()
 
 bool TsCommonData::RepaintIfMoved()
 {
-    if (UrgentPainting || !Skinned() || InheritsFromClass(FOwnerObject, L"TsTabSheet") || !FOwnerControl ||
+    if (UrgentPainting || !Skinned() || PositionalPicture || !FOwnerControl ||
         FOwnerControl->ControlState().Contains(csCreating) || !FOwnerControl->Visible())
         return true;
     TsSkinManager* m = GetSkinManager();

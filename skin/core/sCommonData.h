@@ -102,6 +102,9 @@ public:
     int HotTexture = -1;
     void* GraphControl = nullptr;  // spare reference for the owner
     bool UrgentPainting = false;
+    // The owner shows its parent's picture at its own place (a page of a
+    // page control): it repaints whenever it moves.
+    bool PositionalPicture = false;
     bool BGChanged = true;
     bool HalfVisible = true;
     TControl* FOwnerControl = nullptr;

@@ -391,7 +391,7 @@ void TkvTabPainter::DrawSkinTab(const TkvTabLayout& L, int Index, int State, TBi
     const TRect r = L.SkinTabRect(Index, active);
     if (r.IsEmpty())
         return;
-    const TkvTabSkin skin = TabSkin(L);
+    const TkvTabSkin skin = TabSkinOf(L, Index);
     if (skin.Valid())
         DrawTabBackground(L, skin, Index, State, active, r, Bmp, Offset);
     TRect moved = r;
@@ -421,7 +421,8 @@ void TkvTabPainter::DrawTabCaption(const TkvTabLayout& L, int TextIndex, int Sta
                          image, false);
             R.left += icon.cx;
         }
-        kvWriteTextEx(canvas, text.c_str(), true, R, DT_CENTER | DT_VCENTER | DT_SINGLELINE, TextIndex, State != 0, m);
+        kvWriteTextEx(canvas, text.c_str(), CaptionsEnabled(), R, DT_CENTER | DT_VCENTER | DT_SINGLELINE, TextIndex,
+                      State != 0, m);
         return;
     }
     const bool left = L.Position == tpLeft;
@@ -430,6 +431,8 @@ void TkvTabPainter::DrawTabCaption(const TkvTabLayout& L, int TextIndex, int Sta
         const TsGeneralData& g = m->gd[size_t(TextIndex)];
         color = State != 0 ? g.HotFontColor[1] : g.FontColor[1];
     }
+    if (!CaptionsEnabled())
+        color = TColor(0x808080);
     TkvRotatedFont rotated(canvas, left ? -2700 : -900, color);
     const TSize ext = kvTextExtent(canvas, text);
     const int tw = ext.cx, th = ext.cy;

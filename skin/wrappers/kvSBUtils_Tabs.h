@@ -86,6 +86,8 @@ public:
     }
     // After the picture was copied to DC.
     virtual void AfterPaint(HDC DC) { (void)DC; }
+    // Captions in their enabled look (the disabled one when false).
+    virtual bool CaptionsEnabled() { return true; }
     // Copies the cache to DC (the whole window).
     virtual void CopyCache(HDC DC);
 
@@ -93,6 +95,13 @@ public:
     virtual TkvTabLayout Layout();
     // The section a tab is painted with (none while the skin lacks its tabs).
     TkvTabSkin TabSkin(const TkvTabLayout& L) const;
+    // The section of tab Index: TabSkin's unless the owner gives that tab
+    // one of its own.
+    virtual TkvTabSkin TabSkinOf(const TkvTabLayout& L, int Index) const
+    {
+        (void)Index;
+        return TabSkin(L);
+    }
     // The page area's section for L.
     UnicodeString PageSection(const TkvTabLayout& L) const;
 

@@ -221,6 +221,40 @@ def check_combo_button(sections, problems):
         problems.append("COMBOBOX/GLYPHMASK: missing or not a glyph image")
     elif image_region(glyph)[4] < COMBO_BUTTON_STATES:
         problems.append(f"COMBOBOX/GLYPHMASK: fewer than {COMBO_BUTTON_STATES} frames")
+# Sections the page control, its tabs and its scroller find by name: each
+# with the image it draws (its own, or, after "@", one it may inherit through
+# PARENTCLASS).
+TAB_SECTIONS = {
+    "PAGECONTROL": "BORDERSMASK", "PAGECONTROLBOTTOM": "@BORDERSMASK",
+    "PAGECONTROLLEFT": "@BORDERSMASK", "PAGECONTROLRIGHT": "@BORDERSMASK",
+    "TABTOP": "@BORDERSMASK", "TABBOTTOM": "@BORDERSMASK", "TABLEFT": "@BORDERSMASK",
+    "TABRIGHT": "@BORDERSMASK", "UPDOWNBTN": "@BORDERSMASK",
+    "SCROLLBTNLEFT": "GLYPHMASK", "SCROLLBTNRIGHT": "GLYPHMASK",
+    "SCROLLBTNTOP": "GLYPHMASK", "SCROLLBTNBOTTOM": "GLYPHMASK",
+    "GLOBALINFO": "SICONCLOSE",
+}
+
+
+def check_tab_sections(sections, problems):
+    written = dict(sections)
+
+    def has(section, key, inherit):
+        seen = set()
+        while section in written and section not in seen:
+            seen.add(section)
+            values = dict(written[section])
+            if key in values:
+                return True
+            if not inherit:
+                return False
+            section = values.get("PARENTCLASS")
+        return False
+
+    for section, image in TAB_SECTIONS.items():
+        if section not in written:
+            problems.append(f"{section}: section missing")
+        elif not has(section, image.lstrip("@"), image.startswith("@")):
+            problems.append(f"{section}/{image.lstrip('@')}: missing")
 
 
 def _luminance(tcolor):
@@ -322,6 +356,7 @@ def run(description_path, master_path, pictures):
     check_named_sections(sections, problems)
     check_combo_button(sections, problems)
     check_borderless_sections(sections, problems)
+    check_tab_sections(sections, problems)
     check_text_contrast(sections, problems)
     check_light_region(sections, master, problems)
     for name, (path, size) in pictures.items():

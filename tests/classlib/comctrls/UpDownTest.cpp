@@ -6,6 +6,7 @@
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/SysUtils.h"
 
 namespace {
 
@@ -32,6 +33,14 @@ struct TUpDownEvents : TObject {
         AllowChange = Allow;
     }
     void Click(TObject*, TUDBtnType Button) { Log.push_back(Button == btNext ? L"next" : L"prev"); }
+    bool AllowEx = true;
+    void ChangingEx(TObject*, bool& AllowChange, int NewValue, TUpDownDirection Direction)
+    {
+        static const wchar_t* const ways[] = {L"none", L"up", L"down"};
+        Log.push_back(UnicodeString(L"ex ") + IntToStr(NewValue) + L" " + ways[Direction] +
+                      (AllowChange ? L"" : L" refused"));
+        AllowChange = AllowChange && AllowEx;
+    }
 };
 
 // A press and release on the arrow at the given end of the window.
@@ -139,4 +148,35 @@ TEST(UpDown, AnAssociateShowsThePositionAndIsForgottenWhenFreed)
     FreeAndNil(obj);
     EXPECT_EQ(ud->Associate(), nullptr);
     EXPECT_EQ(SendMessageW(ud->Handle(), UDM_GETBUDDY, 0, 0), 0);
+}
+
+TEST(UpDown, OnChangingExHearsTheNewPositionAndTheWayAfterOnChanging)
+{
+    TOwned<TForm> form = NewForm();
+    form->Show();
+    TUpDownEvents events;
+    auto* ud = New<TUpDown>(form.get());
+    ud->SetParent(form.get());
+    ud->SetBounds(10, 10, 17, 40);
+    ud->SetMax(10);
+    ud->SetPosition(4);
+    ud->SetIncrement(2);
+    ud->OnChanging = Bind(&events, &TUpDownEvents::Changing);
+    ud->OnChangingEx = Bind(&events, &TUpDownEvents::ChangingEx);
+    ud->OnClick = Bind(&events, &TUpDownEvents::Click);
+
+    PressArrow(ud, true);
+    PressArrow(ud, false);
+    EXPECT_EQ(events.Log, (std::vector<UnicodeString>{L"changing", L"ex 6 up", L"next", L"changing", L"ex 4 down",
+                                                      L"prev"}));
+    // Either handler may refuse; the extended one hears OnChanging's answer.
+    events.Log.clear();
+    events.Allow = false;
+    PressArrow(ud, true);
+    events.Allow = true;
+    events.AllowEx = false;
+    PressArrow(ud, true);
+    EXPECT_EQ(ud->Position(), 4);
+    EXPECT_EQ(events.Log,
+              (std::vector<UnicodeString>{L"changing", L"ex 6 up refused", L"changing", L"ex 6 up"}));
 }

@@ -1,0 +1,1013 @@
+// The skinned page control and its pages: tab geometry over pages (hidden
+// tabs, scroll position, close buttons) as tables; real page controls
+// painted against the built-in skin on each side, with hidden tabs and with
+// the skinned scroller when the tabs overflow; hot tabs and close buttons,
+// pressed and released; closing pages (freed from their own close event
+// too), the unskinned close buttons, page deletion, many pages added and
+// deleted, teardown orders and resource counts; a contact sheet.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ControlsFixture.h"
+#include "classlib/controls/StdCtrls.h"
+#include "classlib/streaming/FormReader.h"
+#include "skin/controls/sPageControl.h"
+#include "skin/core/kvntUtils.h"
+#include "skin/core/sMessages.h"
+#include "skin/core/sSkinManager_Anim.h"
+#include "skin/core/sStyleSimply.h"
+#include "skin/core/sVclUtils.h"
+#include "skin/core/sVclUtils_Anim.h"
+#include "skin/paint/sGraphUtils_Sections.h"
+#include "support/FakeInput.h"
+#include "classlib/rtl/SysUtils.h"
+#include "support/ResourceCount.h"
+
+using namespace ctltest;
+
+// ---------------------------------------------------------------------------
+// Geometry over pages.
+
+namespace {
+
+// Four pages, the second without a tab: tabs 40 x 20 along the top of a
+// 300 x 200 control, the fourth page active (tab 2).
+TsPageTabs FourPages()
+{
+    TsPageTabs t;
+    t.Layout.Size = TSize(300, 200);
+    t.Layout.Tabs = {TRect(2, 2, 42, 22), TRect(42, 2, 82, 22), TRect(82, 2, 122, 22)};
+    t.Layout.Active = 2;
+    t.Layout.Client = TRect(4, 26, 296, 196);
+    t.TabOfPage = {0, -1, 1, 2};
+    t.CloseOfPage = {true, true, true, false};
+    t.ActivePage = 3;
+    t.CloseBtn = TSize(13, 11);
+    return t;
+}
+
+} // namespace
+
+TEST(PageTabGeometry, PagesTabsAndHiddenTabs)
+{
+    const TsPageTabs t = FourPages();
+    const int tabOf[] = {0, -1, 1, 2, -1};
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(t.TabIndex(p), tabOf[p]) << p;
+    EXPECT_EQ(t.PageOfTab(1), 2);
+    EXPECT_EQ(t.PageOfTab(3), -1);
+    EXPECT_EQ(t.PageOfTab(-1), -1);
+    // A page's tab rectangle is its tab's; a hidden tab has none.
+    EXPECT_EQ(t.SkinTabRect(2, false), t.Layout.SkinTabRect(1, false));
+    EXPECT_EQ(t.SkinTabRect(3, true), TRect(80, 0, 124, 24));
+    EXPECT_TRUE(t.SkinTabRect(1, false).IsEmpty());
+    // The page under a point, by page index.
+    const struct {
+        TPoint P;
+        int Page;
+    } at[] = {{{10, 10}, 0}, {{60, 10}, 2}, {{100, 10}, 3}, {{200, 10}, -1}, {{60, 100}, -1}};
+    for (const auto& c : at)
+        EXPECT_EQ(t.PageAt(c.P), c.Page) << c.P.x << "," << c.P.y;
+}
+
+TEST(PageTabGeometry, CloseButtonsInTheTabsUpperRightCorners)
+{
+    TsPageTabs t = FourPages();
+    EXPECT_EQ(t.CloseBtnRect(TRect(40, 0, 84, 24)), TRect(70, 1, 83, 12));
+    // Inactive tab 1 (page 2) is painted at (42, 2, 81, 26).
+    EXPECT_EQ(t.CloseBtnOf(2), TRect(67, 3, 80, 14));
+    EXPECT_EQ(t.CloseBtnOf(0), TRect(27, 3, 40, 14));
+    EXPECT_TRUE(t.CloseBtnOf(1).IsEmpty()) << "hidden tab";
+    EXPECT_TRUE(t.CloseBtnOf(3).IsEmpty()) << "the page allows none";
+    EXPECT_TRUE(t.CloseBtnOf(7).IsEmpty());
+    const struct {
+        TPoint P;
+        int Page;
+    } at[] = {
+        {{70, 5}, 2},   // on page 2's button
+        {{50, 5}, -1},  // on its tab, beside the button
+        {{30, 10}, 0},
+        {{100, 5}, -1}, // the active page has no button
+        {{250, 5}, -1},
+    };
+    for (const auto& c : at)
+        EXPECT_EQ(t.CloseBtnAt(c.P), c.Page) << c.P.x << "," << c.P.y;
+    // The active page's button sits on its larger tab.
+    t.CloseOfPage[3] = true;
+    EXPECT_EQ(t.CloseBtnOf(3), TRect(110, 1, 123, 12));
+    EXPECT_EQ(t.CloseBtnAt(TPoint(115, 5)), 3);
+    // Without a picture there are no buttons.
+    t.CloseBtn = TSize(0, 0);
+    EXPECT_TRUE(t.CloseBtnOf(2).IsEmpty());
+    EXPECT_EQ(t.CloseBtnAt(TPoint(70, 5)), -1);
+    // Tabs at the bottom: the button still in the tab's upper right corner.
+    t = FourPages();
+    t.Layout.Position = tpBottom;
+    t.Layout.Tabs = {TRect(2, 176, 42, 196), TRect(42, 176, 82, 196), TRect(82, 176, 122, 196)};
+    t.Layout.Client = TRect(4, 4, 296, 172);
+    const TRect tab = t.SkinTabRect(2, false);
+    EXPECT_EQ(t.CloseBtnOf(2), TRect(tab.right - 14, tab.top + 1, tab.right - 1, tab.top + 12));
+}
+
+TEST(PageTabGeometry, ScrollPositionAndTabsOutOfView)
+{
+    TsPageTabs t;
+    t.Layout.Size = TSize(150, 100);
+    // Two tabs scrolled out to the left, three in view, one beyond the right edge.
+    t.Layout.Tabs = {TRect(-78, 2, -38, 22), TRect(-38, 2, 2, 22), TRect(2, 2, 42, 22),
+                     TRect(42, 2, 82, 22), TRect(82, 2, 122, 22), TRect(122, 2, 162, 22)};
+    EXPECT_EQ(t.ScrollPosition(), 2);
+    EXPECT_EQ(t.HiddenByScroll(150 - 3), 3);
+    EXPECT_EQ(t.HiddenByScroll(150 - 36 - 3), 4) << "the scroller covers the fifth tab";
+    t.Layout.Tabs[0] = TRect();
+    EXPECT_EQ(t.HiddenByScroll(147), 2) << "empty rectangles are not tabs in view or out of it";
+    t.Layout.Tabs = {TRect(-40, 2, 0, 22)};
+    EXPECT_EQ(t.ScrollPosition(), 1) << "none in view: the tab count";
+    t.Layout.Tabs.clear();
+    EXPECT_EQ(t.ScrollPosition(), 0);
+    EXPECT_EQ(t.HiddenByScroll(147), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Real page controls.
+
+namespace {
+
+class Pages : public ControlsTest {
+protected:
+    TFakeInput Input;
+
+    TsPageControl* NewPages(int Count, TTabPosition Position = tpTop, int W = 300, int H = 200)
+    {
+        auto* pc = New<TsPageControl>(Form.get());
+        pc->SetTabPosition(Position);
+        pc->SetParent(Form.get());
+        pc->SetBounds(10, 10, W, H);
+        for (int i = 0; i < Count; ++i)
+            AddPage(pc, L"Page " + IntToStr(i + 1));
+        pc->SetActivePage(pc->Pages(0));
+        Settle(pc);
+        return pc;
+    }
+
+    TsTabSheet* AddPage(TsPageControl* Pc, const UnicodeString& Caption)
+    {
+        auto* s = New<TsTabSheet>(Form.get());
+        s->SetCaption(Caption);
+        s->SetPageControl(Pc);
+        return s;
+    }
+
+    // The arrangement the control does once its tabs changed.
+    static void Settle(TsPageControl* Pc)
+    {
+        Pc->HandleNeeded();
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+
+    // The control as the form paints it, in its own coordinates.
+    TOwned<TBitmap> Shot(TsPageControl* Pc)
+    {
+        TOwned<TBitmap> all = Painted();
+        TOwned<TBitmap> b(New<TBitmap>(Pc->Width(), Pc->Height(), pf24bit));
+        ::BitBlt(b->Canvas()->Handle(), 0, 0, Pc->Width(), Pc->Height(), all->Canvas()->Handle(), Pc->Left(),
+                 Pc->Top(), SRCCOPY);
+        return b;
+    }
+
+    // Section Name in State over a plain Back, the size of R.
+    TOwned<TBitmap> SectionOver(const wchar_t* Name, int State, const TRect& R, TColor Back)
+    {
+        TOwned<TBitmap> b(New<TBitmap>(R.Width(), R.Height(), pf24bit));
+        TCacheInfo ci;
+        ci.FillColor = Back;
+        FillDC(b->Canvas()->Handle(), TRect(0, 0, R.Width(), R.Height()), Back);
+        PaintItem(Manager->GetSkinIndex(Name), Name, ci, true, State, TRect(0, 0, R.Width(), R.Height()),
+                  TPoint(0, 0), b.get(), Manager, -1, -1);
+        return b;
+    }
+
+    // Pixels of line I (0 = the outer edge) of R away from the page, for
+    // tabs at Position, that differ from Want; pixels inside Covered aside.
+    static int EdgeDiff(TBitmap* Got, const TRect& R, TTabPosition Position, int I, TBitmap* Want,
+                        const TRect& Covered = TRect())
+    {
+        int n = 0;
+        auto cmp = [&](int x, int y) {
+            if (!Covered.Contains(TPoint(x, y)))
+                n += Px(Got, x, y) != Px(Want, x - R.left, y - R.top);
+        };
+        switch (Position) {
+        case tpTop:
+            for (int x = R.left; x < R.right; ++x)
+                cmp(x, R.top + I);
+            break;
+        case tpBottom:
+            for (int x = R.left; x < R.right; ++x)
+                cmp(x, R.bottom - 1 - I);
+            break;
+        case tpLeft:
+            for (int y = R.top; y < R.bottom; ++y)
+                cmp(R.left + I, y);
+            break;
+        case tpRight:
+            for (int y = R.top; y < R.bottom; ++y)
+                cmp(R.right - 1 - I, y);
+            break;
+        }
+        return n;
+    }
+
+    static TPoint Centre(const TRect& R) { return TPoint((R.left + R.right) / 2, (R.top + R.bottom) / 2); }
+
+    void Move(TsPageControl* Pc, const TPoint& P)
+    {
+        Input.Cursor = Pc->ClientToScreen(P);
+        ::SendMessageW(Pc->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(P.x, P.y));
+    }
+    void Press(TsPageControl* Pc, const TPoint& P)
+    {
+        Move(Pc, P);
+        ::SendMessageW(Pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.x, P.y));
+    }
+    void Release(TsPageControl* Pc, const TPoint& P)
+    {
+        Move(Pc, P);
+        ::SendMessageW(Pc->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(P.x, P.y));
+    }
+};
+
+struct TCloseLog {
+    std::vector<int> Pages;
+    bool CanClose = true;
+    TkvCloseAction Action = kvaFree;
+    std::function<void(int)> Also;
+    void Close(TComponent*, int PageIndex, bool& CanCloseArg, TkvCloseAction& ActionArg)
+    {
+        Pages.push_back(PageIndex);
+        CanCloseArg = CanClose;
+        ActionArg = Action;
+        if (Also)
+            Also(PageIndex);
+    }
+};
+
+const wchar_t* const kSideNames[] = {L"top", L"bottom", L"left", L"right"};
+
+struct TPageEvents {
+    bool Allow = true;
+    void Changing(TObject*, bool& AllowChange) { AllowChange = Allow; }
+};
+
+} // namespace
+
+TEST_F(Pages, EachSidePaintsItsPageAreaAndTabsFromTheSkin)
+{
+    const wchar_t* pageSections[] = {L"PAGECONTROL", L"PAGECONTROLBOTTOM", L"PAGECONTROLLEFT", L"PAGECONTROLRIGHT"};
+    const wchar_t* tabSections[] = {L"TABTOP", L"TABBOTTOM", L"TABLEFT", L"TABRIGHT"};
+    for (TTabPosition side : {tpTop, tpBottom, tpLeft, tpRight}) {
+        SCOPED_TRACE(kSideNames[side]);
+        TsPageControl* pc = NewPages(3, side);
+        pc->SetActivePage(pc->Pages(1));
+        TOwned<TBitmap> got = Shot(pc);
+        SaveArtifact(got.get(), std::string("pagecontrol-") + std::string(kSideNames[side], kSideNames[side] + wcslen(kSideNames[side])) + ".png");
+        const TsPageTabs tabs = pc->PageTabs();
+        ASSERT_EQ(tabs.Layout.Count(), 3);
+        EXPECT_EQ(pc->ChangedSkinSection, pageSections[side]);
+        // The strip's background: what the form shows beside the tabs.
+        const TRect strip = tabs.Layout.TabsRect();
+        const TColor back = Px(got.get(), side == tpLeft ? 1 : strip.right - 2, side == tpTop ? 1 : strip.bottom - 2);
+        // The page area, under the page that shows it, is its side's section.
+        const TRect page = tabs.Layout.PageRect();
+        TOwned<TBitmap> pageLook = SectionOver(pageSections[side], 0, page, back);
+        // Its edge away from the tabs, and a line further in.
+        const TTabPosition across[] = {tpBottom, tpTop, tpRight, tpLeft};
+        EXPECT_EQ(EdgeDiff(got.get(), page, across[side], 0, pageLook.get()), 0);
+        EXPECT_EQ(EdgeDiff(got.get(), page, across[side], 20, pageLook.get()), 0);
+        // Tabs along their outer edges: the active one pressed (2), over them all.
+        const TRect active = tabs.SkinTabRect(1, true);
+        for (int p = 0; p < 3; ++p) {
+            SCOPED_TRACE(p);
+            const bool isActive = p == 1;
+            const TRect r = tabs.SkinTabRect(p, isActive);
+            TOwned<TBitmap> want = SectionOver(tabSections[side], isActive ? 2 : 0, r, back);
+            for (int line = 0; line < 2; ++line)
+                EXPECT_EQ(EdgeDiff(got.get(), r, side, line, want.get(), isActive ? TRect() : active), 0) << line;
+        }
+        TObject* o = pc;
+        FreeAndNil(o);
+    }
+}
+
+TEST_F(Pages, HiddenTabsKeepPagesAndTabsApart)
+{
+    TsPageControl* pc = NewPages(4);
+    pc->Pages(1)->SetTabVisible(false);
+    pc->SetActivePage(pc->Pages(3));
+    Settle(pc);
+    EXPECT_EQ(pc->TabIndex(), 2);
+    EXPECT_EQ(pc->VisibleTabsCount(), 3);
+    const TsPageTabs tabs = pc->PageTabs();
+    EXPECT_EQ(tabs.TabOfPage, (std::vector<int>{0, -1, 1, 2}));
+    // The page under a tab is found by page, not by tab.
+    EXPECT_EQ(pc->GetTabUnderMouse(Centre(pc->TabRect(1))), 2);
+    EXPECT_EQ(pc->GetTabUnderMouse(Centre(pc->TabRect(2))), 3);
+    // The active tab is the active page's, painted pressed.
+    TOwned<TBitmap> got = Shot(pc);
+    const TRect strip = tabs.Layout.TabsRect();
+    const TColor back = Px(got.get(), strip.right - 2, 1);
+    const TRect active = tabs.SkinTabRect(3, true);
+    EXPECT_EQ(active, pc->SkinTabRect(2, true));
+    EXPECT_EQ(EdgeDiff(got.get(), active, tpTop, 0, SectionOver(L"TABTOP", 2, active, back).get()), 0);
+    // Clicking the second tab shows the third page.
+    const TPoint p = Centre(pc->TabRect(1));
+    ::SendMessageW(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    ::SendMessageW(pc->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(2));
+}
+
+TEST_F(Pages, OverflowingTabsGetTheSkinnedScroller)
+{
+    TsPageControl* pc = NewPages(12, tpTop, 240, 150);
+    ASSERT_NE(pc->UpDown, nullptr);
+    TsUpDown* ud = pc->UpDown;
+    EXPECT_EQ(::FindWindowExW(pc->Handle(), nullptr, UPDOWN_CLASSW, nullptr), nullptr) << "the system's is gone";
+    EXPECT_EQ(ud->Left() + ud->Width(), pc->Width());
+    EXPECT_EQ(ud->Top(), 0);
+    EXPECT_EQ(ud->Orientation(), udHorizontal);
+    EXPECT_EQ(ud->ButtonSkin(), L"UPDOWNBTN");
+    EXPECT_EQ(ud->Position(), 0);
+    const int hidden = pc->GetInVisibleItemCount();
+    EXPECT_GT(hidden, 0);
+    EXPECT_EQ(ud->Max(), hidden);
+    TOwned<TBitmap> before = Shot(pc);
+    // Painted from the first picture on, as it paints alone.
+    TOwned<TBitmap> alone(New<TBitmap>(ud->Width(), ud->Height(), pf24bit));
+    ud->PaintTo(alone->Canvas()->Handle(), 0, 0);
+    int off = 0;
+    for (int y = 0; y < ud->Height(); ++y)
+        for (int x = 0; x < ud->Width(); ++x)
+            off += Px(before.get(), ud->Left() + x, ud->Top() + y) != Px(alone.get(), x, y);
+    EXPECT_EQ(off, 0);
+    EXPECT_TRUE(ud->SkinPainting());
+    // Its right arrow scrolls the tabs by one.
+    const TPoint right(ud->Width() - 4, ud->Height() / 2);
+    ::SendMessageW(ud->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(right.x, right.y));
+    ::SendMessageW(ud->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(right.x, right.y));
+    EXPECT_LT(pc->TabRect(0).right, 5);
+    EXPECT_GT(pc->TabRect(1).left, 0);
+    EXPECT_EQ(ud->Position(), 1);
+    EXPECT_EQ(pc->PageTabs().ScrollPosition(), 1);
+    TOwned<TBitmap> after = Shot(pc);
+    SaveArtifact(after.get(), "pagecontrol-scrolled.png");
+    int changed = 0;
+    for (int y = 0; y < pc->TabRect(1).bottom; ++y)
+        for (int x = 0; x < 120; ++x)
+            changed += Px(after.get(), x, y) != Px(before.get(), x, y);
+    EXPECT_GT(changed, 100) << "the strip shows other tabs";
+
+    // With a hidden tab the scroller counts tabs, not pages.
+    pc->Pages(2)->SetTabVisible(false);
+    Settle(pc);
+    EXPECT_EQ(ud->Position(), 0) << "new tabs start unscrolled";
+    for (int i = 0; i < 2; ++i) {
+        ::SendMessageW(ud->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(right.x, right.y));
+        ::SendMessageW(ud->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(right.x, right.y));
+    }
+    EXPECT_EQ(pc->PageTabs().ScrollPosition(), 2);
+    // Told again where the tabs stand, the scroller takes the tab index (the
+    // page index, 3, would step past a tab).
+    ud->SetPosition(0);
+    pc->UpdateUpDown();
+    EXPECT_EQ(ud->Position(), 2);
+
+    // At the bottom it stands at the bottom right; multi-line tabs and tabs
+    // on the sides never get it.
+    TsPageControl* bottom = NewPages(12, tpBottom, 240, 150);
+    ASSERT_NE(bottom->UpDown, nullptr);
+    EXPECT_EQ(bottom->UpDown->Top() + bottom->UpDown->Height(), bottom->Height());
+    bottom->SetMultiLine(true);
+    Settle(bottom);
+    EXPECT_EQ(bottom->UpDown, nullptr);
+    TsPageControl* left = NewPages(12, tpLeft, 240, 150);
+    EXPECT_EQ(left->UpDown, nullptr);
+
+    // Without a skin the system's scroller comes back.
+    Manager->SetActive(false);
+    Settle(pc);
+    EXPECT_EQ(pc->UpDown, nullptr);
+    EXPECT_NE(::FindWindowExW(pc->Handle(), nullptr, UPDOWN_CLASSW, nullptr), nullptr);
+}
+
+namespace {
+
+// The close picture's look in a button rectangle: red when hot or pressed.
+bool Reddish(TColor C)
+{
+    return GetRValue(C) > 150 && GetGValue(C) < 130 && GetBValue(C) < 130;
+}
+
+} // namespace
+
+TEST_F(Pages, CloseButtonsLightPressAndCloseOnlyTheirOwnPage)
+{
+    TsPageControl* pc = NewPages(4);
+    TCloseLog log;
+    pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
+    pc->SetShowCloseBtns(true);
+    Settle(pc);
+    ASSERT_GE(pc->BtnIndex, 0);
+    const TsMaskData& close = Manager->ma[size_t(pc->BtnIndex)];
+    EXPECT_EQ(close.PropertyName, L"SICONCLOSE");
+    EXPECT_EQ(pc->BtnWidth, WidthOfImage(close));
+    EXPECT_EQ(pc->BtnHeight, HeightOfImage(close));
+    EXPECT_EQ(pc->ComponentCount(), 0) << "no unskinned buttons while skinned";
+    const TsPageTabs tabs = pc->PageTabs();
+    const TRect b1 = tabs.CloseBtnOf(1), b2 = tabs.CloseBtnOf(2);
+    ASSERT_FALSE(b1.IsEmpty());
+    EXPECT_EQ(b1, pc->BtnRect(1));
+
+    TOwned<TBitmap> normal = Shot(pc);
+    EXPECT_FALSE(Reddish(Commonest(normal.get(), b1, clNone)));
+    // Hot under the mouse (and its tab with it), normal beside it.
+    Move(pc, Centre(b1));
+    EXPECT_EQ(pc->CloseBtnState(1), 1);
+    EXPECT_EQ(pc->CurItem, 1);
+    TOwned<TBitmap> hot = Shot(pc);
+    EXPECT_TRUE(Reddish(Commonest(hot.get(), b1, clNone)));
+    EXPECT_FALSE(Reddish(Commonest(hot.get(), b2, clNone)));
+    Move(pc, TPoint(b1.left - 8, b1.top + 2));
+    EXPECT_EQ(pc->CloseBtnState(1), 0);
+    EXPECT_EQ(pc->CurItem, 1);
+    // Pressed: the press ends there (the page does not change).
+    Press(pc, Centre(b1));
+    EXPECT_EQ(pc->CloseBtnState(1), 2);
+    EXPECT_EQ(pc->PressedBtn(), 1);
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(0));
+    TOwned<TBitmap> pressed = Shot(pc);
+    EXPECT_TRUE(Reddish(Commonest(pressed.get(), b1, clNone)));
+    EXPECT_NE(Commonest(pressed.get(), b1, clNone), Commonest(hot.get(), b1, clNone));
+    // Released over another tab's button: nothing closes.
+    Release(pc, Centre(b2));
+    EXPECT_EQ(pc->PressedBtn(), -1);
+    EXPECT_TRUE(log.Pages.empty());
+    // Released elsewhere, or pressed elsewhere and released on it: nothing.
+    Press(pc, Centre(b1));
+    Release(pc, TPoint(150, 150));
+    Press(pc, TPoint(150, 150));
+    Release(pc, Centre(b1));
+    EXPECT_TRUE(log.Pages.empty());
+    EXPECT_EQ(pc->PageCount(), 4);
+    // Pressed and released on it: its page goes.
+    TTabSheet* second = pc->Pages(1);
+    Press(pc, Centre(b1));
+    Release(pc, Centre(b1));
+    EXPECT_EQ(log.Pages, std::vector<int>{1});
+    EXPECT_EQ(pc->PageCount(), 3);
+    EXPECT_EQ(pc->IndexOfPage(second), -1);
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(0));
+    // The mouse leaving puts every button back.
+    Move(pc, Centre(pc->PageTabs().CloseBtnOf(1)));
+    pc->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(pc->CloseBtnState(1), 0);
+    EXPECT_EQ(pc->CurItem, -1);
+}
+
+TEST_F(Pages, TheCloseEventNamesThePageAndDecides)
+{
+    TsPageControl* pc = NewPages(5);
+    TCloseLog log;
+    pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
+    pc->SetShowCloseBtns(true);
+    pc->Pages(0)->SetTabVisible(false);
+    pc->SetActivePage(pc->Pages(3));
+    Settle(pc);
+    auto click = [&](int Page) {
+        const TRect b = pc->PageTabs().CloseBtnOf(Page);
+        ASSERT_FALSE(b.IsEmpty()) << Page;
+        Press(pc, Centre(b));
+        Release(pc, Centre(b));
+    };
+    // The page's index, though its tab is the first shown.
+    log.CanClose = false;
+    click(1);
+    EXPECT_EQ(log.Pages, std::vector<int>{1});
+    EXPECT_EQ(pc->PageCount(), 5) << "refused";
+    // Hidden rather than freed.
+    log.CanClose = true;
+    log.Action = kvaHide;
+    click(2);
+    EXPECT_EQ(pc->PageCount(), 5);
+    EXPECT_FALSE(pc->Pages(2)->TabVisible());
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(3)) << "closing another page keeps the active one";
+    // The active page gives way to the page that takes its place.
+    log.Action = kvaFree;
+    TTabSheet* last = pc->Pages(4);
+    click(3);
+    EXPECT_EQ(pc->PageCount(), 4);
+    EXPECT_EQ(pc->ActivePage(), last);
+    // The last page, active, gives way to the one before it with a tab.
+    click(3);
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(1));
+    EXPECT_EQ(log.Pages, (std::vector<int>{1, 2, 3, 3}));
+}
+
+TEST_F(Pages, AClosedPageMayBeFreedByItsOwnEventAndTheControlToo)
+{
+    TsPageControl* pc = NewPages(3);
+    pc->SetShowCloseBtns(true);
+    Settle(pc);
+    TCloseLog log;
+    log.Also = [&](int Page) { DeletePage(pc->Pages(Page)); };
+    pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
+    TTabSheet* third = pc->Pages(2);
+    const TRect b = pc->PageTabs().CloseBtnOf(1);
+    Press(pc, Centre(b));
+    Release(pc, Centre(b));
+    EXPECT_EQ(pc->PageCount(), 2);
+    EXPECT_EQ(pc->Pages(1), third) << "only the page closed went";
+    Shot(pc);
+
+    // The handler frees the whole control.
+    log.Also = [&](int) {
+        TObject* o = pc;
+        FreeAndNil(o);
+    };
+    const TRect b2 = pc->PageTabs().CloseBtnOf(1);
+    Press(pc, Centre(b2));
+    Release(pc, Centre(b2));
+    EXPECT_EQ(Form->ComponentCount(), 0) << "the pages went with the control that held them";
+    Painted();
+}
+
+TEST_F(Pages, WithoutASkinEachTabGetsAFlatCloseButtonFreedWithItsPage)
+{
+    Manager->SetActive(false);
+    for (TTabPosition side : {tpTop, tpLeft}) {
+        SCOPED_TRACE(kSideNames[side]);
+        TsPageControl* pc = NewPages(3, side);
+        auto* plain = New<TTabSheet>(Form.get());  // a page of the class library gets none
+        plain->SetPageControl(pc);
+        static_cast<TsTabSheet*>(pc->Pages(2))->SetUseCloseBtn(false);
+        pc->SetShowCloseBtns(true);
+        Settle(pc);
+        auto* first = static_cast<TsTabSheet*>(pc->Pages(0));
+        ASSERT_NE(first->Btn, nullptr);
+        EXPECT_EQ(first->Btn->Page, first);
+        EXPECT_EQ(first->Btn->Parent(), pc);
+        EXPECT_EQ(first->Btn->Caption(), L"X");
+        EXPECT_TRUE(first->Btn->Flat());
+        EXPECT_EQ(first->Btn->Font()->Color(), TColor(255));
+        EXPECT_EQ(static_cast<TsTabSheet*>(pc->Pages(2))->Btn, nullptr);
+        const TRect tab = pc->TabRect(0);
+        const TRect want = side == tpLeft ? TRect(tab.left + 1, tab.top + 1, tab.left + 16, tab.top + 16)
+                                          : TRect(tab.right - 16, tab.top + 1, tab.right - 1, tab.top + 16);
+        EXPECT_EQ(first->Btn->BoundsRect(), want);
+        EXPECT_EQ(pc->ComponentCount(), 2) << "two buttons, owned by the control";
+
+        // A hidden tab hides its button; its tab back shows it again.
+        first->SetTabVisible(false);
+        Settle(pc);
+        EXPECT_FALSE(first->Btn->Visible());
+        first->SetTabVisible(true);
+        Settle(pc);
+        EXPECT_TRUE(first->Btn->Visible());
+
+        // The click closes the page, which takes its button along.
+        TCloseLog log;
+        pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
+        auto* second = static_cast<TsTabSheet*>(pc->Pages(1));
+        second->Btn->Click();
+        EXPECT_EQ(log.Pages, std::vector<int>{1});
+        EXPECT_EQ(pc->PageCount(), 3);
+        EXPECT_EQ(pc->ComponentCount(), 1);
+        Settle(pc);
+        Painted();
+        // Switching the buttons off frees them.
+        pc->SetShowCloseBtns(false);
+        EXPECT_EQ(pc->ComponentCount(), 0);
+        EXPECT_EQ(first->Btn, nullptr);
+        TObject* o = pc;
+        FreeAndNil(o);
+    }
+    // Skinned again, the buttons are painted and the components go.
+    TsPageControl* pc = NewPages(2);
+    pc->SetShowCloseBtns(true);
+    Settle(pc);
+    EXPECT_EQ(pc->ComponentCount(), 2);
+    Manager->SetActive(true);
+    Settle(pc);
+    EXPECT_EQ(pc->ComponentCount(), 0);
+    EXPECT_FALSE(pc->BtnRect(0).IsEmpty());
+}
+
+TEST_F(Pages, DeletePageTakesAnyPageAndPicksANeighbour)
+{
+    TsPageControl* pc = NewPages(4);
+    TTabSheet* a = pc->Pages(0);
+    TTabSheet* b = pc->Pages(1);
+    TTabSheet* c = pc->Pages(2);
+    TTabSheet* d = pc->Pages(3);
+    // The first page, active: the one to its right.
+    DeletePage(a);
+    EXPECT_EQ(pc->PageCount(), 3);
+    EXPECT_EQ(pc->ActivePage(), b);
+    // A middle page, active: the one to its left.
+    pc->SetActivePage(c);
+    DeletePage(c);
+    EXPECT_EQ(pc->ActivePage(), b);
+    // Not the active one: the active page stays; hidden tabs are passed over.
+    pc->SetActivePage(d);
+    b->SetTabVisible(false);
+    DeletePage(d);
+    EXPECT_EQ(pc->ActivePage(), nullptr) << "no page with a tab is left";
+    EXPECT_EQ(pc->PageCount(), 1);
+    DeletePage(nullptr);
+    DeletePage(b);
+    EXPECT_EQ(pc->PageCount(), 0);
+    Painted();
+}
+
+TEST_F(Pages, TwoHundredPagesComeAndGoWithoutLeftovers)
+{
+    TsPageControl* pc = NewPages(1);
+    pc->SetShowCloseBtns(true);
+    const int formComponents = Form->ComponentCount();
+    auto round = [&](bool Skinned) {
+        Manager->SetActive(Skinned);
+        for (int i = 0; i < 200; ++i)
+            AddPage(pc, L"Tab " + IntToStr(i));
+        pc->SetActivePage(pc->Pages(150));
+        Settle(pc);
+        Move(pc, Centre(pc->TabRect(0)));
+        Shot(pc);
+        EXPECT_EQ(pc->PageCount(), 201);
+        while (pc->PageCount() > 1)
+            DeletePage(pc->Pages(pc->PageCount() - 1));
+        Settle(pc);
+        Shot(pc);
+        EXPECT_EQ(pc->PageCount(), 1);
+        EXPECT_EQ(pc->Tabs()->Count(), 1);
+        EXPECT_EQ(pc->ControlCount(), 1 + (Skinned ? 0 : 1)) << "the page (and its unskinned button)";
+        EXPECT_EQ(pc->ComponentCount(), Skinned ? 0 : 1);
+        EXPECT_EQ(Form->ComponentCount(), formComponents);
+        EXPECT_EQ(pc->UpDown, nullptr);
+    };
+    round(true);
+    round(false);
+    const TResourceCount before = CountResources();
+    round(true);
+    round(false);
+    EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+}
+
+TEST_F(Pages, TeardownInEveryOrderLeavesNothing)
+{
+    auto build = [&](bool CloseButtons) {
+        TsPageControl* pc = NewPages(14, tpTop, 240, 150);  // with the scroller
+        pc->SetShowCloseBtns(CloseButtons);
+        Settle(pc);
+        Move(pc, Centre(pc->TabRect(1)));
+        Shot(pc);
+        return pc;
+    };
+    const std::vector<std::function<void()>> orders = {
+        // The control first, its pages with it.
+        [&] {
+            TObject* o = build(true);
+            FreeAndNil(o);
+        },
+        // The pages first, then the control.
+        [&] {
+            TsPageControl* pc = build(true);
+            while (pc->PageCount())
+                delete pc->Pages(0);
+            TObject* o = pc;
+            FreeAndNil(o);
+        },
+        // Unskinned buttons, freed with the whole form.
+        [&] {
+            Manager->SetActive(false);
+            build(true);
+            Form.reset(TForm::CreateNew(Application));
+            Form->SetBounds(0, 0, 320, 240);
+            Form->HandleNeeded();
+            Manager->SetActive(true);
+        },
+        // The skin manager before the control.
+        [&] {
+            TsPageControl* pc = build(false);
+            FreeAndNil(Manager);
+            Settle(pc);
+            Painted();
+            TObject* o = pc;
+            FreeAndNil(o);
+            Manager = managertest::NewManager();
+        },
+    };
+    for (auto& order : orders)
+        order();
+    const TResourceCount before = CountResources();
+    for (auto& order : orders)
+        order();
+    EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+    EXPECT_EQ(Form->ComponentCount(), 0);
+}
+
+TEST_F(Pages, HotTabsRepaintByInvalidationWithoutPumpingMessages)
+{
+    TsPageControl* pc = NewPages(3);
+    pc->SetHotTrack(true);
+    Settle(pc);
+    Form->Show();
+    ::UpdateWindow(pc->Handle());
+    // A message waiting in the queue stays there while the mouse moves.
+    constexpr UINT probe = WM_APP + 0x155;
+    ::PostMessageW(Form->Handle(), probe, 0, 0);
+    const TRect tab1 = pc->TabRect(1);
+    Move(pc, Centre(tab1));
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageW(&msg, Form->Handle(), probe, probe, PM_REMOVE)) << "no messages pumped";
+    EXPECT_EQ(pc->CurItem, 1);
+    // What needs painting is the two tabs whose state changed, nothing else.
+    RECT update{};
+    ASSERT_TRUE(::GetUpdateRect(pc->Handle(), &update, FALSE));
+    EXPECT_EQ(TRect(update), tab1);
+    TOwned<TBitmap> got = Shot(pc);
+    const TsPageTabs tabs = pc->PageTabs();
+    const TColor back = Px(got.get(), tabs.Layout.TabsRect().right - 2, 1);
+    const TRect r = tabs.SkinTabRect(1, false);
+    TOwned<TBitmap> hot = SectionOver(L"TABTOP", 1, r, back);
+    EXPECT_EQ(EdgeDiff(got.get(), r, tpTop, 0, hot.get(), tabs.SkinTabRect(0, true)), 0) << "painted hot";
+    // The active tab never turns hot.
+    Move(pc, Centre(pc->TabRect(0)));
+    EXPECT_EQ(pc->CurItem, -1);
+    ::ValidateRect(pc->Handle(), nullptr);
+    // Below the strip nothing is hot.
+    Move(pc, Centre(tab1));
+    Move(pc, TPoint(150, 150));
+    EXPECT_EQ(pc->CurItem, -1);
+}
+
+TEST_F(Pages, TabInsertsOfEitherKindMarkThePictureOutOfDate)
+{
+    TsPageControl* pc = NewPages(2);
+    Shot(pc);
+    for (UINT msg : {UINT(TCM_INSERTITEMA), UINT(TCM_INSERTITEMW)}) {
+        EXPECT_FALSE(pc->SkinData()->BGChanged);
+        TCITEMA item{};
+        char text[] = "new";
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        ::SendMessageW(pc->Handle(), msg, 5, reinterpret_cast<LPARAM>(&item));
+        EXPECT_TRUE(pc->SkinData()->BGChanged) << msg;
+        Shot(pc);
+    }
+    ::SendMessageW(pc->Handle(), TCM_DELETEALLITEMS, 0, 0);
+    EXPECT_TRUE(pc->SkinData()->BGChanged);
+}
+
+TEST_F(Pages, PagesShowThePageControlsPictureAndAnswerForIt)
+{
+    TsPageControl* pc = NewPages(2);
+    auto* sheet = static_cast<TsTabSheet*>(pc->Pages(0));
+    TOwned<TBitmap> got = Shot(pc);
+    ASSERT_TRUE(sheet->Visible());
+    auto Ask = [](TControl* C, int Cmd, LPARAM L = 0) { return C->Perform(SM_KORVEXCMD, MakeKorvexWParam(Cmd), L); };
+    // A child on the page sees the control's picture at the page's place.
+    TkvBGInfo info;
+    ASSERT_EQ(Ask(sheet, SMC_GET_BG_INFO, reinterpret_cast<LPARAM>(&info)), 1);
+    EXPECT_EQ(info.BgType, btCache);
+    EXPECT_EQ(info.Bmp, pc->SkinData()->FCacheBmp);
+    EXPECT_EQ(info.Offset, TPoint(sheet->Left(), sheet->Top()));
+    // Drawn for it: the same pixels.
+    TOwned<TBitmap> drawn(New<TBitmap>(10, 10, pf24bit));
+    TkvBGInfo please;
+    please.PleaseDraw = true;
+    please.DrawDC = drawn->Canvas()->Handle();
+    please.R = TRect(0, 0, 10, 10);
+    please.Offset = TPoint(20, 30);
+    Ask(sheet, SMC_GET_BG_INFO, reinterpret_cast<LPARAM>(&please));
+    EXPECT_EQ(Px(drawn.get(), 3, 4), Px(pc->SkinData()->FCacheBmp, sheet->Left() + 23, sheet->Top() + 34));
+    EXPECT_EQ(Ask(sheet, SMC_IS_SKINNED), 1);
+    EXPECT_EQ(Ask(sheet, SMC_GET_SKIN_INDEX), pc->SkinData()->SkinIndex + 1);
+    EXPECT_EQ(Ask(sheet, SMC_GET_TEXTURED), 0) << "a plain page area";
+    EXPECT_EQ(TColor(Ask(sheet, SMC_GET_BG_COLOR)), TColor(Ask(pc, SMC_GET_BG_COLOR)));
+    // The page as painted is the page area's section.
+    const TRect at = sheet->BoundsRect();
+    EXPECT_EQ(Px(got.get(), at.left + 5, at.top + 5), Px(pc->SkinData()->FCacheBmp, at.left + 5, at.top + 5));
+    // Whether a picture depends on its place is a flag of the skin data,
+    // not a question of its owner's class.
+    TsCommonData* d = pc->SkinData();
+    EXPECT_FALSE(d->RepaintIfMoved());
+    d->PositionalPicture = true;
+    EXPECT_TRUE(d->RepaintIfMoved());
+    d->PositionalPicture = false;
+    // The scroller asks its parent for a manager.
+    EXPECT_EQ(Ask(pc, SMC_GET_MANAGER), reinterpret_cast<LRESULT>(Manager));
+    // Sections of their own for single tabs.
+    sheet->SetTabSkin(L"TOOLBUTTON");
+    const TkvTabLayout l = pc->Layout();
+    EXPECT_EQ(pc->TabSkinOf(l, 0).Section, L"TOOLBUTTON");
+    EXPECT_EQ(pc->TabSkinOf(l, 1).Section, L"TABTOP");
+    sheet->SetTabSkin(L"NOSUCHSECTION");
+    EXPECT_EQ(pc->TabSkinOf(l, 0).Section, L"TABTOP");
+}
+
+TEST_F(Pages, ChangingPagesFadesAndARefusedChangeDropsTheCover)
+{
+    TsPageControl* pc = NewPages(3);
+    Form->Show();
+    TkvPageChange* anim = Manager->AnimEffects()->PageChange();
+    anim->SetActive(true);
+    anim->SetTime(24);
+    auto* pause = kvAnimPause;
+    kvAnimPause = [](DWORD) {};
+    TPageEvents events;
+    pc->OnChanging = Bind(&events, &TPageEvents::Changing);
+    const TRect tab1 = pc->TabRect(1);
+    ::SendMessageW(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Centre(tab1).x, Centre(tab1).y));
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(1));
+    EXPECT_EQ(ow, nullptr) << "the cover went after the fade";
+    EXPECT_FALSE(InAnimationProcess);
+    events.Allow = false;
+    const TRect tab2 = pc->TabRect(2);
+    ::SendMessageW(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Centre(tab2).x, Centre(tab2).y));
+    EXPECT_EQ(pc->ActivePage(), pc->Pages(1));
+    EXPECT_EQ(ow, nullptr) << "a refused change drops the cover at once";
+    EXPECT_EQ(kvSrcBmp, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pc->Handle()));
+    kvAnimPause = pause;
+    anim->SetTime(0);
+}
+
+TEST_F(Pages, HintsOfTheTabUnderTheCursor)
+{
+    TsPageControl* pc = NewPages(2);
+    pc->Pages(1)->SetHint(L"the second page");
+    THintInfo info;
+    info.CursorPos = Centre(pc->TabRect(1));
+    Input.Cursor = pc->ClientToScreen(info.CursorPos);
+    EXPECT_EQ(pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(info.HintStr, L"the second page");
+    EXPECT_EQ(info.HintPos, TPoint(Input.Cursor.x + ::GetSystemMetrics(SM_CXCURSOR) / 2,
+                                   Input.Cursor.y + ::GetSystemMetrics(SM_CYCURSOR) / 2));
+    THintInfo elsewhere;
+    elsewhere.CursorPos = TPoint(150, 150);
+    elsewhere.HintStr = L"control";
+    pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&elsewhere));
+    EXPECT_EQ(elsewhere.HintStr, L"control");
+}
+
+TEST_F(Pages, ReadFromAFormResourceByClassName)
+{
+    TOwned<TForm> f(TForm::CreateNew(Application));
+    ReadComponentFromText(L"object F: TForm\n"
+                          L"  object Book: TsPageControl\n"
+                          L"    Width = 300\n"
+                          L"    Height = 200\n"
+                          L"    ActivePage = Second\n"
+                          L"    ShowCloseBtns = True\n"
+                          L"    CloseBtnSkin = 'BUTTON'\n"
+                          L"    object First: TsTabSheet\n"
+                          L"      Caption = 'First'\n"
+                          L"      UseCloseBtn = False\n"
+                          L"    end\n"
+                          L"    object Second: TsTabSheet\n"
+                          L"      Caption = 'Second'\n"
+                          L"      TabSkin = 'TOOLBUTTON'\n"
+                          L"      SkinData.CustomColor = True\n"
+                          L"    end\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* pc = dynamic_cast<TsPageControl*>(f->FindComponent(L"Book"));
+    ASSERT_NE(pc, nullptr);
+    ASSERT_EQ(pc->PageCount(), 2);
+    auto* second = dynamic_cast<TsTabSheet*>(pc->Pages(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(pc->ActivePage(), second);
+    EXPECT_TRUE(pc->ShowCloseBtns());
+    EXPECT_EQ(pc->CloseBtnSkin(), L"BUTTON");
+    EXPECT_FALSE(static_cast<TsTabSheet*>(pc->Pages(0))->UseCloseBtn());
+    EXPECT_EQ(second->TabSkin(), L"TOOLBUTTON");
+    EXPECT_TRUE(second->SkinData()->CustomColor());
+    EXPECT_EQ(pc->SkinData()->SkinSection(), L"PAGECONTROL");
+    // A close button from a section of its own: 15 x 15.
+    pc->UpdateBtnData();
+    EXPECT_EQ(pc->BtnWidth, 15);
+    EXPECT_EQ(pc->BtnHeight, 15);
+}
+
+// A picture of the looks above, each under its caption.
+TEST_F(Pages, ContactSheet)
+{
+    constexpr int tileW = 270, tileH = 175, cols = 3;
+    struct TTile {
+        std::wstring Caption;
+        TOwned<TBitmap> Picture;
+    };
+    std::vector<TTile> tiles;
+    auto take = [&](TsPageControl* Pc, const wchar_t* Caption) {
+        tiles.push_back({Caption, Shot(Pc)});
+        TObject* o = Pc;
+        FreeAndNil(o);
+    };
+    const wchar_t* sides[] = {L"tabs on top, page 2 active, tab 3 hot", L"tabs at the bottom", L"tabs on the left",
+                              L"tabs on the right"};
+    for (TTabPosition side : {tpTop, tpBottom, tpLeft, tpRight}) {
+        TsPageControl* pc = NewPages(3, side, 250, 140);
+        pc->SetHotTrack(true);
+        pc->SetActivePage(pc->Pages(1));
+        Move(pc, Centre(pc->TabRect(2)));
+        take(pc, sides[side]);
+    }
+    for (int state = 0; state < 3; ++state) {
+        TsPageControl* pc = NewPages(3, tpTop, 250, 140);
+        pc->SetShowCloseBtns(true);
+        Settle(pc);
+        const TPoint b = Centre(pc->PageTabs().CloseBtnOf(1));
+        if (state > 0)
+            Move(pc, b);
+        if (state > 1)
+            ::SendMessageW(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+        const wchar_t* captions[] = {L"close buttons", L"close button of tab 2 hot", L"close button of tab 2 pressed"};
+        take(pc, captions[state]);
+    }
+    {
+        TsPageControl* pc = NewPages(12, tpTop, 250, 140);
+        take(pc, L"12 tabs: the skinned scroller");
+    }
+    {
+        TsPageControl* pc = NewPages(4, tpTop, 250, 140);
+        pc->Pages(1)->SetTabVisible(false);
+        pc->SetActivePage(pc->Pages(2));
+        take(pc, L"page 2 hidden, page 3 active");
+    }
+    {
+        Manager->SetActive(false);
+        TsPageControl* pc = NewPages(3, tpTop, 250, 140);
+        pc->SetShowCloseBtns(true);
+        Settle(pc);
+        take(pc, L"without a skin: flat close buttons");
+        Manager->SetActive(true);
+    }
+    const int rows = int(tiles.size() + cols - 1) / cols;
+    TOwned<TBitmap> sheet(New<TBitmap>(cols * tileW, rows * tileH, pf24bit));
+    TCanvas* c = sheet->Canvas();
+    FillDC(c->Handle(), TRect(0, 0, sheet->Width(), sheet->Height()), clWhite);
+    c->Font()->SetName(L"Tahoma");
+    c->Font()->SetHeight(-11);
+    c->Brush()->SetStyle(bsClear);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const int x = int(i % cols) * tileW + 8, y = int(i / cols) * tileH + 4;
+        c->TextOut(x, y, tiles[i].Caption.c_str());
+        TBitmap* p = tiles[i].Picture.get();
+        ::BitBlt(c->Handle(), x, y + 18, p->Width(), p->Height(), p->Canvas()->Handle(), 0, 0, SRCCOPY);
+    }
+    SaveArtifact(sheet.get(), "pagecontrols.png");
+}
+
+TEST_F(Pages, TheFocusedControlFramesItsActiveCaptionAndADisabledOneGreysThem)
+{
+    TsPageControl* pc = NewPages(2);
+    auto* other = New<TButton>(Form.get());
+    other->SetParent(Form.get());
+    other->SetBounds(10, 215, 60, 20);
+    Form->Show();
+    other->SetFocus();
+    const TRect active = pc->PageTabs().SkinTabRect(0, true);
+    TOwned<TBitmap> plain = Shot(pc);
+    pc->SetFocus();
+    ASSERT_TRUE(pc->Focused());
+    TOwned<TBitmap> focused = Shot(pc);
+    int framed = 0, elsewhere = 0;
+    for (int y = 0; y < pc->Height(); ++y)
+        for (int x = 0; x < pc->Width(); ++x) {
+            const bool differs = Px(plain.get(), x, y) != Px(focused.get(), x, y);
+            (active.Contains(TPoint(x, y)) ? framed : elsewhere) += differs;
+        }
+    EXPECT_GT(framed, 10) << "a dotted frame around the caption";
+    EXPECT_EQ(elsewhere, 0);
+    // Disabled, the captions take the disabled look.
+    other->SetFocus();
+    pc->SetEnabled(false);
+    TOwned<TBitmap> disabled = Shot(pc);
+    const TRect second = pc->PageTabs().SkinTabRect(1, false);
+    int greyed = 0;
+    for (int y = second.top; y < second.bottom; ++y)
+        for (int x = second.left; x < second.right; ++x)
+            greyed += Px(plain.get(), x, y) != Px(disabled.get(), x, y);
+    EXPECT_GT(greyed, 10);
+}
