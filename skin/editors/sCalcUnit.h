@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
@@ -133,8 +134,8 @@ public:
     void OperationClick(TObject* Sender);
     void MemoryClick(TObject* Sender);
 
-    // The window region cut from the main panel's border mask (a null
-    // region without a skin); the region key says when it must be cut again.
+    // A new region of the whole window without the rectangles cut from the
+    // main panel's border mask (FillArOR); the caller owns it.
     HRGN GetRgnFromArOR() const;
 
 protected:

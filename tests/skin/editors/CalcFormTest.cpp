@@ -464,12 +464,18 @@ TEST_F(Calcs, TheWindowRegionFollowsThePanelsBorderMask)
     }
     ::DeleteObject(got);
 
-    // Without the skin the window is whole again.
+    // Without the skin the window is whole again, and painting it leaves
+    // its place and size alone.
     Manager->SetActive(false);
     c->Perform(WM_NCPAINT, 1, 0);
     HRGN none = ::CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(::GetWindowRgn(c->Handle(), none), ERROR) << "no region";
     ::DeleteObject(none);
+    RECT before{}, after{};
+    ::GetWindowRect(c->Handle(), &before);
+    ::RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::GetWindowRect(c->Handle(), &after);
+    EXPECT_TRUE(TRect(before) == TRect(after));
     Manager->SetActive(true);
 }
 
