@@ -625,6 +625,13 @@ void ReadLocaleChar(LCTYPE Type, wchar_t& Value)
         Value = buf[0];
 }
 
+void ReadLocaleString(LCTYPE Type, UnicodeString& Value)
+{
+    wchar_t buf[16] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, Type, buf, 16) > 1)
+        Value = buf;
+}
+
 // The settings follow the user's locale from start-up on.
 struct TLocaleAtStartup {
     TLocaleAtStartup() { GetFormatSettings(); }
@@ -636,6 +643,7 @@ void GetFormatSettings()
 {
     ReadLocaleChar(LOCALE_SDECIMAL, FormatSettings.DecimalSeparator);
     ReadLocaleChar(LOCALE_STHOUSAND, FormatSettings.ThousandSeparator);
+    ReadLocaleString(LOCALE_SCURRENCY, FormatSettings.CurrencyString);
     GetDateFormatSettings(FormatSettings);
 }
 

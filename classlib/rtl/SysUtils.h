@@ -145,6 +145,8 @@ using Extended = long double;
 struct TFormatSettings {
     wchar_t DecimalSeparator = L'.';
     wchar_t ThousandSeparator = L',';
+    // The locale's money sign ("$", "₩"); empty until the locale is read.
+    UnicodeString CurrencyString{};
     // Dates and times (classlib/rtl/DateTime.h).  The texts start empty, so
     // that the process-wide value needs no start-up code of its own: the
     // locale reader fills them (DefaultDateSettings gives known values).
