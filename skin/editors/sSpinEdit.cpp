@@ -56,9 +56,12 @@ void TsRepeatSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X,
 
 void TsRepeatSpeedButton::TimerExpired(TObject*)
 {
-    FRepeatTimer->SetInterval(SpinRepeatInterval);
-    if (!MouseCapture())
+    // The mouse went elsewhere without a release here: no more repeats.
+    if (!MouseCapture()) {
+        FRepeatTimer->SetEnabled(false);
         return;
+    }
+    FRepeatTimer->SetInterval(SpinRepeatInterval);
     try {
         Click();
     } catch (...) {

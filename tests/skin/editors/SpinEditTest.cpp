@@ -406,6 +406,17 @@ TEST_F(SpinEdits, AHeldButtonRepeatsOnTheTimersClock)
     EXPECT_EQ(e->Value(), 2);
     EXPECT_FALSE(timers.Running(down->RepeatTimer()));
 
+    // The capture taken away (another window took the mouse): the repeat stops.
+    e->SetValue(0);
+    Mouse(s, WM_LBUTTONDOWN, Middle(up));
+    timers.Advance(500);
+    EXPECT_EQ(e->Value(), 2);
+    ::ReleaseCapture();
+    timers.Advance(300);
+    EXPECT_EQ(e->Value(), 2);
+    EXPECT_FALSE(timers.Running(up->RepeatTimer()));
+    Mouse(s, WM_LBUTTONUP, Middle(up));
+
     // A step that fails stops the repeat; the application shows the error.
     TDialogSeamScope seam;
     TClicks clicks;
