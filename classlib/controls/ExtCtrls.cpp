@@ -1,12 +1,40 @@
 #include "classlib/controls/ExtCtrls.h"
 
+#include <utility>
+
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/UtilWindow.h"
 #include "classlib/graphics/GdiHandles.h"
 
 namespace {
 constexpr UINT_PTR kTimerId = 1;
+
+// The system's timers, one per timer window.
+class TSystemTimerSource final : public TTimerSource {
+public:
+    bool StartTimer(TTimer* Timer, unsigned Interval) override
+    {
+        return ::SetTimer(Timer->WindowHandle(), kTimerId, Interval, nullptr) != 0;
+    }
+    void StopTimer(TTimer* Timer) override { ::KillTimer(Timer->WindowHandle(), kTimerId); }
+};
+
+TSystemTimerSource SystemTimers;
+TTimerSource* CurrentTimerSource = &SystemTimers;
 } // namespace
+
+TTimerSource& TimerSource() { return *CurrentTimerSource; }
+
+TTimerSourceScope::TTimerSourceScope(TTimerSource& Source) : FPrevious(CurrentTimerSource)
+{
+    CurrentTimerSource = &Source;
+}
+
+TTimerSourceScope::~TTimerSourceScope() { CurrentTimerSource = FPrevious; }
+
+void TTimerSource::Fire(TTimer* Timer) { Timer->Tick(); }
+
+void TTimerSource::Forget(TTimer* Timer) { Timer->FSource = nullptr; }
 
 // ---------------------------------------------------------------------------
 // TTimer
@@ -20,7 +48,8 @@ TTimer::~TTimer()
 {
     // The window is cut off from this object first: nothing queued for it
     // may reach a freed timer.
-    KillTimer(FWindowHandle, kTimerId);
+    if (FSource)
+        FSource->StopTimer(this);
     DeallocateHWnd(FWindowHandle);
 }
 
@@ -48,10 +77,14 @@ void TTimer::SetOnTimer(const TNotifyEvent& Value)
 
 void TTimer::UpdateTimer()
 {
-    KillTimer(FWindowHandle, kTimerId);
-    if (FEnabled && FInterval != 0 && FOnTimer)
-        if (!SetTimer(FWindowHandle, kTimerId, FInterval, nullptr))
+    if (TTimerSource* s = std::exchange(FSource, nullptr))
+        s->StopTimer(this);
+    if (FEnabled && FInterval != 0 && FOnTimer) {
+        TTimerSource& s = TimerSource();
+        if (!s.StartTimer(this, FInterval))
             throw EOutOfResources(L"Not enough timers available");
+        FSource = &s;
+    }
 }
 
 void TTimer::Timer()
@@ -60,19 +93,24 @@ void TTimer::Timer()
         FOnTimer(this);
 }
 
+void TTimer::Tick()
+{
+    // A tick fetched before the timer stopped is dropped.
+    if (!FEnabled || FInterval == 0 || !FOnTimer)
+        return;
+    try {
+        Timer();
+    } catch (...) {
+        // Reported with the timer as the sender.
+        if (Application)
+            Application->HandleException(this);
+    }
+}
+
 void TTimer::WndProc(TMessage& Message)
 {
     if (Message.Msg == WM_TIMER && Message.WParam == kTimerId) {
-        // A tick fetched before the timer stopped is dropped.
-        if (FEnabled && FInterval != 0 && FOnTimer) {
-            try {
-                Timer();
-            } catch (...) {
-                // Reported with the timer as the sender.
-                if (Application)
-                    Application->HandleException(this);
-            }
-        }
+        Tick();
         return;
     }
     Message.Result = DefWindowProcW(FWindowHandle, Message.Msg, Message.WParam, Message.LParam);

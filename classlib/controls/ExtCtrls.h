@@ -144,7 +144,44 @@ private:
 // TTimer: calls OnTimer every Interval milliseconds on the GUI thread, from
 // WM_TIMER of its own hidden "TPUtilWindow" window.  It runs only while
 // Enabled, Interval > 0 and OnTimer is assigned; a descendant that overrides
-// Timer() assigns an OnTimer (even one that does nothing) to run.
+// Timer() assigns an OnTimer (even one that does nothing) to run.  A change
+// of Interval while it runs starts the count again from that moment.
+class TTimer;
+
+// Where timers take their ticks from: the system's SetTimer on the timer's
+// window, unless a TTimerSourceScope put another source in place (tests run
+// timers on a clock of their own).  A timer keeps to the source that started
+// it until it stops.
+class TTimerSource {
+public:
+    virtual ~TTimerSource() = default;
+    // (Re)starts Timer's ticks every Interval ms from now; false when no
+    // timer is left.
+    virtual bool StartTimer(TTimer* Timer, unsigned Interval) = 0;
+    virtual void StopTimer(TTimer* Timer) = 0;
+
+protected:
+    // One tick of Timer, as WM_TIMER gives it (dropped unless it runs;
+    // exceptions go to the application).
+    static void Fire(TTimer* Timer);
+    // A source that goes while Timer still runs on it: the timer forgets it.
+    static void Forget(TTimer* Timer);
+};
+
+// The source timers start on now.
+TTimerSource& TimerSource();
+
+class TTimerSourceScope {
+public:
+    explicit TTimerSourceScope(TTimerSource& Source);
+    ~TTimerSourceScope();
+    TTimerSourceScope(const TTimerSourceScope&) = delete;
+    TTimerSourceScope& operator=(const TTimerSourceScope&) = delete;
+
+private:
+    TTimerSource* FPrevious;
+};
+
 class TTimer : public TComponent {
     KV_CLASS(TTimer)
     KV_PUBLISHED
@@ -167,9 +204,12 @@ protected:
     virtual void Timer();
 
 private:
+    friend class TTimerSource;
     void WndProc(TMessage& Message);
     void UpdateTimer();
+    void Tick();
 
+    TTimerSource* FSource = nullptr;   // the source it runs on; nil while stopped
     HWND FWindowHandle = nullptr;
     bool FEnabled = true;
     unsigned FInterval = 1000;

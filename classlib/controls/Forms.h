@@ -460,6 +460,10 @@ public:
     // The hidden "TApplication" window.
     HWND Handle();
     bool ShowMainForm = true;
+    // On WM_WININICHANGE the format settings are read from the locale again
+    // (unless a TFormatSettingsScope holds them) before the hooks see it, so
+    // a hook that reformats finds the new ones.
+    bool UpdateFormatSettings = true;
 
     void HookMainWindow(TWindowHook Hook);
     void UnhookMainWindow(TWindowHook Hook);

@@ -203,6 +203,8 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPA
 
 void TApplication::WndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_WININICHANGE && UpdateFormatSettings && !FormatSettingsHeld())
+        GetFormatSettings();
     // Hooks see every message first, the latest hook first; one that
     // answers true has handled it.
     std::vector<TWindowHook> hooks = FWindowHooks;

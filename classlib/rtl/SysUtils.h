@@ -187,6 +187,9 @@ public:
     TFormatSettingsScope(const TFormatSettingsScope&) = delete;
     TFormatSettingsScope& operator=(const TFormatSettingsScope&) = delete;
 };
+// A scope holds FormatSettings now: a re-reading of the locale after the
+// system's settings changed leaves them alone (the scope's choice wins).
+bool FormatSettingsHeld();
 
 // Text to number: blanks around it, a sign, digits with at most one decimal
 // separator (the settings' one; thousand separators are not taken) and an

@@ -12,9 +12,19 @@
 
 constinit TFormatSettings FormatSettings;
 
+namespace {
+int ScopesHeld = 0;
+} // namespace
+
+bool FormatSettingsHeld()
+{
+    return ScopesHeld > 0;
+}
+
 TFormatSettingsScope::TFormatSettingsScope(const TFormatSettings& Settings) : FSaved(FormatSettings)
 {
     FormatSettings = Settings;
+    ++ScopesHeld;
 }
 
 TFormatSettingsScope::TFormatSettingsScope(wchar_t DecimalSeparator, wchar_t ThousandSeparator)
@@ -22,11 +32,13 @@ TFormatSettingsScope::TFormatSettingsScope(wchar_t DecimalSeparator, wchar_t Tho
 {
     FormatSettings.DecimalSeparator = DecimalSeparator;
     FormatSettings.ThousandSeparator = ThousandSeparator;
+    ++ScopesHeld;
 }
 
 TFormatSettingsScope::~TFormatSettingsScope()
 {
     FormatSettings = FSaved;
+    --ScopesHeld;
 }
 
 // ---------------------------------------------------------------------------

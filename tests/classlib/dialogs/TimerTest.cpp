@@ -2,6 +2,9 @@
 
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/ExtCtrls.h"
+#include "support/FakeTimers.h"
+
+#include <vector>
 
 namespace {
 
@@ -140,4 +143,154 @@ TEST(Timer, ExceptionFromOnTimerGoesToTheApplicationAndTheTimerRunsOn)
     ASSERT_EQ(seam.Count(), size_t(handler.Ticks));
     EXPECT_EQ(seam.Last().Kind, TDialogKind::MessageBox);
     EXPECT_EQ(seam.Last().Text, L"타이머 오류.");
+}
+
+// ---------------------------------------------------------------------------
+// Timers on a test's clock (the auto-repeat of spin buttons: a first tick
+// after 400 ms, then the handler shortens the interval to 100 ms).
+
+namespace {
+
+struct TRepeater : TObject {
+    TTimer* Timer = nullptr;
+    std::vector<DWORD> Ticks;
+    TFakeTimers* Clock = nullptr;
+    unsigned Then = 0;          // the interval the first tick sets
+    bool StopOnTick = false;
+    void Tick(TObject*)
+    {
+        Ticks.push_back(Clock->Now());
+        if (Then)
+            Timer->SetInterval(Then);
+        if (StopOnTick)
+            Timer->SetEnabled(false);
+    }
+};
+
+} // namespace
+
+TEST(FakeClockTimer, TheFirstTickSetsTheRepeatInterval)
+{
+    TFakeTimers clock;
+    TRepeater r;
+    r.Clock = &clock;
+    r.Then = 100;
+    TOwned<TTimer> t(New<TTimer>(nullptr));
+    r.Timer = t.get();
+    t->SetInterval(400);
+    t->SetOnTimer(Bind(&r, &TRepeater::Tick));
+    ASSERT_TRUE(clock.Running(t.get()));
+    clock.Advance(399);
+    EXPECT_TRUE(r.Ticks.empty());
+    clock.Advance(1);
+    clock.Advance(350);
+    EXPECT_EQ(r.Ticks, (std::vector<DWORD>{400, 500, 600, 700}));
+    EXPECT_EQ(clock.IntervalOf(t.get()), 100u);
+
+    // Stopped, it keeps still; started again, it counts from then.
+    t->SetEnabled(false);
+    EXPECT_FALSE(clock.Running(t.get()));
+    clock.Advance(1000);
+    EXPECT_EQ(r.Ticks.size(), 4u);
+    t->SetInterval(400);
+    t->SetEnabled(true);
+    clock.Advance(400);
+    EXPECT_EQ(r.Ticks.back(), 2150u);
+}
+
+TEST(FakeClockTimer, AnIntervalChangedWhileRunningCountsFromTheChange)
+{
+    TFakeTimers clock;
+    TRepeater r;
+    r.Clock = &clock;
+    TOwned<TTimer> t(New<TTimer>(nullptr));
+    r.Timer = t.get();
+    t->SetInterval(400);
+    t->SetOnTimer(Bind(&r, &TRepeater::Tick));
+    clock.Advance(300);
+    t->SetInterval(200);
+    clock.Advance(199);
+    EXPECT_TRUE(r.Ticks.empty()) << "the old due time is gone";
+    clock.Advance(1);
+    EXPECT_EQ(r.Ticks, std::vector<DWORD>{500});
+}
+
+TEST(FakeClockTimer, StoppedOrFreedTimersLeaveTheClock)
+{
+    TFakeTimers clock;
+    TRepeater r;
+    r.Clock = &clock;
+    r.StopOnTick = true;
+    TTimer* t = New<TTimer>(nullptr);
+    r.Timer = t;
+    t->SetInterval(50);
+    t->SetOnTimer(Bind(&r, &TRepeater::Tick));
+    clock.Advance(500);
+    EXPECT_EQ(r.Ticks, std::vector<DWORD>{50}) << "stopped by its own handler";
+
+    t->SetEnabled(true);
+    ASSERT_EQ(clock.RunningCount(), 1);
+    FreeAndNil(t);
+    EXPECT_EQ(clock.RunningCount(), 0);
+    clock.Advance(500);
+    EXPECT_EQ(r.Ticks.size(), 1u);
+
+    // A handler that frees its timer.
+    TTickCounter counter;
+    TTimer* u = New<TTimer>(nullptr);
+    counter.FreeOnTick = u;
+    u->SetInterval(10);
+    u->SetOnTimer(Bind(&counter, &TTickCounter::Tick));
+    clock.Advance(100);
+    EXPECT_EQ(counter.Ticks, 1);
+    EXPECT_EQ(clock.RunningCount(), 0);
+}
+
+TEST(FakeClockTimer, TimersTickInTimeOrderAndAnExceptionGoesToTheApplication)
+{
+    TDialogSeamScope seam;
+    TFakeTimers clock;
+    std::vector<int> order;
+    struct TTagged : TObject {
+        std::vector<int>* Order;
+        int Tag;
+        TTagged(std::vector<int>* O, int T) : Order(O), Tag(T) {}
+        void Tick(TObject*) { Order->push_back(Tag); }
+    } a(&order, 1), b(&order, 2);
+    TOwned<TTimer> ta(New<TTimer>(nullptr)), tb(New<TTimer>(nullptr));
+    ta->SetInterval(30);
+    ta->SetOnTimer(Bind(&a, &TTagged::Tick));
+    tb->SetInterval(20);
+    tb->SetOnTimer(Bind(&b, &TTagged::Tick));
+    clock.Advance(60);
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 2, 1, 2})) << "20, 30, 40, then both at 60: the first started first";
+
+    TFailingHandler failing;
+    tb->SetOnTimer(Bind(&failing, &TFailingHandler::Tick));
+    clock.Advance(40);
+    EXPECT_EQ(failing.Ticks, 2);
+    EXPECT_EQ(seam.Count(), 2u);
+}
+
+TEST(FakeClockTimer, EachTimerKeepsToTheSourceThatStartedIt)
+{
+    TTickCounter counter;
+    TOwned<TTimer> t(New<TTimer>(nullptr));
+    t->SetInterval(5);
+    t->SetOnTimer(Bind(&counter, &TTickCounter::Tick));
+    TTimer* kept = nullptr;
+    {
+        TFakeTimers clock;
+        EXPECT_EQ(clock.RunningCount(), 0) << "started before: the system's";
+        kept = New<TTimer>(nullptr);
+        kept->SetInterval(5);
+        kept->SetOnTimer(Bind(&counter, &TTickCounter::Tick));
+        EXPECT_TRUE(clock.Running(kept));
+    }
+    // The fake went while a timer ran on it: the timer forgot it, and its
+    // next start is the system's.
+    kept->SetInterval(500);
+    FreeAndNil(kept);
+    Pump(60);
+    EXPECT_GT(counter.Ticks, 0) << "the first timer ran on with the system";
 }

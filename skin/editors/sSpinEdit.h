@@ -1,0 +1,302 @@
+// sSpinEdit: skinned edits with a pair of up and down buttons inside their
+// right edge: the integer spin edit (TsSpinEdit), the decimal one with a
+// fixed number of decimals (TsDecimalSpinEdit) and the time picker
+// (TsTimePicker), which edits hours, minutes and seconds one two-digit
+// field at a time.  The buttons are a small window (TsSpinButton) holding
+// two auto-repeating speed buttons (TsRepeatSpeedButton): a held button
+// steps once after 400 ms and then every 100 ms, through a class-library
+// timer, so a test drives the repeat with its own timer clock.
+//
+// TsBaseSpinEdit is a skinned edit (sEdit): the system's edit paints the
+// text while the control is enabled; disabled, the edit's cache holds the
+// whole picture, the buttons included (the real buttons are hidden then).
+//
+// One rule for every spin edit: a text that is no number (or no time)
+// reads as 0 held in the range, and leaving the edit writes the value back
+// over a text that does not show it.  Numbers, separators and times are
+// read and written with FormatSettings, which a caller (or a test) may
+// replace for a while.
+//
+// GUI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include "classlib/controls/ExtCtrls.h"
+#include "classlib/rtl/DateTime.h"
+#include "skin/controls/sSpeedButton.h"
+#include "skin/editors/sEdit.h"
+
+class TsSpinButton;
+class TsBaseSpinEdit;
+
+// The first repeat of a held spin button, and the repeats after it.
+constexpr unsigned SpinRepeatDelay = 400;
+constexpr unsigned SpinRepeatInterval = 100;
+
+enum TTimeBtnStateItem { tbFocusRect, tbAllowTimer };
+using TTimeBtnState = TSet<TTimeBtnStateItem>;
+
+class TsRepeatSpeedButton : public TsSpeedButton {
+    KV_CLASS(TsRepeatSpeedButton)
+    KV_PUBLISHED
+public:
+    // AOwner is the container that holds the button.
+    explicit TsRepeatSpeedButton(TComponent* AOwner);
+
+    // Which arrow the button shows.
+    bool Up = true;
+    TTimeBtnState TimeBtnState() const { return FTimeBtnState; }
+    void SetTimeBtnState(TTimeBtnState Value);
+    // The repeat timer (nil before the first press).
+    TTimer* RepeatTimer() const { return FRepeatTimer; }
+
+    // A glyph when it has one, else the arrow in the font colour.
+    void DrawGlyph() override;
+    // The button's picture onto DC at P.
+    void PaintTo(HDC DC, const TPoint& P);
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    void TimerExpired(TObject* Sender);
+    TsSpinButton* FOwner;                 // the container (not owned)
+    TTimer* FRepeatTimer = nullptr;       // owned as a component of the button
+    TTimeBtnState FTimeBtnState;
+};
+
+class TsSpinButton : public TWinControl {
+    KV_CLASS(TsSpinButton)
+    KV_PUBLISHED
+public:
+    // AOwner is the spin edit (or nil for a container on its own).
+    explicit TsSpinButton(TComponent* AOwner);
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+    TsRepeatSpeedButton* UpButton() const { return FUpButton; }
+    TsRepeatSpeedButton* DownButton() const { return FDownButton; }
+    // The button that shows the focus rectangle while the container is focused.
+    TsRepeatSpeedButton* FocusedButton() const { return FFocusedButton; }
+    TBitmap* UpGlyph() const;
+    void SetUpGlyph(TBitmap* Value);
+    TBitmap* DownGlyph() const;
+    void SetDownGlyph(TBitmap* Value);
+    TWinControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* Value);
+    TNotifyEvent OnUpClick;
+    TNotifyEvent OnDownClick;
+
+    // The two buttons onto DC, the up button at P.
+    void PaintTo(HDC DC, const TPoint& P);
+    // The buttons' places for a width and height: each button takes half.
+    void AdjustButtons(int& W, int& H);
+    TsBaseSpinEdit* SpinEdit() const { return FOwner; }
+
+private:
+    TsRepeatSpeedButton* CreateButton(bool IsUp);
+    void BtnClick(TObject* Sender);
+    void BtnMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SetFocusBtn(TsRepeatSpeedButton* Btn);
+    bool SkinCommand(TMessage& Message);
+
+    TsBaseSpinEdit* FOwner;
+    TsRepeatSpeedButton* FUpButton = nullptr;     // owned as components
+    TsRepeatSpeedButton* FDownButton = nullptr;
+    TsRepeatSpeedButton* FFocusedButton = nullptr;
+    TWinControl* FFocusControl = nullptr;         // watched
+};
+
+class TsBaseSpinEdit : public TsEdit {
+    KV_CLASS(TsBaseSpinEdit)
+    KV_PUBLISHED
+public:
+    explicit TsBaseSpinEdit(TComponent* AOwner);
+    ~TsBaseSpinEdit() override;
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    TsSpinButton* Button() const { return FButton; }
+    // False: nothing can be typed (the buttons still step).
+    bool EditorEnabled() const { return FEditorEnabled; }
+    void SetEditorEnabled(bool Value) { FEditorEnabled = Value; }
+    TNotifyEvent OnUpClick;
+    TNotifyEvent OnDownClick;
+
+    // Whether a typed key may go into the text.
+    virtual bool IsValidChar(wchar_t Key);
+    virtual void UpClick(TObject* Sender) {}
+    virtual void DownClick(TObject* Sender) {}
+
+    // The section with the text, and the buttons while disabled.
+    void PrepareCache() override;
+    // The text stops before the buttons.
+    void SetEditRect();
+    // The updating state the buttons follow.
+    bool Updating() const { return SkinData() && SkinData()->FUpdating; }
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyPress(wchar_t& Key) override;
+    void WMPaste(TMessage& Message) override;
+    void WMCut(TMessage& Message) override;
+    // The text without the part a typed key replaces: the selection.
+    UnicodeString TextOutsideSelection();
+    void Beep();
+
+private:
+    void PlaceButton();
+    void AfterEdit(TMessage& Message);
+    void ButtonsOf(void (*Act)(TsRepeatSpeedButton*));
+    TsSpinButton* FButton = nullptr;   // owned as a component, not streamed
+    bool FEditorEnabled = true;
+};
+
+class TsSpinEdit : public TsBaseSpinEdit {
+    KV_CLASS(TsSpinEdit)
+    KV_PUBLISHED
+public:
+    explicit TsSpinEdit(TComponent* AOwner);
+    void WndProc(TMessage& Message) override;
+
+    int MinValue() const { return FMinValue; }
+    void SetMinValue(int Value) { FMinValue = Value; }
+    int MaxValue() const { return FMaxValue; }
+    void SetMaxValue(int Value) { FMaxValue = Value; }
+    int Increment() const { return FIncrement; }
+    void SetIncrement(int Value) { FIncrement = Value; }
+    // The text's number; a text that is no number reads as CheckValue(0).
+    int Value();
+    void SetValue(int Value);
+    // V held in MinValue..MaxValue (no range when they are equal).
+    int CheckValue(int V) const;
+
+    bool IsValidChar(wchar_t Key) override;
+    void UpClick(TObject* Sender) override;
+    void DownClick(TObject* Sender) override;
+
+private:
+    void Step(long long Delta);
+    int FMinValue = 0;
+    int FMaxValue = 0;
+    int FIncrement = 1;
+};
+
+class TsDecimalSpinEdit : public TsBaseSpinEdit {
+    KV_CLASS(TsDecimalSpinEdit)
+    KV_PUBLISHED
+public:
+    explicit TsDecimalSpinEdit(TComponent* AOwner);
+    void WndProc(TMessage& Message) override;
+
+    Extended MinValue() const { return FMinValue; }
+    void SetMinValue(Extended Value) { FMinValue = Value; }
+    Extended MaxValue() const { return FMaxValue; }
+    void SetMaxValue(Extended Value) { FMaxValue = Value; }
+    Extended Increment() const { return FIncrement; }
+    void SetIncrement(Extended Value) { FIncrement = Value; }
+    int DecimalPlaces() const { return FDecimalPlaces; }
+    void SetDecimalPlaces(int Value);
+    // Only the system's decimal separator may be typed; off, ',' and '.'
+    // both stand for it.
+    bool UseSystemDecSeparator() const { return FUseSystemDecSeparator; }
+    void SetUseSystemDecSeparator(bool Value) { FUseSystemDecSeparator = Value; }
+    // The typed text's number while ChangedManually (CheckValue(0) when it
+    // is none), else the value last set.
+    Extended Value();
+    void SetValue(Extended Value);
+    Extended CheckValue(Extended V) const;
+    bool ChangedManually() const { return FChangedManually; }
+
+    bool IsValidChar(wchar_t Key) override;
+    void UpClick(TObject* Sender) override;
+    void DownClick(TObject* Sender) override;
+
+private:
+    bool IsSeparator(wchar_t Key) const;
+    bool TextValue(Extended& V);
+    void Step(Extended Delta);
+    Extended FValue = 0;
+    Extended FMinValue = 0;
+    Extended FMaxValue = 0;
+    Extended FIncrement = 1;
+    int FDecimalPlaces = 2;
+    bool FUseSystemDecSeparator = true;
+    bool FChangedManually = false;
+};
+
+// The fields of the time picker.
+enum TkvTimePortion { tvHours, tvMinutes, tvSeconds };
+
+// A time of day as "hh:mm:ss" (or "hh:mm"), one field at a time: the
+// buttons and the arrow keys step the field under the caret, carrying from
+// seconds to minutes to hours and round midnight; typed digits replace the
+// highlighted one and move on, checked against the field (hours up to 23,
+// minutes and seconds up to 59).  Always a 24-hour clock.
+class TsTimePicker : public TsBaseSpinEdit {
+    KV_CLASS(TsTimePicker)
+    KV_PUBLISHED
+public:
+    explicit TsTimePicker(TComponent* AOwner);
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+
+    // The time of the text; 0 when the text holds none.
+    TDateTime Value();
+    void SetValue(TDateTime Value);
+    TDateTime CheckValue(TDateTime V) const { return V.Val < 0 ? TDateTime(0) : V; }
+    bool DoBeep() const { return FDoBeep; }
+    void SetDoBeep(bool Value) { FDoBeep = Value; }
+    bool ShowSeconds() const { return FShowSeconds; }
+    void SetShowSeconds(bool Value);
+
+    // The field under the caret.
+    TkvTimePortion Portion();
+    // The highlighted position, 1-based.
+    int Pos() const { return FPos; }
+    int TextLength() const { return FShowSeconds ? 8 : 5; }
+    UnicodeString EmptyText() const { return FShowSeconds ? L"00:00:00" : L"00:00"; }
+
+    bool IsValidChar(wchar_t Key) override;
+    void UpClick(TObject* Sender) override;
+    void DownClick(TObject* Sender) override;
+
+    // Hours of the clock: the hour field wraps round it.
+    static constexpr int MaxHour = 24;
+
+protected:
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyPress(wchar_t& Key) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    // Hour, minute and second from the text; false when it holds no time.
+    bool DecodeValue();
+    void SetHour(int H);
+    void SetMin(int M);
+    void SetSec(int S);
+    int Sec() const { return FShowSeconds ? fSec : 0; }
+    void WriteFields();
+    void Step(int Delta);
+    void SetPos(int P, bool Highlight);
+    void HighlightPos(int P);
+    void IncPos();
+    void ReplaceAtPos(int P, wchar_t C);
+    bool AllSelected();
+    bool MayHighlight();
+
+    int fHour = 0;
+    int fMin = 0;
+    int fSec = 0;
+    bool FDoBeep = false;
+    bool FShowSeconds = true;
+    int FPos = 1;
+};
