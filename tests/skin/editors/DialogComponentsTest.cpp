@@ -40,6 +40,7 @@ struct TColorFormStandIn : TsColorDialogFormSeam {
     {
         for (int i = 0; i < 16; ++i)
             AddPal.Add(L"FFFFFF");
+        FForm->HandleNeeded();  // so that a form left behind shows in the resource count
         ShownColorForm = this;
     }
     ~TColorFormStandIn() override { ShownColorForm = nullptr; }
@@ -83,6 +84,7 @@ struct TPathFormStandIn : TsPathDialogFormSeam {
 
     TPathFormStandIn()
     {
+        FForm->HandleNeeded();
         ShownPathForm = this;
         CurrentDirWhenMade = GetCurrentDir();
     }
