@@ -147,9 +147,30 @@ TOwned<TBitmap> Printed(HWND Wnd)
     ::SetViewportOrgEx(dc, client.x, client.y, nullptr);
     form->Perform(WM_PAINT, WPARAM(dc), 0);
     ::RestoreDC(dc, saved);
-    for (int i = 0; i < form->ControlCount(); ++i)
-        if (auto* w = dynamic_cast<TWinControl*>(form->Controls(i)); w && w->Visible())
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        TControl* c = form->Controls(i);
+        if (!c->Visible())
+            continue;
+        if (auto* w = dynamic_cast<TWinControl*>(c)) {
             w->PaintTo(dc, client.x + w->Left(), client.y + w->Top());
+            continue;
+        }
+        // The skin paints graphic controls through a bitmap compatible with
+        // the screen, which the headless driver leaves without colours:
+        // here they paint straight into the picture, over the form's plain
+        // background beside them.
+        const COLORREF behind = ::GetPixel(dc, client.x + c->Left() - 1, client.y + c->Top());
+        const HBRUSH brush = ::CreateSolidBrush(behind);
+        const RECT area{client.x + c->Left(), client.y + c->Top(), client.x + c->Left() + c->Width(),
+                        client.y + c->Top() + c->Height()};
+        ::FillRect(dc, &area, brush);
+        ::DeleteObject(brush);
+        saved = ::SaveDC(dc);
+        ::SetViewportOrgEx(dc, client.x + c->Left(), client.y + c->Top(), nullptr);
+        ::IntersectClipRect(dc, 0, 0, c->Width(), c->Height());
+        c->Perform(WM_PAINT, WPARAM(dc), 0);
+        ::RestoreDC(dc, saved);
+    }
     ::GdiFlush();
     return b;
 }
