@@ -1,6 +1,7 @@
 #include "classlib/controls/Dialogs.h"
 
 #include "classlib/graphics/GdiHandles.h"
+#include "classlib/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <memory>
@@ -567,6 +568,11 @@ UINT_PTR CALLBACK TOpenDialog::HookProc(HWND wnd, UINT msg, WPARAM wParam, LPARA
         }
         return 0;
     }
+    case WM_NOTIFY:
+        if (reinterpret_cast<NMHDR*>(lParam)->code == CDN_SELCHANGE)
+            if (auto* dlg = static_cast<TOpenDialog*>(GetPropW(wnd, L"KvCommonDialog")))
+                dlg->SelectionChanged(GetParent(wnd));
+        return 0;
     case WM_DESTROY:
         if (auto* dlg = static_cast<TOpenDialog*>(RemovePropW(wnd, L"KvCommonDialog"))) {
             try {
@@ -580,6 +586,26 @@ UINT_PTR CALLBACK TOpenDialog::HookProc(HWND wnd, UINT msg, WPARAM wParam, LPARA
         return 0;
     }
     return 0;
+}
+
+void TOpenDialog::DoSelectionChange()
+{
+    if (OnSelectionChange)
+        OnSelectionChange(this);
+}
+
+void TOpenDialog::SelectionChanged(HWND Dialog)
+{
+    std::vector<wchar_t> path(kFileBufferChars, 0);
+    if (SendMessageW(Dialog, CDM_GETFILEPATH, path.size() - 1, reinterpret_cast<LPARAM>(path.data())) > 0)
+        FSelected = path.data();
+    // An event must not unwind through the system dialog.
+    try {
+        DoSelectionChange();
+    } catch (...) {
+        if (Application)
+            Application->HandleException(this);
+    }
 }
 
 bool TOpenDialog::Execute()
@@ -612,10 +638,12 @@ bool TOpenDialog::Execute()
 
     if (Application)
         Application->ModalStarted();
+    FSelected.clear();
     bool ok = RunDialog(ofn);
     if (Application)
         Application->ModalFinished();
     FHandle = nullptr;
+    FSelected.clear();
     if (!ok)
         return false;
     FFiles = ChosenFiles(file, ofn.nFileOffset);
@@ -640,6 +668,146 @@ bool TOpenDialog::RunDialog(OPENFILENAMEW& ofn)
 bool TSaveDialog::RunDialog(OPENFILENAMEW& ofn)
 {
     return GetSaveFileNameW(&ofn) != FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Picture dialogs
+
+TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner)
+{
+    SetFilter(DefaultFilter());
+}
+
+UnicodeString TOpenPictureDialog::DefaultFilter()
+{
+    return GraphicFilter(GraphicClass<TGraphic>());
+}
+
+bool TSavePictureDialog::RunDialog(OPENFILENAMEW& ofn)
+{
+    return GetSaveFileNameW(&ofn) != FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Colour dialog
+
+TColorDialog::TColorDialog(TComponent* AOwner) : TCommonDialog(AOwner), FCustomColors(new TStringList) {}
+
+TColorDialog::~TColorDialog()
+{
+    delete FCustomColors;
+}
+
+void TColorDialog::SetCustomColors(TStrings* Value)
+{
+    FCustomColors->Assign(Value);
+}
+
+void TColorDialog::ReadCustomColors(TStrings* Lines, COLORREF (&Colors)[16])
+{
+    for (int i = 0; i < 16; ++i) {
+        const UnicodeString text = Lines->Values(UnicodeString(L"Color") + wchar_t(L'A' + i));
+        int value = 0;
+        Colors[i] = !text.empty() && TryStrToInt(L"$" + text, value) ? COLORREF(value) & 0xFFFFFF : 0xFFFFFF;
+    }
+}
+
+void TColorDialog::WriteCustomColors(const COLORREF (&Colors)[16], TStrings* Lines)
+{
+    Lines->Clear();
+    for (int i = 0; i < 16; ++i)
+        Lines->Add(UnicodeString(L"Color") + wchar_t(L'A' + i) + L"=" + IntToHex(int(Colors[i] & 0xFFFFFF), 6));
+}
+
+UINT_PTR CALLBACK TColorDialog::HookProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // The hook sees the dialog window itself.
+    switch (msg) {
+    case WM_INITDIALOG: {
+        auto* dlg = reinterpret_cast<TColorDialog*>(reinterpret_cast<CHOOSECOLORW*>(lParam)->lCustData);
+        SetPropW(wnd, L"KvCommonDialog", dlg);
+        dlg->FHandle = wnd;
+        try {
+            dlg->DoShow();
+        } catch (...) {
+            if (Application)
+                Application->HandleException(dlg);
+        }
+        return 0;
+    }
+    case WM_DESTROY:
+        if (auto* dlg = static_cast<TColorDialog*>(RemovePropW(wnd, L"KvCommonDialog"))) {
+            try {
+                dlg->DoClose();
+            } catch (...) {
+                if (Application)
+                    Application->HandleException(dlg);
+            }
+            dlg->FHandle = nullptr;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+bool TColorDialog::Execute()
+{
+    TDialogRequest req;
+    req.Kind = TDialogKind::ColorDialog;
+    req.Dialog = this;
+    req.Owner = GetActiveWindow();
+    req.Color = FColor;
+    int answer = 0;
+    if (AskDialogSeam(req, answer)) {
+        if (answer != IDOK)
+            return false;
+        FColor = req.Color;
+        return true;
+    }
+
+    COLORREF custom[16];
+    ReadCustomColors(FCustomColors, custom);
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof(cc);
+    cc.hwndOwner = GetActiveWindow();
+    cc.rgbResult = COLORREF(ColorToRGB(FColor));
+    cc.lpCustColors = custom;
+    cc.Flags = CC_RGBINIT | CC_ENABLEHOOK;
+    static const DWORD flags[] = {CC_FULLOPEN, CC_PREVENTFULLOPEN, CC_SHOWHELP, CC_SOLIDCOLOR, CC_ANYCOLOR};
+    for (int i = cdFullOpen; i <= cdAnyColor; ++i)
+        if (FOptions.Contains(TColorDialogOption(i)))
+            cc.Flags |= flags[i];
+    cc.lCustData = reinterpret_cast<LPARAM>(this);
+    cc.lpfnHook = &TColorDialog::HookProc;
+
+    // The modal phase ends however the dialog does.
+    struct TModalPhase {
+        TModalPhase()
+        {
+            if (Application)
+                Application->ModalStarted();
+        }
+        ~TModalPhase()
+        {
+            if (Application)
+                Application->ModalFinished();
+        }
+    };
+    bool ok = false;
+    {
+        TModalPhase phase;
+        ok = RunDialog(cc);
+    }
+    FHandle = nullptr;
+    WriteCustomColors(custom, FCustomColors);
+    if (ok)
+        FColor = TColor(cc.rgbResult & 0xFFFFFF);
+    return ok;
+}
+
+bool TColorDialog::RunDialog(CHOOSECOLORW& cc)
+{
+    return ChooseColorW(&cc) != FALSE;
 }
 
 // ---------------------------------------------------------------------------
@@ -672,9 +840,25 @@ KV_BEGIN_PUBLISHED(TSaveDialog, TOpenDialog)
     static_assert(sizeof(C) > 0); // nothing of its own
 KV_END_PUBLISHED
 
+KV_BEGIN_PUBLISHED(TOpenPictureDialog, TOpenDialog)
+    static_assert(sizeof(C) > 0); // nothing of its own
+KV_END_PUBLISHED
+
+KV_BEGIN_PUBLISHED(TSavePictureDialog, TOpenPictureDialog)
+    static_assert(sizeof(C) > 0); // nothing of its own
+KV_END_PUBLISHED
+
+KV_BEGIN_PUBLISHED(TColorDialog, TCommonDialog)
+    B.Int(L"Color", &C::Color, &C::SetColor, clBlack, L"TColor");
+    B.Object(L"CustomColors", &C::CustomColors, &C::SetCustomColors);
+    B.Set(L"Options", &C::Options, &C::SetOptions, 0,
+          {L"cdFullOpen", L"cdPreventFullOpen", L"cdShowHelp", L"cdSolidColor", L"cdAnyColor"},
+          L"TColorDialogOptions");
+KV_END_PUBLISHED
+
 void RegisterDialogsClasses()
 {
-    RegisterClasses<TOpenDialog, TSaveDialog>();
+    RegisterClasses<TOpenDialog, TSaveDialog, TOpenPictureDialog, TSavePictureDialog, TColorDialog>();
 }
 
 namespace {

@@ -21,6 +21,8 @@
 //                         name (or the entered text) in req.FileName, and for
 //                         a multi-selection every name in req.Files
 //  - ModalForm:           the modal result the form would have returned
+//  - ColorDialog:         IDOK confirms; the handler may put the chosen
+//                         colour in req.Color
 //
 // Typical test use (GUI thread):
 //
@@ -50,6 +52,7 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/Lists.h"
 #include "classlib/rtl/System.h"
 #include "classlib/rtl/TypInfo.h"
 
@@ -75,6 +78,7 @@ enum class TDialogKind {
     OpenDialog,   // TOpenDialog::Execute
     SaveDialog,   // TSaveDialog::Execute
     ModalForm,    // ShowModalThroughSeam (Dialog = the form, Caption its caption)
+    ColorDialog,  // TColorDialog::Execute
     Other         // any other modal dialog
 };
 
@@ -96,6 +100,9 @@ struct TDialogRequest {
     int FilterIndex = 0;              // file dialogs: FilterIndex at Execute
     UnicodeString DefaultExt;         // file dialogs
     UnicodeString InitialDir;         // file dialogs
+    // Colour dialogs: Color at Execute on the way in, the chosen colour on
+    // the way out.
+    int Color = 0;
 };
 
 using TDialogSeamHandler = std::function<int(TDialogRequest& req)>;
@@ -254,8 +261,9 @@ public:
     void SetFilterIndex(int Value) { FFilterIndex = Value; }
     const UnicodeString& DefaultExt() const { return FDefaultExt; }
     void SetDefaultExt(const UnicodeString& Value) { FDefaultExt = Value; }
-    // The proposed name before Execute, the chosen one after.
-    const UnicodeString& FileName() const { return FFileName; }
+    // The proposed name before Execute, the chosen one after; while the
+    // dialog is shown, the file the user has selected in it.
+    const UnicodeString& FileName() const { return FHandle && !FSelected.empty() ? FSelected : FFileName; }
     void SetFileName(const UnicodeString& Value) { FFileName = Value; }
     const UnicodeString& InitialDir() const { return FInitialDir; }
     void SetInitialDir(const UnicodeString& Value) { FInitialDir = Value; }
@@ -266,6 +274,11 @@ public:
     // Every chosen name (full paths), also for a single choice.
     const std::vector<UnicodeString>& Files() const { return FFiles; }
     std::vector<UnicodeString>& HistoryList() { return FHistoryList; }
+
+    // The user selected another file in the shown dialog (FileName tells
+    // which): calls OnSelectionChange.
+    TNotifyEvent OnSelectionChange;
+    virtual void DoSelectionChange();
 
 protected:
     virtual TDialogKind SeamKind() const { return TDialogKind::OpenDialog; }
@@ -282,8 +295,10 @@ private:
     TOpenOptions FOptions = {ofHideReadOnly, ofEnableSizing};
     std::vector<UnicodeString> FFiles;
     std::vector<UnicodeString> FHistoryList;
+    UnicodeString FSelected;  // the selection while the dialog is shown
 
     bool ExecuteThroughSeam(bool& confirmed);
+    void SelectionChanged(HWND Dialog);
     static UINT_PTR CALLBACK HookProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
 
@@ -297,6 +312,72 @@ protected:
     TDialogKind SeamKind() const override { return TDialogKind::SaveDialog; }
     bool RunDialog(OPENFILENAMEW& ofn) override;
 };
+
+// The open dialog for pictures: its filter starts as every registered
+// picture format (GraphicFilter of all graphic classes).
+class TOpenPictureDialog : public TOpenDialog {
+    KV_CLASS(TOpenPictureDialog)
+    KV_PUBLISHED
+public:
+    explicit TOpenPictureDialog(TComponent* AOwner);
+    // The filter the constructor gives.
+    static UnicodeString DefaultFilter();
+};
+
+class TSavePictureDialog : public TOpenPictureDialog {
+    KV_CLASS(TSavePictureDialog)
+    KV_PUBLISHED
+public:
+    explicit TSavePictureDialog(TComponent* AOwner) : TOpenPictureDialog(AOwner) {}
+
+protected:
+    TDialogKind SeamKind() const override { return TDialogKind::SaveDialog; }
+    bool RunDialog(OPENFILENAMEW& ofn) override;
+};
+
+enum TColorDialogOption { cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor };
+using TColorDialogOptions = TSet<TColorDialogOption>;
+
+// The system's colour dialog.  CustomColors keeps its sixteen custom
+// colours as lines "ColorA=XXXXXX" .. "ColorP=XXXXXX" (the colour value in
+// hexadecimal); a missing or unreadable line gives white.
+class TColorDialog : public TCommonDialog {
+    KV_CLASS(TColorDialog)
+    KV_PUBLISHED
+public:
+    explicit TColorDialog(TComponent* AOwner);
+    ~TColorDialog() override;
+
+    // Shows the dialog owned by the active window; on OK Color holds the
+    // choice.  CustomColors takes the custom colours back in both cases.
+    bool Execute() override;
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+    TStrings* CustomColors() const { return FCustomColors; }
+    void SetCustomColors(TStrings* Value);
+    TColorDialogOptions Options() const { return FOptions; }
+    void SetOptions(TColorDialogOptions Value) { FOptions = Value; }
+
+    // The sixteen colours of CustomColors, and back.
+    static void ReadCustomColors(TStrings* Lines, COLORREF (&Colors)[16]);
+    static void WriteCustomColors(const COLORREF (&Colors)[16], TStrings* Lines);
+
+protected:
+    // Runs the system dialog on a filled record (ChooseColorW).
+    virtual bool RunDialog(CHOOSECOLORW& cc);
+
+private:
+    TColor FColor = clBlack;
+    TStrings* FCustomColors = nullptr;
+    TColorDialogOptions FOptions;
+
+    static UINT_PTR CALLBACK HookProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+};
+
+// The options of the library's folder dialogs.
+enum TSelectDirOpt { sdAllowCreate, sdPerformCreate, sdPrompt };
+using TSelectDirOpts = TSet<TSelectDirOpt>;
 
 // Registers the classes of this unit for form resources.
 void RegisterDialogsClasses();
