@@ -548,19 +548,28 @@ void TsBitBtn::AfterInherited(TMessage& Message)
             SetEnabled(a->Enabled());
 }
 
-void TsBitBtn::WndProc(TMessage& Message)
+bool TsBitBtn::SkinCommandBefore(TMessage& Message)
 {
-    TsCommonData* d = FCommonData.get();
-    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH && OwnManagerCommand(Message, d))
+    const int cmd = Message.WParamHi;
+    if (cmd == SMC_SKIN_REFRESH)
         FCore->RegionChanged = true;
+    return true;
+}
+
+bool TsBitBtn::BeforeFrame(TMessage& Message)
+{
+    // Unskinned, the glyph painter still shows the hot glyph under the mouse.
+    TsCommonData* d = FCommonData.get();
     if (d && !Skinned() && Enabled() && !ComponentState().Contains(csDesigning)) {
         if (Message.Msg == CM_MOUSEENTER)
             d->FMouseAbove = true;
         else if (Message.Msg == CM_MOUSELEAVE)
             d->FMouseAbove = false;
     }
-    FFrame->WndProc(Message);
+    return false;
 }
+
+void TsBitBtn::WndProc(TMessage& Message) { FFrame->WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsBitBtn, TBitBtn)
     B.Object(L"SkinData", &C::SkinData);

@@ -93,6 +93,8 @@ protected:
     bool OwnPaintHandler(HDC DC) override;
     void SkinSetAdapt() override { FCore->RegionChanged = true; }
     void SkinRemovedAdapt() override;
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool BeforeFrame(TMessage& Message) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
     bool IgnoresKillFocusWhileDestroying() override { return true; }

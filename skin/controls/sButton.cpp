@@ -524,13 +524,15 @@ bool TsButton::OwnSkinnedMessage(TMessage& Message)
     return false;
 }
 
-void TsButton::WndProc(TMessage& Message)
+bool TsButton::SkinCommandBefore(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH &&
-        OwnManagerCommand(Message, FCommonData.get()))
+    const int cmd = Message.WParamHi;
+    if (cmd == SMC_SKIN_REFRESH)
         FCore->RegionChanged = true;
-    FFrame->WndProc(Message);
+    return true;
 }
+
+void TsButton::WndProc(TMessage& Message) { FFrame->WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsButton, TButton)
     B.Object(L"SkinData", &C::SkinData);

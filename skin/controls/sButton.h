@@ -133,6 +133,7 @@ protected:
     bool OwnPaintHandler(HDC DC) override;
     void SkinSetAdapt() override;
     void SkinRemovedAdapt() override;
+    bool SkinCommandBefore(TMessage& Message) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
     bool IgnoresKillFocusWhileDestroying() override { return true; }

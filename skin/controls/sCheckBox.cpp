@@ -242,6 +242,12 @@ void TsCheckCore::RepaintLook()
     FControl.Repaint();
 }
 
+void TsCheckCore::SkinRefreshed()
+{
+    FControl.AdjustSize();
+    RepaintLook();
+}
+
 void TsCheckCore::SkinRemoved(WPARAM NativeCheck)
 {
     if (!FControl.HandleAllocated())
@@ -330,15 +336,8 @@ bool TsCheckCore::BeforeFrame(TMessage& Message)
     TsCommonData* d = Data();
     if (!d)
         return false;
-    if (Message.Msg == SM_KORVEXCMD) {
-        if (Message.WParamHi != SMC_SKIN_REFRESH || !OwnManagerCommand(Message, d))
-            return false;
-        FFrame.StopFade();
-        CommonWndProc(Message, d);
-        FControl.AdjustSize();
-        RepaintLook();
-        return true;
-    }
+    if (Message.Msg == SM_KORVEXCMD)
+        return false;
     if (!Skinned()) {
         // A caption given before the box is ready sizes it too.
         if (Message.Msg == CM_TEXTCHANGED && FControl.AutoSize())
@@ -783,29 +782,31 @@ void TsCheckBox::FocusWithoutClick()
 
 void TsCheckBox::ParentUpdatedPaint() { Repaint(); }
 
-void TsCheckBox::WndProc(TMessage& Message)
+bool TsCheckBox::BeforeFrame(TMessage& Message)
 {
     if (FCore->BeforeFrame(Message))
-        return;
-    if (FCommonData->Skinned(true) && ControlIsReady(this)) {
-        switch (Message.Msg) {
-        case BM_SETCHECK:
-            // The check state lives in State alone while skinned: the
-            // native mark is set again when the skin goes.
-            if (FFrame->FadeTimer && FFrame->FadeTimer->FadeLevel < FFrame->FadeTimer->Iterations)
-                FFrame->StopFade();
-            return;
-        case CM_CHANGED:
-            if (ComponentState().Contains(csDesigning))
-                FCommonData->Invalidate();
-            else
-                FFrame->ChangePaint(true, aeMouseUp);
-            TCustomCheckBox::WndProc(Message);
-            return;
-        }
+        return true;
+    if (!FCommonData->Skinned(true) || !ControlIsReady(this))
+        return false;
+    switch (Message.Msg) {
+    case BM_SETCHECK:
+        // The check state lives in State alone while skinned: the native
+        // mark is set again when the skin goes.
+        if (FFrame->FadeTimer && FFrame->FadeTimer->FadeLevel < FFrame->FadeTimer->Iterations)
+            FFrame->StopFade();
+        return true;
+    case CM_CHANGED:
+        if (ComponentState().Contains(csDesigning))
+            FCommonData->Invalidate();
+        else
+            FFrame->ChangePaint(true, aeMouseUp);
+        TCustomCheckBox::WndProc(Message);
+        return true;
     }
-    FFrame->WndProc(Message);
+    return false;
 }
+
+void TsCheckBox::WndProc(TMessage& Message) { FFrame->WndProc(Message); }
 
 // ---------------------------------------------------------------------------
 // Published properties

@@ -76,11 +76,13 @@ public:
     void PaintHandler(HDC DC);
 
     // Entries before the frame's window procedure (focus, mouse enter and
-    // leave, skin refresh, the unskinned press); true when finished.
+    // leave, the unskinned press); true when finished.
     bool BeforeFrame(TMessage& Message);
     // The control's own entries while ready and skinned (after
     // CommonWndProc); true when finished.
     bool SkinnedMessage(TMessage& Message);
+    // Skin refresh: sized again and repainted.
+    void SkinRefreshed();
     // Skin removal: the native check mark and visual style come back.
     void SkinRemoved(WPARAM NativeCheck);
 
@@ -181,6 +183,8 @@ protected:
     bool OwnSkinnedMessage(TMessage& Message) override { return FCore->SkinnedMessage(Message); }
     void SkinSetAdapt() override;
     void SkinRemovedAdapt() override { FCore->SkinRemoved(WPARAM(State())); }
+    void SkinRefreshed() override { FCore->SkinRefreshed(); }
+    bool BeforeFrame(TMessage& Message) override;
     bool CommonWndProcFirst() override { return true; }
 
     // TsCheckHost

@@ -198,22 +198,29 @@ void TsRadioButton::CheckMessage(TMessage& Message)
         FFrame->ChangePaint(true, aeMouseUp);
 }
 
-void TsRadioButton::WndProc(TMessage& Message)
+bool TsRadioButton::SkinCommandBefore(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH &&
-        OwnManagerCommand(Message, FCommonData.get()) && HandleAllocated()) {
+    const int cmd = Message.WParamHi;
+    if (cmd == SMC_SKIN_REFRESH && HandleAllocated()) {
         // A resize need not repaint the whole button: the cache covers it.
         const ULONG_PTR style = ::GetClassLongPtrW(Handle(), GCL_STYLE);
         ::SetClassLongPtrW(Handle(), GCL_STYLE, style & ~ULONG_PTR(CS_HREDRAW | CS_VREDRAW));
     }
+    return true;
+}
+
+bool TsRadioButton::BeforeFrame(TMessage& Message)
+{
     if (FCore->BeforeFrame(Message))
-        return;
+        return true;
     if (FCommonData->Skinned(true) && ControlIsReady(this) && Message.Msg == BM_SETCHECK) {
         CheckMessage(Message);
-        return;
+        return true;
     }
-    FFrame->WndProc(Message);
+    return false;
 }
+
+void TsRadioButton::WndProc(TMessage& Message) { FFrame->WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsRadioButton, TRadioButton)
     B.Object(L"SkinData", &C::SkinData);

@@ -71,6 +71,9 @@ protected:
     bool OwnSkinnedMessage(TMessage& Message) override { return FCore->SkinnedMessage(Message); }
     void SkinSetAdapt() override { FCommonData->BGChanged = true; }
     void SkinRemovedAdapt() override { FCore->SkinRemoved(Checked() ? BST_CHECKED : BST_UNCHECKED); }
+    void SkinRefreshed() override { FCore->SkinRefreshed(); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool BeforeFrame(TMessage& Message) override;
     bool CommonWndProcFirst() override { return true; }
 
     // TsCheckHost

@@ -905,67 +905,72 @@ void TsSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults)
 
 // ---------------------------------------------------------------------------
 // Window procedure.
-bool TsSpeedButton::Command(TMessage& Message)
+bool TsSpeedButton::SkinCommandBefore(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    if (Message.WParamHi == SMC_SKIN_REMOVE && Destroying())
+        return false;
+    StopFade();
+    return true;
+}
+
+bool TsSpeedButton::SkinCommandAfter(TMessage& Message)
+{
     switch (Message.WParamHi) {
     case SMC_SKIN_SET:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        StopFade();
-        CommonWndProc(Message, d);
-        if (d->Skinned())
+        if (FCommonData->Skinned())
             FControlStyle += csOpaque;
         return true;
     case SMC_SKIN_REMOVE:
-        if (!OwnManagerCommand(Message, d) || Destroying())
-            return false;
-        StopFade();
-        CommonWndProc(Message, d);
         FControlStyle -= csOpaque;
         if (Visible())
             Repaint();
         return false;  // goes on as an ordinary message
-    case SMC_SKIN_REFRESH:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        StopFade();
-        CommonWndProc(Message, d);
+    default:
         if (Visible())
             Repaint();
         return true;
+    }
+}
+
+bool TsSpeedButton::OwnCommand(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
         if (d->FUpdating) {
             d->SetUpdating(false);
             GraphRepaint();
         }
         return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
     case SMC_REPAINT_NOW:
         d->FUpdating = false;
         d->BGChanged = true;
         GraphRepaint();
         return false;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
     }
     return false;
 }
 
-void TsSpeedButton::NotSkinnedMouse(TMessage& Message)
+bool TsSpeedButton::BeforeFrame(TMessage& Message)
 {
-    if (!Enabled() || Designing())
-        return;
-    if (Message.Msg == CM_MOUSEENTER) {
-        FCommonData->FMouseAbove = true;
-    } else {
-        FCommonData->FMouseAbove = false;
-        if (FState == bsDown)
-            FState = bsUp;
+    if (FCommonData)
+        return false;
+    TSpeedButton::WndProc(Message);
+    return true;
+}
+
+void TsSpeedButton::NotSkinnedMessage(TMessage& Message)
+{
+    if ((Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE) && Enabled() && !Designing()) {
+        if (Message.Msg == CM_MOUSEENTER) {
+            FCommonData->FMouseAbove = true;
+        } else {
+            FCommonData->FMouseAbove = false;
+            if (FState == bsDown)
+                FState = bsUp;
+        }
     }
+    TSpeedButton::WndProc(Message);
 }
 
 void TsSpeedButton::SkinnedMouse(TMessage& Message)
@@ -1029,39 +1034,26 @@ void TsSpeedButton::AfterInherited(TMessage& Message)
     }
 }
 
-void TsSpeedButton::WndProc(TMessage& Message)
+bool TsSpeedButton::OwnSkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
-    if (!d) {
-        TSpeedButton::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    const bool skinned = ControlIsReady(this) && d->Skinned();
-    if (skinned && Message.Msg == WM_PAINT && Message.WParam && !Designing()) {
+    if (Message.Msg == WM_PAINT && Message.WParam && !Designing()) {
         // The common procedure has nothing to do with a paint: the cache goes
         // straight to the context.
         SkinnedPaint(reinterpret_cast<HDC>(Message.WParam));
-        return;
-    }
-    if (!skinned) {
-        if (Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE)
-            NotSkinnedMouse(Message);
-        TSpeedButton::WndProc(Message);
-        return;
+        return true;
     }
     if (Message.Msg == SM_KORVEXCMD) {
         switch (Message.WParamHi) {
         case SMC_GET_UPDATING:
             Message.Result = d->FUpdating ? 1 : 0;
-            return;
+            return true;
         case SMC_SECTION_UPDATE:
             GraphRepaint();
-            return;
+            return true;
         case SMC_STOP_FADING:
             StopFade();
-            return;
+            return true;
         }
     }
     switch (Message.Msg) {
@@ -1072,7 +1064,7 @@ void TsSpeedButton::WndProc(TMessage& Message)
         break;
     case WM_ERASEBKGND:
         Message.Result = 1;
-        return;
+        return true;
     case WM_LBUTTONUP:
         if (!Designing() && FadeTimer && FadeTimer->Enabled()) {
             StopFade();
@@ -1084,7 +1076,7 @@ void TsSpeedButton::WndProc(TMessage& Message)
         if (FShowCaption) {
             d->BGChanged = true;
             GraphRepaint();
-            return;
+            return true;
         }
         break;
     case CM_MOUSEENTER:
@@ -1092,15 +1084,10 @@ void TsSpeedButton::WndProc(TMessage& Message)
         SkinnedMouse(Message);
         break;
     }
-    std::shared_ptr<bool> alive = FAlive;
-    if (CommonWndProc(Message, d))
-        return;
-    TSpeedButton::WndProc(Message);
-    // The button may have been freed by its own OnClick.
-    if (!*alive || !FCommonData)
-        return;
-    AfterInherited(Message);
+    return false;
 }
+
+void TsSpeedButton::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 // ---------------------------------------------------------------------------
 TsTimerSpeedButton::TsTimerSpeedButton(TComponent* AOwner) : TsSpeedButton(AOwner)

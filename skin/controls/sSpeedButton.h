@@ -36,7 +36,10 @@ constexpr int COC_TsSpeedButton = 92;
 // Width of the drop-down arrow zone at the button's right edge.
 constexpr int sArrowZoneWidth = 16;
 
-class TsSpeedButton : public TSpeedButton, public TsBtnGlyphSource, public TsGlyphModeButton {
+class TsSpeedButton : public TSpeedButton,
+                      public TsBtnGlyphSource,
+                      public TsGlyphModeButton,
+                      public TsSkinFrameHost {
     KV_CLASS(TsSpeedButton)
     KV_PUBLISHED
 public:
@@ -147,9 +150,23 @@ protected:
     // Opens the drop-down menu below the button; returns when it closed.
     void DropDown();
 
+    // TsSkinFrameHost: the frame's order with the button's own fade (no
+    // cache protocol of the windowed controls).
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TSpeedButton::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool BeforeFrame(TMessage& Message) override;
+    void NotSkinnedMessage(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+
     int FOldNumGlyphs = 1;
     int FOldSpacing = 4;
     bool FStoredDown = false;
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData = nullptr;
     TsDisabledKind FDisabledKind{dkBlended};
     TsAnimTimer* FadeTimer = nullptr;
@@ -183,10 +200,7 @@ private:
     bool Destroying() const { return ComponentState().Contains(csDestroying); }
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     bool Loading() const { return ComponentState().Contains(csLoading); }
-    bool Command(TMessage& Message);
-    void NotSkinnedMouse(TMessage& Message);
     void SkinnedMouse(TMessage& Message);
-    void AfterInherited(TMessage& Message);
     void PaintArrowZone(const TCacheInfo& CI);
     void StdPaintFace(HDC DC, const TRect& R, bool Pressed, bool Hot);
     void StdPaintDivider(HDC DC);
