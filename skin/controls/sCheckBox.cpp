@@ -1,6 +1,7 @@
 #include "skin/controls/sCheckBox.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
@@ -265,16 +266,8 @@ void TsCheckCore::FocusGained(TMessage& Message)
 {
     // The native button's focus painting never reaches the screen.
     static bool nested = false;
-    TsFocusNesting scope(nested);
-    const bool redrawOff = scope.Outermost() && FControl.HandleAllocated();
-    if (redrawOff)
-        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 0, 0);
-    TControlLifeWatch life(&FControl);
-    PassOn(Message);
-    if (!life.Alive())
+    if (!FFrame.InheritedRedrawOff(Message, nested))
         return;
-    if (redrawOff)
-        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 1, 0);
     TsCommonData* d = Data();
     if (!d)
         return;
@@ -288,17 +281,9 @@ void TsCheckCore::FocusGained(TMessage& Message)
 void TsCheckCore::FocusLost(TMessage& Message)
 {
     static bool nested = false;
-    TsFocusNesting scope(nested);
     FFrame.StopFade();
-    const bool redrawOff = scope.Outermost() && FControl.HandleAllocated();
-    if (redrawOff)
-        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 0, 0);
-    TControlLifeWatch life(&FControl);
-    PassOn(Message);
-    if (!life.Alive())
+    if (!FFrame.InheritedRedrawOff(Message, nested))
         return;
-    if (redrawOff)
-        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 1, 0);
     // A space held while the focus left is no press of this box any more.
     Pressed = false;
     if (TsCommonData* d = Data()) {
@@ -535,64 +520,149 @@ bool TsCheckCore::SkinnedMessage(TMessage& Message)
 }
 
 // ---------------------------------------------------------------------------
-// TsCheckBox
+// TsCheckControl
 
-TsCheckBox::TsCheckBox(TComponent* AOwner)
-    : TCustomCheckBox(AOwner), FCommonData(std::make_unique<TsCommonData>(this, false)),
+template <class TAncestor>
+TsCheckControl<TAncestor>::TsCheckControl(TComponent* AOwner, int COC)
+    : TAncestor(AOwner), FCommonData(std::make_unique<TsCommonData>(this, false)),
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsCheckCore>(*this, *this, *FFrame))
 {
-    FCommonData->COC = COC_TsCheckBox;
+    FCommonData->COC = COC;
     FCommonData->FOwnerControl = this;
     // Sized by AdjustSize once it has a parent and a skin.
-    FAutoSize = true;
+    this->FAutoSize = true;
 }
 
-TsCheckBox::~TsCheckBox()
+template <class TAncestor>
+TsCheckControl<TAncestor>::~TsCheckControl()
 {
     FFrame->StopFade();
-    SetImages(nullptr);
     FCore.reset();
     FFrame.reset();
     FCommonData.reset();
 }
 
-void TsCheckBox::AfterConstruction()
+template <class TAncestor>
+void TsCheckControl<TAncestor>::AfterConstruction()
 {
-    TCustomCheckBox::AfterConstruction();
-    FCommonData->Loaded();
+    TAncestor::AfterConstruction();
+    FFrame->Loaded();
 }
 
-void TsCheckBox::Loaded()
+template <class TAncestor>
+void TsCheckControl<TAncestor>::Loaded()
 {
-    TCustomCheckBox::Loaded();
-    FCommonData->Loaded();
-    AdjustSize();
+    TAncestor::Loaded();
+    FFrame->Loaded();
+    this->AdjustSize();
 }
 
-void TsCheckBox::CreateWnd()
+template <class TAncestor>
+void TsCheckControl<TAncestor>::CreateWnd()
 {
-    TCustomCheckBox::CreateWnd();
-    // A new window (alignment, word wrap, reading order): a new picture.
+    TAncestor::CreateWnd();
     if (FCommonData)
         FCommonData->BGChanged = true;
 }
 
-TAlignment TsCheckBox::GetControlsAlignment() const
+template <class TAncestor>
+TAlignment TsCheckControl<TAncestor>::GetControlsAlignment() const
 {
-    const TAlignment a = Alignment() == taLeftJustify ? taLeftJustify : taRightJustify;
-    if (!UseRightToLeftAlignment())
+    const TAlignment a = this->Alignment() == taLeftJustify ? taLeftJustify : taRightJustify;
+    if (!this->UseRightToLeftAlignment())
         return a;
     return a == taRightJustify ? taLeftJustify : taRightJustify;
 }
 
-bool TsCheckBox::CanAutoSize(int& NewWidth, int& NewHeight)
+template <class TAncestor>
+bool TsCheckControl<TAncestor>::CanAutoSize(int& NewWidth, int& NewHeight)
 {
-    if (!AutoSize())
-        return TCustomCheckBox::CanAutoSize(NewWidth, NewHeight);
-    if (!FCore || !FCommonData->Skinned() || ComponentState().Contains(csLoading))
+    if (!this->AutoSize())
+        return TAncestor::CanAutoSize(NewWidth, NewHeight);
+    if (!FCore || !FCommonData->Skinned() || this->ComponentState().Contains(csLoading))
         return false;
     return FCore->SkinnedAutoSize(NewWidth, NewHeight);
 }
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SizeChanged()
+{
+    if (this->AutoSize())
+        this->AdjustSize();
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::LayoutChanged(bool Sizes)
+{
+    if (Sizes)
+        SizeChanged();
+    FCommonData->BGChanged = true;
+    this->Invalidate();
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SetMargin(int Value)
+{
+    if (std::exchange(FCore->Margin, Value) != Value)
+        LayoutChanged(true);
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SetTextIndent(int Value)
+{
+    if (std::exchange(FCore->TextIndent, Value) != Value)
+        LayoutChanged(true);
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SetShowFocus(bool Value)
+{
+    if (std::exchange(FCore->ShowFocus, Value) != Value)
+        LayoutChanged(false);
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SetDisabledKind(TsDisabledKind Value)
+{
+    if (Value == FFrame->DisabledKind)
+        return;
+    FFrame->DisabledKind = Value;
+    FCommonData->Invalidate();
+}
+
+template <class TAncestor>
+TBitmap* TsCheckControl<TAncestor>::StateGlyph()
+{
+    TBitmap* g = this->Checked() ? FCore->GlyphChecked.get() : FCore->GlyphUnChecked.get();
+    return g->Empty() || g->Width() == 0 ? nullptr : g;
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::FocusWithoutClick()
+{
+    if (!this->CanFocus())
+        return;
+    this->SetClicksDisabled(true);
+    try {
+        this->SetFocus();
+    } catch (...) {
+        this->SetClicksDisabled(false);
+        throw;
+    }
+    this->SetClicksDisabled(false);
+}
+
+template class TsCheckControl<TCustomCheckBox>;
+template class TsCheckControl<TRadioButton>;
+
+// ---------------------------------------------------------------------------
+// TsCheckBox
+
+TsCheckBox::TsCheckBox(TComponent* AOwner) : TsCheckControl(AOwner, COC_TsCheckBox)
+{
+}
+
+TsCheckBox::~TsCheckBox() { SetImages(nullptr); }
 
 void TsCheckBox::SetChecked(bool Value)
 {
@@ -609,12 +679,6 @@ void TsCheckBox::SetChecked(bool Value)
         Repaint();
 }
 
-void TsCheckBox::SizeChanged()
-{
-    if (AutoSize())
-        AdjustSize();
-}
-
 void TsCheckBox::SetGlyphChecked(TBitmap* Value)
 {
     FCore->GlyphChecked->Assign(Value);
@@ -628,43 +692,6 @@ void TsCheckBox::SetGlyphUnChecked(TBitmap* Value)
     SizeChanged();
     Invalidate();
     FCommonData->BGChanged = true;
-}
-
-void TsCheckBox::SetMargin(int Value)
-{
-    if (Value == FCore->Margin)
-        return;
-    FCore->Margin = Value;
-    SizeChanged();
-    FCommonData->BGChanged = true;
-    Invalidate();
-}
-
-void TsCheckBox::SetTextIndent(int Value)
-{
-    if (Value == FCore->TextIndent)
-        return;
-    FCore->TextIndent = Value;
-    SizeChanged();
-    FCommonData->BGChanged = true;
-    Invalidate();
-}
-
-void TsCheckBox::SetShowFocus(bool Value)
-{
-    if (Value == FCore->ShowFocus)
-        return;
-    FCore->ShowFocus = Value;
-    FCommonData->BGChanged = true;
-    Invalidate();
-}
-
-void TsCheckBox::SetDisabledKind(TsDisabledKind Value)
-{
-    if (Value == FFrame->DisabledKind)
-        return;
-    FFrame->DisabledKind = Value;
-    FCommonData->Invalidate();
 }
 
 void TsCheckBox::SetImages(TCustomImageList* Value)
@@ -722,17 +749,6 @@ void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults)
         Repaint();
 }
 
-void TsCheckBox::SkinSetAdapt()
-{
-    FCommonData->BGChanged = true;
-}
-
-TBitmap* TsCheckBox::StateGlyph()
-{
-    TBitmap* g = Checked() ? FCore->GlyphChecked.get() : FCore->GlyphUnChecked.get();
-    return g->Empty() || g->Width() == 0 ? nullptr : g;
-}
-
 int TsCheckBox::StateMask(int& Mode)
 {
     Mode = 1;
@@ -766,20 +782,6 @@ TCustomImageList* TsCheckBox::StateImage(int& Index)
     return FImages;
 }
 
-void TsCheckBox::FocusWithoutClick()
-{
-    if (!CanFocus())
-        return;
-    SetClicksDisabled(true);
-    try {
-        SetFocus();
-    } catch (...) {
-        SetClicksDisabled(false);
-        throw;
-    }
-    SetClicksDisabled(false);
-}
-
 void TsCheckBox::ParentUpdatedPaint() { Repaint(); }
 
 bool TsCheckBox::BeforeFrame(TMessage& Message)
@@ -806,26 +808,15 @@ bool TsCheckBox::BeforeFrame(TMessage& Message)
     return false;
 }
 
-void TsCheckBox::WndProc(TMessage& Message) { FFrame->WndProc(Message); }
-
 // ---------------------------------------------------------------------------
 // Published properties
 
 KV_BEGIN_PUBLISHED(TsCheckBox, TCustomCheckBox)
-    B.Object(L"SkinData", &C::SkinData);
-    B.Bool(L"AutoSize", &C::AutoSize, &C::SetAutoSize, true);
-    B.Set(L"AnimatEvents", &C::AnimatEvents, &C::SetAnimatEvents, TkvAnimatEvents{aeGlobalDef}.Ord(),
-          {L"aeMouseEnter", L"aeMouseLeave", L"aeMouseDown", L"aeMouseUp", L"aeGlobalDef"}, L"TkvAnimatEvents");
-    B.Set(L"DisabledKind", &C::DisabledKind, &C::SetDisabledKind, 1, {L"dkBlended", L"dkGrayed"}, L"TsDisabledKind");
-    B.Object(L"GlyphChecked", &C::GlyphChecked, &C::SetGlyphChecked);
-    B.Object(L"GlyphUnChecked", &C::GlyphUnChecked, &C::SetGlyphUnChecked);
+    PublishCheckSkin(B);
     B.Ref(L"Images", &C::Images, &C::SetImages);
     B.Int(L"ImgChecked", &C::ImgChecked, &C::SetImgChecked, -1);
     B.Int(L"ImgUnchecked", &C::ImgUnchecked, &C::SetImgUnchecked, -1);
-    B.Int(L"Margin", &C::Margin, &C::SetMargin, 2);
-    B.Bool(L"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
-    B.Bool(L"ShowFocus", &C::ShowFocus, &C::SetShowFocus, true);
-    B.Int(L"TextIndent", &C::TextIndent, &C::SetTextIndent, 0);
+    PublishCheckLayout(B);
 KV_END_PUBLISHED
 
 void RegisterCheckBoxClasses() { RegisterClasses<TsCheckBox>(); }

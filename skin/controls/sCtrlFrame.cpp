@@ -224,17 +224,26 @@ void TsCtrlFrame::MouseEnterLeave(TMessage& Message)
     }
 }
 
+bool TsCtrlFrame::InheritedRedrawOff(TMessage& Message, bool& Nesting)
+{
+    TsFocusNesting scope(Nesting);
+    TWinControl* c = WinCtrl();
+    const bool redrawOff = scope.Outermost() && c->HandleAllocated();
+    if (redrawOff)
+        ::SendMessageW(c->Handle(), WM_SETREDRAW, 0, 0);
+    TControlLifeWatch life(c);
+    FHost.InheritedWndProc(Message);
+    if (!life.Alive())
+        return false;
+    if (redrawOff)
+        ::SendMessageW(c->Handle(), WM_SETREDRAW, 1, 0);
+    return true;
+}
+
 void TsCtrlFrame::FocusGained(TMessage& Message)
 {
     static bool nested = false;
-    TsFocusNesting scope(nested);
-    TWinControl* c = WinCtrl();
-    if (scope.Outermost() && c->HandleAllocated())
-        ::SendMessageW(c->Handle(), WM_SETREDRAW, 0, 0);
-    FHost.InheritedWndProc(Message);
-    if (scope.Outermost() && c->HandleAllocated())
-        ::SendMessageW(c->Handle(), WM_SETREDRAW, 1, 0);
-    if (!Data())
+    if (!InheritedRedrawOff(Message, nested) || !Data())
         return;
     if (FadeTimer)
         FadeTimer->Change();
@@ -245,14 +254,9 @@ void TsCtrlFrame::FocusGained(TMessage& Message)
 void TsCtrlFrame::FocusLost(TMessage& Message)
 {
     static bool nested = false;
-    TsFocusNesting scope(nested);
     StopFade();
-    TWinControl* c = WinCtrl();
-    if (scope.Outermost() && c->HandleAllocated())
-        ::SendMessageW(c->Handle(), WM_SETREDRAW, 0, 0);
-    FHost.InheritedWndProc(Message);
-    if (scope.Outermost() && c->HandleAllocated())
-        ::SendMessageW(c->Handle(), WM_SETREDRAW, 1, 0);
+    if (!InheritedRedrawOff(Message, nested))
+        return;
     if (TsCommonData* d = Data()) {
         d->FFocused = false;
         d->Invalidate();

@@ -114,6 +114,13 @@ public:
     // first when it is out of date.
     void PaintHandler(HDC DC);
 
+    // The ancestor's handling of a focus message with redraw off around it,
+    // so that the class library's focus painting never reaches the screen;
+    // Nesting (one flag per unit and direction) keeps a focus message inside
+    // another from switching redraw twice.  False when the control was
+    // freed meanwhile.
+    bool InheritedRedrawOff(TMessage& Message, bool& Nesting);
+
     // Repaints after a state change, faded where the events and the skin
     // allow it.
     void ChangePaint(bool Clicked, TkvAnimatEvent Event);

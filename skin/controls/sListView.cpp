@@ -94,19 +94,6 @@ void TsCustomListView::FreeScrollWrapper()
         UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, false, ListSW);
 }
 
-void TsCustomListView::ApplySectionColors()
-{
-    TsCommonData* d = FCommonData;
-    TsSkinManager* m = d->GetSkinManager();
-    if (!m || !m->IsValidSkinIndex(d->SkinIndex))
-        return;
-    const TsGeneralData& g = m->gd[size_t(d->SkinIndex)];
-    if (!d->CustomColor())
-        SetColor(g.Color);
-    if (!d->CustomFont())
-        Font()->SetColor(g.FontColor[1]);
-}
-
 void TsCustomListView::CreateWnd()
 {
     TCustomListView::CreateWnd();
@@ -116,7 +103,7 @@ void TsCustomListView::CreateWnd()
         HandleException();
     }
     if (FCommonData->Skinned())
-        ApplySectionColors();
+        FCommonData->ApplySectionColors();
     InitControl(true);
     // A header the list made before its messages reached this control.
     if (!FhWndHeader)
@@ -245,7 +232,7 @@ bool TsCustomListView::SkinCommandAfter(TMessage& Message)
         break;
     case SMC_SKIN_REFRESH:
         if (d->Skinned() && !IsLoading())
-            ApplySectionColors();
+            FCommonData->ApplySectionColors();
         if (HandleAllocated() && Kv_UninitializeFlatSB)
             Kv_UninitializeFlatSB(Handle());
         RefreshEditScrolls(d, ListSW);

@@ -103,7 +103,6 @@ protected:
 
 private:
     bool ColumnWithoutImage(TMessage& Message);
-    void ApplySectionColors();
     void ParentNotify(TMessage& Message);
     void HoldHeader(HWND Header);
     void ReleaseHeader();

@@ -38,21 +38,8 @@ void TsTreeView::Loaded()
     TTreeView::Loaded();
     FFrame.Loaded();
     if (FCommonData->Skinned())
-        ApplySectionColors();
+        FCommonData->ApplySectionColors();
     RefreshTreeScrolls(FCommonData, ListSW);
-}
-
-void TsTreeView::ApplySectionColors()
-{
-    TsCommonData* d = FCommonData;
-    TsSkinManager* m = d->GetSkinManager();
-    if (!m || !m->IsValidSkinIndex(d->SkinIndex))
-        return;
-    const TsGeneralData& g = m->gd[size_t(d->SkinIndex)];
-    if (!d->CustomColor())
-        SetColor(g.Color);
-    if (!d->CustomFont())
-        Font()->SetColor(g.FontColor[1]);
 }
 
 // --- the frame's hooks
@@ -76,7 +63,7 @@ bool TsTreeView::SkinCommandAfter(TMessage& Message)
             Font()->SetColor(clWindowText);
     } else if (cmd == SMC_SKIN_REFRESH) {
         if (d->Skinned())
-            ApplySectionColors();
+            FCommonData->ApplySectionColors();
         RefreshTreeScrolls(d, ListSW);
     }
     return true;

@@ -54,8 +54,6 @@ protected:
     TsCommonData* FCommonData = nullptr;  // owned, freed last
 
 private:
-    void ApplySectionColors();
-
     TsBoundLabel* FBoundLabel = nullptr;  // owned
 };
 
