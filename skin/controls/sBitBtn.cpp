@@ -1,6 +1,7 @@
 #include "skin/controls/sBitBtn.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/graphics/GdiHandles.h"
@@ -19,6 +20,7 @@ TsBitBtn::TsBitBtn(TComponent* AOwner)
 {
     FControlStyle -= csOpaque;
     FCommonData->COC = 94;
+    FCore->EraseAnswer = 0;
     FOldSpacing = Spacing();
     OldLayout = Layout();
     SetWordWrap(true);
@@ -53,8 +55,8 @@ void TsBitBtn::Loaded()
 void TsBitBtn::Notification(TComponent* AComponent, TOperation Operation)
 {
     TBitBtn::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages)
-        FImages = nullptr;
+    if (Operation == opRemove && AComponent == FImages.List())
+        FImages.SetList(nullptr);
 }
 
 bool TsBitBtn::Skinned() const { return FCommonData && FCommonData->Skinned(true); }
@@ -120,22 +122,14 @@ void TsBitBtn::SetTextOffset(int Value)
 
 void TsBitBtn::SetImageIndex(int Value)
 {
-    if (Value != FImageIndex) {
-        FImageIndex = Value;
+    if (std::exchange(FImages.Index, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetImages(TCustomImageList* Value)
 {
-    if (Value == FImages)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages)
-        FImages->FreeNotification(this);
-    Changed();
+    if (FImages.SetList(Value))
+        Changed();
 }
 
 void TsBitBtn::SetShowCaption(bool Value)
@@ -223,26 +217,11 @@ void TsBitBtn::ActionChange(TObject* Sender, bool CheckDefaults)
 
 // --- geometry
 
-bool TsBitBtn::ImageValid() const
-{
-    return FImages && FImages->Count() > 0 && FImageIndex >= 0 && FImageIndex < FImages->Count();
-}
+bool TsBitBtn::ImageValid() const { return FImages.Valid(); }
 
-int TsBitBtn::GlyphWidth()
-{
-    TBitmap* g = Glyph();
-    return BitBtnGlyphSize(ImageValid(), FImages ? TSize(FImages->Width(), FImages->Height()) : TSize(),
-                           TSize(g->Width(), g->Height()), NumGlyphs())
-        .cx;
-}
+int TsBitBtn::GlyphWidth() { return FImages.GlyphSize(Glyph(), NumGlyphs(), true).cx; }
 
-int TsBitBtn::GlyphHeight()
-{
-    TBitmap* g = Glyph();
-    return BitBtnGlyphSize(ImageValid(), FImages ? TSize(FImages->Width(), FImages->Height()) : TSize(),
-                           TSize(g->Width(), g->Height()), NumGlyphs())
-        .cy;
-}
+int TsBitBtn::GlyphHeight() { return FImages.GlyphSize(Glyph(), NumGlyphs(), true).cy; }
 
 int TsBitBtn::MaxCaptionWidth()
 {
@@ -305,8 +284,8 @@ TsBtnGlyphInfo TsBitBtn::GlyphInfo()
 {
     TsBtnGlyphInfo info;
     info.Glyph = Glyph();
-    info.Images = FImages;
-    info.ImageIndex = FImageIndex;
+    info.Images = FImages.List();
+    info.ImageIndex = FImages.Index;
     info.ImgRect = ImgRect();
     info.NumGlyphs = NumGlyphs();
     info.Enabled = Enabled() && !ActionDisabled();
@@ -472,22 +451,7 @@ void TsBitBtn::SkinRemovedAdapt()
 
 bool TsBitBtn::OwnSkinnedMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData.get();
-    const bool shown = Visible() || ComponentState().Contains(csDesigning);
     switch (Message.Msg) {
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGING:
-        FCore->BoundsMayChange(false);
-        return false;
-    case WM_WINDOWPOSCHANGED:
-        FCore->BoundsMayChange(true);
-        return false;
-    case CN_COMMAND:
-    case WM_LBUTTONUP:
-        // A click may free the button: nothing of it is touched afterwards.
-        if (!CommonWndProc(Message, d))
-            TsPushButtonCore::PassOn(*this, *this, Message);
-        return true;
     case WM_SETTEXT:
         if (IsShowing()) {
             FFrame->StopFade();
@@ -497,48 +461,13 @@ bool TsBitBtn::OwnSkinnedMessage(TMessage& Message)
             return true;
         }
         return false;
-    case WM_ERASEBKGND:
-    case WM_UPDATEUISTATE:
-        if (shown) {
-            Message.Result = 0;
-            return true;
-        }
-        return false;
-    case WM_PRINT:
-        FCore->RegionChanged = true;
-        FCore->PaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        return true;
-    case CM_DIALOGCHAR:
-        if (Message.WParam == VK_SPACE && Enabled() && Focused()) {
-            FFrame->StopFade();
-            FCore->RegionChanged = true;
-            d->BGChanged = true;
-            Repaint();
-        }
-        return false;
     case CM_TEXTCHANGED:
-        if (!ComponentState().Contains(csDestroying) && shown) {
-            d->Invalidate();
-            return true;
-        }
-        return false;
-    case CM_UIACTIVATE:
-        d->SetUpdating(false);
-        return false;
-    case CN_DRAWITEM:
-        Message.Result = 1;
-        return true;
-    case WM_KEYUP:
-        if (!TsPushButtonCore::PassOn(*this, *this, Message))
-            return true;
-        if (Message.WParam == VK_SPACE) {
-            FCore->RegionChanged = true;
-            d->BGChanged = true;
-            Repaint();
-        }
-        return true;
+        // A hidden bit button's caption waits for it to show.
+        if (!Visible() && !ComponentState().Contains(csDesigning))
+            return false;
+        break;
     }
-    return false;
+    return FCore->SkinnedMessage(Message);
 }
 
 void TsBitBtn::AfterInherited(TMessage& Message)

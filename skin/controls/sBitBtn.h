@@ -9,6 +9,7 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ImgList.h"
 #include "skin/controls/sButton.h"
+#include "skin/controls/sSpeedButton.h"
 #include "skin/core/sThirdParty.h"
 
 class TsBitBtn : public TBitBtn, public TsFrameHost, public TsBtnGlyphSource {
@@ -40,9 +41,9 @@ public:
     void SetBlend(int Value);
     int TextOffset() const { return FOffset; }
     void SetTextOffset(int Value);
-    int ImageIndex() const { return FImageIndex; }
+    int ImageIndex() const { return FImages.Index; }
     void SetImageIndex(int Value);
-    TCustomImageList* Images() const { return FImages; }
+    TCustomImageList* Images() const { return FImages.List(); }
     void SetImages(TCustomImageList* Value);
     bool ShowCaption() const { return FShowCaption; }
     void SetShowCaption(bool Value);
@@ -114,8 +115,7 @@ private:
     bool FGrayed = false;
     int FBlend = 0;
     int FOffset = 0;
-    int FImageIndex = -1;
-    TCustomImageList* FImages = nullptr;
+    TsButtonImages FImages{this};
     bool FShowCaption = true;
     bool FShowFocus = true;
     TAlignment FAlignment = taCenter;

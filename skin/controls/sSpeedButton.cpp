@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
+#include "skin/controls/sButton_Layout.h"
 #include "skin/core/sInputSource.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
@@ -114,7 +116,7 @@ void TsSpeedButton::Notification(TComponent* AComponent, TOperation Operation)
     TSpeedButton::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    if (AComponent == FImages)
+    if (AComponent == FImages.List())
         SetImages(nullptr);
     if (AComponent == FDropdownMenu)
         FDropdownMenu = nullptr;
@@ -122,10 +124,7 @@ void TsSpeedButton::Notification(TComponent* AComponent, TOperation Operation)
 
 // ---------------------------------------------------------------------------
 // Properties.
-bool TsSpeedButton::ImageValid() const
-{
-    return FImages && FImages->Count() > 0 && FImageIndex >= 0 && FImageIndex < FImages->Count();
-}
+bool TsSpeedButton::ImageValid() const { return FImages.Valid(); }
 
 void TsSpeedButton::LookChanged(bool SkipInUpdate)
 {
@@ -206,22 +205,14 @@ void TsSpeedButton::SetGrayed(bool Value)
 
 void TsSpeedButton::SetImageIndex(int Value)
 {
-    if (FImageIndex != Value) {
-        FImageIndex = Value;
+    if (std::exchange(FImages.Index, Value) != Value)
         LookChanged(true);
-    }
 }
 
 void TsSpeedButton::SetImages(TCustomImageList* Value)
 {
-    if (FImages == Value)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value)
-        Value->FreeNotification(this);
-    LookChanged(true);
+    if (FImages.SetList(Value))
+        LookChanged(true);
 }
 
 void TsSpeedButton::SetReflected(bool Value)
@@ -299,8 +290,8 @@ TsBtnGlyphInfo TsSpeedButton::GlyphInfo()
 {
     TsBtnGlyphInfo i;
     i.Glyph = Glyph() && !Glyph()->Empty() ? Glyph() : nullptr;
-    i.Images = ImageValid() ? FImages : nullptr;
-    i.ImageIndex = FImageIndex;
+    i.Images = ImageValid() ? FImages.List() : nullptr;
+    i.ImageIndex = FImages.Index;
     i.ImgRect = ImgRect();
     i.NumGlyphs = NumGlyphs();
     i.Enabled = Enabled();
@@ -323,24 +314,42 @@ TsBtnGlyphInfo TsSpeedButton::GlyphInfo()
 }
 
 // ---------------------------------------------------------------------------
-// Measures and layout.
-int TsSpeedButton::GlyphWidth()
+// TsButtonImages
+
+bool TsButtonImages::SetList(TCustomImageList* Value)
 {
-    if (Glyph() && Glyph()->Width() > 0)
-        return Glyph()->Width() / std::max(1, NumGlyphs());
-    if (ImageValid())
-        return FImages->Width() / std::max(1, NumGlyphs());
-    return 0;
+    if (FList == Value)
+        return false;
+    if (FList)
+        FList->RemoveFreeNotification(FButton);
+    FList = Value;
+    if (FList)
+        FList->FreeNotification(FButton);
+    return true;
 }
 
-int TsSpeedButton::GlyphHeight()
+bool TsButtonImages::Valid() const
 {
-    if (Glyph() && Glyph()->Height() > 0)
-        return Glyph()->Height();
-    if (ImageValid())
-        return FImages->Height();
-    return 0;
+    return FList && FList->Count() > 0 && Index >= 0 && Index < FList->Count();
 }
+
+TSize TsButtonImages::GlyphSize(TBitmap* Glyph, int NumGlyphs, bool ImagesFirst) const
+{
+    const TSize image = FList ? TSize(FList->Width(), FList->Height()) : TSize();
+    const TSize glyph = Glyph ? TSize(Glyph->Width(), Glyph->Height()) : TSize();
+    if (ImagesFirst)
+        return BitBtnGlyphSize(Valid(), image, glyph, NumGlyphs);
+    // Each side from the glyph when it has one, else from a valid list.
+    const int n = std::max(1, NumGlyphs);
+    const bool list = Valid();
+    return TSize(glyph.cx > 0 ? glyph.cx / n : list ? image.cx / n : 0, glyph.cy > 0 ? glyph.cy : list ? image.cy : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Measures and layout.
+int TsSpeedButton::GlyphWidth() { return FImages.GlyphSize(Glyph(), NumGlyphs(), false).cx; }
+
+int TsSpeedButton::GlyphHeight() { return FImages.GlyphSize(Glyph(), NumGlyphs(), false).cy; }
 
 int TsSpeedButton::MaxCaptionWidth()
 {

@@ -36,6 +36,29 @@ constexpr int COC_TsSpeedButton = 92;
 // Width of the drop-down arrow zone at the button's right edge.
 constexpr int sArrowZoneWidth = 16;
 
+// The image list a skinned button may take its glyph from and the index of
+// the glyph's image there.  The list is not owned: the button gets its free
+// notification (and then stores nil).
+class TsButtonImages {
+public:
+    explicit TsButtonImages(TComponent* Button) : FButton(Button) {}
+    TCustomImageList* List() const { return FList; }
+    int Index = -1;
+    // Stores Value and moves the button's free notification to it; false
+    // when it was the list already.
+    bool SetList(TCustomImageList* Value);
+    // The list holds Index.
+    bool Valid() const;
+    // One glyph frame's size, of Glyph (NumGlyphs frames side by side) or
+    // of the list's image: ImagesFirst (the bit button) takes a valid list
+    // before the glyph, else (the speed button) the glyph comes first.
+    TSize GlyphSize(TBitmap* Glyph, int NumGlyphs, bool ImagesFirst) const;
+
+private:
+    TComponent* FButton;
+    TCustomImageList* FList = nullptr;
+};
+
 class TsSpeedButton : public TSpeedButton,
                       public TsBtnGlyphSource,
                       public TsGlyphModeButton,
@@ -95,9 +118,9 @@ public:
     bool Grayed() override { return FGrayed; }
     bool GetGrayed() const { return FGrayed; }
     void SetGrayed(bool Value) override;
-    int ImageIndex() const { return FImageIndex; }
+    int ImageIndex() const { return FImages.Index; }
     void SetImageIndex(int Value);
-    TCustomImageList* Images() const { return FImages; }
+    TCustomImageList* Images() const { return FImages.List(); }
     void SetImages(TCustomImageList* Value);
     bool Reflected() const { return FReflected; }
     void SetReflected(bool Value);
@@ -174,8 +197,7 @@ protected:
     bool FGrayed = false;
     int FBlend = 0;
     int FOffset = 0;
-    int FImageIndex = -1;
-    TCustomImageList* FImages = nullptr;
+    TsButtonImages FImages{this};
     bool FShowCaption = true;
     TAlignment FAlignment = taCenter;
     int FTextLayout = 0;
