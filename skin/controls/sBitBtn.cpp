@@ -38,15 +38,13 @@ TsBitBtn::~TsBitBtn()
 void TsBitBtn::AfterConstruction()
 {
     TBitBtn::AfterConstruction();
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
-    FCommonData->Loaded();
+    FFrame->Loaded(true);
 }
 
 void TsBitBtn::Loaded()
 {
     TBitBtn::Loaded();
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
-    FCommonData->Loaded();
+    FFrame->Loaded(true);
     // The image list wins over the glyph.
     if (ImageValid())
         SetGlyph(nullptr);

@@ -312,15 +312,13 @@ TsButton::~TsButton()
 void TsButton::AfterConstruction()
 {
     TButton::AfterConstruction();
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
-    FCommonData->Loaded();
+    FFrame->Loaded(true);
 }
 
 void TsButton::Loaded()
 {
     TButton::Loaded();
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
-    FCommonData->Loaded();
+    FFrame->Loaded(true);
 }
 
 bool TsButton::Skinned() const { return FCommonData && FCommonData->Skinned(true); }

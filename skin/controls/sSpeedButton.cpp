@@ -87,7 +87,7 @@ void TsSpeedButton::AfterConstruction()
 {
     TSpeedButton::AfterConstruction();
     FCreated = true;
-    FCommonData->Loaded();
+    FFrame.Loaded();
     if (FCommonData->Skinned())
         FControlStyle += csOpaque;
 }
@@ -95,7 +95,7 @@ void TsSpeedButton::AfterConstruction()
 void TsSpeedButton::Loaded()
 {
     TSpeedButton::Loaded();
-    FCommonData->Loaded();
+    FFrame.Loaded();
     if (FCommonData->Skinned())
         FControlStyle += csOpaque;
     // The image list wins over Glyph.
