@@ -79,43 +79,33 @@ void TsBitBtn::SetDown(bool Value)
 
 void TsBitBtn::SetDisabledKind(TsDisabledKind Value)
 {
-    if (Value != FFrame->DisabledKind) {
-        FFrame->DisabledKind = Value;
+    if (std::exchange(FFrame->DisabledKind, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetDisabledGlyphKind(TsDisabledGlyphKind Value)
 {
-    if (Value != FDisabledGlyphKind) {
-        FDisabledGlyphKind = Value;
+    if (std::exchange(FDisabledGlyphKind, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetGrayed(bool Value)
 {
-    if (Value != FGrayed) {
-        FGrayed = Value;
+    if (std::exchange(FGrayed, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetBlend(int Value)
 {
     Value = std::clamp(Value, 0, 100);
-    if (Value != FBlend) {
-        FBlend = Value;
+    if (std::exchange(FBlend, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetTextOffset(int Value)
 {
-    if (Value != FOffset) {
-        FOffset = Value;
+    if (std::exchange(FOffset, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetImageIndex(int Value)
@@ -132,50 +122,38 @@ void TsBitBtn::SetImages(TCustomImageList* Value)
 
 void TsBitBtn::SetShowCaption(bool Value)
 {
-    if (Value != FShowCaption) {
-        FShowCaption = Value;
+    if (std::exchange(FShowCaption, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetShowFocus(bool Value)
 {
-    if (Value != FShowFocus) {
-        FShowFocus = Value;
+    if (std::exchange(FShowFocus, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetAlignment(TAlignment Value)
 {
-    if (Value != FAlignment) {
-        FAlignment = Value;
+    if (std::exchange(FAlignment, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetDrawOverBorder(bool Value)
 {
-    if (Value != FDrawOverBorder) {
-        FDrawOverBorder = Value;
+    if (std::exchange(FDrawOverBorder, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetTextAlignment(TAlignment Value)
 {
-    if (Value != FTextAlignment) {
-        FTextAlignment = Value;
+    if (std::exchange(FTextAlignment, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetReflected(bool Value)
 {
-    if (Value != FReflected) {
-        FReflected = Value;
+    if (std::exchange(FReflected, Value) != Value)
         Changed();
-    }
 }
 
 void TsBitBtn::SetButtonStyle(bool ADefault)

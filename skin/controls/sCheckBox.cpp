@@ -387,19 +387,24 @@ bool TsCheckCore::MouseDown(TMessage& Message)
     return true;
 }
 
+bool TsCheckCore::ReleasePress()
+{
+    TControlLifeWatch life(&FControl);
+    if (!Pressed)
+        return true;
+    Pressed = false;
+    FHost.PressCompleted();
+    if (!life.Alive())
+        return false;
+    RepaintLook();
+    return true;
+}
+
 bool TsCheckCore::MouseUp(TMessage& Message)
 {
     if (FHost.GetReadOnly())
         return true;
-    TControlLifeWatch life(&FControl);
-    if (Pressed) {
-        Pressed = false;
-        FHost.PressCompleted();
-        if (!life.Alive())
-            return true;
-        RepaintLook();
-    }
-    if (life.Alive() && FControl.OnMouseUp)
+    if (ReleasePress() && FControl.OnMouseUp)
         FControl.OnMouseUp(&FControl, mbLeft, KeysToShiftState(WORD(Message.WParam)),
                            short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
     return true;
@@ -432,18 +437,10 @@ bool TsCheckCore::KeyUp(TMessage& Message)
     // other key while space is held neither toggles nor is swallowed.
     if (Message.WParam != VK_SPACE)
         return false;
-    if (FHost.GetReadOnly())
+    if (FHost.GetReadOnly() || !ReleasePress())
         return true;
-    TControlLifeWatch life(&FControl);
-    if (Pressed) {
-        Pressed = false;
-        FHost.PressCompleted();
-        if (!life.Alive())
-            return true;
-        RepaintLook();
-    }
     auto* w = static_cast<TWinControl*>(&FControl);
-    if (life.Alive() && w->OnKeyUp) {
+    if (w->OnKeyUp) {
         WORD key = VK_SPACE;
         w->OnKeyUp(w, key, KeyDataToShiftState(Message.LParam));
     }

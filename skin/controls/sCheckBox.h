@@ -107,6 +107,9 @@ private:
     bool UnskinnedMessage(TMessage& Message);
     bool MouseDown(TMessage& Message);
     bool MouseUp(TMessage& Message);
+    // A press released on the box: completed (toggled or checked) and
+    // shown; false when the control was freed meanwhile.
+    bool ReleasePress();
     bool KeyDown(TMessage& Message);
     bool KeyUp(TMessage& Message);
     void PassOn(TMessage& Message);

@@ -138,10 +138,8 @@ void TsSpeedButton::LookChanged(bool SkipInUpdate)
 
 void TsSpeedButton::SetAlignment(TAlignment Value)
 {
-    if (FAlignment != Value) {
-        FAlignment = Value;
+    if (std::exchange(FAlignment, Value) != Value)
         LookChanged();
-    }
 }
 
 void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value)
@@ -161,18 +159,14 @@ void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value)
 
 void TsSpeedButton::SetDisabledGlyphKind(TsDisabledGlyphKind Value)
 {
-    if (FDisabledGlyphKind != Value) {
-        FDisabledGlyphKind = Value;
+    if (std::exchange(FDisabledGlyphKind, Value) != Value)
         LookChanged();
-    }
 }
 
 void TsSpeedButton::SetDisabledKind(TsDisabledKind Value)
 {
-    if (FDisabledKind != Value) {
-        FDisabledKind = Value;
+    if (std::exchange(FDisabledKind, Value) != Value)
         LookChanged();
-    }
 }
 
 void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value)
@@ -189,18 +183,14 @@ void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value)
 void TsSpeedButton::SetBlend(int Value)
 {
     Value = std::clamp(Value, 0, 100);
-    if (FBlend != Value) {
-        FBlend = Value;
+    if (std::exchange(FBlend, Value) != Value)
         LookChanged(true);
-    }
 }
 
 void TsSpeedButton::SetGrayed(bool Value)
 {
-    if (FGrayed != Value) {
-        FGrayed = Value;
+    if (std::exchange(FGrayed, Value) != Value)
         LookChanged(true);
-    }
 }
 
 void TsSpeedButton::SetImageIndex(int Value)
@@ -247,26 +237,20 @@ UnicodeString TsSpeedButton::ShownCaption()
 
 void TsSpeedButton::SetDrawOverBorder(bool Value)
 {
-    if (FDrawOverBorder != Value) {
-        FDrawOverBorder = Value;
+    if (std::exchange(FDrawOverBorder, Value) != Value)
         LookChanged();
-    }
 }
 
 void TsSpeedButton::SetTextOffset(int Value)
 {
-    if (FOffset != Value) {
-        FOffset = Value;
+    if (std::exchange(FOffset, Value) != Value)
         LookChanged();
-    }
 }
 
 void TsSpeedButton::SetTextAlignment(TAlignment Value)
 {
-    if (FTextAlignment != Value) {
-        FTextAlignment = Value;
+    if (std::exchange(FTextAlignment, Value) != Value)
         Repaint();
-    }
 }
 
 void TsSpeedButton::Invalidate()
