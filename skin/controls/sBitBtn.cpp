@@ -77,82 +77,11 @@ void TsBitBtn::SetDown(bool Value)
     Repaint();
 }
 
-void TsBitBtn::SetDisabledKind(TsDisabledKind Value)
-{
-    if (std::exchange(FFrame->DisabledKind, Value) != Value)
-        Changed();
-}
-
-void TsBitBtn::SetDisabledGlyphKind(TsDisabledGlyphKind Value)
-{
-    if (std::exchange(FDisabledGlyphKind, Value) != Value)
-        Changed();
-}
-
-void TsBitBtn::SetGrayed(bool Value)
-{
-    if (std::exchange(FGrayed, Value) != Value)
-        Changed();
-}
-
-void TsBitBtn::SetBlend(int Value)
-{
-    Value = std::clamp(Value, 0, 100);
-    if (std::exchange(FBlend, Value) != Value)
-        Changed();
-}
-
-void TsBitBtn::SetTextOffset(int Value)
-{
-    if (std::exchange(FOffset, Value) != Value)
-        Changed();
-}
-
-void TsBitBtn::SetImageIndex(int Value)
-{
-    if (std::exchange(FImages.Index, Value) != Value)
-        Changed();
-}
+void TsBitBtn::SetBlend(int Value) { StoreLook(FBlend, std::clamp(Value, 0, 100)); }
 
 void TsBitBtn::SetImages(TCustomImageList* Value)
 {
     if (FImages.SetList(Value))
-        Changed();
-}
-
-void TsBitBtn::SetShowCaption(bool Value)
-{
-    if (std::exchange(FShowCaption, Value) != Value)
-        Changed();
-}
-
-void TsBitBtn::SetShowFocus(bool Value)
-{
-    if (std::exchange(FShowFocus, Value) != Value)
-        Changed();
-}
-
-void TsBitBtn::SetAlignment(TAlignment Value)
-{
-    if (std::exchange(FAlignment, Value) != Value)
-        Changed();
-}
-
-void TsBitBtn::SetDrawOverBorder(bool Value)
-{
-    if (std::exchange(FDrawOverBorder, Value) != Value)
-        Changed();
-}
-
-void TsBitBtn::SetTextAlignment(TAlignment Value)
-{
-    if (std::exchange(FTextAlignment, Value) != Value)
-        Changed();
-}
-
-void TsBitBtn::SetReflected(bool Value)
-{
-    if (std::exchange(FReflected, Value) != Value)
         Changed();
 }
 

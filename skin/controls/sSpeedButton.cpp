@@ -136,12 +136,6 @@ void TsSpeedButton::LookChanged(bool SkipInUpdate)
     }
 }
 
-void TsSpeedButton::SetAlignment(TAlignment Value)
-{
-    if (std::exchange(FAlignment, Value) != Value)
-        LookChanged();
-}
-
 void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value)
 {
     if (FButtonStyle == Value)
@@ -157,18 +151,6 @@ void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value)
     LookChanged();
 }
 
-void TsSpeedButton::SetDisabledGlyphKind(TsDisabledGlyphKind Value)
-{
-    if (std::exchange(FDisabledGlyphKind, Value) != Value)
-        LookChanged();
-}
-
-void TsSpeedButton::SetDisabledKind(TsDisabledKind Value)
-{
-    if (std::exchange(FDisabledKind, Value) != Value)
-        LookChanged();
-}
-
 void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value)
 {
     if (FDropdownMenu == Value)
@@ -180,24 +162,9 @@ void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value)
         Value->FreeNotification(this);
 }
 
-void TsSpeedButton::SetBlend(int Value)
-{
-    Value = std::clamp(Value, 0, 100);
-    if (std::exchange(FBlend, Value) != Value)
-        LookChanged(true);
-}
+void TsSpeedButton::SetBlend(int Value) { StoreLook(FBlend, std::clamp(Value, 0, 100), true); }
 
-void TsSpeedButton::SetGrayed(bool Value)
-{
-    if (std::exchange(FGrayed, Value) != Value)
-        LookChanged(true);
-}
-
-void TsSpeedButton::SetImageIndex(int Value)
-{
-    if (std::exchange(FImages.Index, Value) != Value)
-        LookChanged(true);
-}
+void TsSpeedButton::SetGrayed(bool Value) { StoreLook(FGrayed, Value, true); }
 
 void TsSpeedButton::SetImages(TCustomImageList* Value)
 {
@@ -233,18 +200,6 @@ void TsSpeedButton::SetFakeCaption()
 UnicodeString TsSpeedButton::ShownCaption()
 {
     return FShowCaption ? Caption() : UnicodeString();
-}
-
-void TsSpeedButton::SetDrawOverBorder(bool Value)
-{
-    if (std::exchange(FDrawOverBorder, Value) != Value)
-        LookChanged();
-}
-
-void TsSpeedButton::SetTextOffset(int Value)
-{
-    if (std::exchange(FOffset, Value) != Value)
-        LookChanged();
 }
 
 void TsSpeedButton::SetTextAlignment(TAlignment Value)

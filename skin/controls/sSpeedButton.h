@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
@@ -101,7 +102,7 @@ public:
     // --- published
     TsCommonData* SkinData() const { return FCommonData; }
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value);
+    void SetAlignment(TAlignment Value) { StoreLook(FAlignment, Value); }
     TkvAnimatEvents AnimatEvents() const { return FAnimatEvents; }
     void SetAnimatEvents(TkvAnimatEvents Value) { FAnimatEvents = Value; }
     int Blend() override { return FBlend; }
@@ -110,16 +111,16 @@ public:
     TToolButtonStyle ButtonStyle() const { return FButtonStyle; }
     void SetButtonStyle(TToolButtonStyle Value);
     TsDisabledGlyphKind DisabledGlyphKind() const { return FDisabledGlyphKind; }
-    void SetDisabledGlyphKind(TsDisabledGlyphKind Value);
+    void SetDisabledGlyphKind(TsDisabledGlyphKind Value) { StoreLook(FDisabledGlyphKind, Value); }
     TsDisabledKind DisabledKind() const { return FDisabledKind; }
-    void SetDisabledKind(TsDisabledKind Value);
+    void SetDisabledKind(TsDisabledKind Value) { StoreLook(FDisabledKind, Value); }
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
     void SetDropdownMenu(TPopupMenu* Value);
     bool Grayed() override { return FGrayed; }
     bool GetGrayed() const { return FGrayed; }
     void SetGrayed(bool Value) override;
     int ImageIndex() const { return FImages.Index; }
-    void SetImageIndex(int Value);
+    void SetImageIndex(int Value) { StoreLook(FImages.Index, Value, true); }
     TCustomImageList* Images() const { return FImages.List(); }
     void SetImages(TCustomImageList* Value);
     bool Reflected() const { return FReflected; }
@@ -127,9 +128,9 @@ public:
     bool ShowCaption() const { return FShowCaption; }
     void SetShowCaption(bool Value);
     bool DrawOverBorder() const { return FDrawOverBorder; }
-    void SetDrawOverBorder(bool Value);
+    void SetDrawOverBorder(bool Value) { StoreLook(FDrawOverBorder, Value); }
     int TextOffset() const { return FOffset; }
-    void SetTextOffset(int Value);
+    void SetTextOffset(int Value) { StoreLook(FOffset, Value); }
     TAlignment TextAlignment() const { return FTextAlignment; }
     void SetTextAlignment(TAlignment Value);
     TBmpPaintEvent OnPaint;
@@ -218,6 +219,12 @@ private:
     void GlyphChanged(TObject* Sender);
     // Store, then the look is rebuilt when the button shows.
     void LookChanged(bool SkipInUpdate = false);
+    template <class T>
+    void StoreLook(T& Field, T Value, bool SkipInUpdate = false)
+    {
+        if (std::exchange(Field, Value) != Value)
+            LookChanged(SkipInUpdate);
+    }
     bool Creating() const;
     bool Destroying() const { return ComponentState().Contains(csDestroying); }
     bool Designing() const { return ComponentState().Contains(csDesigning); }
