@@ -6,14 +6,13 @@
 //   first paint the cache built and copied against PaintItem of the same
 //               section alone, the least a first paint must do (goal: at
 //               least 0.5).
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "bench/BenchRounds.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/Graphics.h"
 #include "classlib/rtl/Streams.h"
@@ -26,37 +25,12 @@
 
 namespace {
 
-std::wstring Widen(const std::string& S)
-{
-    return std::wstring(S.begin(), S.end());
-}
+using bench::Widen;
 
-// Runs per second of one short round.
-double Round(const std::function<void()>& Run)
-{
-    using clock = std::chrono::steady_clock;
-    int n = 0;
-    const auto t0 = clock::now();
-    double elapsed;
-    do {
-        Run();
-        ++n;
-        elapsed = std::chrono::duration<double>(clock::now() - t0).count();
-    } while (elapsed < 0.2);
-    return n / elapsed;
-}
-
-// The two take turns, so that both meet the same load of the machine, and
-// each keeps its best round.
+// Rounds of 0.2 s, 10 turns each.
 void TakeTurns(const std::function<void()>& A, const std::function<void()>& B, double& BestA, double& BestB)
 {
-    A();  // warm-up
-    B();
-    BestA = BestB = 0;
-    for (int i = 0; i < 10; ++i) {
-        BestA = std::max(BestA, Round(A));
-        BestB = std::max(BestB, Round(B));
-    }
+    bench::TakeTurns(A, B, BestA, BestB, 10, 0.2);
 }
 
 void Report(const char* What, const char* Reference, double Ours, double Ref)

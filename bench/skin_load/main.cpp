@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRounds.h"
 #include "classlib/graphics/Graphics.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/IniFiles.h"
@@ -29,37 +30,12 @@
 
 namespace {
 
-std::wstring Widen(const std::string& S)
-{
-    return std::wstring(S.begin(), S.end());
-}
+using bench::Widen;
 
-// Loads per second of one short round.
-double Round(const std::function<void()>& Run)
-{
-    using clock = std::chrono::steady_clock;
-    int n = 0;
-    const auto t0 = clock::now();
-    double elapsed;
-    do {
-        Run();
-        ++n;
-        elapsed = std::chrono::duration<double>(clock::now() - t0).count();
-    } while (elapsed < 0.25);
-    return n / elapsed;
-}
-
-// The two take turns, so that both meet the same load of the machine, and
-// each keeps its best round.
+// Rounds of 0.25 s, 12 turns each.
 void TakeTurns(const std::function<void()>& A, const std::function<void()>& B, double& BestA, double& BestB)
 {
-    A();  // warm-up
-    B();
-    BestA = BestB = 0;
-    for (int i = 0; i < 12; ++i) {
-        BestA = std::max(BestA, Round(A));
-        BestB = std::max(BestB, Round(B));
-    }
+    bench::TakeTurns(A, B, BestA, BestB, 12, 0.25);
 }
 
 // Inflates the container and decodes every image in it.

@@ -1,6 +1,7 @@
 #include "skin/controls/sBitBtn.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/graphics/GdiHandles.h"
@@ -19,6 +20,7 @@ TsBitBtn::TsBitBtn(TComponent* AOwner)
 {
     FControlStyle -= csOpaque;
     FCommonData->COC = 94;
+    FCore->EraseAnswer = 0;
     FOldSpacing = Spacing();
     OldLayout = Layout();
     SetWordWrap(true);
@@ -36,15 +38,13 @@ TsBitBtn::~TsBitBtn()
 void TsBitBtn::AfterConstruction()
 {
     TBitBtn::AfterConstruction();
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
-    FCommonData->Loaded();
+    FFrame->Loaded(true);
 }
 
 void TsBitBtn::Loaded()
 {
     TBitBtn::Loaded();
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
-    FCommonData->Loaded();
+    FFrame->Loaded(true);
     // The image list wins over the glyph.
     if (ImageValid())
         SetGlyph(nullptr);
@@ -53,8 +53,8 @@ void TsBitBtn::Loaded()
 void TsBitBtn::Notification(TComponent* AComponent, TOperation Operation)
 {
     TBitBtn::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages)
-        FImages = nullptr;
+    if (Operation == opRemove && AComponent == FImages.List())
+        FImages.SetList(nullptr);
 }
 
 bool TsBitBtn::Skinned() const { return FCommonData && FCommonData->Skinned(true); }
@@ -77,113 +77,12 @@ void TsBitBtn::SetDown(bool Value)
     Repaint();
 }
 
-void TsBitBtn::SetDisabledKind(TsDisabledKind Value)
-{
-    if (Value != FFrame->DisabledKind) {
-        FFrame->DisabledKind = Value;
-        Changed();
-    }
-}
-
-void TsBitBtn::SetDisabledGlyphKind(TsDisabledGlyphKind Value)
-{
-    if (Value != FDisabledGlyphKind) {
-        FDisabledGlyphKind = Value;
-        Changed();
-    }
-}
-
-void TsBitBtn::SetGrayed(bool Value)
-{
-    if (Value != FGrayed) {
-        FGrayed = Value;
-        Changed();
-    }
-}
-
-void TsBitBtn::SetBlend(int Value)
-{
-    Value = std::clamp(Value, 0, 100);
-    if (Value != FBlend) {
-        FBlend = Value;
-        Changed();
-    }
-}
-
-void TsBitBtn::SetTextOffset(int Value)
-{
-    if (Value != FOffset) {
-        FOffset = Value;
-        Changed();
-    }
-}
-
-void TsBitBtn::SetImageIndex(int Value)
-{
-    if (Value != FImageIndex) {
-        FImageIndex = Value;
-        Changed();
-    }
-}
+void TsBitBtn::SetBlend(int Value) { StoreLook(FBlend, std::clamp(Value, 0, 100)); }
 
 void TsBitBtn::SetImages(TCustomImageList* Value)
 {
-    if (Value == FImages)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages)
-        FImages->FreeNotification(this);
-    Changed();
-}
-
-void TsBitBtn::SetShowCaption(bool Value)
-{
-    if (Value != FShowCaption) {
-        FShowCaption = Value;
+    if (FImages.SetList(Value))
         Changed();
-    }
-}
-
-void TsBitBtn::SetShowFocus(bool Value)
-{
-    if (Value != FShowFocus) {
-        FShowFocus = Value;
-        Changed();
-    }
-}
-
-void TsBitBtn::SetAlignment(TAlignment Value)
-{
-    if (Value != FAlignment) {
-        FAlignment = Value;
-        Changed();
-    }
-}
-
-void TsBitBtn::SetDrawOverBorder(bool Value)
-{
-    if (Value != FDrawOverBorder) {
-        FDrawOverBorder = Value;
-        Changed();
-    }
-}
-
-void TsBitBtn::SetTextAlignment(TAlignment Value)
-{
-    if (Value != FTextAlignment) {
-        FTextAlignment = Value;
-        Changed();
-    }
-}
-
-void TsBitBtn::SetReflected(bool Value)
-{
-    if (Value != FReflected) {
-        FReflected = Value;
-        Changed();
-    }
 }
 
 void TsBitBtn::SetButtonStyle(bool ADefault)
@@ -223,26 +122,11 @@ void TsBitBtn::ActionChange(TObject* Sender, bool CheckDefaults)
 
 // --- geometry
 
-bool TsBitBtn::ImageValid() const
-{
-    return FImages && FImages->Count() > 0 && FImageIndex >= 0 && FImageIndex < FImages->Count();
-}
+bool TsBitBtn::ImageValid() const { return FImages.Valid(); }
 
-int TsBitBtn::GlyphWidth()
-{
-    TBitmap* g = Glyph();
-    return BitBtnGlyphSize(ImageValid(), FImages ? TSize(FImages->Width(), FImages->Height()) : TSize(),
-                           TSize(g->Width(), g->Height()), NumGlyphs())
-        .cx;
-}
+int TsBitBtn::GlyphWidth() { return FImages.GlyphSize(Glyph(), NumGlyphs(), true).cx; }
 
-int TsBitBtn::GlyphHeight()
-{
-    TBitmap* g = Glyph();
-    return BitBtnGlyphSize(ImageValid(), FImages ? TSize(FImages->Width(), FImages->Height()) : TSize(),
-                           TSize(g->Width(), g->Height()), NumGlyphs())
-        .cy;
-}
+int TsBitBtn::GlyphHeight() { return FImages.GlyphSize(Glyph(), NumGlyphs(), true).cy; }
 
 int TsBitBtn::MaxCaptionWidth()
 {
@@ -305,8 +189,8 @@ TsBtnGlyphInfo TsBitBtn::GlyphInfo()
 {
     TsBtnGlyphInfo info;
     info.Glyph = Glyph();
-    info.Images = FImages;
-    info.ImageIndex = FImageIndex;
+    info.Images = FImages.List();
+    info.ImageIndex = FImages.Index;
     info.ImgRect = ImgRect();
     info.NumGlyphs = NumGlyphs();
     info.Enabled = Enabled() && !ActionDisabled();
@@ -472,22 +356,7 @@ void TsBitBtn::SkinRemovedAdapt()
 
 bool TsBitBtn::OwnSkinnedMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData.get();
-    const bool shown = Visible() || ComponentState().Contains(csDesigning);
     switch (Message.Msg) {
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGING:
-        FCore->BoundsMayChange(false);
-        return false;
-    case WM_WINDOWPOSCHANGED:
-        FCore->BoundsMayChange(true);
-        return false;
-    case CN_COMMAND:
-    case WM_LBUTTONUP:
-        // A click may free the button: nothing of it is touched afterwards.
-        if (!CommonWndProc(Message, d))
-            TsPushButtonCore::PassOn(*this, *this, Message);
-        return true;
     case WM_SETTEXT:
         if (IsShowing()) {
             FFrame->StopFade();
@@ -497,48 +366,13 @@ bool TsBitBtn::OwnSkinnedMessage(TMessage& Message)
             return true;
         }
         return false;
-    case WM_ERASEBKGND:
-    case WM_UPDATEUISTATE:
-        if (shown) {
-            Message.Result = 0;
-            return true;
-        }
-        return false;
-    case WM_PRINT:
-        FCore->RegionChanged = true;
-        FCore->PaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        return true;
-    case CM_DIALOGCHAR:
-        if (Message.WParam == VK_SPACE && Enabled() && Focused()) {
-            FFrame->StopFade();
-            FCore->RegionChanged = true;
-            d->BGChanged = true;
-            Repaint();
-        }
-        return false;
     case CM_TEXTCHANGED:
-        if (!ComponentState().Contains(csDestroying) && shown) {
-            d->Invalidate();
-            return true;
-        }
-        return false;
-    case CM_UIACTIVATE:
-        d->SetUpdating(false);
-        return false;
-    case CN_DRAWITEM:
-        Message.Result = 1;
-        return true;
-    case WM_KEYUP:
-        if (!TsPushButtonCore::PassOn(*this, *this, Message))
-            return true;
-        if (Message.WParam == VK_SPACE) {
-            FCore->RegionChanged = true;
-            d->BGChanged = true;
-            Repaint();
-        }
-        return true;
+        // A hidden bit button's caption waits for it to show.
+        if (!Visible() && !ComponentState().Contains(csDesigning))
+            return false;
+        break;
     }
-    return false;
+    return FCore->SkinnedMessage(Message);
 }
 
 void TsBitBtn::AfterInherited(TMessage& Message)
@@ -548,19 +382,28 @@ void TsBitBtn::AfterInherited(TMessage& Message)
             SetEnabled(a->Enabled());
 }
 
-void TsBitBtn::WndProc(TMessage& Message)
+bool TsBitBtn::SkinCommandBefore(TMessage& Message)
 {
-    TsCommonData* d = FCommonData.get();
-    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH && OwnManagerCommand(Message, d))
+    const int cmd = Message.WParamHi;
+    if (cmd == SMC_SKIN_REFRESH)
         FCore->RegionChanged = true;
+    return true;
+}
+
+bool TsBitBtn::BeforeFrame(TMessage& Message)
+{
+    // Unskinned, the glyph painter still shows the hot glyph under the mouse.
+    TsCommonData* d = FCommonData.get();
     if (d && !Skinned() && Enabled() && !ComponentState().Contains(csDesigning)) {
         if (Message.Msg == CM_MOUSEENTER)
             d->FMouseAbove = true;
         else if (Message.Msg == CM_MOUSELEAVE)
             d->FMouseAbove = false;
     }
-    FFrame->WndProc(Message);
+    return false;
 }
+
+void TsBitBtn::WndProc(TMessage& Message) { FFrame->WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsBitBtn, TBitBtn)
     B.Object(L"SkinData", &C::SkinData);

@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ImgList.h"
 #include "skin/controls/sButton.h"
+#include "skin/controls/sSpeedButton.h"
 #include "skin/core/sThirdParty.h"
 
 class TsBitBtn : public TBitBtn, public TsFrameHost, public TsBtnGlyphSource {
@@ -27,35 +29,35 @@ public:
     int FocusMargin() const { return FFocusMargin; }
     void SetFocusMargin(int Value) { FFocusMargin = Value; }
     TsDisabledKind DisabledKind() const { return FFrame->DisabledKind; }
-    void SetDisabledKind(TsDisabledKind Value);
+    void SetDisabledKind(TsDisabledKind Value) { StoreLook(FFrame->DisabledKind, Value); }
     TkvAnimatEvents AnimatEvents() const { return FFrame->AnimatEvents; }
     void SetAnimatEvents(TkvAnimatEvents Value) { FFrame->AnimatEvents = Value; }
     const TBmpPaintEvent& OnPaint() const { return FFrame->OnPaint; }
     void SetOnPaint(const TBmpPaintEvent& Value) { FFrame->OnPaint = Value; }
     TsDisabledGlyphKind DisabledGlyphKind() const { return FDisabledGlyphKind; }
-    void SetDisabledGlyphKind(TsDisabledGlyphKind Value);
+    void SetDisabledGlyphKind(TsDisabledGlyphKind Value) { StoreLook(FDisabledGlyphKind, Value); }
     bool Grayed() const { return FGrayed; }
-    void SetGrayed(bool Value);
+    void SetGrayed(bool Value) { StoreLook(FGrayed, Value); }
     int Blend() const { return FBlend; }
     void SetBlend(int Value);
     int TextOffset() const { return FOffset; }
-    void SetTextOffset(int Value);
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value);
-    TCustomImageList* Images() const { return FImages; }
+    void SetTextOffset(int Value) { StoreLook(FOffset, Value); }
+    int ImageIndex() const { return FImages.Index; }
+    void SetImageIndex(int Value) { StoreLook(FImages.Index, Value); }
+    TCustomImageList* Images() const { return FImages.List(); }
     void SetImages(TCustomImageList* Value);
     bool ShowCaption() const { return FShowCaption; }
-    void SetShowCaption(bool Value);
+    void SetShowCaption(bool Value) { StoreLook(FShowCaption, Value); }
     bool ShowFocus() const { return FShowFocus; }
-    void SetShowFocus(bool Value);
+    void SetShowFocus(bool Value) { StoreLook(FShowFocus, Value); }
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value);
+    void SetAlignment(TAlignment Value) { StoreLook(FAlignment, Value); }
     bool DrawOverBorder() const { return FDrawOverBorder; }
-    void SetDrawOverBorder(bool Value);
+    void SetDrawOverBorder(bool Value) { StoreLook(FDrawOverBorder, Value); }
     TAlignment TextAlignment() const { return FTextAlignment; }
-    void SetTextAlignment(TAlignment Value);
+    void SetTextAlignment(TAlignment Value) { StoreLook(FTextAlignment, Value); }
     bool Reflected() const { return FReflected; }
-    void SetReflected(bool Value);
+    void SetReflected(bool Value) { StoreLook(FReflected, Value); }
 
     void WndProc(TMessage& Message) override;
     void SetButtonStyle(bool ADefault) override;
@@ -93,6 +95,8 @@ protected:
     bool OwnPaintHandler(HDC DC) override;
     void SkinSetAdapt() override { FCore->RegionChanged = true; }
     void SkinRemovedAdapt() override;
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool BeforeFrame(TMessage& Message) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
     bool IgnoresKillFocusWhileDestroying() override { return true; }
@@ -102,6 +106,13 @@ protected:
 private:
     bool Skinned() const;
     void Changed();
+    // Stores Value in Field; a change shows at the next paint.
+    template <class T>
+    void StoreLook(T& Field, T Value)
+    {
+        if (std::exchange(Field, Value) != Value)
+            Changed();
+    }
     void StdDrawItem(const DRAWITEMSTRUCT& Dis);
     std::unique_ptr<TsCommonData> FCommonData;
     std::unique_ptr<TsCtrlFrame> FFrame;
@@ -112,8 +123,7 @@ private:
     bool FGrayed = false;
     int FBlend = 0;
     int FOffset = 0;
-    int FImageIndex = -1;
-    TCustomImageList* FImages = nullptr;
+    TsButtonImages FImages{this};
     bool FShowCaption = true;
     bool FShowFocus = true;
     TAlignment FAlignment = taCenter;

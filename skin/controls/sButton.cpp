@@ -226,6 +226,68 @@ bool TsPushButtonCore::MouseUp(TMouseButton Button, bool InheritedWithoutPress)
     return true;
 }
 
+bool TsPushButtonCore::SkinnedMessage(TMessage& Message)
+{
+    TsCommonData* d = Data();
+    const bool designing = FButton.ComponentState().Contains(csDesigning);
+    switch (Message.Msg) {
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGING:
+        BoundsMayChange(false);
+        return false;
+    case WM_WINDOWPOSCHANGED:
+        BoundsMayChange(true);
+        return false;
+    case CN_COMMAND:
+    case WM_LBUTTONUP:
+        // A click may free the button: nothing of it is touched afterwards.
+        if (!CommonWndProc(Message, d))
+            PassOn(FButton, FHost, Message);
+        return true;
+    case WM_ERASEBKGND:
+    case WM_UPDATEUISTATE:
+        if (!FButton.Visible() && !designing)
+            return false;
+        Message.Result = EraseAnswer;
+        return true;
+    case WM_PRINT:
+        RegionChanged = true;
+        PaintHandler(reinterpret_cast<HDC>(Message.WParam));
+        return true;
+    case CM_DIALOGCHAR:
+        if (Message.WParam == VK_SPACE && FButton.Enabled() && FButton.Focused()) {
+            FFrame.StopFade();
+            RegionChanged = true;
+            d->BGChanged = true;
+            FButton.Repaint();
+        }
+        return false;
+    case CM_TEXTCHANGED:
+        if (FButton.ComponentState().Contains(csDestroying))
+            return false;
+        d->Invalidate();
+        return true;
+    case CM_UIACTIVATE:
+        d->SetUpdating(false);
+        return false;
+    case CN_DRAWITEM:
+        // The skinned button draws itself.
+        Message.Result = 1;
+        return true;
+    case WM_KEYUP:
+        if (!PassOn(FButton, FHost, Message))
+            return true;
+        // Only the space key's release ends a keyboard press.
+        if (Message.WParam == VK_SPACE) {
+            RegionChanged = true;
+            d->BGChanged = true;
+            FButton.Repaint();
+        }
+        return true;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // TsButton
 
@@ -250,15 +312,13 @@ TsButton::~TsButton()
 void TsButton::AfterConstruction()
 {
     TButton::AfterConstruction();
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
-    FCommonData->Loaded();
+    FFrame->Loaded(true);
 }
 
 void TsButton::Loaded()
 {
     TButton::Loaded();
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
-    FCommonData->Loaded();
+    FFrame->Loaded(true);
 }
 
 bool TsButton::Skinned() const { return FCommonData && FCommonData->Skinned(true); }
@@ -443,49 +503,21 @@ bool TsButton::OwnSkinnedMessage(TMessage& Message)
     TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
     case WM_SIZE:
-        FCore->BoundsMayChange(false);
         ClearGlows();
-        return false;
+        break;
     case WM_KILLFOCUS:
     case CM_EXIT:
         FCore->RegionChanged = true;
         return false;
-    case WM_ERASEBKGND:
-    case WM_UPDATEUISTATE:
-        if (Visible() || ComponentState().Contains(csDesigning)) {
-            Message.Result = 1;
-            return true;
-        }
-        return false;
-    case WM_WINDOWPOSCHANGING:
-        FCore->BoundsMayChange(false);
-        return false;
-    case WM_WINDOWPOSCHANGED:
-        FCore->BoundsMayChange(true);
-        return false;
-    case CN_COMMAND:
-    case WM_LBUTTONUP:
-        // A click may free the button: nothing of it is touched afterwards.
-        if (!CommonWndProc(Message, d))
-            TsPushButtonCore::PassOn(*this, *this, Message);
-        return true;
     case WM_PRINT:
-        FCore->RegionChanged = true;
         d->FUpdating = false;
-        FCore->PaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        return true;
+        break;
     case CM_DIALOGCHAR:
-        if (Message.WParam == VK_SPACE && Enabled() && Focused()) {
-            FFrame->StopFade();
-            FCore->RegionChanged = true;
-            d->BGChanged = true;
-            if (d->GlowID >= 0) {
-                HideGlow(d->GlowID);
-                d->GlowID = -1;
-            }
-            Repaint();
+        if (Message.WParam == VK_SPACE && Enabled() && Focused() && d->GlowID >= 0) {
+            HideGlow(d->GlowID);
+            d->GlowID = -1;
         }
-        return false;
+        break;
     case CM_FOCUSCHANGED:
         if (Visible()) {
             // The class library's own focus painting never reaches the screen.
@@ -498,39 +530,19 @@ bool TsButton::OwnSkinnedMessage(TMessage& Message)
             return true;
         }
         return false;
-    case CM_TEXTCHANGED:
-        if (!ComponentState().Contains(csDestroying)) {
-            d->Invalidate();
-            return true;
-        }
-        return false;
-    case CM_UIACTIVATE:
-        d->SetUpdating(false);
-        return false;
-    case CN_DRAWITEM:
-        // The skinned button draws itself.
-        Message.Result = 1;
-        return true;
-    case WM_KEYUP:
-        if (!TsPushButtonCore::PassOn(*this, *this, Message))
-            return true;
-        if (Message.WParam == VK_SPACE) {
-            FCore->RegionChanged = true;
-            d->BGChanged = true;
-            Repaint();
-        }
-        return true;
     }
-    return false;
+    return FCore->SkinnedMessage(Message);
 }
 
-void TsButton::WndProc(TMessage& Message)
+bool TsButton::SkinCommandBefore(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH &&
-        OwnManagerCommand(Message, FCommonData.get()))
+    const int cmd = Message.WParamHi;
+    if (cmd == SMC_SKIN_REFRESH)
         FCore->RegionChanged = true;
-    FFrame->WndProc(Message);
+    return true;
 }
+
+void TsButton::WndProc(TMessage& Message) { FFrame->WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsButton, TButton)
     B.Object(L"SkinData", &C::SkinData);

@@ -66,6 +66,14 @@ public:
     void MouseDown(TMouseButton Button);
     bool MouseUp(TMouseButton Button, bool InheritedWithoutPress);
 
+    // The window-procedure entries both push buttons have while skinned
+    // (bounds, clicks, erasing, printing, the space key, the caption, the
+    // owner drawing); true when the message is finished.
+    bool SkinnedMessage(TMessage& Message);
+    // The answer to WM_ERASEBKGND and WM_UPDATEUISTATE of a shown button (the
+    // bit button answers 0).
+    LRESULT EraseAnswer = 1;
+
 private:
     static HRGN NoRegionYet() { return reinterpret_cast<HRGN>(1); }
     void DeleteHeldRegion();
@@ -133,6 +141,7 @@ protected:
     bool OwnPaintHandler(HDC DC) override;
     void SkinSetAdapt() override;
     void SkinRemovedAdapt() override;
+    bool SkinCommandBefore(TMessage& Message) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
     bool IgnoresKillFocusWhileDestroying() override { return true; }

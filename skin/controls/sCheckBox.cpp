@@ -1,6 +1,7 @@
 #include "skin/controls/sCheckBox.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
@@ -242,6 +243,12 @@ void TsCheckCore::RepaintLook()
     FControl.Repaint();
 }
 
+void TsCheckCore::SkinRefreshed()
+{
+    FControl.AdjustSize();
+    RepaintLook();
+}
+
 void TsCheckCore::SkinRemoved(WPARAM NativeCheck)
 {
     if (!FControl.HandleAllocated())
@@ -259,16 +266,8 @@ void TsCheckCore::FocusGained(TMessage& Message)
 {
     // The native button's focus painting never reaches the screen.
     static bool nested = false;
-    TsFocusNesting scope(nested);
-    const bool redrawOff = scope.Outermost() && FControl.HandleAllocated();
-    if (redrawOff)
-        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 0, 0);
-    TControlLifeWatch life(&FControl);
-    PassOn(Message);
-    if (!life.Alive())
+    if (!FFrame.InheritedRedrawOff(Message, nested))
         return;
-    if (redrawOff)
-        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 1, 0);
     TsCommonData* d = Data();
     if (!d)
         return;
@@ -282,17 +281,9 @@ void TsCheckCore::FocusGained(TMessage& Message)
 void TsCheckCore::FocusLost(TMessage& Message)
 {
     static bool nested = false;
-    TsFocusNesting scope(nested);
     FFrame.StopFade();
-    const bool redrawOff = scope.Outermost() && FControl.HandleAllocated();
-    if (redrawOff)
-        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 0, 0);
-    TControlLifeWatch life(&FControl);
-    PassOn(Message);
-    if (!life.Alive())
+    if (!FFrame.InheritedRedrawOff(Message, nested))
         return;
-    if (redrawOff)
-        ::SendMessageW(FControl.Handle(), WM_SETREDRAW, 1, 0);
     // A space held while the focus left is no press of this box any more.
     Pressed = false;
     if (TsCommonData* d = Data()) {
@@ -330,15 +321,8 @@ bool TsCheckCore::BeforeFrame(TMessage& Message)
     TsCommonData* d = Data();
     if (!d)
         return false;
-    if (Message.Msg == SM_KORVEXCMD) {
-        if (Message.WParamHi != SMC_SKIN_REFRESH || !OwnManagerCommand(Message, d))
-            return false;
-        FFrame.StopFade();
-        CommonWndProc(Message, d);
-        FControl.AdjustSize();
-        RepaintLook();
-        return true;
-    }
+    if (Message.Msg == SM_KORVEXCMD)
+        return false;
     if (!Skinned()) {
         // A caption given before the box is ready sizes it too.
         if (Message.Msg == CM_TEXTCHANGED && FControl.AutoSize())
@@ -403,19 +387,24 @@ bool TsCheckCore::MouseDown(TMessage& Message)
     return true;
 }
 
+bool TsCheckCore::ReleasePress()
+{
+    TControlLifeWatch life(&FControl);
+    if (!Pressed)
+        return true;
+    Pressed = false;
+    FHost.PressCompleted();
+    if (!life.Alive())
+        return false;
+    RepaintLook();
+    return true;
+}
+
 bool TsCheckCore::MouseUp(TMessage& Message)
 {
     if (FHost.GetReadOnly())
         return true;
-    TControlLifeWatch life(&FControl);
-    if (Pressed) {
-        Pressed = false;
-        FHost.PressCompleted();
-        if (!life.Alive())
-            return true;
-        RepaintLook();
-    }
-    if (life.Alive() && FControl.OnMouseUp)
+    if (ReleasePress() && FControl.OnMouseUp)
         FControl.OnMouseUp(&FControl, mbLeft, KeysToShiftState(WORD(Message.WParam)),
                            short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
     return true;
@@ -448,18 +437,10 @@ bool TsCheckCore::KeyUp(TMessage& Message)
     // other key while space is held neither toggles nor is swallowed.
     if (Message.WParam != VK_SPACE)
         return false;
-    if (FHost.GetReadOnly())
+    if (FHost.GetReadOnly() || !ReleasePress())
         return true;
-    TControlLifeWatch life(&FControl);
-    if (Pressed) {
-        Pressed = false;
-        FHost.PressCompleted();
-        if (!life.Alive())
-            return true;
-        RepaintLook();
-    }
     auto* w = static_cast<TWinControl*>(&FControl);
-    if (life.Alive() && w->OnKeyUp) {
+    if (w->OnKeyUp) {
         WORD key = VK_SPACE;
         w->OnKeyUp(w, key, KeyDataToShiftState(Message.LParam));
     }
@@ -536,64 +517,149 @@ bool TsCheckCore::SkinnedMessage(TMessage& Message)
 }
 
 // ---------------------------------------------------------------------------
-// TsCheckBox
+// TsCheckControl
 
-TsCheckBox::TsCheckBox(TComponent* AOwner)
-    : TCustomCheckBox(AOwner), FCommonData(std::make_unique<TsCommonData>(this, false)),
+template <class TAncestor>
+TsCheckControl<TAncestor>::TsCheckControl(TComponent* AOwner, int COC)
+    : TAncestor(AOwner), FCommonData(std::make_unique<TsCommonData>(this, false)),
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsCheckCore>(*this, *this, *FFrame))
 {
-    FCommonData->COC = COC_TsCheckBox;
+    FCommonData->COC = COC;
     FCommonData->FOwnerControl = this;
     // Sized by AdjustSize once it has a parent and a skin.
-    FAutoSize = true;
+    this->FAutoSize = true;
 }
 
-TsCheckBox::~TsCheckBox()
+template <class TAncestor>
+TsCheckControl<TAncestor>::~TsCheckControl()
 {
     FFrame->StopFade();
-    SetImages(nullptr);
     FCore.reset();
     FFrame.reset();
     FCommonData.reset();
 }
 
-void TsCheckBox::AfterConstruction()
+template <class TAncestor>
+void TsCheckControl<TAncestor>::AfterConstruction()
 {
-    TCustomCheckBox::AfterConstruction();
-    FCommonData->Loaded();
+    TAncestor::AfterConstruction();
+    FFrame->Loaded();
 }
 
-void TsCheckBox::Loaded()
+template <class TAncestor>
+void TsCheckControl<TAncestor>::Loaded()
 {
-    TCustomCheckBox::Loaded();
-    FCommonData->Loaded();
-    AdjustSize();
+    TAncestor::Loaded();
+    FFrame->Loaded();
+    this->AdjustSize();
 }
 
-void TsCheckBox::CreateWnd()
+template <class TAncestor>
+void TsCheckControl<TAncestor>::CreateWnd()
 {
-    TCustomCheckBox::CreateWnd();
-    // A new window (alignment, word wrap, reading order): a new picture.
+    TAncestor::CreateWnd();
     if (FCommonData)
         FCommonData->BGChanged = true;
 }
 
-TAlignment TsCheckBox::GetControlsAlignment() const
+template <class TAncestor>
+TAlignment TsCheckControl<TAncestor>::GetControlsAlignment() const
 {
-    const TAlignment a = Alignment() == taLeftJustify ? taLeftJustify : taRightJustify;
-    if (!UseRightToLeftAlignment())
+    const TAlignment a = this->Alignment() == taLeftJustify ? taLeftJustify : taRightJustify;
+    if (!this->UseRightToLeftAlignment())
         return a;
     return a == taRightJustify ? taLeftJustify : taRightJustify;
 }
 
-bool TsCheckBox::CanAutoSize(int& NewWidth, int& NewHeight)
+template <class TAncestor>
+bool TsCheckControl<TAncestor>::CanAutoSize(int& NewWidth, int& NewHeight)
 {
-    if (!AutoSize())
-        return TCustomCheckBox::CanAutoSize(NewWidth, NewHeight);
-    if (!FCore || !FCommonData->Skinned() || ComponentState().Contains(csLoading))
+    if (!this->AutoSize())
+        return TAncestor::CanAutoSize(NewWidth, NewHeight);
+    if (!FCore || !FCommonData->Skinned() || this->ComponentState().Contains(csLoading))
         return false;
     return FCore->SkinnedAutoSize(NewWidth, NewHeight);
 }
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SizeChanged()
+{
+    if (this->AutoSize())
+        this->AdjustSize();
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::LayoutChanged(bool Sizes)
+{
+    if (Sizes)
+        SizeChanged();
+    FCommonData->BGChanged = true;
+    this->Invalidate();
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SetMargin(int Value)
+{
+    if (std::exchange(FCore->Margin, Value) != Value)
+        LayoutChanged(true);
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SetTextIndent(int Value)
+{
+    if (std::exchange(FCore->TextIndent, Value) != Value)
+        LayoutChanged(true);
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SetShowFocus(bool Value)
+{
+    if (std::exchange(FCore->ShowFocus, Value) != Value)
+        LayoutChanged(false);
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SetDisabledKind(TsDisabledKind Value)
+{
+    if (Value == FFrame->DisabledKind)
+        return;
+    FFrame->DisabledKind = Value;
+    FCommonData->Invalidate();
+}
+
+template <class TAncestor>
+TBitmap* TsCheckControl<TAncestor>::StateGlyph()
+{
+    TBitmap* g = this->Checked() ? FCore->GlyphChecked.get() : FCore->GlyphUnChecked.get();
+    return g->Empty() || g->Width() == 0 ? nullptr : g;
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::FocusWithoutClick()
+{
+    if (!this->CanFocus())
+        return;
+    this->SetClicksDisabled(true);
+    try {
+        this->SetFocus();
+    } catch (...) {
+        this->SetClicksDisabled(false);
+        throw;
+    }
+    this->SetClicksDisabled(false);
+}
+
+template class TsCheckControl<TCustomCheckBox>;
+template class TsCheckControl<TRadioButton>;
+
+// ---------------------------------------------------------------------------
+// TsCheckBox
+
+TsCheckBox::TsCheckBox(TComponent* AOwner) : TsCheckControl(AOwner, COC_TsCheckBox)
+{
+}
+
+TsCheckBox::~TsCheckBox() { SetImages(nullptr); }
 
 void TsCheckBox::SetChecked(bool Value)
 {
@@ -610,12 +676,6 @@ void TsCheckBox::SetChecked(bool Value)
         Repaint();
 }
 
-void TsCheckBox::SizeChanged()
-{
-    if (AutoSize())
-        AdjustSize();
-}
-
 void TsCheckBox::SetGlyphChecked(TBitmap* Value)
 {
     FCore->GlyphChecked->Assign(Value);
@@ -629,43 +689,6 @@ void TsCheckBox::SetGlyphUnChecked(TBitmap* Value)
     SizeChanged();
     Invalidate();
     FCommonData->BGChanged = true;
-}
-
-void TsCheckBox::SetMargin(int Value)
-{
-    if (Value == FCore->Margin)
-        return;
-    FCore->Margin = Value;
-    SizeChanged();
-    FCommonData->BGChanged = true;
-    Invalidate();
-}
-
-void TsCheckBox::SetTextIndent(int Value)
-{
-    if (Value == FCore->TextIndent)
-        return;
-    FCore->TextIndent = Value;
-    SizeChanged();
-    FCommonData->BGChanged = true;
-    Invalidate();
-}
-
-void TsCheckBox::SetShowFocus(bool Value)
-{
-    if (Value == FCore->ShowFocus)
-        return;
-    FCore->ShowFocus = Value;
-    FCommonData->BGChanged = true;
-    Invalidate();
-}
-
-void TsCheckBox::SetDisabledKind(TsDisabledKind Value)
-{
-    if (Value == FFrame->DisabledKind)
-        return;
-    FFrame->DisabledKind = Value;
-    FCommonData->Invalidate();
 }
 
 void TsCheckBox::SetImages(TCustomImageList* Value)
@@ -723,17 +746,6 @@ void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults)
         Repaint();
 }
 
-void TsCheckBox::SkinSetAdapt()
-{
-    FCommonData->BGChanged = true;
-}
-
-TBitmap* TsCheckBox::StateGlyph()
-{
-    TBitmap* g = Checked() ? FCore->GlyphChecked.get() : FCore->GlyphUnChecked.get();
-    return g->Empty() || g->Width() == 0 ? nullptr : g;
-}
-
 int TsCheckBox::StateMask(int& Mode)
 {
     Mode = 1;
@@ -767,64 +779,41 @@ TCustomImageList* TsCheckBox::StateImage(int& Index)
     return FImages;
 }
 
-void TsCheckBox::FocusWithoutClick()
-{
-    if (!CanFocus())
-        return;
-    SetClicksDisabled(true);
-    try {
-        SetFocus();
-    } catch (...) {
-        SetClicksDisabled(false);
-        throw;
-    }
-    SetClicksDisabled(false);
-}
-
 void TsCheckBox::ParentUpdatedPaint() { Repaint(); }
 
-void TsCheckBox::WndProc(TMessage& Message)
+bool TsCheckBox::BeforeFrame(TMessage& Message)
 {
     if (FCore->BeforeFrame(Message))
-        return;
-    if (FCommonData->Skinned(true) && ControlIsReady(this)) {
-        switch (Message.Msg) {
-        case BM_SETCHECK:
-            // The check state lives in State alone while skinned: the
-            // native mark is set again when the skin goes.
-            if (FFrame->FadeTimer && FFrame->FadeTimer->FadeLevel < FFrame->FadeTimer->Iterations)
-                FFrame->StopFade();
-            return;
-        case CM_CHANGED:
-            if (ComponentState().Contains(csDesigning))
-                FCommonData->Invalidate();
-            else
-                FFrame->ChangePaint(true, aeMouseUp);
-            TCustomCheckBox::WndProc(Message);
-            return;
-        }
+        return true;
+    if (!FCommonData->Skinned(true) || !ControlIsReady(this))
+        return false;
+    switch (Message.Msg) {
+    case BM_SETCHECK:
+        // The check state lives in State alone while skinned: the native
+        // mark is set again when the skin goes.
+        if (FFrame->FadeTimer && FFrame->FadeTimer->FadeLevel < FFrame->FadeTimer->Iterations)
+            FFrame->StopFade();
+        return true;
+    case CM_CHANGED:
+        if (ComponentState().Contains(csDesigning))
+            FCommonData->Invalidate();
+        else
+            FFrame->ChangePaint(true, aeMouseUp);
+        TCustomCheckBox::WndProc(Message);
+        return true;
     }
-    FFrame->WndProc(Message);
+    return false;
 }
 
 // ---------------------------------------------------------------------------
 // Published properties
 
 KV_BEGIN_PUBLISHED(TsCheckBox, TCustomCheckBox)
-    B.Object(L"SkinData", &C::SkinData);
-    B.Bool(L"AutoSize", &C::AutoSize, &C::SetAutoSize, true);
-    B.Set(L"AnimatEvents", &C::AnimatEvents, &C::SetAnimatEvents, TkvAnimatEvents{aeGlobalDef}.Ord(),
-          {L"aeMouseEnter", L"aeMouseLeave", L"aeMouseDown", L"aeMouseUp", L"aeGlobalDef"}, L"TkvAnimatEvents");
-    B.Set(L"DisabledKind", &C::DisabledKind, &C::SetDisabledKind, 1, {L"dkBlended", L"dkGrayed"}, L"TsDisabledKind");
-    B.Object(L"GlyphChecked", &C::GlyphChecked, &C::SetGlyphChecked);
-    B.Object(L"GlyphUnChecked", &C::GlyphUnChecked, &C::SetGlyphUnChecked);
+    PublishCheckSkin(B);
     B.Ref(L"Images", &C::Images, &C::SetImages);
     B.Int(L"ImgChecked", &C::ImgChecked, &C::SetImgChecked, -1);
     B.Int(L"ImgUnchecked", &C::ImgUnchecked, &C::SetImgUnchecked, -1);
-    B.Int(L"Margin", &C::Margin, &C::SetMargin, 2);
-    B.Bool(L"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
-    B.Bool(L"ShowFocus", &C::ShowFocus, &C::SetShowFocus, true);
-    B.Int(L"TextIndent", &C::TextIndent, &C::SetTextIndent, 0);
+    PublishCheckLayout(B);
 KV_END_PUBLISHED
 
 void RegisterCheckBoxClasses() { RegisterClasses<TsCheckBox>(); }

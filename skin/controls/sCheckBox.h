@@ -76,11 +76,13 @@ public:
     void PaintHandler(HDC DC);
 
     // Entries before the frame's window procedure (focus, mouse enter and
-    // leave, skin refresh, the unskinned press); true when finished.
+    // leave, the unskinned press); true when finished.
     bool BeforeFrame(TMessage& Message);
     // The control's own entries while ready and skinned (after
     // CommonWndProc); true when finished.
     bool SkinnedMessage(TMessage& Message);
+    // Skin refresh: sized again and repainted.
+    void SkinRefreshed();
     // Skin removal: the native check mark and visual style come back.
     void SkinRemoved(WPARAM NativeCheck);
 
@@ -105,6 +107,9 @@ private:
     bool UnskinnedMessage(TMessage& Message);
     bool MouseDown(TMessage& Message);
     bool MouseUp(TMessage& Message);
+    // A press released on the box: completed (toggled or checked) and
+    // shown; false when the control was freed meanwhile.
+    bool ReleasePress();
     bool KeyDown(TMessage& Message);
     bool KeyUp(TMessage& Message);
     void PassOn(TMessage& Message);
@@ -115,16 +120,17 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-class TsCheckBox : public TCustomCheckBox, public TsCheckHost {
-    KV_CLASS(TsCheckBox)
-    KV_PUBLISHED
+// What the check box and the radio button are alike, on their class-library
+// ancestor: the skin data, the frame and the check core, their life, the
+// glyph, margin, indent and focus settings, the alignment and the auto size.
+template <class TAncestor>
+class TsCheckControl : public TAncestor, public TsCheckHost {
 public:
-    explicit TsCheckBox(TComponent* AOwner);
-    ~TsCheckBox() override;
+    TsCheckControl(TComponent* AOwner, int COC);
+    ~TsCheckControl() override;
     void AfterConstruction() override;
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
-    void SetChecked(bool Value) override;
+    void WndProc(TMessage& Message) override { FFrame->WndProc(Message); }
     // Alignment, mirrored for right-to-left alignment: taRightJustify puts
     // the glyph at the left edge and the caption right of it.
     TAlignment GetControlsAlignment() const override;
@@ -135,9 +141,7 @@ public:
 
     TsCommonData* SkinData() const { return FCommonData.get(); }
     TBitmap* GlyphChecked() const { return FCore->GlyphChecked.get(); }
-    void SetGlyphChecked(TBitmap* Value);
     TBitmap* GlyphUnChecked() const { return FCore->GlyphUnChecked.get(); }
-    void SetGlyphUnChecked(TBitmap* Value);
     int Margin() const { return FCore->Margin; }
     void SetMargin(int Value);
     int TextIndent() const { return FCore->TextIndent; }
@@ -155,12 +159,6 @@ public:
     void SetDisabledKind(TsDisabledKind Value);
     TkvAnimatEvents AnimatEvents() const { return FFrame->AnimatEvents; }
     void SetAnimatEvents(TkvAnimatEvents Value) { FFrame->AnimatEvents = Value; }
-    TCustomImageList* Images() const { return FImages; }
-    void SetImages(TCustomImageList* Value);
-    int ImgChecked() const { return FImgChecked; }
-    void SetImgChecked(int Value);
-    int ImgUnchecked() const { return FImgUnchecked; }
-    void SetImgUnchecked(int Value);
 
     bool Pressed() const { return FCore->Pressed; }
     // The running fade, nil when none.
@@ -170,35 +168,89 @@ public:
     bool GetReadOnly() override { return FCore->ReadOnly; }
 
 protected:
+    // A new window (alignment, word wrap, reading order): a new picture.
     void CreateWnd() override;
-    void ActionChange(TObject* Sender, bool CheckDefaults) override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Setters that change the size first when the box sizes itself.
+    void SizeChanged();
+    // A setting of the layout changed: the size (when Sizes), then the picture.
+    void LayoutChanged(bool Sizes);
 
     // TsFrameHost
     TWinControl* FrameControl() override { return this; }
     TsCommonData* FrameSkinData() override { return FCommonData.get(); }
-    void InheritedWndProc(TMessage& Message) override { TCustomCheckBox::WndProc(Message); }
+    void InheritedWndProc(TMessage& Message) override { TAncestor::WndProc(Message); }
     bool OwnSkinnedMessage(TMessage& Message) override { return FCore->SkinnedMessage(Message); }
-    void SkinSetAdapt() override;
-    void SkinRemovedAdapt() override { FCore->SkinRemoved(WPARAM(State())); }
+    void SkinSetAdapt() override { FCommonData->BGChanged = true; }
+    void SkinRefreshed() override { FCore->SkinRefreshed(); }
     bool CommonWndProcFirst() override { return true; }
 
     // TsCheckHost
     TBitmap* StateGlyph() override;
-    int StateMask(int& Mode) override;
-    TCustomImageList* StateImage(int& Index) override;
-    void PressCompleted() override { Toggle(); }
-    bool IsRadio() const override { return false; }
     void FocusWithoutClick() override;
-    void ParentUpdatedPaint() override;
 
-private:
-    // Setters that change the size first when the box sizes itself.
-    void SizeChanged();
     std::unique_ptr<TsCommonData> FCommonData;
     // After the skin data, so that they go first.
     std::unique_ptr<TsCtrlFrame> FFrame;
     std::unique_ptr<TsCheckCore> FCore;
+};
+
+// The published properties the check box and the radio button share, in
+// their stored order: the skin's and the glyphs' first, the layout's last.
+template <class C>
+void PublishCheckSkin(TPublisher<C>& B)
+{
+    B.Object(L"SkinData", &C::SkinData);
+    B.Bool(L"AutoSize", &C::AutoSize, &C::SetAutoSize, true);
+    B.Set(L"AnimatEvents", &C::AnimatEvents, &C::SetAnimatEvents, TkvAnimatEvents{aeGlobalDef}.Ord(),
+          {L"aeMouseEnter", L"aeMouseLeave", L"aeMouseDown", L"aeMouseUp", L"aeGlobalDef"}, L"TkvAnimatEvents");
+    B.Set(L"DisabledKind", &C::DisabledKind, &C::SetDisabledKind, 1, {L"dkBlended", L"dkGrayed"}, L"TsDisabledKind");
+    B.Object(L"GlyphChecked", &C::GlyphChecked, &C::SetGlyphChecked);
+    B.Object(L"GlyphUnChecked", &C::GlyphUnChecked, &C::SetGlyphUnChecked);
+}
+
+template <class C>
+void PublishCheckLayout(TPublisher<C>& B)
+{
+    B.Int(L"Margin", &C::Margin, &C::SetMargin, 2);
+    B.Bool(L"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
+    B.Bool(L"ShowFocus", &C::ShowFocus, &C::SetShowFocus, true);
+    B.Int(L"TextIndent", &C::TextIndent, &C::SetTextIndent, 0);
+}
+
+// ---------------------------------------------------------------------------
+class TsCheckBox : public TsCheckControl<TCustomCheckBox> {
+    KV_CLASS(TsCheckBox)
+    KV_PUBLISHED
+public:
+    explicit TsCheckBox(TComponent* AOwner);
+    ~TsCheckBox() override;
+    void SetChecked(bool Value) override;
+
+    void SetGlyphChecked(TBitmap* Value);
+    void SetGlyphUnChecked(TBitmap* Value);
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    int ImgChecked() const { return FImgChecked; }
+    void SetImgChecked(int Value);
+    int ImgUnchecked() const { return FImgUnchecked; }
+    void SetImgUnchecked(int Value);
+
+protected:
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // TsFrameHost
+    void SkinRemovedAdapt() override { FCore->SkinRemoved(WPARAM(State())); }
+    bool BeforeFrame(TMessage& Message) override;
+
+    // TsCheckHost
+    int StateMask(int& Mode) override;
+    TCustomImageList* StateImage(int& Index) override;
+    void PressCompleted() override { Toggle(); }
+    bool IsRadio() const override { return false; }
+    void ParentUpdatedPaint() override;
+
+private:
     TCustomImageList* FImages = nullptr;  // not owned; cleared by its free notification
     int FImgChecked = -1;
     int FImgUnchecked = -1;

@@ -52,11 +52,6 @@ void TsHintHold::ReleaseAny()
 
 // ---------------------------------------------------------------------------
 // Shared pieces.
-bool OwnManagerCommand(const TMessage& Message, TsCommonData* SkinData)
-{
-    return SkinData && reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager();
-}
-
 TCacheInfo ControlBackground(TControl* Control, TsCommonData* SkinData, bool PleaseDraw)
 {
     TkvBGInfo info;
@@ -110,30 +105,46 @@ bool HalfVisibleChanged(TControl* Control, TsCommonData* SkinData)
 }
 
 // ---------------------------------------------------------------------------
+// TsFrameHost
+
+void TsFrameHost::SkinRefreshed()
+{
+    if (!kvPrintDC)
+        FrameControl()->Repaint();
+}
+
+bool TsFrameHost::SkinCommandAfter(TMessage& Message)
+{
+    switch (Message.WParamHi) {
+    case SMC_SKIN_SET:
+        SkinSetAdapt();
+        break;
+    case SMC_SKIN_REMOVE:
+        SkinRemovedAdapt();
+        FrameControl()->Repaint();
+        break;
+    case SMC_SKIN_REFRESH:
+        SkinRefreshed();
+        break;
+    }
+    return true;
+}
+
+bool TsFrameHost::FrameSkinned()
+{
+    TsCommonData* d = FrameSkinData();
+    return d && ControlIsReady(FrameControl()) && d->Skinned(true);
+}
+
+// ---------------------------------------------------------------------------
 // TsCtrlFrame
-TsCtrlFrame::TsCtrlFrame(TsFrameHost& Host) : FHost(Host)
+TsCtrlFrame::TsCtrlFrame(TsFrameHost& Host) : TsSkinFrame(Host), FCtrlHost(Host)
 {
 }
 
 TsCtrlFrame::~TsCtrlFrame()
 {
     StopFading(FadeTimer, nullptr);
-}
-
-bool TsCtrlFrame::Designing()
-{
-    return Ctrl()->ComponentState().Contains(csDesigning);
-}
-
-bool TsCtrlFrame::Destroying()
-{
-    return Ctrl()->ComponentState().Contains(csDestroying);
-}
-
-bool TsCtrlFrame::Ready()
-{
-    TsCommonData* d = Data();
-    return d && ControlIsReady(Ctrl()) && d->Skinned(true);
 }
 
 void TsCtrlFrame::StopFade()
@@ -149,58 +160,37 @@ void TsCtrlFrame::ChangePaint(bool Clicked, TkvAnimatEvent Event)
     DoChangePaint(FadeTimer, d, Clicked, EventEnabled(Event, AnimatEvents, d->GetSkinManager()), fdUp);
 }
 
+bool TsCtrlFrame::Ignored(TMessage& Message)
+{
+    return Message.Msg == WM_KILLFOCUS && Destroying() && FCtrlHost.IgnoresKillFocusWhileDestroying();
+}
+
+bool TsCtrlFrame::SkinCommandBefore(TMessage& Message)
+{
+    if (Message.WParamHi == SMC_SKIN_REMOVE && Destroying())
+        return false;
+    if (!TsSkinFrame::SkinCommandBefore(Message))
+        return false;
+    StopFade();
+    return true;
+}
+
 bool TsCtrlFrame::Command(TMessage& Message)
 {
-    TsCommonData* d = Data();
-    if (!d)
+    if (!Data())
         return false;
     switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        StopFade();
-        CommonWndProc(Message, d);
-        FHost.SkinSetAdapt();
-        return true;
-    case SMC_SKIN_REMOVE:
-        if (!OwnManagerCommand(Message, d) || Destroying())
-            return false;
-        StopFade();
-        CommonWndProc(Message, d);
-        FHost.SkinRemovedAdapt();
-        Ctrl()->Repaint();
-        return true;
-    case SMC_SKIN_REFRESH:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        StopFade();
-        CommonWndProc(Message, d);
-        if (!kvPrintDC)
-            Ctrl()->Repaint();
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
     case SMC_STOP_FADING:
         StopFade();
         return true;
     case SMC_PREPARE_CACHE:
-        FHost.PrepareCache();
+        FCtrlHost.PrepareCache();
         return false;
     case SMC_FADE_FRAME:
-        FHost.FadeFrameArrived();
+        FCtrlHost.FadeFrameArrived();
         return false;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
     }
-    return false;
-}
-
-void TsCtrlFrame::NotSkinned(TMessage& Message)
-{
-    // The class library calls OnMouseEnter and OnMouseLeave itself.
-    FHost.InheritedWndProc(Message);
+    return TsSkinFrame::Command(Message);
 }
 
 void TsCtrlFrame::MoveRepaint()
@@ -234,17 +224,26 @@ void TsCtrlFrame::MouseEnterLeave(TMessage& Message)
     }
 }
 
+bool TsCtrlFrame::InheritedRedrawOff(TMessage& Message, bool& Nesting)
+{
+    TsFocusNesting scope(Nesting);
+    TWinControl* c = WinCtrl();
+    const bool redrawOff = scope.Outermost() && c->HandleAllocated();
+    if (redrawOff)
+        ::SendMessageW(c->Handle(), WM_SETREDRAW, 0, 0);
+    TControlLifeWatch life(c);
+    FHost.InheritedWndProc(Message);
+    if (!life.Alive())
+        return false;
+    if (redrawOff)
+        ::SendMessageW(c->Handle(), WM_SETREDRAW, 1, 0);
+    return true;
+}
+
 void TsCtrlFrame::FocusGained(TMessage& Message)
 {
     static bool nested = false;
-    TsFocusNesting scope(nested);
-    TWinControl* c = Ctrl();
-    if (scope.Outermost() && c->HandleAllocated())
-        ::SendMessageW(c->Handle(), WM_SETREDRAW, 0, 0);
-    FHost.InheritedWndProc(Message);
-    if (scope.Outermost() && c->HandleAllocated())
-        ::SendMessageW(c->Handle(), WM_SETREDRAW, 1, 0);
-    if (!Data())
+    if (!InheritedRedrawOff(Message, nested) || !Data())
         return;
     if (FadeTimer)
         FadeTimer->Change();
@@ -255,14 +254,9 @@ void TsCtrlFrame::FocusGained(TMessage& Message)
 void TsCtrlFrame::FocusLost(TMessage& Message)
 {
     static bool nested = false;
-    TsFocusNesting scope(nested);
     StopFade();
-    TWinControl* c = Ctrl();
-    if (scope.Outermost() && c->HandleAllocated())
-        ::SendMessageW(c->Handle(), WM_SETREDRAW, 0, 0);
-    FHost.InheritedWndProc(Message);
-    if (scope.Outermost() && c->HandleAllocated())
-        ::SendMessageW(c->Handle(), WM_SETREDRAW, 1, 0);
+    if (!InheritedRedrawOff(Message, nested))
+        return;
     if (TsCommonData* d = Data()) {
         d->FFocused = false;
         d->Invalidate();
@@ -272,7 +266,7 @@ void TsCtrlFrame::FocusLost(TMessage& Message)
 bool TsCtrlFrame::CommonEntries(TMessage& Message)
 {
     TsCommonData* d = Data();
-    TWinControl* c = Ctrl();
+    TControl* c = Ctrl();
     if (Message.Msg == SM_KORVEXCMD) {
         if (Message.WParamHi == SMC_PARENT_UPDATED) {
             if (d->GetUpdating()) {
@@ -283,7 +277,7 @@ bool TsCtrlFrame::CommonEntries(TMessage& Message)
         }
         if (Message.WParamHi == SMC_SET_URGENT) {
             if (d->UrgentPainting)
-                FHost.PrepareCache();
+                FCtrlHost.PrepareCache();
             CommonWndProc(Message, d);
             return true;
         }
@@ -291,13 +285,13 @@ bool TsCtrlFrame::CommonEntries(TMessage& Message)
     }
     switch (Message.Msg) {
     case WM_PAINT:
-        if (!FHost.OwnPaintHandler(reinterpret_cast<HDC>(Message.WParam)))
+        if (!FCtrlHost.OwnPaintHandler(reinterpret_cast<HDC>(Message.WParam)))
             PaintHandler(reinterpret_cast<HDC>(Message.WParam));
         if (Designing())
             FHost.InheritedWndProc(Message);
         return true;
     case WM_PRINT:
-        if (!FHost.OwnPaintHandler(reinterpret_cast<HDC>(Message.WParam)))
+        if (!FCtrlHost.OwnPaintHandler(reinterpret_cast<HDC>(Message.WParam)))
             PaintHandler(reinterpret_cast<HDC>(Message.WParam));
         return true;
     case WM_ERASEBKGND:
@@ -332,9 +326,7 @@ bool TsCtrlFrame::CommonEntries(TMessage& Message)
 void TsCtrlFrame::AfterSteps(TMessage& Message)
 {
     TsCommonData* d = Data();
-    TWinControl* c = Ctrl();
-    if (!d)
-        return;
+    TControl* c = Ctrl();
     const bool shown = c->Visible() || Designing();
     switch (Message.Msg) {
     case WM_SETFONT:
@@ -353,35 +345,6 @@ void TsCtrlFrame::AfterSteps(TMessage& Message)
             c->Repaint();
         break;
     }
-    FHost.AfterInherited(Message);
-}
-
-void TsCtrlFrame::WndProc(TMessage& Message)
-{
-    if (Message.Msg == WM_KILLFOCUS && Destroying() && FHost.IgnoresKillFocusWhileDestroying())
-        return;
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    if (!Ready()) {
-        NotSkinned(Message);
-        return;
-    }
-    TsCommonData* d = Data();
-    bool commonRan = false;
-    if (FHost.CommonWndProcFirst()) {
-        commonRan = true;
-        if (CommonWndProc(Message, d))
-            return;
-    }
-    if (FHost.OwnSkinnedMessage(Message))
-        return;
-    if (CommonEntries(Message))
-        return;
-    // The control's handlers may have freed the skin data (a destroying control).
-    if (!commonRan && Data() && CommonWndProc(Message, Data()))
-        return;
-    FHost.InheritedWndProc(Message);
-    AfterSteps(Message);
 }
 
 TCacheInfo TsCtrlFrame::BeginCache(bool PleaseDraw)
@@ -394,8 +357,8 @@ TCacheInfo TsCtrlFrame::BeginCache(bool PleaseDraw)
 void TsCtrlFrame::EndCache()
 {
     TsCommonData* d = Data();
-    TWinControl* c = Ctrl();
-    if (!c->Enabled() || FHost.ActionDisabled())
+    TWinControl* c = WinCtrl();
+    if (!c->Enabled() || FCtrlHost.ActionDisabled())
         PaintDisabledLook(c, d, DisabledKind);
     if (OnPaint)
         OnPaint(c, d->FCacheBmp);
@@ -405,7 +368,7 @@ void TsCtrlFrame::EndCache()
 void TsCtrlFrame::PaintHandler(HDC DC)
 {
     TsCommonData* d = Data();
-    TWinControl* c = Ctrl();
+    TWinControl* c = WinCtrl();
     if (InAnimationProcess && (!DC || DC != kvPrintDC))
         return;
     HWND wnd = c->Handle();
@@ -421,7 +384,7 @@ void TsCtrlFrame::PaintHandler(HDC DC)
     if (!d->FUpdating && !(FadeTimer && FadeTimer->Enabled())) {
         d->BGChanged = HalfVisibleChanged(c, d) || d->BGChanged;
         if (d->BGChanged && !d->UrgentPainting)
-            FHost.PrepareCache();
+            FCtrlHost.PrepareCache();
         UpdateCorners(d, 0);
         if (d->FCacheBmp) {
             const int saved = ::SaveDC(dc);

@@ -1,12 +1,13 @@
-// sCtrlFrame: what every skinned control of the library does alike, written
-// once.  A skinned control derives from a class-library control, owns one
-// TsCommonData, paints itself from the skin into a cache bitmap and copies
-// that bitmap to the screen.  The control implements TsFrameHost (what the
-// frame needs of it) and owns one TsCtrlFrame, which runs the window
-// procedure's order, the cache protocol around the control's own drawing,
-// mouse enter and leave, focus, the disabled look, fades and hints while a
-// button is held.  Each control then writes only its deviations and its
-// drawing.  FRAME.md beside this file is the contract in prose.
+// sCtrlFrame: what the skinned controls that paint through a cache do
+// alike, written once.  Such a control derives from a class-library
+// control, owns one TsCommonData, paints itself from the skin into a cache
+// bitmap and copies that bitmap to the screen.  The control implements
+// TsFrameHost (what the frame needs of it) and owns one TsCtrlFrame, which
+// adds to the window procedure every skinned control shares (TsSkinFrame,
+// skin/wrappers sSkinFrame) the cache protocol around the control's own
+// drawing, mouse enter and leave, focus, the disabled look, fades and hints
+// while a button is held.  Each control then writes only its deviations and
+// its drawing.  FRAME.md beside this file is the contract in prose.
 //
 // Graphic controls (the speed button and its descendants) have no window
 // and paint on their parent's canvas; they use the pieces they share with
@@ -20,6 +21,7 @@
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sConst.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsFadeTimer;
 
@@ -50,16 +52,12 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// What the frame needs of a skinned windowed control.
-class TsFrameHost {
+// What the frame needs of a skinned windowed control that paints through its
+// cache, besides what every skinned control gives (TsSkinFrameHost).
+class TsFrameHost : public TsSkinFrameHost {
 public:
-    virtual ~TsFrameHost() = default;
-
-    // The control itself and its skin data (nil once the destructor dropped it).
-    virtual TWinControl* FrameControl() = 0;
-    virtual TsCommonData* FrameSkinData() = 0;
-    // The class-library ancestor's window procedure.
-    virtual void InheritedWndProc(TMessage& Message) = 0;
+    // The control itself.
+    TWinControl* FrameControl() override = 0;
     // Rebuilds the cache bitmap: TsCtrlFrame::BeginCache, the control's own
     // drawing, TsCtrlFrame::EndCache.
     virtual void PrepareCache() = 0;
@@ -71,42 +69,39 @@ public:
     // region, restore their native style); nothing by default.
     virtual void SkinSetAdapt() {}
     virtual void SkinRemovedAdapt() {}
-    // The control's own entries while ready and skinned (its Part's table),
-    // before the frame's common entries; true when the message is finished.
-    virtual bool OwnSkinnedMessage(TMessage&) { return false; }
-    // After the ancestor's procedure, besides the frame's after-steps.
-    virtual void AfterInherited(TMessage&) {}
-    // Check boxes, radio buttons and the group box run CommonWndProc before
-    // their own entries; buttons after.
-    virtual bool CommonWndProcFirst() { return false; }
+    // Sub-command 3 after CommonWndProc: Repaint unless painting into
+    // kvPrintDC (check boxes size themselves again first).
+    virtual void SkinRefreshed();
     // Buttons ignore WM_KILLFOCUS while they are being destroyed.
     virtual bool IgnoresKillFocusWhileDestroying() { return false; }
     // Sub-command 24: buttons delete the region their last cache made.
     virtual void FadeFrameArrived() {}
     // The control's action is disabled (it paints the disabled look).
     virtual bool ActionDisabled() { return false; }
+
+    // TsSkinFrameHost: the endings of the skin messages by the hooks above
+    // (sub-command 2 repaints after SkinRemovedAdapt); skinned with an
+    // active skin.
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool FrameSkinned() override;
 };
 
 // ---------------------------------------------------------------------------
-// The frame of one windowed skinned control.  The control owns it (after its
-// skin data, so that it goes first) and publishes the fields below under the
-// frame's names (DisabledKind, AnimatEvents, OnPaint).
-class TsCtrlFrame {
+// The frame of one windowed skinned control that paints through its cache.
+// The control owns it (after its skin data, so that it goes first) and
+// publishes the fields below under the frame's names (DisabledKind,
+// AnimatEvents, OnPaint).
+class TsCtrlFrame : public TsSkinFrame {
 public:
     explicit TsCtrlFrame(TsFrameHost& Host);
     // Stops a running fade and gives held hints back.
-    ~TsCtrlFrame();
-    TsCtrlFrame(const TsCtrlFrame&) = delete;
-    TsCtrlFrame& operator=(const TsCtrlFrame&) = delete;
+    ~TsCtrlFrame() override;
 
     TsDisabledKind DisabledKind{dkBlended};
     TkvAnimatEvents AnimatEvents{aeGlobalDef};
     TsFadeTimer* FadeTimer = nullptr;  // owned through StopFade
     TBmpPaintEvent OnPaint;
     TsHintHold Hints;
-
-    // The window procedure in the frame's order (FRAME.md).
-    void WndProc(TMessage& Message);
 
     // The cache protocol.  BeginCache asks the parent what lies behind the
     // control (PleaseDraw lets an unskinned parent paint into the cache) and
@@ -119,29 +114,35 @@ public:
     // first when it is out of date.
     void PaintHandler(HDC DC);
 
+    // The ancestor's handling of a focus message with redraw off around it,
+    // so that the class library's focus painting never reaches the screen;
+    // Nesting (one flag per unit and direction) keeps a focus message inside
+    // another from switching redraw twice.  False when the control was
+    // freed meanwhile.
+    bool InheritedRedrawOff(TMessage& Message, bool& Nesting);
+
     // Repaints after a state change, faded where the events and the skin
     // allow it.
     void ChangePaint(bool Clicked, TkvAnimatEvent Event);
     void StopFade();
 
-    // The command sub-commands every skinned control answers alike, by the
-    // table in FRAME.md; true when the message is finished.
-    bool Command(TMessage& Message);
+    // The frame's table with the fading sub-commands 16, 23 and 24
+    // (FRAME.md); true when the message is finished.
+    bool Command(TMessage& Message) override;
+
+protected:
+    bool Ignored(TMessage& Message) override;
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool CommonEntries(TMessage& Message) override;
+    void AfterSteps(TMessage& Message) override;
 
 private:
-    TsFrameHost& FHost;
+    TsFrameHost& FCtrlHost;
 
-    TsCommonData* Data() { return FHost.FrameSkinData(); }
-    TWinControl* Ctrl() { return FHost.FrameControl(); }
-    bool Designing();
-    bool Destroying();
-    bool Ready();
-    void NotSkinned(TMessage& Message);
-    bool CommonEntries(TMessage& Message);
+    TWinControl* WinCtrl() { return FCtrlHost.FrameControl(); }
     void MouseEnterLeave(TMessage& Message);
     void FocusGained(TMessage& Message);
     void FocusLost(TMessage& Message);
-    void AfterSteps(TMessage& Message);
     void MoveRepaint();
 };
 
@@ -168,9 +169,6 @@ private:
 // ---------------------------------------------------------------------------
 // Pieces shared with graphic controls.
 
-// The control's sub-commands 1, 2 and 3 are acted on only when LParam is
-// its own manager.
-bool OwnManagerCommand(const TMessage& Message, TsCommonData* SkinData);
 // The disabled look over the cache: grey, then mixed with what lies behind.
 void PaintDisabledLook(TControl* Control, TsCommonData* SkinData, TsDisabledKind Kind);
 // What lies behind Control as cache info; PleaseDraw asks an unskinned

@@ -9,7 +9,6 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sInputSource.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sVclUtils.h"
@@ -97,7 +96,7 @@ TsGauge::~TsGauge()
 void TsGauge::AfterConstruction()
 {
     TGraphicControl::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsGauge::Loaded()
@@ -108,7 +107,7 @@ void TsGauge::Loaded()
     if (FMinValue > FMaxValue)
         std::swap(FMinValue, FMaxValue);
     FCurValue = std::clamp(FCurValue, FMinValue, FMaxValue);
-    FCommonData->Loaded();
+    FFrame.Loaded();
     if (!Designing() && FAnimated && !Timer->Enabled())
         StartTimer();
 }
@@ -337,68 +336,44 @@ void TsGauge::PaintFrame()
 // ---------------------------------------------------------------------------
 // Window procedure.
 
-bool TsGauge::Command(TMessage& Message)
+bool TsGauge::SkinCommandBefore(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
-    switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        return true;
-    case SMC_SKIN_REMOVE:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        if (FAnimated)
-            StopTimer();
+    const int cmd = Message.WParamHi;
+    if (cmd == SMC_SKIN_REMOVE && FAnimated)
+        StopTimer();
+    if (cmd != SMC_SKIN_SET)
         FreeTmpProgress();
-        CommonWndProc(Message, d);
-        Repaint();
-        return true;
-    case SMC_SKIN_REFRESH:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        FreeTmpProgress();
-        CommonWndProc(Message, d);
-        Repaint();
-        if (!Designing() && FAnimated)
-            StartTimer();
-        return true;
-    case SMC_PARENT_UPDATED:
-        if (!d->FUpdating)
-            return false;
-        d->FUpdating = false;
-        Repaint();
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
-    }
-    return false;
+    return true;
 }
 
-void TsGauge::WndProc(TMessage& Message)
+bool TsGauge::SkinCommandAfter(TMessage& Message)
+{
+    const int cmd = Message.WParamHi;
+    if (cmd == SMC_SKIN_SET)
+        return true;
+    Repaint();
+    if (cmd == SMC_SKIN_REFRESH && !Designing() && FAnimated)
+        StartTimer();
+    return true;
+}
+
+bool TsGauge::OwnCommand(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
-    if (!d) {
-        TGraphicControl::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    const bool skinned = ControlIsReady(this) && d->Skinned();
-    if (Message.Msg == WM_ERASEBKGND) {
-        if (!skinned)
-            TGraphicControl::WndProc(Message);
-        return;
-    }
-    if (skinned && CommonWndProc(Message, d))
-        return;
-    TGraphicControl::WndProc(Message);
+    if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->FUpdating)
+        return false;
+    d->FUpdating = false;
+    Repaint();
+    return true;
 }
+
+bool TsGauge::OwnSkinnedMessage(TMessage& Message)
+{
+    // The gauge paints all of itself.
+    return Message.Msg == WM_ERASEBKGND;
+}
+
+void TsGauge::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 // ---------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sConst.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 // The class-of-control code of the gauge (section "GAUGE").
 constexpr int COC_TsGauge = 161;
@@ -43,7 +44,7 @@ int GaugeAnimStep(int BarLength);
 // The text the gauge shows for N: N followed by Suffix.
 UnicodeString GaugeText(int N, const UnicodeString& Suffix);
 
-class TsGauge : public TGraphicControl {
+class TsGauge : public TGraphicControl, public TsSkinFrameHost {
     KV_CLASS(TsGauge)
     KV_PUBLISHED
 public:
@@ -105,10 +106,18 @@ protected:
     TBitmap* FTmpProgressBmp = nullptr;  // owned: the last painted filled part
     TBitmap* Light = nullptr;            // owned: the band, 32-bit with alpha
 
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TGraphicControl::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+
 private:
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     bool Loading() const { return ComponentState().Contains(csLoading); }
-    bool Command(TMessage& Message);
     void StartTimer();
     void StopTimer();
     void FreeTmpProgress();
@@ -136,6 +145,7 @@ private:
     TsGaugeKind FKind = gkHorizontalBar;
     bool FShowText = true;
     UnicodeString FSuffix;
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData = nullptr;  // owned, freed first
     TColor FForeColor = clBlack;
     TBorderStyle FBorderStyle = bsSingle;

@@ -31,15 +31,13 @@ TsGroupBox::~TsGroupBox() { FCommonData.reset(); }
 void TsGroupBox::AfterConstruction()
 {
     TGroupBox::AfterConstruction();
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
-    FCommonData->Loaded();
+    FFrame.Loaded(true);
 }
 
 void TsGroupBox::Loaded()
 {
     TGroupBox::Loaded();
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
-    FCommonData->Loaded();
+    FFrame.Loaded(true);
 }
 
 void TsGroupBox::AdjustClientRect(TRect& Rect)
@@ -206,49 +204,43 @@ void TsGroupBox::PaintToDC(HDC DC)
     SetParentUpdated(this);
 }
 
-// The command sub-commands the box answers skinned or not; true when the
-// message is finished.
-bool TsGroupBox::CommandFirst(TMessage& Message)
+// --- the command message, skinned or not
+
+bool TsGroupBox::SkinCommandBefore(TMessage& Message)
+{
+    if (Cmd(Message) == SMC_SKIN_SET)
+        KorvexBroadCast(this, Message);
+    return true;
+}
+
+bool TsGroupBox::SkinCommandAfter(TMessage& Message)
+{
+    if (Cmd(Message) != SMC_SKIN_SET) {
+        KorvexBroadCast(this, Message);
+        FCommonData->BGChanged = true;
+        Repaint();
+    }
+    return true;
+}
+
+bool TsGroupBox::ForeignSkinCommand(TMessage& Message)
+{
+    KorvexBroadCast(this, Message);
+    return true;
+}
+
+bool TsGroupBox::OwnCommand(TMessage& Message)
 {
     TsCommonData* d = FCommonData.get();
-    const bool own = d && Message.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
-    switch (Cmd(Message)) {
-    case SMC_SKIN_SET:
-        KorvexBroadCast(this, Message);
-        if (own)
-            CommonWndProc(Message, d);
-        return true;
-    case SMC_SKIN_REMOVE:
-    case SMC_SKIN_REFRESH:
-        if (own) {
-            CommonWndProc(Message, d);
-            KorvexBroadCast(this, Message);
-            d->BGChanged = true;
-            Repaint();
-        } else {
-            KorvexBroadCast(this, Message);
-        }
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_BG_INFO:
-        if (FCaptionSkin.empty() || !Message.LParam || !d)
-            return false;
-        {
-            // With a caption section of its own the box answers from its
-            // picture whatever its section is.
-            auto* info = reinterpret_cast<PkvBGInfo>(Message.LParam);
-            info->Bmp = d->FCacheBmp;
-            info->Offset = TPoint(0, 0);
-            info->BgType = btCache;
-        }
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
-    }
-    return false;
+    if (Cmd(Message) != SMC_GET_BG_INFO || FCaptionSkin.empty() || !Message.LParam || !d)
+        return false;
+    // With a caption section of its own the box answers from its picture
+    // whatever its section is.
+    auto* info = reinterpret_cast<PkvBGInfo>(Message.LParam);
+    info->Bmp = d->FCacheBmp;
+    info->Offset = TPoint(0, 0);
+    info->BgType = btCache;
+    return true;
 }
 
 bool TsGroupBox::SkinnedCommand(TMessage& Message)
@@ -278,10 +270,8 @@ bool TsGroupBox::SkinnedCommand(TMessage& Message)
     }
 }
 
-void TsGroupBox::GeneralTail(TMessage& Message)
+void TsGroupBox::AfterInherited(TMessage& Message)
 {
-    if (!CommonWndProc(Message, FCommonData.get()))
-        TGroupBox::WndProc(Message);
     if (Message.Msg == WM_SIZE && ComponentState().Contains(csDesigning) && HandleAllocated())
         SendMessageW(Handle(), WM_PAINT, 0, 0);
 }
@@ -301,50 +291,43 @@ void TsGroupBox::WMPaintSkinned(TMessage& Message)
     Message.Result = 0;
 }
 
-void TsGroupBox::WndProc(TMessage& Message)
+bool TsGroupBox::OwnSkinnedMessage(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && CommandFirst(Message))
-        return;
     TsCommonData* d = FCommonData.get();
-    if (!d || !ControlIsReady(this) || !d->Skinned()) {
-        TGroupBox::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD) {
-        if (!SkinnedCommand(Message))
-            GeneralTail(Message);
-        return;
-    }
+    if (Message.Msg == SM_KORVEXCMD)
+        return SkinnedCommand(Message);
     switch (Message.Msg) {
     case WM_MOVE:
         d->BGChanged = d->BGChanged || d->RepaintIfMoved();
-        break;
+        return false;
     case WM_WINDOWPOSCHANGED:
     case CM_VISIBLECHANGED:
         d->BGChanged = true;
-        break;
+        return false;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         TGroupBox::WndProc(Message);
-        return;
+        return true;
     case WM_PAINT:
         WMPaintSkinned(Message);
-        return;
+        return true;
     case WM_ERASEBKGND:
         Message.Result = 1;
         if (ComponentState().Contains(csDesigning))
             TGroupBox::WndProc(Message);
-        return;
+        return true;
     case WM_PRINT:
         d->SetUpdating(false);
         PaintToDC(reinterpret_cast<HDC>(Message.WParam));
-        return;
+        return true;
     case CM_TEXTCHANGED:
         d->Invalidate();
-        return;
+        return true;
     }
-    GeneralTail(Message);
+    return false;
 }
+
+void TsGroupBox::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 // ---------------------------------------------------------------------------
 // TsGroupButton
@@ -587,12 +570,11 @@ void TsRadioGroup::ReadState(TReader* Reader)
     UpdateButtons();
 }
 
-void TsRadioGroup::WndProc(TMessage& Message)
+bool TsRadioGroup::SkinCommandBefore(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && Cmd(Message) == SMC_SKIN_REFRESH && FCommonData &&
-        Message.LParam == reinterpret_cast<LPARAM>(FCommonData->GetSkinManager()))
+    if (Cmd(Message) == SMC_SKIN_REFRESH)
         ArrangeButtons();
-    TsGroupBox::WndProc(Message);
+    return TsGroupBox::SkinCommandBefore(Message);
 }
 
 void TsRadioGroup::WMSize(TMessage& Message)

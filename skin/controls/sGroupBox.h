@@ -21,11 +21,12 @@
 #include "skin/controls/sRadioButton.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sConst.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 // Class-of-control code (section "GROUPBOX"); the radio group shares it.
 constexpr int COC_TsGroupBox = 74;
 
-class TsGroupBox : public TGroupBox {
+class TsGroupBox : public TGroupBox, public TsSkinFrameHost {
     KV_CLASS(TsGroupBox)
     KV_PUBLISHED
 public:
@@ -62,12 +63,23 @@ protected:
     void Paint() override;
     void CMFontChanged(TMessage& Message) override;
 
+    // TsSkinFrameHost: a container passes the skin messages on to its
+    // children, of any manager.
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
+    void InheritedWndProc(TMessage& Message) override { TGroupBox::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool ForeignSkinCommand(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+
+    TsSkinFrame FFrame{*this};
     std::unique_ptr<TsCommonData> FCommonData;
 
 private:
-    bool CommandFirst(TMessage& Message);
     bool SkinnedCommand(TMessage& Message);
-    void GeneralTail(TMessage& Message);
     void WMPaintSkinned(TMessage& Message);
     void CopyParentStrip(const TCacheInfo& CI, const TRect& CR);
 
@@ -109,7 +121,6 @@ public:
     ~TsRadioGroup() override;
     void Loaded() override;
     void ReadState(TReader* Reader) override;
-    void WndProc(TMessage& Message) override;
     // Whether the button of NewIndex may be checked: OnChanging's answer,
     // True without one.
     virtual bool CanModify(int NewIndex);
@@ -130,6 +141,8 @@ public:
     TkvIndexChangingEvent OnChanging;
 
 protected:
+    // The buttons are arranged again before a skin refresh.
+    bool SkinCommandBefore(TMessage& Message) override;
     void WMSize(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
     void CMFontChanged(TMessage& Message) override;

@@ -12,7 +12,6 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
@@ -95,19 +94,6 @@ void TsCustomListView::FreeScrollWrapper()
         UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, false, ListSW);
 }
 
-void TsCustomListView::ApplySectionColors()
-{
-    TsCommonData* d = FCommonData;
-    TsSkinManager* m = d->GetSkinManager();
-    if (!m || !m->IsValidSkinIndex(d->SkinIndex))
-        return;
-    const TsGeneralData& g = m->gd[size_t(d->SkinIndex)];
-    if (!d->CustomColor())
-        SetColor(g.Color);
-    if (!d->CustomFont())
-        Font()->SetColor(g.FontColor[1]);
-}
-
 void TsCustomListView::CreateWnd()
 {
     TCustomListView::CreateWnd();
@@ -117,7 +103,7 @@ void TsCustomListView::CreateWnd()
         HandleException();
     }
     if (FCommonData->Skinned())
-        ApplySectionColors();
+        FCommonData->ApplySectionColors();
     InitControl(true);
     // A header the list made before its messages reached this control.
     if (!FhWndHeader)
@@ -219,20 +205,20 @@ void TsCustomListView::UpdateBars()
         UpdateScrolls(ListSW, true);
 }
 
-bool TsCustomListView::Command(TMessage& Message)
+bool TsCustomListView::SkinCommandBefore(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
-    switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        return true;
-    case SMC_SKIN_REMOVE: {
-        if (!OwnManagerCommand(Message, d))
-            return false;
+    const int cmd = Message.WParamHi;
+    if (cmd != SMC_SKIN_SET)
         Items()->BeginUpdate();
-        CommonWndProc(Message, d);
+    return true;
+}
+
+bool TsCustomListView::SkinCommandAfter(TMessage& Message)
+{
+    const int cmd = Message.WParamHi;
+    TsCommonData* d = FCommonData;
+    switch (cmd) {
+    case SMC_SKIN_REMOVE:
         // The wrapper goes first: it gives back the colours it found, which
         // were already the skin's; the system's own come after it.
         FreeScrollWrapper();
@@ -243,36 +229,43 @@ bool TsCustomListView::Command(TMessage& Message)
         Items()->EndUpdate();
         if (HandleAllocated())
             ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
-        return true;
-    }
+        break;
     case SMC_SKIN_REFRESH:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        Items()->BeginUpdate();
-        CommonWndProc(Message, d);
         if (d->Skinned() && !IsLoading())
-            ApplySectionColors();
+            FCommonData->ApplySectionColors();
         if (HandleAllocated() && Kv_UninitializeFlatSB)
             Kv_UninitializeFlatSB(Handle());
         RefreshEditScrolls(d, ListSW);
         if (HandleAllocated())
             ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
         Items()->EndUpdate();
-        return true;
+        break;
+    }
+    return true;
+}
+
+bool TsCustomListView::OwnCommand(TMessage& Message)
+{
+    if (!FCommonData)
+        return false;
+    switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
         PaintHeader();
         return true;
-    case SMC_IS_SKINNED:
     case SMC_SCROLL_BEGIN:  // the skinned bars send full positions in LParam
         Message.Result = 1;
         return true;
     case SMC_GET_UPDATING:
-        Message.Result = d->FUpdating ? 1 : 0;
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
+        Message.Result = FCommonData->FUpdating ? 1 : 0;
         return true;
     }
+    return false;
+}
+
+bool TsCustomListView::BeforeFrame(TMessage& Message)
+{
+    if (Message.Msg == WM_PARENTNOTIFY && FCommonData)
+        ParentNotify(Message);
     return false;
 }
 
@@ -313,7 +306,7 @@ void TsCustomListView::ClearHotColumn()
 }
 
 // The entries of the skinned list's own; true when the message is finished.
-bool TsCustomListView::SkinnedMessage(TMessage& Message)
+bool TsCustomListView::OwnSkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
     switch (Message.Msg) {
@@ -378,13 +371,15 @@ bool TsCustomListView::ColumnWithoutImage(TMessage& Message)
     copy.mask &= ~UINT(LVCF_IMAGE);
     const LPARAM given = Message.LParam;
     Message.LParam = reinterpret_cast<LPARAM>(&copy);
-    GeneralPath(Message);
+    FFrame.PassOn(Message);
     Message.LParam = given;
     return true;
 }
 
 void TsCustomListView::AfterInherited(TMessage& Message)
 {
+    if (!SkinnedNow())
+        return;
     TsCommonData* d = FCommonData;
     switch (Message.Msg) {
     case WM_MOVE:
@@ -428,40 +423,14 @@ void TsCustomListView::AfterInherited(TMessage& Message)
     }
 }
 
-void TsCustomListView::GeneralPath(TMessage& Message)
+void TsCustomListView::AfterMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
-    if (CommonWndProc(Message, d))
-        return;
-    TControlLifeWatch life(this);
-    TCustomListView::WndProc(Message);
-    if (life.Alive() && FCommonData && SkinnedNow())
-        AfterInherited(Message);
-}
-
-void TsCustomListView::WndProc(TMessage& Message)
-{
-    TsCommonData* d = FCommonData;
-    if (!d) {
-        TCustomListView::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    if (Message.Msg == WM_PARENTNOTIFY)
-        ParentNotify(Message);
-    TControlLifeWatch life(this);
-    if (!SkinnedNow()) {
-        TCustomListView::WndProc(Message);
-    } else if (!SkinnedMessage(Message)) {
-        GeneralPath(Message);
-    }
-    if (!life.Alive() || !FCommonData)
-        return;
     // The label does not follow the enabled state here.
-    if (Message.Msg != CM_ENABLEDCHANGED)
+    if (FCommonData && Message.Msg != CM_ENABLEDCHANGED)
         BoundLabelFollows(FBoundLabel, this, TsDisabledKind{dkBlended}, Message);
 }
+
+void TsCustomListView::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 void TsCustomListView::CMMouseLeave(TMessage& Message)
 {

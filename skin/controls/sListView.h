@@ -6,11 +6,10 @@
 // kvSBUtils_Header).  It is the base of the shell list view, which uses it
 // in virtual mode.
 //
-// It takes from the skinned control frame (FRAME.md) the creation of its
-// skin data and bound label and the command message first, sub-commands 1
-// to 3 only for its own manager; its window procedure is its own.  The
-// header ("SysHeader32" child) is subclassed when the list makes it and let
-// go when it goes or the list does.  GUI thread only.
+// It runs on the skinned control frame (TsSkinFrame, FRAME.md); the native
+// list paints, so the frame's cache protocol is not used.  The header
+// ("SysHeader32" child) is subclassed when the list makes it and let go
+// when it goes or the list does.  GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +20,7 @@
 #include "classlib/controls/SubclassWindow.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sConst.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsBoundLabel;
 class TkvScrollWnd;
@@ -28,7 +28,7 @@ class TkvScrollWnd;
 // The class-of-control code of the list view (section "EDIT").
 constexpr int COC_TsListView = 10;
 
-class TsCustomListView : public TCustomListView {
+class TsCustomListView : public TCustomListView, public TsSkinFrameHost {
     KV_CLASS(TsCustomListView)
     KV_PUBLISHED
 public:
@@ -84,16 +84,25 @@ protected:
     // Read from a stream now (the field, or the component's own state).
     bool IsLoading() const;
 
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TCustomListView::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool BeforeFrame(TMessage& Message) override;
+    bool FrameSkinned() override { return FCommonData && SkinnedNow(); }
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
+
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData = nullptr;  // owned, freed last
     TkvScrollWnd* ListSW = nullptr;       // owned: the skinned bars; nil while unskinned
 
 private:
-    bool Command(TMessage& Message);
-    bool SkinnedMessage(TMessage& Message);
     bool ColumnWithoutImage(TMessage& Message);
-    void GeneralPath(TMessage& Message);
-    void AfterInherited(TMessage& Message);
-    void ApplySectionColors();
     void ParentNotify(TMessage& Message);
     void HoldHeader(HWND Header);
     void ReleaseHeader();

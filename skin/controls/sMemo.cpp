@@ -5,7 +5,6 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
@@ -30,13 +29,13 @@ TsMemo::~TsMemo()
 void TsMemo::AfterConstruction()
 {
     TMemo::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsMemo::Loaded()
 {
     TMemo::Loaded();
-    FCommonData->Loaded();
+    FFrame.Loaded();
     RefreshEditScrolls(FCommonData, ListSW);
 }
 
@@ -54,40 +53,51 @@ void TsMemo::Redraw()
         ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
-bool TsMemo::Command(TMessage& Message)
+// --- the frame's hooks
+
+bool TsMemo::SkinCommandBefore(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
-    switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        return true;
-    case SMC_SKIN_REMOVE:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        // The wrapper gives the memo's own colours back as it goes.
-        if (ListSW)
-            UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, true, ListSW);
-        CommonWndProc(Message, d);
-        if (HandleAllocated())
-            RecreateWnd();
-        return true;
-    case SMC_SKIN_REFRESH:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        RefreshEditScrolls(d, ListSW);
+    const int cmd = Message.WParamHi;
+    // The wrapper gives the memo's own colours back as it goes.
+    if (cmd == SMC_SKIN_REMOVE && ListSW)
+        UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, true, ListSW);
+    return true;
+}
+
+bool TsMemo::SkinCommandAfter(TMessage& Message)
+{
+    const int cmd = Message.WParamHi;
+    if (cmd == SMC_SKIN_REMOVE && HandleAllocated())
+        RecreateWnd();
+    if (cmd == SMC_SKIN_REFRESH) {
+        RefreshEditScrolls(FCommonData, ListSW);
         Redraw();
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
+    }
+    return true;
+}
+
+bool TsMemo::BeforeFrame(TMessage& Message)
+{
+    if (Message.Msg == CM_FONTCHANGED && FCommonData && Showing())
+        Redraw();
+    return false;
+}
+
+bool TsMemo::OwnSkinnedMessage(TMessage& Message)
+{
+    if (Message.Msg != WM_PAINT)
+        return false;
+    TsCommonData* d = FCommonData;
+    d->FUpdating = d->GetUpdating();
+    if (d->FUpdating) {
+        // Not now: the request is only validated.
+        PAINTSTRUCT ps{};
+        ::BeginPaint(Handle(), &ps);
+        ::EndPaint(Handle(), &ps);
         return true;
     }
-    return false;
+    TMemo::WndProc(Message);
+    return true;
 }
 
 void TsMemo::AfterInherited(TMessage& Message)
@@ -113,40 +123,13 @@ void TsMemo::AfterInherited(TMessage& Message)
     }
 }
 
-void TsMemo::WndProc(TMessage& Message)
+void TsMemo::AfterMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
-    if (!d) {
-        TMemo::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == CM_FONTCHANGED && Showing())
-        Redraw();
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    TControlLifeWatch life(this);
-    if (ControlIsReady(this) && d->Skinned()) {
-        if (Message.Msg == WM_PAINT) {
-            d->FUpdating = d->GetUpdating();
-            if (d->FUpdating) {
-                // Not now: the request is only validated.
-                PAINTSTRUCT ps{};
-                ::BeginPaint(Handle(), &ps);
-                ::EndPaint(Handle(), &ps);
-                return;
-            }
-            TMemo::WndProc(Message);
-        } else if (!CommonWndProc(Message, d)) {
-            TMemo::WndProc(Message);
-            if (life.Alive() && FCommonData)
-                AfterInherited(Message);
-        }
-    } else {
-        TMemo::WndProc(Message);
-    }
-    if (life.Alive() && FCommonData)
+    if (FCommonData)
         BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
 }
+
+void TsMemo::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsMemo, TMemo)
     B.Object(L"SkinData", &C::SkinData);

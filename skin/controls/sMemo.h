@@ -2,9 +2,9 @@
 // text; the skin gives it the section's frame and colours and the library's
 // skinned scroll bars through an edit wrapper kept in ListSW (skin/wrappers
 // kvSBUtils_Edits), which also gives the memo's own colours back when it
-// goes.  It takes from the skinned control frame (FRAME.md) its skin data,
-// bound label and the command message first; its window procedure is its
-// own.  GUI thread only.
+// goes.  It runs on the skinned control frame (TsSkinFrame, FRAME.md); the
+// native edit paints, so the frame's cache protocol is not used.  GUI
+// thread only.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include "classlib/controls/StdCtrls.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sConst.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsBoundLabel;
 class TkvScrollWnd;
@@ -19,7 +20,7 @@ class TkvScrollWnd;
 // The class-of-control code of the memo (section "EDIT").
 constexpr int COC_TsMemo = 7;
 
-class TsMemo : public TMemo {
+class TsMemo : public TMemo, public TsSkinFrameHost {
     KV_CLASS(TsMemo)
     KV_PUBLISHED
 public:
@@ -39,11 +40,22 @@ public:
     // The skinned bars' wrapper; nil while unskinned.
     TkvScrollWnd* ListSW = nullptr;
 
+protected:
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TMemo::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool BeforeFrame(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
+
 private:
-    bool Command(TMessage& Message);
-    void AfterInherited(TMessage& Message);
     void Redraw();
 
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData = nullptr;  // owned, freed last
     TsDisabledKind FDisabledKind{dkBlended};
     TsBoundLabel* FBoundLabel = nullptr;  // owned

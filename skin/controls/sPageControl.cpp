@@ -111,8 +111,7 @@ TsPageControl::~TsPageControl()
 void TsPageControl::AfterConstruction()
 {
     TPageControl::AfterConstruction();
-    if (FCommonData)
-        FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsPageControl::Loaded()

@@ -31,6 +31,7 @@
 #include "skin/controls/sUpDown.h"
 #include "skin/core/sCommonData.h"
 #include "skin/wrappers/kvSBUtils_Tabs.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsPageControl;
 class TsTabSheet;
@@ -155,7 +156,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-class TsPageControl : public TPageControl, public TkvTabPainter {
+class TsPageControl : public TPageControl, public TkvTabPainter, public TsSkinFrameHost {
     KV_CLASS(TsPageControl)
     KV_PUBLISHED
 public:
@@ -260,14 +261,29 @@ protected:
     void UpdateActivePage() override;
     void CreateWnd() override;
 
+    // TsSkinFrameHost: a container passes the skin messages on to its
+    // pages, of any manager; every other command ends here.  Skinned, the
+    // control runs CommonWndProc before its paint entries.
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TPageControl::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool ForeignSkinCommand(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool BeforeFrame(TMessage& Message) override;
+    bool FrameSkinned() override;
+    void NotSkinnedMessage(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    bool FrameRunsCommonWndProc() override { return false; }
+    void AfterInherited(TMessage& Message) override;
+
 private:
     friend class TsTabSheet;
     bool Skinned() const;
     bool Reading() const;
-    bool Command(TMessage& Message);
     bool SkinnedWindowMessage(TMessage& Message);
-    void CommonSkinned(TMessage& Message);
-    void AfterInherited(const TMessage& Message, int OldPageCount);
+    bool CommonSkinned(TMessage& Message);
     void AnswerBGInfo(PkvBGInfo Info);
     void PaintMessage(TMessage& Message);
     void CNNotifySkinned(TMessage& Message);
@@ -296,7 +312,10 @@ private:
     // The page area's section for the tabs' side (-1: the skin lacks it).
     int FBodyIndex = -1;
 
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData = nullptr;  // owned, freed last
+    // The page count before a CM_CONTROLLISTCHANGE reached the class library.
+    int FPagesBeforeChange = 0;
     TkvAnimatEvents FAnimatEvents{aeGlobalDef};
     bool FShowCloseBtns = false;
     UnicodeString FCloseBtnSkin;

@@ -174,9 +174,6 @@ bool TsTabSheet::Command(TMessage& Message)
             ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
         SetParentUpdated(this);
         return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
     case SMC_GET_UPDATING:
         if (!skinned)
             return false;
@@ -225,11 +222,8 @@ bool TsTabSheet::Command(TMessage& Message)
         }
         Message.Result = d ? d->CtrlSkinState : 0;
         return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
     }
-    return false;
+    return AnswerFrameQuery(Message);
 }
 
 void TsTabSheet::WndProc(TMessage& Message)

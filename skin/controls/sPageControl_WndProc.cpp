@@ -31,47 +31,62 @@ void Redraw(TWinControl* Control, UINT Flags)
 // ---------------------------------------------------------------------------
 // The command message.
 
-bool TsPageControl::Command(TMessage& Message)
+bool TsPageControl::SkinCommandBefore(TMessage& Message)
 {
-    TsSkinManager* m = FCommonData->GetSkinManager();
-    const bool own = Message.LParam == reinterpret_cast<LPARAM>(m);
+    if (HIWORD(Message.WParam) == SMC_SKIN_SET)
+        KorvexBroadCast(this, Message);
+    return true;
+}
+
+bool TsPageControl::SkinCommandAfter(TMessage& Message)
+{
     switch (HIWORD(Message.WParam)) {
     case SMC_SKIN_SET:
-        KorvexBroadCast(this, Message);
-        if (own) {
-            CommonWndProc(Message, FCommonData);
-            LayoutChanged();
-        }
+        LayoutChanged();
         UpdateBtnData();
         return true;
-    case SMC_SKIN_REMOVE:
-        if (own) {
-            CommonWndProc(Message, FCommonData);
-            const bool hadScroller = UpDown && UpDown->Visible();
-            CheckUpDown();
-            ArrangeButtons();
-            // The system's scroller comes back with a new window.
-            if (hadScroller && HandleAllocated())
-                RecreateWnd();
-            Redraw(this, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
-        }
-        KorvexBroadCast(this, Message);
-        return true;
-    case SMC_SKIN_REFRESH:
-        if (own) {
-            CommonWndProc(Message, FCommonData);
-            if (Showing())
-                Redraw(this, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
-            if (TTabSheet* page = ActivePage())
-                AddToAdapter(page);
-            UpdateBtnData();
-            CheckUpDown();
-            ArrangeButtons();
-            if (UpDown)
-                UpDown->SetButtonSkin(m && m->GetSkinIndex(L"UPDOWNBTN") >= 0 ? L"UPDOWNBTN" : L"BUTTON");
-        }
-        KorvexBroadCast(this, Message);
-        return true;
+    case SMC_SKIN_REMOVE: {
+        const bool hadScroller = UpDown && UpDown->Visible();
+        CheckUpDown();
+        ArrangeButtons();
+        // The system's scroller comes back with a new window.
+        if (hadScroller && HandleAllocated())
+            RecreateWnd();
+        Redraw(this, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+        break;
+    }
+    case SMC_SKIN_REFRESH: {
+        if (Showing())
+            Redraw(this, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+        if (TTabSheet* page = ActivePage())
+            AddToAdapter(page);
+        UpdateBtnData();
+        CheckUpDown();
+        ArrangeButtons();
+        TsSkinManager* m = FCommonData->GetSkinManager();
+        if (UpDown)
+            UpDown->SetButtonSkin(m && m->GetSkinIndex(L"UPDOWNBTN") >= 0 ? L"UPDOWNBTN" : L"BUTTON");
+        break;
+    }
+    }
+    KorvexBroadCast(this, Message);
+    return true;
+}
+
+bool TsPageControl::ForeignSkinCommand(TMessage& Message)
+{
+    KorvexBroadCast(this, Message);
+    if (HIWORD(Message.WParam) == SMC_SKIN_SET)
+        UpdateBtnData();
+    return true;
+}
+
+// Every other command ends here: the class library gets what the skin data
+// does not answer.
+bool TsPageControl::OwnCommand(TMessage& Message)
+{
+    TsSkinManager* m = FCommonData->GetSkinManager();
+    switch (HIWORD(Message.WParam)) {
     case SMC_PARENT_UPDATED:
         if (FCommonData->FUpdating) {
             FCommonData->FUpdating = false;
@@ -106,11 +121,10 @@ bool TsPageControl::Command(TMessage& Message)
                     SendAMessage(page->Controls(i), SMC_CTRL_STATE, 1);
         }
         return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
     }
-    return CommonMessage(Message, FCommonData);
+    if (!CommonMessage(Message, FCommonData))
+        TPageControl::WndProc(Message);
+    return true;
 }
 
 // What a child sees behind it: the control's own picture, tab strip and
@@ -394,27 +408,26 @@ void TsPageControl::PaintMessage(TMessage& Message)
     Message.Result = 0;
 }
 
-// The entries of every skinned control with this control's own ones;
-// then the class library's handling and what follows it.
-void TsPageControl::CommonSkinned(TMessage& Message)
+// CommonWndProc and the paint entries; true when the message is finished.
+bool TsPageControl::CommonSkinned(TMessage& Message)
 {
     if (CommonWndProc(Message, FCommonData))
-        return;
+        return true;
     const bool loading = Reading();
     switch (Message.Msg) {
     case WM_PAINT:
         if (!Visible() && !ComponentState().Contains(csDesigning))
             break;
         PaintMessage(Message);
-        return;
+        return true;
     case WM_ERASEBKGND:
         PaintMessage(Message);
-        return;
+        return true;
     case WM_PRINT:
         ArrangeNow();
         FCommonData->FUpdating = false;
         KvPaint(reinterpret_cast<HDC>(Message.WParam));
-        return;
+        return true;
     case WM_HSCROLL:
     case WM_STYLECHANGING:
     case WM_STYLECHANGED:
@@ -426,16 +439,22 @@ void TsPageControl::CommonSkinned(TMessage& Message)
     case TCM_SETCURSEL:
         FCommonData->BGChanged = true;
         break;
+    case CM_CONTROLLISTCHANGE:
+        FPagesBeforeChange = PageCount();
+        break;
     }
-    const int pages = PageCount();
-    std::shared_ptr<bool> alive = FAlive;
-    TPageControl::WndProc(Message);
-    if (*alive && FCommonData && HandleAllocated())
-        AfterInherited(Message, pages);
+    return false;
 }
 
-void TsPageControl::AfterInherited(const TMessage& Message, int OldPageCount)
+bool TsPageControl::OwnSkinnedMessage(TMessage& Message)
 {
+    return SkinnedWindowMessage(Message) || CommonSkinned(Message);
+}
+
+void TsPageControl::AfterInherited(TMessage& Message)
+{
+    if (!HandleAllocated())
+        return;
     switch (Message.Msg) {
     case WM_SIZE:
         if (!Reading()) {
@@ -458,19 +477,19 @@ void TsPageControl::AfterInherited(const TMessage& Message, int OldPageCount)
         SetParentUpdated(this);
         break;
     case CM_CONTROLLISTCHANGE:
-        if (PageCount() != OldPageCount && FCommonData->GetSkinManager() &&
+        if (PageCount() != FPagesBeforeChange && FCommonData->GetSkinManager() &&
             FCommonData->GetSkinManager()->SkinningRules().Contains(srThirdParty))
             AddToAdapter(this);
         break;
     }
 }
 
-void TsPageControl::WndProc(TMessage& Message)
+bool TsPageControl::BeforeFrame(TMessage& Message)
 {
     switch (Message.Msg) {
     case PCM_ARRANGE:
         ArrangeNow();
-        return;
+        return true;
     case CM_CONTROLLISTCHANGE:
         // A page that leaves is no longer hot, held or being closed.
         if (!Message.LParam)
@@ -484,25 +503,22 @@ void TsPageControl::WndProc(TMessage& Message)
         LayoutChanged();
         break;
     }
-    if (!FCommonData) {
-        TPageControl::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD) {
-        if (!Command(Message))
-            TPageControl::WndProc(Message);
-        return;
-    }
-    if (!ControlIsReady(this) || !FCommonData->Skinned(true)) {
-        std::shared_ptr<bool> alive = FAlive;
-        if (Message.Msg == WM_PAINT || Message.Msg == WM_PRINT)
-            ArrangeNow();
-        TPageControl::WndProc(Message);
-        if (*alive && (Message.Msg == WM_WINDOWPOSCHANGING || Message.Msg == CM_INVALIDATE || Message.Msg == WM_SIZE))
-            LayoutChanged();
-        return;
-    }
-    if (SkinnedWindowMessage(Message))
-        return;
-    CommonSkinned(Message);
+    if (FCommonData)
+        return false;
+    TPageControl::WndProc(Message);
+    return true;
 }
+
+bool TsPageControl::FrameSkinned() { return ControlIsReady(this) && FCommonData->Skinned(true); }
+
+void TsPageControl::NotSkinnedMessage(TMessage& Message)
+{
+    std::shared_ptr<bool> alive = FAlive;
+    if (Message.Msg == WM_PAINT || Message.Msg == WM_PRINT)
+        ArrangeNow();
+    TPageControl::WndProc(Message);
+    if (*alive && (Message.Msg == WM_WINDOWPOSCHANGING || Message.Msg == CM_INVALIDATE || Message.Msg == WM_SIZE))
+        LayoutChanged();
+}
+
+void TsPageControl::WndProc(TMessage& Message) { FFrame.WndProc(Message); }

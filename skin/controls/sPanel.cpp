@@ -19,14 +19,6 @@ namespace {
 
 int Cmd(const TMessage& M) { return HIWORD(M.WParam); }
 
-// Runs SkinData's Loaded once the skin data exists (it is dropped first in
-// the destructor).
-void SkinLoaded(TsCommonData* Data)
-{
-    if (Data)
-        Data->Loaded();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -47,13 +39,13 @@ TsPanel::~TsPanel()
 void TsPanel::AfterConstruction()
 {
     TPanel::AfterConstruction();
-    SkinLoaded(FCommonData);
+    FFrame.Loaded();
 }
 
 void TsPanel::Loaded()
 {
     TPanel::Loaded();
-    SkinLoaded(FCommonData);
+    FFrame.Loaded();
 }
 
 int TsPanel::BevelInset() const
@@ -234,70 +226,51 @@ void TsPanel::RedrawAll()
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
 }
 
-// The command sub-commands the panel answers skinned or not; true when the
-// message is finished.
-bool TsPanel::CommandFirst(TMessage& Message)
+// --- the command message, skinned or not
+
+bool TsPanel::SkinCommandBefore(TMessage& Message)
 {
-    const bool ownManager = FCommonData && Message.LParam == reinterpret_cast<LPARAM>(FCommonData->GetSkinManager());
-    switch (Cmd(Message)) {
-    case SMC_SKIN_SET:
+    if (Cmd(Message) != SMC_SKIN_REFRESH)
         FControlStyle -= csOpaque;
+    if (Cmd(Message) == SMC_SKIN_SET)
         KorvexBroadCast(this, Message);
-        if (ownManager)
-            CommonWndProc(Message, FCommonData);
-        return true;
-    case SMC_SKIN_REMOVE:
+    return true;
+}
+
+bool TsPanel::SkinCommandAfter(TMessage& Message)
+{
+    if (Cmd(Message) == SMC_SKIN_REMOVE)
+        Invalidate();
+    else if (Cmd(Message) == SMC_SKIN_REFRESH && HandleAllocated() && !ComponentState().Contains(csLoading)) {
+        InvalidateRect(Handle(), nullptr, TRUE);
+        RedrawAll();
+    }
+    if (Cmd(Message) != SMC_SKIN_SET)
+        KorvexBroadCast(this, Message);
+    return true;
+}
+
+bool TsPanel::ForeignSkinCommand(TMessage& Message)
+{
+    if (Cmd(Message) != SMC_SKIN_REFRESH)
         FControlStyle -= csOpaque;
-        if (ownManager) {
-            CommonWndProc(Message, FCommonData);
-            Invalidate();
-        }
-        KorvexBroadCast(this, Message);
-        return true;
-    case SMC_SKIN_REFRESH:
-        if (ownManager) {
-            CommonWndProc(Message, FCommonData);
-            if (HandleAllocated() && !ComponentState().Contains(csLoading)) {
-                InvalidateRect(Handle(), nullptr, TRUE);
-                RedrawAll();
-            }
-        }
-        KorvexBroadCast(this, Message);
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_BG_INFO:
-        if (FCommonData && Message.LParam)
-            AnswerBGInfo(reinterpret_cast<PkvBGInfo>(Message.LParam));
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
-    default:
+    KorvexBroadCast(this, Message);
+    return true;
+}
+
+bool TsPanel::OwnCommand(TMessage& Message)
+{
+    if (Message.WParamHi != SMC_GET_BG_INFO)
         return false;
-    }
+    if (FCommonData && Message.LParam)
+        AnswerBGInfo(reinterpret_cast<PkvBGInfo>(Message.LParam));
+    return true;
 }
 
-void TsPanel::DefaultSkinned(TMessage& Message)
+bool TsPanel::WMPaintSkinned(TMessage& Message)
 {
-    if (!CommonWndProc(Message, FCommonData))
-        TPanel::WndProc(Message);
-    if (!FCommonData)
-        return;
-    if (Message.Msg == WM_SETFONT && !Caption().empty()) {
-        FCommonData->BGChanged = true;
-        Repaint();
-    } else if (Message.Msg == CM_ENABLEDCHANGED)
-        FCommonData->Invalidate();
-}
-
-void TsPanel::WMPaintSkinned(TMessage& Message)
-{
-    if (!Visible() && !ComponentState().Contains(csDesigning)) {
-        DefaultSkinned(Message);
-        return;
-    }
+    if (!Visible() && !ComponentState().Contains(csDesigning))
+        return false;
     PAINTSTRUCT ps{};
     HDC given = reinterpret_cast<HDC>(Message.WParam);
     HDC dc = given ? given : BeginPaint(Handle(), &ps);
@@ -317,6 +290,7 @@ void TsPanel::WMPaintSkinned(TMessage& Message)
     if (!given)
         EndPaint(Handle(), &ps);
     Message.Result = 0;
+    return true;
 }
 
 void TsPanel::WMPrintSkinned(TMessage& Message)
@@ -339,31 +313,34 @@ void TsPanel::WMPrintSkinned(TMessage& Message)
         FreeAndNil(FCommonData->FCacheBmp);
 }
 
-bool TsPanel::SkinnedMessage(TMessage& Message)
+bool TsPanel::SkinnedCommand(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD) {
-        switch (Cmd(Message)) {
-        case SMC_PARENT_UPDATED:
-            if (FCommonData->FUpdating) {
-                FCommonData->FUpdating = false;
-                FCommonData->FUpdating = FCommonData->GetUpdating();
-                if (!FCommonData->FUpdating)
-                    RedrawAll();
-            }
-            SetParentUpdated(this);
-            return true;
-        case SMC_GET_UPDATING:
-            Message.Result = FCommonData->GetUpdating() ? 1 : 0;
-            return true;
-        default:
-            CommonMessage(Message, FCommonData);
-            return true;
+    switch (Cmd(Message)) {
+    case SMC_PARENT_UPDATED:
+        if (FCommonData->FUpdating) {
+            FCommonData->FUpdating = false;
+            FCommonData->FUpdating = FCommonData->GetUpdating();
+            if (!FCommonData->FUpdating)
+                RedrawAll();
         }
+        SetParentUpdated(this);
+        return true;
+    case SMC_GET_UPDATING:
+        Message.Result = FCommonData->GetUpdating() ? 1 : 0;
+        return true;
+    default:
+        CommonMessage(Message, FCommonData);
+        return true;
     }
+}
+
+bool TsPanel::OwnSkinnedMessage(TMessage& Message)
+{
+    if (Message.Msg == SM_KORVEXCMD)
+        return SkinnedCommand(Message);
     switch (Message.Msg) {
     case WM_PAINT:
-        WMPaintSkinned(Message);
-        return true;
+        return WMPaintSkinned(Message);
     case WM_ERASEBKGND:
         FCommonData->FUpdating = FCommonData->GetUpdating();
         if (!UsesCache() && !FCommonData->FUpdating)
@@ -375,13 +352,11 @@ bool TsPanel::SkinnedMessage(TMessage& Message)
         return true;
     case WM_SIZE:
         FCommonData->BGChanged = true;
-        DefaultSkinned(Message);
-        return true;
+        return false;
     case WM_WINDOWPOSCHANGING:
         if (BgIsTransparent(FCommonData))
             FCommonData->BGChanged = true;
-        DefaultSkinned(Message);
-        return true;
+        return false;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         TPanel::WndProc(Message);
@@ -394,16 +369,22 @@ bool TsPanel::SkinnedMessage(TMessage& Message)
     case CM_COLORCHANGED:
         if (FCommonData->CustomColor())
             FCommonData->BGChanged = true;
-        DefaultSkinned(Message);
-        return true;
+        return false;
     case CM_TEXTCHANGED:
         if (Parent())
             FCommonData->Invalidate();
         return true;
-    default:
-        DefaultSkinned(Message);
-        return true;
     }
+    return false;
+}
+
+void TsPanel::AfterInherited(TMessage& Message)
+{
+    if (Message.Msg == WM_SETFONT && !Caption().empty()) {
+        FCommonData->BGChanged = true;
+        Repaint();
+    } else if (Message.Msg == CM_ENABLEDCHANGED)
+        FCommonData->Invalidate();
 }
 
 void TsPanel::NotSkinnedMessage(TMessage& Message)
@@ -429,19 +410,15 @@ void TsPanel::NotSkinnedMessage(TMessage& Message)
     TPanel::WndProc(Message);
 }
 
-void TsPanel::WndProc(TMessage& Message)
+void TsPanel::AfterMessage(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && CommandFirst(Message))
-        return;
-    if (FCommonData && ControlIsReady(this) && FCommonData->Skinned())
-        SkinnedMessage(Message);
-    else
-        NotSkinnedMessage(Message);
     if (Message.Msg == CM_MOUSEENTER && FOnMouseEnter)
         FOnMouseEnter(this);
     else if (Message.Msg == CM_MOUSELEAVE && FOnMouseLeave)
         FOnMouseLeave(this);
 }
+
+void TsPanel::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 // ---------------------------------------------------------------------------
 // TsDragBar

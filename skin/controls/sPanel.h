@@ -17,12 +17,13 @@
 #include "classlib/rtl/Classes.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sConst.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 // Class-of-control codes (sections "PANEL" and "DRAGBAR").
 constexpr int COC_TsPanel = 51;
 constexpr int COC_TsDragBar = 56;
 
-class TsPanel : public TPanel {
+class TsPanel : public TPanel, public TsSkinFrameHost {
     KV_CLASS(TsPanel)
     KV_PUBLISHED
 public:
@@ -58,15 +59,28 @@ protected:
     // The background answer to a child (SMC_GET_BG_INFO).
     void AnswerBGInfo(PkvBGInfo Info);
 
+    // TsSkinFrameHost: a container passes the skin messages on to its
+    // children, of any manager, and answers their background requests
+    // whatever its own skin state.
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TPanel::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool ForeignSkinCommand(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    void NotSkinnedMessage(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
+
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData = nullptr;  // owned
     TPaintEvent FOnPaint;
 
 private:
-    bool CommandFirst(TMessage& Message);
-    bool SkinnedMessage(TMessage& Message);
-    void NotSkinnedMessage(TMessage& Message);
-    void DefaultSkinned(TMessage& Message);
-    void WMPaintSkinned(TMessage& Message);
+    bool SkinnedCommand(TMessage& Message);
+    bool WMPaintSkinned(TMessage& Message);
     void WMPrintSkinned(TMessage& Message);
     void RedrawAll();
     void PaintDirect(HDC DC);

@@ -5,41 +5,8 @@
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sFade.h"
 
-TsRadioButton::TsRadioButton(TComponent* AOwner)
-    : TRadioButton(AOwner), FCommonData(std::make_unique<TsCommonData>(this, false)),
-      FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsCheckCore>(*this, *this, *FFrame))
+TsRadioButton::TsRadioButton(TComponent* AOwner) : TsCheckControl(AOwner, COC_TsRadioButton)
 {
-    FCommonData->COC = COC_TsRadioButton;
-    FCommonData->FOwnerControl = this;
-    FAutoSize = true;
-}
-
-TsRadioButton::~TsRadioButton()
-{
-    FFrame->StopFade();
-    FCore.reset();
-    FFrame.reset();
-    FCommonData.reset();
-}
-
-void TsRadioButton::AfterConstruction()
-{
-    TRadioButton::AfterConstruction();
-    FCommonData->Loaded();
-}
-
-void TsRadioButton::Loaded()
-{
-    TRadioButton::Loaded();
-    FCommonData->Loaded();
-    AdjustSize();
-}
-
-void TsRadioButton::CreateWnd()
-{
-    TRadioButton::CreateWnd();
-    if (FCommonData)
-        FCommonData->BGChanged = true;
 }
 
 void TsRadioButton::Invalidate()
@@ -51,29 +18,6 @@ void TsRadioButton::Invalidate()
     if (AutoSize() && WordWrap() && !s.Contains(csLoading) && !s.Contains(csDestroying) &&
         !c.Contains(csRecreating) && !c.Contains(csCreating) && !c.Contains(csDestroyingHandle))
         SetWordWrap(false);
-}
-
-TAlignment TsRadioButton::GetControlsAlignment() const
-{
-    const TAlignment a = Alignment() == taLeftJustify ? taLeftJustify : taRightJustify;
-    if (!UseRightToLeftAlignment())
-        return a;
-    return a == taRightJustify ? taLeftJustify : taRightJustify;
-}
-
-bool TsRadioButton::CanAutoSize(int& NewWidth, int& NewHeight)
-{
-    if (!AutoSize())
-        return TRadioButton::CanAutoSize(NewWidth, NewHeight);
-    if (!FCore || !FCommonData->Skinned() || ComponentState().Contains(csLoading))
-        return false;
-    return FCore->SkinnedAutoSize(NewWidth, NewHeight);
-}
-
-void TsRadioButton::SizeChanged()
-{
-    if (AutoSize())
-        AdjustSize();
 }
 
 void TsRadioButton::SetGlyphChecked(TBitmap* Value)
@@ -93,49 +37,6 @@ void TsRadioButton::SetGlyphUnChecked(TBitmap* Value)
         FCommonData->Invalidate();
 }
 
-void TsRadioButton::SetMargin(int Value)
-{
-    if (Value == FCore->Margin)
-        return;
-    FCore->Margin = Value;
-    SizeChanged();
-    FCommonData->BGChanged = true;
-    Invalidate();
-}
-
-void TsRadioButton::SetTextIndent(int Value)
-{
-    if (Value == FCore->TextIndent)
-        return;
-    FCore->TextIndent = Value;
-    SizeChanged();
-    FCommonData->BGChanged = true;
-    Invalidate();
-}
-
-void TsRadioButton::SetShowFocus(bool Value)
-{
-    if (Value == FCore->ShowFocus)
-        return;
-    FCore->ShowFocus = Value;
-    FCommonData->BGChanged = true;
-    Invalidate();
-}
-
-void TsRadioButton::SetDisabledKind(TsDisabledKind Value)
-{
-    if (Value == FFrame->DisabledKind)
-        return;
-    FFrame->DisabledKind = Value;
-    FCommonData->Invalidate();
-}
-
-TBitmap* TsRadioButton::StateGlyph()
-{
-    TBitmap* g = Checked() ? FCore->GlyphChecked.get() : FCore->GlyphUnChecked.get();
-    return g->Empty() || g->Width() == 0 ? nullptr : g;
-}
-
 int TsRadioButton::StateMask(int& Mode)
 {
     Mode = 1;
@@ -150,20 +51,6 @@ void TsRadioButton::PressCompleted()
 {
     if (CanModify())
         SetChecked(true);
-}
-
-void TsRadioButton::FocusWithoutClick()
-{
-    if (!CanFocus())
-        return;
-    SetClicksDisabled(true);
-    try {
-        SetFocus();
-    } catch (...) {
-        SetClicksDisabled(false);
-        throw;
-    }
-    SetClicksDisabled(false);
 }
 
 void TsRadioButton::ParentUpdatedPaint()
@@ -198,35 +85,31 @@ void TsRadioButton::CheckMessage(TMessage& Message)
         FFrame->ChangePaint(true, aeMouseUp);
 }
 
-void TsRadioButton::WndProc(TMessage& Message)
+bool TsRadioButton::SkinCommandBefore(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH &&
-        OwnManagerCommand(Message, FCommonData.get()) && HandleAllocated()) {
+    const int cmd = Message.WParamHi;
+    if (cmd == SMC_SKIN_REFRESH && HandleAllocated()) {
         // A resize need not repaint the whole button: the cache covers it.
         const ULONG_PTR style = ::GetClassLongPtrW(Handle(), GCL_STYLE);
         ::SetClassLongPtrW(Handle(), GCL_STYLE, style & ~ULONG_PTR(CS_HREDRAW | CS_VREDRAW));
     }
+    return true;
+}
+
+bool TsRadioButton::BeforeFrame(TMessage& Message)
+{
     if (FCore->BeforeFrame(Message))
-        return;
+        return true;
     if (FCommonData->Skinned(true) && ControlIsReady(this) && Message.Msg == BM_SETCHECK) {
         CheckMessage(Message);
-        return;
+        return true;
     }
-    FFrame->WndProc(Message);
+    return false;
 }
 
 KV_BEGIN_PUBLISHED(TsRadioButton, TRadioButton)
-    B.Object(L"SkinData", &C::SkinData);
-    B.Bool(L"AutoSize", &C::AutoSize, &C::SetAutoSize, true);
-    B.Set(L"AnimatEvents", &C::AnimatEvents, &C::SetAnimatEvents, TkvAnimatEvents{aeGlobalDef}.Ord(),
-          {L"aeMouseEnter", L"aeMouseLeave", L"aeMouseDown", L"aeMouseUp", L"aeGlobalDef"}, L"TkvAnimatEvents");
-    B.Set(L"DisabledKind", &C::DisabledKind, &C::SetDisabledKind, 1, {L"dkBlended", L"dkGrayed"}, L"TsDisabledKind");
-    B.Object(L"GlyphChecked", &C::GlyphChecked, &C::SetGlyphChecked);
-    B.Object(L"GlyphUnChecked", &C::GlyphUnChecked, &C::SetGlyphUnChecked);
-    B.Int(L"Margin", &C::Margin, &C::SetMargin, 2);
-    B.Bool(L"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
-    B.Bool(L"ShowFocus", &C::ShowFocus, &C::SetShowFocus, true);
-    B.Int(L"TextIndent", &C::TextIndent, &C::SetTextIndent, 0);
+    PublishCheckSkin(B);
+    PublishCheckLayout(B);
 KV_END_PUBLISHED
 
 void RegisterRadioButtonClasses() { RegisterClasses<TsRadioButton>(); }

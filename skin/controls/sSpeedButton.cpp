@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
+#include "skin/controls/sButton_Layout.h"
 #include "skin/core/sInputSource.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
@@ -85,7 +87,7 @@ void TsSpeedButton::AfterConstruction()
 {
     TSpeedButton::AfterConstruction();
     FCreated = true;
-    FCommonData->Loaded();
+    FFrame.Loaded();
     if (FCommonData->Skinned())
         FControlStyle += csOpaque;
 }
@@ -93,7 +95,7 @@ void TsSpeedButton::AfterConstruction()
 void TsSpeedButton::Loaded()
 {
     TSpeedButton::Loaded();
-    FCommonData->Loaded();
+    FFrame.Loaded();
     if (FCommonData->Skinned())
         FControlStyle += csOpaque;
     // The image list wins over Glyph.
@@ -114,7 +116,7 @@ void TsSpeedButton::Notification(TComponent* AComponent, TOperation Operation)
     TSpeedButton::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    if (AComponent == FImages)
+    if (AComponent == FImages.List())
         SetImages(nullptr);
     if (AComponent == FDropdownMenu)
         FDropdownMenu = nullptr;
@@ -122,10 +124,7 @@ void TsSpeedButton::Notification(TComponent* AComponent, TOperation Operation)
 
 // ---------------------------------------------------------------------------
 // Properties.
-bool TsSpeedButton::ImageValid() const
-{
-    return FImages && FImages->Count() > 0 && FImageIndex >= 0 && FImageIndex < FImages->Count();
-}
+bool TsSpeedButton::ImageValid() const { return FImages.Valid(); }
 
 void TsSpeedButton::LookChanged(bool SkipInUpdate)
 {
@@ -134,14 +133,6 @@ void TsSpeedButton::LookChanged(bool SkipInUpdate)
     if (Visible() || Designing()) {
         FCommonData->BGChanged = true;
         GraphRepaint();
-    }
-}
-
-void TsSpeedButton::SetAlignment(TAlignment Value)
-{
-    if (FAlignment != Value) {
-        FAlignment = Value;
-        LookChanged();
     }
 }
 
@@ -160,22 +151,6 @@ void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value)
     LookChanged();
 }
 
-void TsSpeedButton::SetDisabledGlyphKind(TsDisabledGlyphKind Value)
-{
-    if (FDisabledGlyphKind != Value) {
-        FDisabledGlyphKind = Value;
-        LookChanged();
-    }
-}
-
-void TsSpeedButton::SetDisabledKind(TsDisabledKind Value)
-{
-    if (FDisabledKind != Value) {
-        FDisabledKind = Value;
-        LookChanged();
-    }
-}
-
 void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value)
 {
     if (FDropdownMenu == Value)
@@ -187,41 +162,14 @@ void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value)
         Value->FreeNotification(this);
 }
 
-void TsSpeedButton::SetBlend(int Value)
-{
-    Value = std::clamp(Value, 0, 100);
-    if (FBlend != Value) {
-        FBlend = Value;
-        LookChanged(true);
-    }
-}
+void TsSpeedButton::SetBlend(int Value) { StoreLook(FBlend, std::clamp(Value, 0, 100), true); }
 
-void TsSpeedButton::SetGrayed(bool Value)
-{
-    if (FGrayed != Value) {
-        FGrayed = Value;
-        LookChanged(true);
-    }
-}
-
-void TsSpeedButton::SetImageIndex(int Value)
-{
-    if (FImageIndex != Value) {
-        FImageIndex = Value;
-        LookChanged(true);
-    }
-}
+void TsSpeedButton::SetGrayed(bool Value) { StoreLook(FGrayed, Value, true); }
 
 void TsSpeedButton::SetImages(TCustomImageList* Value)
 {
-    if (FImages == Value)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value)
-        Value->FreeNotification(this);
-    LookChanged(true);
+    if (FImages.SetList(Value))
+        LookChanged(true);
 }
 
 void TsSpeedButton::SetReflected(bool Value)
@@ -254,28 +202,10 @@ UnicodeString TsSpeedButton::ShownCaption()
     return FShowCaption ? Caption() : UnicodeString();
 }
 
-void TsSpeedButton::SetDrawOverBorder(bool Value)
-{
-    if (FDrawOverBorder != Value) {
-        FDrawOverBorder = Value;
-        LookChanged();
-    }
-}
-
-void TsSpeedButton::SetTextOffset(int Value)
-{
-    if (FOffset != Value) {
-        FOffset = Value;
-        LookChanged();
-    }
-}
-
 void TsSpeedButton::SetTextAlignment(TAlignment Value)
 {
-    if (FTextAlignment != Value) {
-        FTextAlignment = Value;
+    if (std::exchange(FTextAlignment, Value) != Value)
         Repaint();
-    }
 }
 
 void TsSpeedButton::Invalidate()
@@ -299,8 +229,8 @@ TsBtnGlyphInfo TsSpeedButton::GlyphInfo()
 {
     TsBtnGlyphInfo i;
     i.Glyph = Glyph() && !Glyph()->Empty() ? Glyph() : nullptr;
-    i.Images = ImageValid() ? FImages : nullptr;
-    i.ImageIndex = FImageIndex;
+    i.Images = ImageValid() ? FImages.List() : nullptr;
+    i.ImageIndex = FImages.Index;
     i.ImgRect = ImgRect();
     i.NumGlyphs = NumGlyphs();
     i.Enabled = Enabled();
@@ -323,24 +253,42 @@ TsBtnGlyphInfo TsSpeedButton::GlyphInfo()
 }
 
 // ---------------------------------------------------------------------------
-// Measures and layout.
-int TsSpeedButton::GlyphWidth()
+// TsButtonImages
+
+bool TsButtonImages::SetList(TCustomImageList* Value)
 {
-    if (Glyph() && Glyph()->Width() > 0)
-        return Glyph()->Width() / std::max(1, NumGlyphs());
-    if (ImageValid())
-        return FImages->Width() / std::max(1, NumGlyphs());
-    return 0;
+    if (FList == Value)
+        return false;
+    if (FList)
+        FList->RemoveFreeNotification(FButton);
+    FList = Value;
+    if (FList)
+        FList->FreeNotification(FButton);
+    return true;
 }
 
-int TsSpeedButton::GlyphHeight()
+bool TsButtonImages::Valid() const
 {
-    if (Glyph() && Glyph()->Height() > 0)
-        return Glyph()->Height();
-    if (ImageValid())
-        return FImages->Height();
-    return 0;
+    return FList && FList->Count() > 0 && Index >= 0 && Index < FList->Count();
 }
+
+TSize TsButtonImages::GlyphSize(TBitmap* Glyph, int NumGlyphs, bool ImagesFirst) const
+{
+    const TSize image = FList ? TSize(FList->Width(), FList->Height()) : TSize();
+    const TSize glyph = Glyph ? TSize(Glyph->Width(), Glyph->Height()) : TSize();
+    if (ImagesFirst)
+        return BitBtnGlyphSize(Valid(), image, glyph, NumGlyphs);
+    // Each side from the glyph when it has one, else from a valid list.
+    const int n = std::max(1, NumGlyphs);
+    const bool list = Valid();
+    return TSize(glyph.cx > 0 ? glyph.cx / n : list ? image.cx / n : 0, glyph.cy > 0 ? glyph.cy : list ? image.cy : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Measures and layout.
+int TsSpeedButton::GlyphWidth() { return FImages.GlyphSize(Glyph(), NumGlyphs(), false).cx; }
+
+int TsSpeedButton::GlyphHeight() { return FImages.GlyphSize(Glyph(), NumGlyphs(), false).cy; }
 
 int TsSpeedButton::MaxCaptionWidth()
 {
@@ -905,67 +853,72 @@ void TsSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults)
 
 // ---------------------------------------------------------------------------
 // Window procedure.
-bool TsSpeedButton::Command(TMessage& Message)
+bool TsSpeedButton::SkinCommandBefore(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    if (Message.WParamHi == SMC_SKIN_REMOVE && Destroying())
+        return false;
+    StopFade();
+    return true;
+}
+
+bool TsSpeedButton::SkinCommandAfter(TMessage& Message)
+{
     switch (Message.WParamHi) {
     case SMC_SKIN_SET:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        StopFade();
-        CommonWndProc(Message, d);
-        if (d->Skinned())
+        if (FCommonData->Skinned())
             FControlStyle += csOpaque;
         return true;
     case SMC_SKIN_REMOVE:
-        if (!OwnManagerCommand(Message, d) || Destroying())
-            return false;
-        StopFade();
-        CommonWndProc(Message, d);
         FControlStyle -= csOpaque;
         if (Visible())
             Repaint();
         return false;  // goes on as an ordinary message
-    case SMC_SKIN_REFRESH:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        StopFade();
-        CommonWndProc(Message, d);
+    default:
         if (Visible())
             Repaint();
         return true;
+    }
+}
+
+bool TsSpeedButton::OwnCommand(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
         if (d->FUpdating) {
             d->SetUpdating(false);
             GraphRepaint();
         }
         return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
     case SMC_REPAINT_NOW:
         d->FUpdating = false;
         d->BGChanged = true;
         GraphRepaint();
         return false;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
     }
     return false;
 }
 
-void TsSpeedButton::NotSkinnedMouse(TMessage& Message)
+bool TsSpeedButton::BeforeFrame(TMessage& Message)
 {
-    if (!Enabled() || Designing())
-        return;
-    if (Message.Msg == CM_MOUSEENTER) {
-        FCommonData->FMouseAbove = true;
-    } else {
-        FCommonData->FMouseAbove = false;
-        if (FState == bsDown)
-            FState = bsUp;
+    if (FCommonData)
+        return false;
+    TSpeedButton::WndProc(Message);
+    return true;
+}
+
+void TsSpeedButton::NotSkinnedMessage(TMessage& Message)
+{
+    if ((Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE) && Enabled() && !Designing()) {
+        if (Message.Msg == CM_MOUSEENTER) {
+            FCommonData->FMouseAbove = true;
+        } else {
+            FCommonData->FMouseAbove = false;
+            if (FState == bsDown)
+                FState = bsUp;
+        }
     }
+    TSpeedButton::WndProc(Message);
 }
 
 void TsSpeedButton::SkinnedMouse(TMessage& Message)
@@ -1029,39 +982,26 @@ void TsSpeedButton::AfterInherited(TMessage& Message)
     }
 }
 
-void TsSpeedButton::WndProc(TMessage& Message)
+bool TsSpeedButton::OwnSkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
-    if (!d) {
-        TSpeedButton::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    const bool skinned = ControlIsReady(this) && d->Skinned();
-    if (skinned && Message.Msg == WM_PAINT && Message.WParam && !Designing()) {
+    if (Message.Msg == WM_PAINT && Message.WParam && !Designing()) {
         // The common procedure has nothing to do with a paint: the cache goes
         // straight to the context.
         SkinnedPaint(reinterpret_cast<HDC>(Message.WParam));
-        return;
-    }
-    if (!skinned) {
-        if (Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE)
-            NotSkinnedMouse(Message);
-        TSpeedButton::WndProc(Message);
-        return;
+        return true;
     }
     if (Message.Msg == SM_KORVEXCMD) {
         switch (Message.WParamHi) {
         case SMC_GET_UPDATING:
             Message.Result = d->FUpdating ? 1 : 0;
-            return;
+            return true;
         case SMC_SECTION_UPDATE:
             GraphRepaint();
-            return;
+            return true;
         case SMC_STOP_FADING:
             StopFade();
-            return;
+            return true;
         }
     }
     switch (Message.Msg) {
@@ -1072,7 +1012,7 @@ void TsSpeedButton::WndProc(TMessage& Message)
         break;
     case WM_ERASEBKGND:
         Message.Result = 1;
-        return;
+        return true;
     case WM_LBUTTONUP:
         if (!Designing() && FadeTimer && FadeTimer->Enabled()) {
             StopFade();
@@ -1084,7 +1024,7 @@ void TsSpeedButton::WndProc(TMessage& Message)
         if (FShowCaption) {
             d->BGChanged = true;
             GraphRepaint();
-            return;
+            return true;
         }
         break;
     case CM_MOUSEENTER:
@@ -1092,15 +1032,10 @@ void TsSpeedButton::WndProc(TMessage& Message)
         SkinnedMouse(Message);
         break;
     }
-    std::shared_ptr<bool> alive = FAlive;
-    if (CommonWndProc(Message, d))
-        return;
-    TSpeedButton::WndProc(Message);
-    // The button may have been freed by its own OnClick.
-    if (!*alive || !FCommonData)
-        return;
-    AfterInherited(Message);
+    return false;
 }
+
+void TsSpeedButton::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 // ---------------------------------------------------------------------------
 TsTimerSpeedButton::TsTimerSpeedButton(TComponent* AOwner) : TsSpeedButton(AOwner)

@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
@@ -36,7 +37,33 @@ constexpr int COC_TsSpeedButton = 92;
 // Width of the drop-down arrow zone at the button's right edge.
 constexpr int sArrowZoneWidth = 16;
 
-class TsSpeedButton : public TSpeedButton, public TsBtnGlyphSource, public TsGlyphModeButton {
+// The image list a skinned button may take its glyph from and the index of
+// the glyph's image there.  The list is not owned: the button gets its free
+// notification (and then stores nil).
+class TsButtonImages {
+public:
+    explicit TsButtonImages(TComponent* Button) : FButton(Button) {}
+    TCustomImageList* List() const { return FList; }
+    int Index = -1;
+    // Stores Value and moves the button's free notification to it; false
+    // when it was the list already.
+    bool SetList(TCustomImageList* Value);
+    // The list holds Index.
+    bool Valid() const;
+    // One glyph frame's size, of Glyph (NumGlyphs frames side by side) or
+    // of the list's image: ImagesFirst (the bit button) takes a valid list
+    // before the glyph, else (the speed button) the glyph comes first.
+    TSize GlyphSize(TBitmap* Glyph, int NumGlyphs, bool ImagesFirst) const;
+
+private:
+    TComponent* FButton;
+    TCustomImageList* FList = nullptr;
+};
+
+class TsSpeedButton : public TSpeedButton,
+                      public TsBtnGlyphSource,
+                      public TsGlyphModeButton,
+                      public TsSkinFrameHost {
     KV_CLASS(TsSpeedButton)
     KV_PUBLISHED
 public:
@@ -75,7 +102,7 @@ public:
     // --- published
     TsCommonData* SkinData() const { return FCommonData; }
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value);
+    void SetAlignment(TAlignment Value) { StoreLook(FAlignment, Value); }
     TkvAnimatEvents AnimatEvents() const { return FAnimatEvents; }
     void SetAnimatEvents(TkvAnimatEvents Value) { FAnimatEvents = Value; }
     int Blend() override { return FBlend; }
@@ -84,26 +111,26 @@ public:
     TToolButtonStyle ButtonStyle() const { return FButtonStyle; }
     void SetButtonStyle(TToolButtonStyle Value);
     TsDisabledGlyphKind DisabledGlyphKind() const { return FDisabledGlyphKind; }
-    void SetDisabledGlyphKind(TsDisabledGlyphKind Value);
+    void SetDisabledGlyphKind(TsDisabledGlyphKind Value) { StoreLook(FDisabledGlyphKind, Value); }
     TsDisabledKind DisabledKind() const { return FDisabledKind; }
-    void SetDisabledKind(TsDisabledKind Value);
+    void SetDisabledKind(TsDisabledKind Value) { StoreLook(FDisabledKind, Value); }
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
     void SetDropdownMenu(TPopupMenu* Value);
     bool Grayed() override { return FGrayed; }
     bool GetGrayed() const { return FGrayed; }
     void SetGrayed(bool Value) override;
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value);
-    TCustomImageList* Images() const { return FImages; }
+    int ImageIndex() const { return FImages.Index; }
+    void SetImageIndex(int Value) { StoreLook(FImages.Index, Value, true); }
+    TCustomImageList* Images() const { return FImages.List(); }
     void SetImages(TCustomImageList* Value);
     bool Reflected() const { return FReflected; }
     void SetReflected(bool Value);
     bool ShowCaption() const { return FShowCaption; }
     void SetShowCaption(bool Value);
     bool DrawOverBorder() const { return FDrawOverBorder; }
-    void SetDrawOverBorder(bool Value);
+    void SetDrawOverBorder(bool Value) { StoreLook(FDrawOverBorder, Value); }
     int TextOffset() const { return FOffset; }
-    void SetTextOffset(int Value);
+    void SetTextOffset(int Value) { StoreLook(FOffset, Value); }
     TAlignment TextAlignment() const { return FTextAlignment; }
     void SetTextAlignment(TAlignment Value);
     TBmpPaintEvent OnPaint;
@@ -147,9 +174,23 @@ protected:
     // Opens the drop-down menu below the button; returns when it closed.
     void DropDown();
 
+    // TsSkinFrameHost: the frame's order with the button's own fade (no
+    // cache protocol of the windowed controls).
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TSpeedButton::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool BeforeFrame(TMessage& Message) override;
+    void NotSkinnedMessage(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+
     int FOldNumGlyphs = 1;
     int FOldSpacing = 4;
     bool FStoredDown = false;
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData = nullptr;
     TsDisabledKind FDisabledKind{dkBlended};
     TsAnimTimer* FadeTimer = nullptr;
@@ -157,8 +198,7 @@ protected:
     bool FGrayed = false;
     int FBlend = 0;
     int FOffset = 0;
-    int FImageIndex = -1;
-    TCustomImageList* FImages = nullptr;
+    TsButtonImages FImages{this};
     bool FShowCaption = true;
     TAlignment FAlignment = taCenter;
     int FTextLayout = 0;
@@ -179,14 +219,17 @@ private:
     void GlyphChanged(TObject* Sender);
     // Store, then the look is rebuilt when the button shows.
     void LookChanged(bool SkipInUpdate = false);
+    template <class T>
+    void StoreLook(T& Field, T Value, bool SkipInUpdate = false)
+    {
+        if (std::exchange(Field, Value) != Value)
+            LookChanged(SkipInUpdate);
+    }
     bool Creating() const;
     bool Destroying() const { return ComponentState().Contains(csDestroying); }
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     bool Loading() const { return ComponentState().Contains(csLoading); }
-    bool Command(TMessage& Message);
-    void NotSkinnedMouse(TMessage& Message);
     void SkinnedMouse(TMessage& Message);
-    void AfterInherited(TMessage& Message);
     void PaintArrowZone(const TCacheInfo& CI);
     void StdPaintFace(HDC DC, const TRect& R, bool Pressed, bool Hot);
     void StdPaintDivider(HDC DC);

@@ -5,7 +5,6 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/controls/sCtrlFrame.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
@@ -31,106 +30,85 @@ TsTreeView::~TsTreeView()
 void TsTreeView::AfterConstruction()
 {
     TTreeView::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsTreeView::Loaded()
 {
     TTreeView::Loaded();
-    FCommonData->Loaded();
+    FFrame.Loaded();
     if (FCommonData->Skinned())
-        ApplySectionColors();
+        FCommonData->ApplySectionColors();
     RefreshTreeScrolls(FCommonData, ListSW);
 }
 
-void TsTreeView::ApplySectionColors()
+// --- the frame's hooks
+
+bool TsTreeView::SkinCommandBefore(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
-    TsSkinManager* m = d->GetSkinManager();
-    if (!m || !m->IsValidSkinIndex(d->SkinIndex))
-        return;
-    const TsGeneralData& g = m->gd[size_t(d->SkinIndex)];
-    if (!d->CustomColor())
-        SetColor(g.Color);
-    if (!d->CustomFont())
-        Font()->SetColor(g.FontColor[1]);
+    const int cmd = Message.WParamHi;
+    if (cmd == SMC_SKIN_REMOVE && ListSW)
+        UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, true, ListSW);
+    return true;
 }
 
-bool TsTreeView::Command(TMessage& Message)
+bool TsTreeView::SkinCommandAfter(TMessage& Message)
 {
+    const int cmd = Message.WParamHi;
     TsCommonData* d = FCommonData;
-    switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        return true;
-    case SMC_SKIN_REMOVE:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        if (ListSW)
-            UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, true, ListSW);
-        CommonWndProc(Message, d);
+    if (cmd == SMC_SKIN_REMOVE) {
         if (!d->CustomColor())
             SetColor(clWindow);
         if (!d->CustomFont())
             Font()->SetColor(clWindowText);
-        return true;
-    case SMC_SKIN_REFRESH:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
+    } else if (cmd == SMC_SKIN_REFRESH) {
         if (d->Skinned())
-            ApplySectionColors();
+            FCommonData->ApplySectionColors();
         RefreshTreeScrolls(d, ListSW);
-        return true;
-    case SMC_PARENT_UPDATED:
-        if (!d->FUpdating)
-            return false;
-        d->SetUpdating(false);
-        Perform(WM_NCPAINT, 0, 0);
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
+    }
+    return true;
+}
+
+bool TsTreeView::OwnCommand(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->FUpdating)
+        return false;
+    d->SetUpdating(false);
+    Perform(WM_NCPAINT, 0, 0);
+    return true;
+}
+
+bool TsTreeView::FrameSkinned() { return FCommonData && ControlIsReady(this); }
+
+bool TsTreeView::OwnSkinnedMessage(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    if (d->Skinned()) {
+        switch (Message.Msg) {
+        case WM_MOVE:
+        case CM_VISIBLECHANGED:
+        case CM_ENABLEDCHANGED: d->BGChanged = true; break;
+        case WM_SETREDRAW: d->FUpdating = Message.WParam != 1; break;
+        }
     }
     return false;
 }
 
-void TsTreeView::WndProc(TMessage& Message)
+void TsTreeView::AfterInherited(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
-    if (!d) {
-        TTreeView::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    TControlLifeWatch life(this);
-    if (ControlIsReady(this)) {
-        if (d->Skinned()) {
-            switch (Message.Msg) {
-            case WM_MOVE:
-            case CM_VISIBLECHANGED:
-            case CM_ENABLEDCHANGED: d->BGChanged = true; break;
-            case WM_SETREDRAW: d->FUpdating = Message.WParam != 1; break;
-            }
-        }
-        if (!CommonWndProc(Message, d)) {
-            TTreeView::WndProc(Message);
-            if (life.Alive() && FCommonData && Message.Msg == CM_SHOWINGCHANGED)
-                RefreshTreeScrolls(FCommonData, ListSW);
-        }
-    } else {
-        TTreeView::WndProc(Message);
-    }
+    if (Message.Msg == CM_SHOWINGCHANGED)
+        RefreshTreeScrolls(FCommonData, ListSW);
+}
+
+void TsTreeView::AfterMessage(TMessage& Message)
+{
     // The label does not follow the enabled state here.
-    if (life.Alive() && FCommonData && Message.Msg != CM_ENABLEDCHANGED)
+    if (FCommonData && Message.Msg != CM_ENABLEDCHANGED)
         BoundLabelFollows(FBoundLabel, this, TsDisabledKind{dkBlended}, Message);
 }
+
+void TsTreeView::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 TTreeNode* GetNodeByText(TCustomTreeView* TreeView, const UnicodeString& Text)
 {

@@ -2,9 +2,9 @@
 // system's tree keeps painting its nodes; the skin gives it the section's
 // colours and the library's skinned scroll bars through a tree-view wrapper
 // kept in ListSW (skin/wrappers kvSBUtils_Edits).  It is the base of the
-// shell tree view.  It takes from the skinned control frame (FRAME.md) its
-// skin data, bound label and the command message first; its window
-// procedure is its own.  GUI thread only.
+// shell tree view.  It runs on the skinned control frame (TsSkinFrame,
+// FRAME.md); the native tree paints, so the frame's cache protocol is not
+// used.  GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include "classlib/controls/ComCtrls.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sConst.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsBoundLabel;
 class TkvScrollWnd;
@@ -19,7 +20,7 @@ class TkvScrollWnd;
 // The class-of-control code of the tree view (section "EDIT").
 constexpr int COC_TsTreeView = 96;
 
-class TsTreeView : public TTreeView {
+class TsTreeView : public TTreeView, public TsSkinFrameHost {
     KV_CLASS(TsTreeView)
     KV_PUBLISHED
 public:
@@ -36,12 +37,23 @@ public:
     TkvScrollWnd* ListSW = nullptr;
 
 protected:
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TTreeView::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    // Ready, skinned or not: CommonWndProc runs for an unskinned tree too.
+    bool FrameSkinned() override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
+
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData = nullptr;  // owned, freed last
 
 private:
-    bool Command(TMessage& Message);
-    void ApplySectionColors();
-
     TsBoundLabel* FBoundLabel = nullptr;  // owned
 };
 

@@ -16,6 +16,7 @@
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 // ---------------------------------------------------------------------------
 // Geometry and rules.
@@ -274,14 +275,8 @@ bool TsUpDown::Command(TMessage& Message)
             return false;
         Repaint();
         return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
     }
-    return false;
+    return AnswerFrameQuery(Message);
 }
 
 void TsUpDown::WndProc(TMessage& Message)

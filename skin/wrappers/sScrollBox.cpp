@@ -50,13 +50,13 @@ TsScrollBox::~TsScrollBox()
 void TsScrollBox::AfterConstruction()
 {
     TScrollingWinControl::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsScrollBox::Loaded()
 {
     TScrollingWinControl::Loaded();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsScrollBox::SetParent(TWinControl* AParent)
@@ -339,47 +339,59 @@ void TsScrollBox::ScrollEnd(const TMessage& Message)
         OnAfterScroll(this);
 }
 
-bool TsScrollBox::Command(TMessage& Message)
+bool TsScrollBox::SkinCommandBefore(TMessage& Message)
 {
-    const bool own = Message.LParam == reinterpret_cast<LPARAM>(FCommonData->GetSkinManager());
     switch (Message.WParamHi) {
     case SMC_SKIN_SET:
-        if (own) {
-            KorvexBroadCast(this, Message);
-            CommonWndProc(Message, FCommonData);
-        } else {
-            KorvexBroadCast(this, Message);
+        KorvexBroadCast(this, Message);
+        break;
+    case SMC_SKIN_REMOVE:
+        if (ListSW) {
+            FreeAndNil(ListSW);
+            if (Kv_InitializeFlatSB && HandleAllocated())
+                Kv_InitializeFlatSB(Handle());
         }
+        break;
+    }
+    return true;
+}
+
+bool TsScrollBox::SkinCommandAfter(TMessage& Message)
+{
+    switch (Message.WParamHi) {
+    case SMC_SKIN_SET:
         return true;
     case SMC_SKIN_REMOVE:
-        if (own) {
-            if (ListSW) {
-                FreeAndNil(ListSW);
-                if (Kv_InitializeFlatSB && HandleAllocated())
-                    Kv_InitializeFlatSB(Handle());
-            }
-            CommonWndProc(Message, FCommonData);
-            if (!ComponentState().Contains(csDestroying)) {
-                FCommonData->BorderIndex = -1;
-                FCommonData->SkinIndex = -1;
-                SetControlStyle(ControlStyle() - csOpaque);
-                if (HandleAllocated())
-                    Redraw(Handle(), RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-            }
-        }
-        KorvexBroadCast(this, Message);
-        return true;
-    case SMC_SKIN_REFRESH:
-        if (own) {
-            CommonWndProc(Message, FCommonData);
-            const bool updating = FCommonData->GetUpdating();
+        if (!ComponentState().Contains(csDestroying)) {
+            FCommonData->BorderIndex = -1;
+            FCommonData->SkinIndex = -1;
+            SetControlStyle(ControlStyle() - csOpaque);
             if (HandleAllocated())
-                Redraw(Handle(), RDW_FRAME | RDW_ERASE | RDW_INVALIDATE |
-                                     (updating || InAnimationProcess ? 0 : RDW_UPDATENOW));
-            RefreshScrolls(FCommonData, ListSW);
+                Redraw(Handle(), RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
         }
-        KorvexBroadCast(this, Message);
-        return true;
+        break;
+    case SMC_SKIN_REFRESH: {
+        const bool updating = FCommonData->GetUpdating();
+        if (HandleAllocated())
+            Redraw(Handle(), RDW_FRAME | RDW_ERASE | RDW_INVALIDATE |
+                                 (updating || InAnimationProcess ? 0 : RDW_UPDATENOW));
+        RefreshScrolls(FCommonData, ListSW);
+        break;
+    }
+    }
+    KorvexBroadCast(this, Message);
+    return true;
+}
+
+bool TsScrollBox::ForeignSkinCommand(TMessage& Message)
+{
+    KorvexBroadCast(this, Message);
+    return true;
+}
+
+bool TsScrollBox::OwnCommand(TMessage& Message)
+{
+    switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
         if (FCommonData->FUpdating) {
             if (HandleAllocated())
@@ -388,12 +400,6 @@ bool TsScrollBox::Command(TMessage& Message)
         } else {
             CommonMessage(Message, FCommonData);
         }
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
         return true;
     case SMC_REPAINT_NOW:
         if (HandleAllocated())
@@ -466,8 +472,10 @@ bool TsScrollBox::SkinnedMessage(TMessage& Message)
     return false;
 }
 
-void TsScrollBox::AfterMessage(const TMessage& Message)
+void TsScrollBox::AfterInherited(TMessage& Message)
 {
+    if (!FCommonData->Skinned() || !HandleAllocated())
+        return;
     const bool canUpdate = ListSW && !FCommonData->FUpdating && AutoScroll();
     switch (Message.Msg) {
     case WM_SIZE:
@@ -494,37 +502,32 @@ void TsScrollBox::AfterMessage(const TMessage& Message)
     }
 }
 
-void TsScrollBox::WndProc(TMessage& Message)
+bool TsScrollBox::FrameSkinned() { return FCommonData && ControlIsReady(this); }
+
+bool TsScrollBox::OwnSkinnedMessage(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    if (!ControlIsReady(this)) {
-        TScrollingWinControl::WndProc(Message);
-        return;
-    }
-    const bool skinned = FCommonData->Skinned();
-    if (skinned && SkinnedMessage(Message))
-        return;
+    if (FCommonData->Skinned() && SkinnedMessage(Message))
+        return true;
     if (CommonWndProc(Message, FCommonData))
-        return;
+        return true;
     switch (Message.Msg) {
     case WM_NCHITTEST:
         DefaultHandler(Message);
-        return;
+        return true;
     case WM_NCPAINT:
         WMNCPaint(Message);
-        return;
+        return true;
     case WM_ERASEBKGND:
         WMEraseBkgnd(Message);
-        return;
+        return true;
     case WM_PRINT:
         WMPrint(Message);
-        return;
+        return true;
     }
-    TScrollingWinControl::WndProc(Message);
-    if (skinned && FCommonData && HandleAllocated())
-        AfterMessage(Message);
+    return false;
 }
+
+void TsScrollBox::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 void SkinScrollInView(TControl* AControl, TsScrollBox* Box)
 {

@@ -7,12 +7,13 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/core/sCommonData.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TkvScrollWnd;
 
 using TsPaintEvent = TMethod<void(TBitmap* ControlBmp)>;
 
-class TsScrollBox : public TScrollingWinControl {
+class TsScrollBox : public TScrollingWinControl, public TsSkinFrameHost {
     KV_CLASS(TsScrollBox)
     KV_PUBLISHED
 public:
@@ -58,19 +59,33 @@ protected:
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos) override;
     void CMCtl3DChanged(TMessage& Message) override;
 
+    // TsSkinFrameHost: a container passes the skin messages on to its
+    // children, of any manager.  Ready, skinned or not, the box paints its
+    // frame and runs CommonWndProc itself, after its skinned entries.
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TScrollingWinControl::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool ForeignSkinCommand(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool FrameSkinned() override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    bool FrameRunsCommonWndProc() override { return false; }
+    void AfterInherited(TMessage& Message) override;
+
 private:
     void PaintCached(HDC DC);
     void PaintDirect(HDC DC);
-    bool Command(TMessage& Message);
     bool SkinnedCommand(TMessage& Message);
     bool SkinnedMessage(TMessage& Message);
-    void AfterMessage(const TMessage& Message);
     void WMNCPaint(TMessage& Message);
     void WMEraseBkgnd(TMessage& Message);
     void WMPrint(TMessage& Message);
     void ScrollBegin(const TMessage& Message);
     void ScrollEnd(const TMessage& Message);
     bool Cached() const;
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData;
     TControlCanvas* FCanvas;
     bool FAutoMouseWheel = false;

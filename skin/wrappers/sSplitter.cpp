@@ -33,13 +33,13 @@ TsSplitter::~TsSplitter()
 void TsSplitter::AfterConstruction()
 {
     TSplitter::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsSplitter::Loaded()
 {
     TSplitter::Loaded();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsSplitter::SetGlyph(TBitmap* Value)
@@ -197,40 +197,15 @@ void TsSplitter::Paint()
 // ---------------------------------------------------------------------------
 // The window procedure.
 
-bool TsSplitter::Command(TMessage& Message)
+bool TsSplitter::SkinCommandAfter(TMessage& Message)
 {
-    const bool own = Message.LParam == reinterpret_cast<LPARAM>(FCommonData->GetSkinManager());
-    switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-        if (!own)
-            return false;
-        CommonWndProc(Message, FCommonData);
-        return true;
-    case SMC_SKIN_REMOVE:
-    case SMC_SKIN_REFRESH:
-        if (!own)
-            return false;
-        CommonWndProc(Message, FCommonData);
+    if (Message.WParamHi != SMC_SKIN_SET)
         Repaint();
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
-    }
-    return false;
+    return true;
 }
 
-void TsSplitter::WndProc(TMessage& Message)
+bool TsSplitter::OwnSkinnedMessage(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    if (!ControlIsReady(this) || !FCommonData->Skinned()) {
-        TSplitter::WndProc(Message);
-        return;
-    }
     switch (Message.Msg) {
     case WM_MOVE:
     case WM_SIZE:
@@ -242,18 +217,18 @@ void TsSplitter::WndProc(TMessage& Message)
     case WM_ERASEBKGND:
     case WM_NCPAINT:
         Message.Result = 1;
-        return;
+        return true;
     }
     if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && FCommonData->FUpdating) {
         FCommonData->SetUpdating(false);
         Perform(WM_PAINT);
-        return;
+        return true;
     }
-    if (CommonWndProc(Message, FCommonData))
-        return;
-    TSplitter::WndProc(Message);
-    if (!FCommonData)
-        return;
+    return false;
+}
+
+void TsSplitter::AfterInherited(TMessage& Message)
+{
     switch (Message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -274,6 +249,8 @@ void TsSplitter::WndProc(TMessage& Message)
         break;
     }
 }
+
+void TsSplitter::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsSplitter, TSplitter)
     B.Object(L"Glyph", &C::Glyph, &C::SetGlyph);

@@ -12,8 +12,9 @@
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "skin/core/sCommonData.h"
+#include "skin/wrappers/sSkinFrame.h"
 
-class TsSplitter : public TSplitter {
+class TsSplitter : public TSplitter, public TsSkinFrameHost {
     KV_CLASS(TsSplitter)
     KV_PUBLISHED
 public:
@@ -36,6 +37,14 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TSplitter::WndProc(Message); }
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+
 private:
     void PaintSkinned();
     void DrawGlyph(TBitmap* Target, const TPoint& At);
@@ -44,7 +53,7 @@ private:
     void WatchParentCapture();
     // The parent's messages while a drag runs: losing the mouse ends it.
     void ParentDragProc(TMessage& Message);
-    bool Command(TMessage& Message);
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData;
     bool FSizing = false;
     TBitmap* FGlyph;

@@ -33,13 +33,13 @@ TsStatusBar::~TsStatusBar()
 void TsStatusBar::AfterConstruction()
 {
     TStatusBar::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsStatusBar::Loaded()
 {
     TStatusBar::Loaded();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 int TsStatusBar::PanelOffset(int Index) const
@@ -214,45 +214,40 @@ void TsStatusBar::PaintWindow(HDC DC)
 // ---------------------------------------------------------------------------
 // The window procedure.
 
-bool TsStatusBar::Command(TMessage& Message)
+bool TsStatusBar::SkinCommandBefore(TMessage& Message)
 {
-    const bool own = Message.LParam == reinterpret_cast<LPARAM>(FCommonData->GetSkinManager());
-    switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-    case SMC_SKIN_REFRESH:
-        if (!own)
-            return false;
-        Canvas()->Brush()->SetStyle(bsClear);
-        KorvexBroadCast(this, Message);
-        CommonWndProc(Message, FCommonData);
-        if (Message.WParamHi == SMC_SKIN_REFRESH) {
-            Repaint();
-            Perform(WM_NCPAINT);
-        }
-        return true;
-    case SMC_SKIN_REMOVE:
-        if (!own)
-            return false;
+    if (Message.WParamHi == SMC_SKIN_REMOVE) {
         Canvas()->Brush()->SetStyle(bsSolid);
-        CommonWndProc(Message, FCommonData);
-        RecreateWnd();
-        KorvexBroadCast(this, Message);
-        return true;
-    case SMC_PARENT_UPDATED:
-        if (!FCommonData->FUpdating)
-            return false;
-        FCommonData->SetUpdating(false);
-        Repaint();
-        Perform(WM_NCPAINT);
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
         return true;
     }
-    return false;
+    Canvas()->Brush()->SetStyle(bsClear);
+    KorvexBroadCast(this, Message);
+    return true;
+}
+
+bool TsStatusBar::SkinCommandAfter(TMessage& Message)
+{
+    switch (Message.WParamHi) {
+    case SMC_SKIN_REMOVE:
+        RecreateWnd();
+        KorvexBroadCast(this, Message);
+        break;
+    case SMC_SKIN_REFRESH:
+        Repaint();
+        Perform(WM_NCPAINT);
+        break;
+    }
+    return true;
+}
+
+bool TsStatusBar::OwnCommand(TMessage& Message)
+{
+    if (Message.WParamHi != SMC_PARENT_UPDATED || !FCommonData->FUpdating)
+        return false;
+    FCommonData->SetUpdating(false);
+    Repaint();
+    Perform(WM_NCPAINT);
+    return true;
 }
 
 void TsStatusBar::EraseBkgnd(TMessage& Message)
@@ -301,7 +296,7 @@ void TsStatusBar::PrintClient(TMessage& Message)
     OurPaintHandler(dc);
 }
 
-bool TsStatusBar::SkinnedMessage(TMessage& Message)
+bool TsStatusBar::OwnSkinnedMessage(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_MOVE: {
@@ -335,7 +330,7 @@ bool TsStatusBar::SkinnedMessage(TMessage& Message)
     return false;
 }
 
-void TsStatusBar::AfterMessage(const TMessage& Message)
+void TsStatusBar::AfterInherited(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_SIZE:
@@ -355,21 +350,7 @@ void TsStatusBar::AfterMessage(const TMessage& Message)
     }
 }
 
-void TsStatusBar::WndProc(TMessage& Message)
-{
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    if (!ControlIsReady(this) || !FCommonData->Skinned()) {
-        TStatusBar::WndProc(Message);
-        return;
-    }
-    if (SkinnedMessage(Message))
-        return;
-    if (CommonWndProc(Message, FCommonData))
-        return;
-    TStatusBar::WndProc(Message);
-    AfterMessage(Message);
-}
+void TsStatusBar::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsStatusBar, TStatusBar)
     B.Object(L"SkinData", &C::SkinData);

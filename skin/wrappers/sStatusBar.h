@@ -7,8 +7,9 @@
 
 #include "classlib/controls/ComCtrls.h"
 #include "skin/core/sCommonData.h"
+#include "skin/wrappers/sSkinFrame.h"
 
-class TsStatusBar : public TStatusBar {
+class TsStatusBar : public TStatusBar, public TsSkinFrameHost {
     KV_CLASS(TsStatusBar)
     KV_PUBLISHED
 public:
@@ -37,15 +38,23 @@ protected:
     void PaintWindow(HDC DC) override;
     void DrawPanel(TStatusPanel* Panel, const TRect& Rect) override;
 
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TStatusBar::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+
 private:
-    bool Command(TMessage& Message);
-    bool SkinnedMessage(TMessage& Message);
-    void AfterMessage(const TMessage& Message);
     void EraseBkgnd(TMessage& Message);
     void NCPaint();
     void PrintClient(TMessage& Message);
     void CopyCacheTo(HDC DC);
     // Half visible: a corner lies outside the parent's client area.
     bool CheckHalfVisible();
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData;
 };

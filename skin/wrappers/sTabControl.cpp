@@ -25,14 +25,14 @@ TsTabControl::~TsTabControl()
 void TsTabControl::AfterConstruction()
 {
     TTabControl::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
     CheckTabUpDown();
 }
 
 void TsTabControl::Loaded()
 {
     TTabControl::Loaded();
-    FCommonData->Loaded();
+    FFrame.Loaded();
     CheckTabUpDown();
 }
 
@@ -165,60 +165,62 @@ void TsTabControl::RepaintTab(int i, int State, HDC TabDC)
 // ---------------------------------------------------------------------------
 // The window procedure.
 
-bool TsTabControl::Command(TMessage& Message)
+bool TsTabControl::SkinCommandBefore(TMessage& Message)
 {
-    const bool own = Message.LParam == reinterpret_cast<LPARAM>(FCommonData->GetSkinManager());
+    if (Message.WParamHi == SMC_SKIN_SET)
+        KorvexBroadCast(this, Message);
+    return true;
+}
+
+bool TsTabControl::SkinCommandAfter(TMessage& Message)
+{
     switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-        if (!own)
-            return false;
-        KorvexBroadCast(this, Message);
-        CommonWndProc(Message, FCommonData);
-        return true;
     case SMC_SKIN_REMOVE:
-        if (own) {
-            CommonWndProc(Message, FCommonData);
-            CheckTabUpDown();
-            FreeUpDown();
-            if (HandleAllocated())
-                ::RedrawWindow(Handle(), nullptr, nullptr,
-                               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-        }
-        KorvexBroadCast(this, Message);
-        TTabControl::WndProc(Message);
-        return true;
+        CheckTabUpDown();
+        FreeUpDown();
+        if (HandleAllocated())
+            ::RedrawWindow(Handle(), nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        return ForeignSkinCommand(Message);
     case SMC_SKIN_REFRESH:
-        if (!own)
-            return false;
-        CommonWndProc(Message, FCommonData);
         Repaint();
         Perform(WM_NCPAINT);
         CheckTabUpDown();
         KorvexBroadCast(this, Message);
-        return true;
+        break;
+    }
+    return true;
+}
+
+bool TsTabControl::ForeignSkinCommand(TMessage& Message)
+{
+    if (Message.WParamHi != SMC_SKIN_REMOVE)
+        return CommonWndProc(Message, FCommonData);
+    KorvexBroadCast(this, Message);
+    TTabControl::WndProc(Message);
+    return true;
+}
+
+bool TsTabControl::OwnCommand(TMessage& Message)
+{
+    switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
         if (!FCommonData->Skinned() || !FCommonData->FUpdating)
-            return false;
+            break;
         FCommonData->FUpdating = false;
         if (HandleAllocated())
             ::InvalidateRect(Handle(), nullptr, TRUE);
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
         return true;
     case SMC_GET_UPDATING:
         Message.Result = FCommonData->FUpdating ? 1 : 0;
         return true;
     case SMC_GET_BG_INFO:
         if (!FCommonData->Skinned())
-            return false;
+            break;
         CommonWndProc(Message, FCommonData);
         return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
     }
-    return false;
+    return CommonWndProc(Message, FCommonData);
 }
 
 void TsTabControl::FocusChanged(const TMessage& Message)
@@ -342,8 +344,10 @@ bool TsTabControl::SkinnedMessage(TMessage& Message)
     return false;
 }
 
-void TsTabControl::AfterMessage(const TMessage& Message, const TSize& OldSize)
+void TsTabControl::AfterInherited(TMessage& Message)
 {
+    if (!HandleAllocated() || ComponentState().Contains(csDestroying))
+        return;
     switch (Message.Msg) {
     case WM_MOVE:
         if (!Reading())
@@ -351,7 +355,7 @@ void TsTabControl::AfterMessage(const TMessage& Message, const TSize& OldSize)
         break;
     case WM_SIZE:
         CheckTabUpDown();
-        if (Width() < OldSize.cx || Height() < OldSize.cy)
+        if (Width() < FSizeBefore.cx || Height() < FSizeBefore.cy)
             ::RedrawWindow(Handle(), nullptr, nullptr,
                            RDW_INVALIDATE | RDW_NOINTERNALPAINT | RDW_NOERASE | RDW_NOCHILDREN | RDW_FRAME);
         break;
@@ -369,23 +373,27 @@ void TsTabControl::AfterMessage(const TMessage& Message, const TSize& OldSize)
     }
 }
 
-void TsTabControl::WndProc(TMessage& Message)
+// A command reaches here after CommonWndProc ran in OwnCommand or
+// ForeignSkinCommand; every other message gets it first.
+void TsTabControl::NotSkinnedMessage(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    if (CommonWndProc(Message, FCommonData) && Message.Msg == SM_KORVEXCMD)
-        return;
-    if (!ControlIsReady(this) || !FCommonData->Skinned()) {
-        TTabControl::WndProc(Message);
-        return;
-    }
-    if (SkinnedMessage(Message))
-        return;
-    const TSize oldSize(Width(), Height());
+    if (Message.Msg != SM_KORVEXCMD)
+        CommonWndProc(Message, FCommonData);
     TTabControl::WndProc(Message);
-    if (FCommonData && HandleAllocated() && !ComponentState().Contains(csDestroying))
-        AfterMessage(Message, oldSize);
 }
+
+bool TsTabControl::OwnSkinnedMessage(TMessage& Message)
+{
+    if (Message.Msg != SM_KORVEXCMD)
+        CommonWndProc(Message, FCommonData);
+    if (SkinnedMessage(Message))
+        return true;
+    if (Message.Msg == WM_SIZE)
+        FSizeBefore = TSize(Width(), Height());
+    return false;
+}
+
+void TsTabControl::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsTabControl, TTabControl)
     B.Object(L"SkinData", &C::SkinData);

@@ -8,8 +8,9 @@
 #include "classlib/controls/ComCtrls.h"
 #include "skin/core/sCommonData.h"
 #include "skin/wrappers/kvSBUtils_Tabs.h"
+#include "skin/wrappers/sSkinFrame.h"
 
-class TsTabControl : public TTabControl, public TkvTabPainter {
+class TsTabControl : public TTabControl, public TkvTabPainter, public TsSkinFrameHost {
     KV_CLASS(TsTabControl)
     KV_PUBLISHED
 public:
@@ -52,13 +53,30 @@ public:
     void AfterPaint(HDC DC) override;
     void CopyCache(HDC DC) override;
 
+protected:
+    // TsSkinFrameHost: CommonWndProc runs for every message before the skin
+    // test (the control runs it itself); the skin removal of any manager
+    // reaches the children and the class library.
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TTabControl::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool ForeignSkinCommand(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    void NotSkinnedMessage(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    bool FrameRunsCommonWndProc() override { return false; }
+    void AfterInherited(TMessage& Message) override;
+
 private:
     bool Reading() const;
-    bool Command(TMessage& Message);
     bool SkinnedMessage(TMessage& Message);
     void FocusChanged(const TMessage& Message);
     void MouseMove(TMessage& Message);
     void MouseLeft(TMessage& Message);
-    void AfterMessage(const TMessage& Message, const TSize& OldSize);
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData;
+    // The size before a WM_SIZE reached the class library.
+    TSize FSizeBefore;
 };

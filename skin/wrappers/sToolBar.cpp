@@ -392,14 +392,14 @@ TsToolBar::~TsToolBar()
 void TsToolBar::AfterConstruction()
 {
     TToolBar::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
     UpdateEvents();
 }
 
 void TsToolBar::Loaded()
 {
     TToolBar::Loaded();
-    FCommonData->Loaded();
+    FFrame.Loaded();
     UpdateEvents();
 }
 
@@ -493,33 +493,28 @@ void TsToolBar::SetVisualStyles(bool On)
         Kv_SetWindowTheme(Handle(), L" ", L" ");
 }
 
-bool TsToolBar::Command(TMessage& Message)
+bool TsToolBar::SkinCommandBefore(TMessage& Message)
 {
-    const bool own = Message.LParam == reinterpret_cast<LPARAM>(FCommonData->GetSkinManager());
-    switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-        if (!own)
-            return false;
+    if (Message.WParamHi == SMC_SKIN_SET) {
         SetVisualStyles(false);
         KorvexBroadCast(this, Message);
-        CommonWndProc(Message, FCommonData);
-        return true;
-    case SMC_SKIN_REMOVE:
-        if (!own)
-            return false;
+    } else {
         DroppedButton = nullptr;
-        CommonWndProc(Message, FCommonData);
+    }
+    return true;
+}
+
+bool TsToolBar::SkinCommandAfter(TMessage& Message)
+{
+    switch (Message.WParamHi) {
+    case SMC_SKIN_REMOVE:
         SetVisualStyles(true);
         KorvexBroadCast(this, Message);
         UpdateEvents();
         Repaint();
         Perform(WM_NCPAINT);
-        return true;
+        break;
     case SMC_SKIN_REFRESH:
-        if (!own)
-            return false;
-        DroppedButton = nullptr;
-        CommonWndProc(Message, FCommonData);
         KorvexBroadCast(this, Message);
         UpdateEvents();
         if (OldWindows()) {
@@ -528,23 +523,20 @@ bool TsToolBar::Command(TMessage& Message)
         } else {
             RecreateWnd();
         }
-        return true;
-    case SMC_PARENT_UPDATED:
-        if (!FCommonData->FUpdating)
-            return false;
-        FCommonData->SetUpdating(false);
-        FCommonData->BGChanged = true;
-        ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
-        Repaint();
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
+        break;
     }
-    return false;
+    return true;
+}
+
+bool TsToolBar::OwnCommand(TMessage& Message)
+{
+    if (Message.WParamHi != SMC_PARENT_UPDATED || !FCommonData->FUpdating)
+        return false;
+    FCommonData->SetUpdating(false);
+    FCommonData->BGChanged = true;
+    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    Repaint();
+    return true;
 }
 
 void TsToolBar::AnswerBGInfo(TMessage& Message)
@@ -587,7 +579,7 @@ void TsToolBar::PrintAndDividers(HDC DC)
     PaintDivider(DC, this);
 }
 
-bool TsToolBar::SkinnedMessage(TMessage& Message)
+bool TsToolBar::OwnSkinnedMessage(TMessage& Message)
 {
     if (Message.Msg == SM_KORVEXCMD) {
         if (Message.WParamHi != SMC_GET_BG_INFO)
@@ -625,8 +617,10 @@ bool TsToolBar::SkinnedMessage(TMessage& Message)
     return false;
 }
 
-void TsToolBar::AfterMessage(const TMessage& Message)
+void TsToolBar::AfterInherited(TMessage& Message)
 {
+    if (!ControlIsReady(this))
+        return;
     switch (Message.Msg) {
     case WM_SIZE:
     case CM_VISIBLECHANGED:
@@ -650,22 +644,7 @@ void TsToolBar::AfterMessage(const TMessage& Message)
     }
 }
 
-void TsToolBar::WndProc(TMessage& Message)
-{
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    if (!ControlIsReady(this) || !FCommonData->Skinned()) {
-        TToolBar::WndProc(Message);
-        return;
-    }
-    if (SkinnedMessage(Message))
-        return;
-    if (CommonWndProc(Message, FCommonData))
-        return;
-    TToolBar::WndProc(Message);
-    if (FCommonData && ControlIsReady(this))
-        AfterMessage(Message);
-}
+void TsToolBar::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsToolBar, TToolBar)
     B.Set(L"BtnDisabledKind", &C::BtnDisabledKind, &C::SetDisabledKind, 1, {L"dkBlended", L"dkGrayed"},

@@ -12,6 +12,7 @@
 #include "classlib/controls/ComCtrls.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sThirdParty.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 // The painting of a class-library tool bar from its custom-draw events,
 // shared by its two painters.  The painter names the bar, its skin data
@@ -76,7 +77,7 @@ class TsToolBar;
 // coordinates), over the background the bar gives its children.
 void PaintDivider(HDC DC, TsToolBar* ToolBar);
 
-class TsToolBar : public TToolBar, public TsToolBarGlyphSeam, public TkvToolBarPainter {
+class TsToolBar : public TToolBar, public TsToolBarGlyphSeam, public TkvToolBarPainter, public TsSkinFrameHost {
     KV_CLASS(TsToolBar)
     KV_PUBLISHED
 public:
@@ -112,15 +113,24 @@ public:
     bool BarSkinned() override { return FCommonData && FCommonData->Skinned(); }
     TCanvas* BarCacheCanvas() override;
 
+protected:
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return FCommonData; }
+    void InheritedWndProc(TMessage& Message) override { TToolBar::WndProc(Message); }
+    bool SkinCommandBefore(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+
 private:
-    bool Command(TMessage& Message);
-    bool SkinnedMessage(TMessage& Message);
-    void AfterMessage(const TMessage& Message);
     void WMNCPaint();
     void PrintAndDividers(HDC DC);
     void PaintDividers(HDC DC);
     void AnswerBGInfo(TMessage& Message);
     void SetVisualStyles(bool On);
+    TsSkinFrame FFrame{*this};
     TsCommonData* FCommonData;
     TsDisabledKind FDisabledKind{dkBlended};
 };

@@ -69,6 +69,8 @@ SECTIONS = [
         ("BORDERSMASK", None),
     ]),
     ("SPEEDBUTTON_SMALL", [("PARENTCLASS", "BUTTON")]),
+    # The speed button's default section: a speed button looks like a button.
+    ("SPEEDBUTTON", [("PARENTCLASS", "BUTTON")]),
     ("MAINMENU", [
         ("COLOR", _c(P.MENU_SURFACE)), ("FONTCOLOR", _c(P.TEXT)), ("BORDERSMASK", None),
     ]),

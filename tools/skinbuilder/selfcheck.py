@@ -175,9 +175,10 @@ def check_required_sections(sections, problems):
 
 # Sections controls look up by name whose absence leaves them unskinned
 # or drawn in the wrong colours: the month calendar's title bar, its
-# navigation and today buttons and the strip under its title.  Each must
-# be written, or name a written section as its PARENTCLASS.
-NAMED_SECTIONS = ("DRAGBAR", "WEBBUTTON", "TOOLBUTTON", "CHECKBOX")
+# navigation and today buttons and the strip under its title, and the
+# speed button's default section.  Each must be written, or name a written
+# section as its PARENTCLASS.
+NAMED_SECTIONS = ("DRAGBAR", "WEBBUTTON", "TOOLBUTTON", "CHECKBOX", "SPEEDBUTTON")
 
 
 def check_named_sections(sections, problems):

@@ -150,6 +150,7 @@ inline const std::vector<WantedText>& MinimumTexts()
         {L"BUTTON", L"HOTFONTCOLOR", L"4007440"},
         {L"BUTTON", L"SHOWFOCUS", L"TRUE"},
         {L"SPEEDBUTTON_SMALL", L"PARENTCLASS", L"BUTTON"},
+        {L"SPEEDBUTTON", L"PARENTCLASS", L"BUTTON"},
         {L"MAINMENU", L"COLOR", L"16579578"},
         {L"MAINMENU", L"FONTCOLOR", L"3812126"},
         {L"MENUITEM", L"COLOR", L"16579578"},

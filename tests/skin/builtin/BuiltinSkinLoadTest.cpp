@@ -76,11 +76,13 @@ TEST(BuiltinSkinLoad, IndexesEverySectionAndImageWithItsFrames)
                       (std::vector<int>{s.WL, s.WT, s.WR, s.WB, s.DrawMode}));
         }
     }
-    // Dialogs and small speed buttons take their borders from their parents.
+    // Dialogs and speed buttons take their borders from their parents.
     EXPECT_EQ(sm->GetMaskIndex(sm->GetSkinIndex(L"DIALOG"), L"DIALOG", L"BORDERSMASK"),
               sm->GetMaskIndex(sm->GetSkinIndex(L"FORM"), L"FORM", L"BORDERSMASK"));
-    EXPECT_EQ(sm->GetMaskIndex(sm->GetSkinIndex(L"SPEEDBUTTON_SMALL"), L"SPEEDBUTTON_SMALL", L"BORDERSMASK"),
-              sm->GetMaskIndex(sm->GetSkinIndex(L"BUTTON"), L"BUTTON", L"BORDERSMASK"));
+    for (const wchar_t* s : {L"SPEEDBUTTON_SMALL", L"SPEEDBUTTON"})
+        EXPECT_EQ(sm->GetMaskIndex(sm->GetSkinIndex(s), s, L"BORDERSMASK"),
+                  sm->GetMaskIndex(sm->GetSkinIndex(L"BUTTON"), L"BUTTON", L"BORDERSMASK"))
+            << s;
 }
 
 TEST(BuiltinSkinLoad, ScrollAndCheckConstantsAreValid)

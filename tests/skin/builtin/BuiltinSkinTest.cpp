@@ -113,9 +113,9 @@ TEST(BuiltinSkinDescription, HasEverySectionTheViewerAndTheConstantIndexesUse)
     const std::vector<std::wstring> have = Sections(ini);
     EXPECT_EQ(std::set<std::wstring>(have.begin(), have.end()).size(), have.size()) << "a section twice";
     for (const wchar_t* s :
-         {L"GLOBALINFO", L"FORM", L"FORMTITLE", L"DIALOG", L"BUTTON", L"SPEEDBUTTON_SMALL", L"MAINMENU",
-          L"MENUITEM", L"ICOLINE", L"TOOLBAR", L"DIVIDERV", L"SCROLLBAR1H", L"SCROLLBAR2H", L"SCROLLBAR1V",
-          L"SCROLLBAR2V", L"SCROLLBTNLEFT", L"SCROLLBTNRIGHT", L"SCROLLBTNTOP", L"SCROLLBTNBOTTOM",
+         {L"GLOBALINFO", L"FORM", L"FORMTITLE", L"DIALOG", L"BUTTON", L"SPEEDBUTTON_SMALL", L"SPEEDBUTTON",
+          L"MAINMENU", L"MENUITEM", L"ICOLINE", L"TOOLBAR", L"DIVIDERV", L"SCROLLBAR1H", L"SCROLLBAR2H",
+          L"SCROLLBAR1V", L"SCROLLBAR2V", L"SCROLLBTNLEFT", L"SCROLLBTNRIGHT", L"SCROLLBTNTOP", L"SCROLLBTNBOTTOM",
           L"SCROLLSLIDERH", L"SCROLLSLIDERV", L"CHECKBOX", L"TABTOP", L"TABBOTTOM", L"TABLEFT", L"TABRIGHT",
           L"COMBOBTN", L"COMBOBOX", L"EDIT"})
         EXPECT_NE(std::find(have.begin(), have.end(), s), have.end()) << s;

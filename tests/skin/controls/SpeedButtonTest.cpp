@@ -307,12 +307,24 @@ TEST_F(SpeedButtons, SeparatorDividerAndDropDownZone)
         << "the zone is the section's look around the arrow";
 }
 
+TEST_F(SpeedButtons, ByDefaultItLooksLikeAButton)
+{
+    auto* b = New<TsSpeedButton>(Form.get());
+    b->SetAnimatEvents(TkvAnimatEvents{});
+    b->SetBounds(20, 20, 60, 24);
+    b->SetParent(Form.get());
+    EXPECT_EQ(b->SkinData()->SkinSection(), L"SPEEDBUTTON");
+    ASSERT_TRUE(b->SkinData()->Skinned()) << "the built-in skin has the speed button's section";
+    EXPECT_EQ(DiffAt(Painted().get(), b->BoundsRect(), Want(0).get()), 0);
+}
+
 TEST_F(SpeedButtons, WithoutTheSectionTheButtonIsUnskinnedButHearsTheMouse)
 {
     auto* b = New<TsSpeedButton>(Form.get());
+    b->SkinData()->SetSkinSection(L"NOSUCHSECTION");
     b->SetBounds(20, 20, 60, 24);
     b->SetParent(Form.get());
-    EXPECT_FALSE(b->SkinData()->Skinned()) << "the built-in skin has no SPEEDBUTTON section";
+    EXPECT_FALSE(b->SkinData()->Skinned()) << "the skin has no such section";
     int entered = 0;
     struct TCounter {
         int* N;

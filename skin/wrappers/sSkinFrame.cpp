@@ -1,0 +1,106 @@
+// The window procedure every skinned control shares (contract in
+// skin/controls/FRAME.md).
+#include "skin/wrappers/sSkinFrame.h"
+
+#include "classlib/controls/Forms.h"
+#include "skin/core/sMessages.h"
+#include "skin/core/sVclUtils.h"
+
+bool OwnManagerCommand(const TMessage& Message, TsCommonData* SkinData)
+{
+    return SkinData && reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager();
+}
+
+bool AnswerFrameQuery(TMessage& Message)
+{
+    if (Message.Msg != SM_KORVEXCMD)
+        return false;
+    switch (Message.WParamHi) {
+    case SMC_IS_SKINNED:
+        Message.Result = 1;
+        return true;
+    case SMC_GET_APPLICATION:
+        Message.Result = reinterpret_cast<LRESULT>(Application);
+        return true;
+    }
+    return false;
+}
+
+bool TsSkinFrameHost::FrameSkinned()
+{
+    TsCommonData* d = FrameSkinData();
+    return d && ControlIsReady(FrameControl()) && d->Skinned();
+}
+
+// ---------------------------------------------------------------------------
+// TsSkinFrame
+
+bool TsSkinFrame::Designing() { return Ctrl()->ComponentState().Contains(csDesigning); }
+
+bool TsSkinFrame::Destroying() { return Ctrl()->ComponentState().Contains(csDestroying); }
+
+void TsSkinFrame::Loaded(bool CacheFont)
+{
+    TsCommonData* d = Data();
+    if (!d)
+        return;
+    if (CacheFont && d->FCacheBmp)
+        d->FCacheBmp->Canvas()->Font()->Assign(Ctrl()->Font());
+    d->Loaded();
+}
+
+bool TsSkinFrame::Command(TMessage& Message)
+{
+    switch (Message.WParamHi) {
+    case SMC_SKIN_SET:
+    case SMC_SKIN_REMOVE:
+    case SMC_SKIN_REFRESH:
+        if (!OwnManagerCommand(Message, Data()))
+            return FHost.ForeignSkinCommand(Message);
+        if (!SkinCommandBefore(Message))
+            return false;
+        CommonWndProc(Message, Data());
+        return SkinCommandAfter(Message);
+    }
+    return AnswerFrameQuery(Message) || FHost.OwnCommand(Message);
+}
+
+void TsSkinFrame::PassOn(TMessage& Message, bool CommonRan)
+{
+    // The control's handlers may have freed the skin data (a destroying control).
+    if (!CommonRan && FHost.FrameRunsCommonWndProc() && Data() && CommonWndProc(Message, Data()))
+        return;
+    // The ancestor may free the control (a click handler): nothing of it,
+    // this frame included, is touched afterwards.
+    TControlLifeWatch life(Ctrl());
+    FHost.InheritedWndProc(Message);
+    if (!life.Alive() || !Data())
+        return;
+    AfterSteps(Message);
+    FHost.AfterInherited(Message);
+}
+
+void TsSkinFrame::SkinnedMessage(TMessage& Message)
+{
+    const bool first = FHost.FrameRunsCommonWndProc() && FHost.CommonWndProcFirst();
+    if (first && CommonWndProc(Message, Data()))
+        return;
+    if (FHost.OwnSkinnedMessage(Message) || CommonEntries(Message))
+        return;
+    PassOn(Message, first);
+}
+
+void TsSkinFrame::WndProc(TMessage& Message)
+{
+    if (Ignored(Message) || FHost.BeforeFrame(Message))
+        return;
+    if (Message.Msg == SM_KORVEXCMD && Command(Message))
+        return;
+    TControlLifeWatch life(Ctrl());
+    if (FHost.FrameSkinned())
+        SkinnedMessage(Message);
+    else
+        FHost.NotSkinnedMessage(Message);
+    if (life.Alive())
+        FHost.AfterMessage(Message);
+}
