@@ -257,7 +257,9 @@ void TsCommonComboBox::WMPaint(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
     if (!SkinnedAndReadyForPaint()) {
-        TsCommonCombo::MessageHandlers(Message);
+        // The windowed control's own painting, named: its WndProc would
+        // dispatch WM_PAINT back here (this handler overrides its WMPaint).
+        TWinControl::WMPaint(Message);
         return;
     }
     const TsGeneralData& g = d->GetSkinManager()->gd[std::size_t(d->SkinIndex)];
