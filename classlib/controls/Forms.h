@@ -49,6 +49,10 @@ constexpr TModalResult mrClose = mrYesToAll + 1;
 using TCloseEvent = TMethod<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TMethod<void(TObject* Sender, bool& CanClose)>;
 using TExceptionEvent = TMethod<void(TObject* Sender, Exception* E)>;
+using THelpEventData = intptr_t;
+// Answers a request for help on a context; CallHelp false stops any other
+// help system being asked.
+using THelpEvent = TMethod<bool(WORD Command, THelpEventData Data, bool& CallHelp)>;
 using TWindowHook = TMethod<bool(TMessage& Message)>;
 
 // ---------------------------------------------------------------------------
@@ -489,6 +493,12 @@ public:
 
     // A message box over the active window (through the dialog seam).
     int MessageBox(const UnicodeString& Text, const UnicodeString& Caption, UINT Flags = MB_OK);
+
+    // Help on a context: asks OnHelp (HELP_CONTEXT, the context) and gives
+    // its answer.  No help system stands behind it, so without a handler
+    // nothing is shown and the answer is false.
+    bool HelpContext(int Context);
+    THelpEvent OnHelp;
 
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;

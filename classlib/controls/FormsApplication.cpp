@@ -459,6 +459,14 @@ void TApplication::ShowException(const std::exception& E)
     ShowException(&wrapped);
 }
 
+bool TApplication::HelpContext(int Context)
+{
+    if (!OnHelp)
+        return false;
+    bool callHelp = true;
+    return OnHelp(HELP_CONTEXT, THelpEventData(Context), callHelp);
+}
+
 int TApplication::MessageBox(const UnicodeString& Text, const UnicodeString& Caption, UINT Flags)
 {
     HWND owner = ::GetActiveWindow();

@@ -809,6 +809,7 @@ void RegisterColorDialogClasses()
     RegisterPanelClasses();
     RegisterLabelClasses();
     RegisterClasses<TsSkinProvider, TsBitBtn, TsSpeedButton, TsMaskEdit, TsCurrencyEdit, TsColorDialogForm>();
+    RegisterColorDialogFormSeam();
 }
 
 namespace {

@@ -258,5 +258,8 @@ struct TsColorFormRequest {
 bool ExecuteColorDialogForm(TsColorFormRequest& Request);
 
 // Registers the form and the classes its form resource streams with the
-// form reader (also done when the unit is linked).
+// form reader, and the form as the one the library's colour dialog
+// (TsColorDialog) shows (also done when the unit is linked).
 void RegisterColorDialogClasses();
+// The form as the one TsColorDialog shows (sColorDialog_Seam.cpp).
+void RegisterColorDialogFormSeam();

@@ -18,6 +18,7 @@
 #include "skin/core/sSkinProps.h"
 #include "skin/core/sStrings.h"
 #include "skin/editors/sColorDialog.h"
+#include "skin/editors/sDialogs.h"
 #include "support/FakeInput.h"
 #include "tests/support/ResourceCount.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 constexpr TColor Red = 0x0000FF;
 constexpr TColor Green = 0x00FF00;
+constexpr TColor Blue = 0xFF0000;
 constexpr TColor White = 0xFFFFFF;
 
 const wchar_t* const MainColours[] = {
@@ -637,6 +639,61 @@ TEST_F(ColorForms, ShownModallyOKKeepsTheChoiceAndCancelKeepsNothing)
     OnModal([&](TsColorDialogForm* f) { PostClick(f->MainPal, CellCentre(f->MainPal, 28), true); });
     EXPECT_TRUE(ExecuteColorDialogForm(r));
     EXPECT_EQ(r.Color, Red) << "the cell FF0000";
+}
+
+// The library's colour dialog shows this form (the form registers itself
+// with the dialog when its unit is linked): the dialog's colour first, its
+// DoShow and help context reached, the choice and the custom colours back
+// after OK only.
+TEST_F(ColorForms, TheLibrarysColourDialogShowsThisForm)
+{
+    ASSERT_FALSE(DialogSeamInstalled());
+    struct THelp {
+        int Context = -1;
+        bool Help(WORD Command, THelpEventData Data, bool& CallHelp)
+        {
+            EXPECT_EQ(Command, HELP_CONTEXT);
+            Context = int(Data);
+            CallHelp = false;
+            return true;
+        }
+    } help;
+    Application->OnHelp = Bind(&help, &THelp::Help);
+    struct Case {
+        const char* What;
+        bool Ok;
+    } cases[] = {{"OK", true}, {"Cancel", false}};
+    for (const Case& c : cases) {
+        TOwned<TsColorDialog> dlg(New<TsColorDialog>(Application));
+        dlg->SetColor(Blue);
+        dlg->SetHelpContext(77);
+        dlg->SetOptions(TColorDialogOptions{cdFullOpen, cdShowHelp});
+        int shows = 0;
+        struct TShows {
+            int* Count;
+            void Show(TObject*) { ++*Count; }
+        } counter{&shows};
+        dlg->OnShow = Bind(&counter, &TShows::Show);
+        TColor shown = clNone;
+        OnModal([&](TsColorDialogForm* f) {
+            shown = f->SelectedColor();
+            PostButton(f->sBitBtn5);
+            PostClick(f->MainPal, CellCentre(f->MainPal, 18));
+            PostButton(f->sBitBtn3);
+            PostButton(c.Ok ? f->sBitBtn1 : f->sBitBtn2);
+        });
+        EXPECT_EQ(dlg->Execute(), c.Ok) << c.What;
+        EXPECT_EQ(shown, Blue) << "the dialog's colour first";
+        EXPECT_EQ(shows, 1) << "the dialog's OnShow";
+        EXPECT_EQ(help.Context, 77);
+        EXPECT_EQ(sColorDialogForm, nullptr) << "the form is freed";
+        EXPECT_EQ(dlg->Color(), c.Ok ? Green : Blue) << c.What;
+        EXPECT_EQ(dlg->CustomColors()->Count() > 0 && dlg->CustomColors()->Strings(0) == L"00FF00", c.Ok)
+            << "the added colour counts after OK only";
+        help.Context = -1;
+    }
+    Application->OnModalBegin = TNotifyEvent();
+    Application->OnHelp = THelpEvent();
 }
 
 TEST_F(ColorForms, TheRequestsLayoutAndTheDialogSeam)
