@@ -583,6 +583,9 @@ using TLVOwnerDataEvent = TMethod<void(TObject* Sender, TListItem* Item)>;
 using TLVOwnerDataFindEvent =
     TMethod<void(TObject* Sender, TItemFind Find, const UnicodeString& FindString, const TPoint& FindPosition,
                  void* FindData, int StartIndex, TSearchDirection Direction, bool Wrap, int& Index)>;
+// In-place editing of an item's caption: asked before (AllowEdit), told after.
+using TLVEditingEvent = TMethod<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
+using TLVEditedEvent = TMethod<void(TObject* Sender, TListItem* Item, UnicodeString& S)>;
 
 class TListColumn : public TCollectionItem {
     KV_CLASS(TListColumn)
@@ -760,10 +763,15 @@ public:
     bool IsEditing();
     TListItem* GetItemAt(int X, int Y);
     TCanvas* Canvas() const { return FCanvas; }
+    // False keeps the selection shown while the list has no focus.
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value);
 
     TLVAdvancedCustomDrawEvent OnAdvancedCustomDraw;
     TLVOwnerDataEvent OnData;
     TLVOwnerDataFindEvent OnDataFind;
+    TLVEditingEvent OnEditing;
+    TLVEditedEvent OnEdited;
 
     void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -786,6 +794,11 @@ protected:
     // A drawing stage of the whole control (NM_CUSTOMDRAW), on Canvas:
     // OnAdvancedCustomDraw; false when the window is to draw nothing itself.
     virtual bool CustomDraw(const TRect& ARect, TCustomDrawStage Stage);
+    // In-place editing: asked before it starts (OnEditing), and given the
+    // window's item when it ends (pszText nil when cancelled): OnEdited,
+    // then the caption of a real item.
+    virtual bool CanEdit(TListItem* Item);
+    virtual void Edit(const LVITEMW& Item);
 
 private:
     friend class TListColumns;
@@ -816,6 +829,7 @@ private:
     bool FColumnClick = true;
     bool FGroupView = false;
     bool FOwnerData = false;
+    bool FHideSelection = true;
     TListItem* FDispItem = nullptr;  // owned: the item a display request is filled into
     UnicodeString FDispText;         // a display request's text, kept for the window
     AnsiString FDispTextA;
@@ -842,6 +856,8 @@ using TTVExpandingEvent = TMethod<void(TObject* Sender, TTreeNode* Node, bool& A
 using TTVCollapsingEvent = TMethod<void(TObject* Sender, TTreeNode* Node, bool& AllowCollapse)>;
 using TTVChangingEvent = TMethod<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
 using TTVChangedEvent = TMethod<void(TObject* Sender, TTreeNode* Node)>;
+using TTVEditingEvent = TMethod<void(TObject* Sender, TTreeNode* Node, bool& AllowEdit)>;
+using TTVEditedEvent = TMethod<void(TObject* Sender, TTreeNode* Node, UnicodeString& S)>;
 
 class TTreeNode : public TPersistent {
     KV_CLASS(TTreeNode)
@@ -992,6 +1008,11 @@ public:
     TTVCollapsingEvent OnCollapsing;
     TTVChangingEvent OnChanging;
     TTVChangedEvent OnChange;
+    TTVEditingEvent OnEditing;
+    TTVEditedEvent OnEdited;
+    // A right click selects the node under it first.
+    bool RightClickSelect() const { return FRightClickSelect; }
+    void SetRightClickSelect(bool Value) { FRightClickSelect = Value; }
 
     void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -1009,6 +1030,14 @@ protected:
     virtual bool CanCollapse(TTreeNode* Node);
     virtual bool CanChange(TTreeNode* Node);
     virtual void Change(TTreeNode* Node);
+    // In-place editing: asked before it starts (OnEditing), and given the
+    // window's item when it ends (pszText nil when cancelled): OnEdited,
+    // then the node's text.
+    virtual bool CanEdit(TTreeNode* Node);
+    virtual void Edit(const TVITEMW& Item);
+    // Told of every node (each of a subtree) just before it is freed by
+    // Items.Delete or Items.Clear, while the tree is whole.
+    virtual void Delete(TTreeNode* Node);
     // A drawing stage of the whole control (NM_CUSTOMDRAW), on Canvas:
     // OnAdvancedCustomDraw; false when the window is to draw nothing itself.
     virtual bool CustomDraw(const TRect& ARect, TCustomDrawStage Stage);
@@ -1017,6 +1046,8 @@ private:
     friend class TTreeNodes;
     friend class TTreeNode;
     void InsertNodeWindow(TTreeNode* Node, HTREEITEM After);
+    void NodesDeleting(TTreeNode* Node);
+    TTreeNode* NodeFromItem(HTREEITEM Item);
     void UpdateColours();
     LRESULT CustomDrawNotify(NMTVCUSTOMDRAW& Draw);
     static TTreeNode* NodeOf(const TVITEMW& Item) { return reinterpret_cast<TTreeNode*>(Item.lParam); }
@@ -1030,6 +1061,7 @@ private:
     bool FShowButtons = true;
     bool FReadOnly = false;
     bool FHideSelection = true;
+    bool FRightClickSelect = false;
     // The control fills or empties the window itself, or expands a node
     // after asking: the window's notifications of it raise no events.
     bool FQuiet = false;

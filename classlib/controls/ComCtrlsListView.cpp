@@ -371,6 +371,8 @@ void TCustomListView::CreateParams(TCreateParams& Params)
         Params.Style |= LVS_NOSORTHEADER;
     if (FOwnerData)
         Params.Style |= LVS_OWNERDATA;
+    if (!FHideSelection)
+        Params.Style |= LVS_SHOWSELALWAYS;
     Params.ExStyle |= WS_EX_CLIENTEDGE;
     Params.WindowClass.style &= ~UINT(CS_HREDRAW | CS_VREDRAW);
 }
@@ -539,6 +541,7 @@ void TCustomListView::SetMultiSelect(bool Value) { SetAndRecreate(this, FMultiSe
 void TCustomListView::SetReadOnly(bool Value) { SetAndRecreate(this, FReadOnly, Value); }
 void TCustomListView::SetShowColumnHeaders(bool Value) { SetAndRecreate(this, FShowColumnHeaders, Value); }
 void TCustomListView::SetColumnClick(bool Value) { SetAndRecreate(this, FColumnClick, Value); }
+void TCustomListView::SetHideSelection(bool Value) { SetAndRecreate(this, FHideSelection, Value); }
 
 void TCustomListView::SetGroupView(bool Value)
 {
@@ -684,9 +687,38 @@ void TCustomListView::CNNotify(TMessage& Message)
             return;
         }
         break;
+    case LVN_BEGINLABELEDITW: {
+        const int i = reinterpret_cast<NMLVDISPINFOW*>(Message.LParam)->item.iItem;
+        Message.Result = i >= 0 && i < FItems->Count() && CanEdit(FItems->Item(i)) ? 0 : 1;
+        return;
+    }
+    case LVN_ENDLABELEDITW:
+        Edit(reinterpret_cast<NMLVDISPINFOW*>(Message.LParam)->item);
+        Message.Result = 0;
+        return;
     default: break;
     }
     DefaultHandler(Message);
+}
+
+bool TCustomListView::CanEdit(TListItem* Item)
+{
+    bool allow = true;
+    if (OnEditing)
+        OnEditing(this, Item, allow);
+    return allow;
+}
+
+void TCustomListView::Edit(const LVITEMW& Item)
+{
+    if (!Item.pszText || Item.iItem < 0 || Item.iItem >= FItems->Count())
+        return;
+    TListItem* item = FItems->Item(Item.iItem);
+    UnicodeString text = Item.pszText;
+    if (OnEdited)
+        OnEdited(this, item, text);
+    if (!FOwnerData)
+        item->SetCaption(text);
 }
 
 bool TCustomListView::OwnerDataFetch(TListItem* Item, TItemRequest)
@@ -826,6 +858,7 @@ KV_BEGIN_PUBLISHED(TCustomListView, TWinControl)
     B.Bool(L"ShowColumnHeaders", &C::ShowColumnHeaders, &C::SetShowColumnHeaders, true);
     B.Bool(L"ColumnClick", &C::ColumnClick, &C::SetColumnClick, true);
     B.Bool(L"GroupView", &C::GroupView, &C::SetGroupView, false);
+    B.Bool(L"HideSelection", &C::HideSelection, &C::SetHideSelection, true);
     B.Bool(L"OwnerData", &C::OwnerData, &C::SetOwnerData, false);
     B.Ref(L"SmallImages", &C::SmallImages, &C::SetSmallImages);
     B.Enum(L"ViewStyle", &C::ViewStyle, &C::SetViewStyle, vsIcon, {L"vsIcon", L"vsSmallIcon", L"vsList", L"vsReport"},
@@ -833,6 +866,8 @@ KV_BEGIN_PUBLISHED(TCustomListView, TWinControl)
     B.Event(L"OnAdvancedCustomDraw", &C::OnAdvancedCustomDraw);
     B.Event(L"OnData", &C::OnData);
     B.Event(L"OnDataFind", &C::OnDataFind);
+    B.Event(L"OnEditing", &C::OnEditing);
+    B.Event(L"OnEdited", &C::OnEdited);
 KV_END_PUBLISHED
 
 KV_BEGIN_PUBLISHED(TListView, TCustomListView)

@@ -337,6 +337,7 @@ void TTreeNodes::Delete(TTreeNode* Node)
             FOwner->FSavedSelected = nullptr;
             break;
         }
+    FOwner->NodesDeleting(Node);
     // The window lets go of the node's items (and may select another node)
     // while the node is still whole.
     if (Node->FItemId && FOwner->HandleAllocated())
@@ -351,6 +352,8 @@ void TTreeNodes::Delete(TTreeNode* Node)
 
 void TTreeNodes::Clear()
 {
+    for (TTreeNode* n : std::vector<TTreeNode*>(FRoots))
+        FOwner->NodesDeleting(n);
     FOwner->FSavedSelected = nullptr;
     if (FOwner->HandleAllocated()) {
         TFlagScope quiet(FOwner->FQuiet);
@@ -620,10 +623,54 @@ void TCustomTreeView::FullCollapse()
 
 void TCustomTreeView::WndProc(TMessage& Message)
 {
-    if (Message.Msg == CN_NOTIFY)
+    if (Message.Msg == CN_NOTIFY) {
         CNNotify(Message);
-    else
-        TWinControl::WndProc(Message);
+        return;
+    }
+    if (Message.Msg == WM_RBUTTONDOWN && FRightClickSelect && HandleAllocated()) {
+        if (TTreeNode* node = GetNodeAt(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))))
+            SetSelected(node);
+    }
+    TWinControl::WndProc(Message);
+}
+
+// (While the tree itself is freed, its own Delete is the base's: nothing.)
+void TCustomTreeView::NodesDeleting(TTreeNode* Node)
+{
+    Delete(Node);
+    for (TTreeNode* child : std::vector<TTreeNode*>(Node->FChildren))
+        NodesDeleting(child);
+}
+
+void TCustomTreeView::Delete(TTreeNode*) {}
+
+TTreeNode* TCustomTreeView::NodeFromItem(HTREEITEM Item)
+{
+    for (TTreeNode* n = FNodes->GetFirstNode(); n && Item; n = n->GetNext())
+        if (n->FItemId == Item)
+            return n;
+    return nullptr;
+}
+
+bool TCustomTreeView::CanEdit(TTreeNode* Node)
+{
+    bool allow = true;
+    if (OnEditing)
+        OnEditing(this, Node, allow);
+    return allow;
+}
+
+void TCustomTreeView::Edit(const TVITEMW& Item)
+{
+    TTreeNode* node = NodeOf(Item);
+    if (!node)
+        node = NodeFromItem(Item.hItem);
+    if (!Item.pszText || !node)
+        return;
+    UnicodeString text = Item.pszText;
+    if (OnEdited)
+        OnEdited(this, node, text);
+    node->SetText(text);
 }
 
 void TCustomTreeView::CNNotify(TMessage& Message)
@@ -646,6 +693,16 @@ void TCustomTreeView::CNNotify(TMessage& Message)
     case TVN_SELCHANGEDW:
         if (!quiet)
             Change(NodeOf(tv->itemNew));
+        break;
+    case TVN_BEGINLABELEDITW: {
+        const TVITEMW& item = reinterpret_cast<NMTVDISPINFOW*>(Message.LParam)->item;
+        TTreeNode* node = NodeOf(item) ? NodeOf(item) : NodeFromItem(item.hItem);
+        Message.Result = node && CanEdit(node) ? 0 : 1;
+        break;
+    }
+    case TVN_ENDLABELEDITW:
+        Edit(reinterpret_cast<NMTVDISPINFOW*>(Message.LParam)->item);
+        Message.Result = 0;
         break;
     default: DefaultHandler(Message); break;
     }

@@ -1,5 +1,7 @@
 #include "classlib/controls/ImgList.h"
 
+#include <algorithm>
+
 #include "classlib/graphics/GdiHandles.h"
 
 namespace {
@@ -28,7 +30,43 @@ TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
 TCustomImageList::~TCustomImageList()
 {
+    while (!FClients.empty())
+        UnRegisterChanges(FClients.back());
     FreeHandle();
+}
+
+void TCustomImageList::RegisterChanges(TChangeLink* Value)
+{
+    if (!Value || std::find(FClients.begin(), FClients.end(), Value) != FClients.end())
+        return;
+    if (Value->Sender() && Value->Sender() != this)
+        Value->Sender()->UnRegisterChanges(Value);
+    Value->SetSender(this);
+    FClients.push_back(Value);
+}
+
+void TCustomImageList::UnRegisterChanges(TChangeLink* Value)
+{
+    auto it = std::find(FClients.begin(), FClients.end(), Value);
+    if (it == FClients.end())
+        return;
+    FClients.erase(it);
+    Value->SetSender(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// TChangeLink
+
+TChangeLink::~TChangeLink()
+{
+    if (FSender)
+        FSender->UnRegisterChanges(this);
+}
+
+void TChangeLink::Change()
+{
+    if (OnChange)
+        OnChange(FSender);
 }
 
 void TCustomImageList::FreeHandle()
@@ -185,6 +223,11 @@ int TCustomImageList::AddIcon(TIcon* Image)
 
 void TCustomImageList::Change()
 {
+    // A client may let go of its link while it is told.
+    const std::vector<TChangeLink*> clients = FClients;
+    for (TChangeLink* link : clients)
+        if (std::find(FClients.begin(), FClients.end(), link) != FClients.end())
+            link->Change();
     if (FOnChange)
         FOnChange(this);
 }

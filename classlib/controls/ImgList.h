@@ -8,6 +8,27 @@
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/TypInfo.h"
 
+#include <vector>
+
+class TCustomImageList;
+
+// A client's link to an image list: the list calls Change on every link it
+// holds whenever its images change, and lets go of its links (Sender
+// becomes nullptr) when it is freed.  A link freed first leaves its list.
+class TChangeLink : public TObject {
+    KV_CLASS(TChangeLink)
+public:
+    TChangeLink() = default;
+    ~TChangeLink() override;
+    TCustomImageList* Sender() const { return FSender; }
+    void SetSender(TCustomImageList* Value) { FSender = Value; }
+    virtual void Change();
+    TNotifyEvent OnChange;
+
+private:
+    TCustomImageList* FSender = nullptr;
+};
+
 // TCustomImageList keeps images of one size in a HIMAGELIST.  The handle is
 // made on first use with the current Width, Height and Masked; an adopted
 // handle (SetHandle) brings its own size.  With ShareImages the handle
@@ -58,6 +79,10 @@ public:
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
 
+    // Links told of every change (each once, however often registered).
+    void RegisterChanges(TChangeLink* Value);
+    void UnRegisterChanges(TChangeLink* Value);
+
 protected:
     virtual void Change();
     virtual void DoDraw(int Index, TCanvas* Canvas, int X, int Y, UINT Style, bool Enabled);
@@ -71,6 +96,7 @@ private:
     int FAllocBy = 4;
     TColor FBkColor = clNone;
     TNotifyEvent FOnChange;
+    std::vector<TChangeLink*> FClients;  // not owned
 
     void FreeHandle();
     void CreateHandle();

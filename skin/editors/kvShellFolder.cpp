@@ -459,9 +459,11 @@ TkvShellFolder* FolderFromPath(const UnicodeString& Path)
 }
 
 std::vector<TkvShellFolder*> EnumerateFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types,
-                                             const UnicodeString& Mask)
+                                             const UnicodeString& Mask, std::vector<bool>* IsFolder)
 {
     std::vector<TkvShellFolder*> items;
+    if (IsFolder)
+        IsFolder->clear();
     if (!Folder || !Folder->ShellFolder())
         return items;
     IEnumIDList* list = nullptr;
@@ -481,10 +483,13 @@ std::vector<TkvShellFolder*> EnumerateFolder(TkvShellFolder* Folder, TkvShellObj
         ReleaseRef(own);
         ::CoTaskMemFree(id);
         id = nullptr;
-        if (isFolder || Mask.empty() || MatchesMaskList(item->DisplayName(TkvShowExtension::seShow), Mask))
+        if (isFolder || Mask.empty() || MatchesMaskList(item->DisplayName(TkvShowExtension::seShow), Mask)) {
             items.push_back(item);
-        else
+            if (IsFolder)
+                IsFolder->push_back(isFolder);
+        } else {
             delete item;
+        }
     }
     list->Release();
     return items;

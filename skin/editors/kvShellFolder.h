@@ -98,6 +98,6 @@ TkvShellFolder* ResolveRootFolder(TkvShellFolder* OldFolder, const TkvRoot& OldR
 TkvShellFolder* FolderFromPath(const UnicodeString& Path);
 // The items of Folder of the given types; folders always, other items when
 // their DisplayName(seShow) matches one of Mask's words (all without a word).
-// The caller frees them.
+// The caller frees them.  IsFolder, when given, gets each item's kind.
 std::vector<TkvShellFolder*> EnumerateFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types,
-                                             const UnicodeString& Mask);
+                                             const UnicodeString& Mask, std::vector<bool>* IsFolder = nullptr);

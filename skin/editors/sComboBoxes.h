@@ -332,3 +332,118 @@ private:
     TsDisabledKind FDisabledKind{dkBlended};
     bool FReadOnly = false;
 };
+
+// ---------------------------------------------------------------------------
+// The image combo: items from a collection, each with pictures of an image
+// list and an indent, drawn by the control (skinned or not).
+class TCustomImageList;
+class TChangeLink;
+class TsCustomComboBoxEx;
+
+class TsComboItem : public TCollectionItem {
+    KV_CLASS(TsComboItem)
+    KV_PUBLISHED
+public:
+    explicit TsComboItem(TCollection* Collection);
+
+    const UnicodeString& Caption() const { return FCaption; }
+    void SetCaption(const UnicodeString& Value);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+    int SelectedImageIndex() const { return FSelectedImageIndex; }
+    void SetSelectedImageIndex(int Value);
+    int OverlayImageIndex() const { return FOverlayImageIndex; }
+    void SetOverlayImageIndex(int Value);
+    // The indent in steps of 16 pixels (list items only); the name is spelt so.
+    int Indend() const { return FIndend; }
+    void SetIndend(int Value);
+    void* Data() const { return FData; }
+    void SetData(void* Value) { FData = Value; }
+    // Copies every field of another combo item.
+    void Assign(TPersistent* Source) override;
+
+protected:
+    UnicodeString GetDisplayName() override;
+
+private:
+    UnicodeString FCaption;
+    int FSelectedImageIndex = -1;
+    int FImageIndex = -1;
+    int FOverlayImageIndex = -1;
+    int FIndend = -1;
+    void* FData = nullptr;
+};
+
+class TsComboItems : public TCollection {
+    KV_CLASS(TsComboItems)
+public:
+    explicit TsComboItems(TsCustomComboBoxEx* AOwner);
+    ~TsComboItems() override;
+    TsComboItem* Add() { return static_cast<TsComboItem*>(TCollection::Add()); }
+    TsComboItem* AddItem(const UnicodeString& Caption, int ImageIndex, int SelectedImageIndex, int OverlayImageIndex,
+                         int Indent, void* Data);
+    TsComboItem* Items(int Index) const { return static_cast<TsComboItem*>(TCollection::Items(Index)); }
+    void SetItems(int Index, TsComboItem* Value) { Items(Index)->Assign(Value); }
+    TPersistent* GetOwner() override;
+
+protected:
+    // Any change made outside BeginUpdate/EndUpdate (or their end) rebuilds
+    // the combo's strings, so the list never shows stale captions.
+    void Update(TCollectionItem* Item) override;
+    // An item joins from its base constructor, before its fields exist: the
+    // combo hears of it once the item is whole (Added).
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+    void Added(TCollectionItem* Item) override;
+
+private:
+    friend class TsCustomComboBoxEx;
+    TsCustomComboBoxEx* FOwner;  // not owned; cleared when the collection goes
+    bool FJoining = false;
+};
+
+class TsCustomComboBoxEx : public TsCommonComboBox {
+    KV_CLASS(TsCustomComboBoxEx)
+    KV_PUBLISHED
+public:
+    explicit TsCustomComboBoxEx(TComponent* AOwner);
+    ~TsCustomComboBoxEx() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    void Clear() override;
+    // Rebuilds the strings from ItemsEx (when there is a window; else later).
+    void UpdateList();
+    void UpdateMargins() override;
+
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    TsComboItems* ItemsEx() const { return FItemsEx; }
+    void SetItemsEx(TsComboItems* Value);
+    // The image to show for Item in State: -1 without images or item.
+    int CurrentImage(TsComboItem* Item, TOwnerDrawState State);
+    // Where Item's picture goes in the control (list items indented).
+    TRect ImgRect(TsComboItem* Item, TOwnerDrawState State);
+    TsComboItem* GetSelectedItem();
+    void ImageListChange(TObject* Sender);
+
+    void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+    void DrawSkinItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+
+protected:
+    void CreateWnd() override;
+    bool NeedToUpdate = false;
+
+private:
+    void DrawPicture(TsComboItem* Item, TOwnerDrawState State, const TRect& P);
+    TRect ListPictureRect(TsComboItem* Item, TOwnerDrawState State, const TRect& R);
+    bool FieldFocused(TOwnerDrawState State);
+    TChangeLink* FImageChangeLink = nullptr;  // owned
+    TCustomImageList* FImages = nullptr;      // not owned, free-notified
+    TsComboItems* FItemsEx = nullptr;         // owned
+};
+
+class TsComboBoxEx : public TsCustomComboBoxEx {
+    KV_CLASS(TsComboBoxEx)
+    KV_PUBLISHED
+public:
+    explicit TsComboBoxEx(TComponent* AOwner) : TsCustomComboBoxEx(AOwner) {}
+};

@@ -129,3 +129,42 @@ TEST_F(VirtualList, SwitchingModesDropsTheItemsAndCountIsOnlyForVirtualLists)
 }
 
 } // namespace
+
+namespace {
+struct TEditLog : TObject {
+    bool Allow = true;
+    std::vector<UnicodeString> Log;
+    void Editing(TObject*, TListItem* Item, bool& AllowEdit)
+    {
+        Log.push_back(L"editing " + std::to_wstring(Item->Index()));
+        AllowEdit = Allow;
+    }
+    void Edited(TObject*, TListItem* Item, UnicodeString& S) { Log.push_back(L"edited " + S); }
+};
+} // namespace
+
+TEST_F(VirtualList, EditsAreAskedAndToldAndTheSelectionCanStayShown)
+{
+    List->Items()->SetCount(5);
+    EXPECT_EQ(GetWindowLongW(List->Handle(), GWL_STYLE) & LVS_SHOWSELALWAYS, 0);
+    List->SetHideSelection(false);
+    EXPECT_NE(GetWindowLongW(List->Handle(), GWL_STYLE) & LVS_SHOWSELALWAYS, 0);
+
+    TEditLog log;
+    List->OnEditing = Bind(&log, &TEditLog::Editing);
+    List->OnEdited = Bind(&log, &TEditLog::Edited);
+    log.Allow = false;
+    Form->Show();
+    List->SetFocus();
+    EXPECT_EQ(SendMessageW(List->Handle(), LVM_EDITLABELW, 2, 0), 0) << "refused";
+    NMLVDISPINFOW end{};
+    end.hdr.hwndFrom = List->Handle();
+    end.hdr.code = LVN_ENDLABELEDITW;
+    end.item.iItem = 3;
+    wchar_t text[] = L"바뀐 이름";
+    end.item.pszText = text;
+    List->Perform(CN_NOTIFY, 0, LPARAM(&end));
+    end.item.pszText = nullptr;
+    List->Perform(CN_NOTIFY, 0, LPARAM(&end));
+    EXPECT_EQ(log.Log, (std::vector<UnicodeString>{L"editing 2", L"edited 바뀐 이름"}));
+}

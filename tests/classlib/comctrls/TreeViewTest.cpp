@@ -183,3 +183,69 @@ TEST(TreeView, ColoursReachTheWindowAndCustomDrawCanPaintTheWhole)
     SendMessageW(wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
     EXPECT_EQ(GetPixel(dc, 60, 80), RGB(0, 0, 255));
 }
+
+namespace {
+// A tree that records the nodes it is told are going.
+class TRecordingTree : public TTreeView {
+public:
+    using TTreeView::TTreeView;
+    std::vector<UnicodeString> Deleted;
+
+protected:
+    void Delete(TTreeNode* Node) override { Deleted.push_back(Node->Text()); }
+};
+
+struct TEditEvents : TObject {
+    bool Allow = true;
+    void Editing(TObject*, TTreeNode*, bool& AllowEdit) { AllowEdit = Allow; }
+    void Edited(TObject*, TTreeNode*, UnicodeString& S) { S = L"[" + S + L"]"; }
+};
+} // namespace
+
+TEST(TreeView, NodesGoingAreToldEditsPassTheControlAndARightClickSelects)
+{
+    TOwned<TForm> form = NewForm();
+    form->Show();
+    auto* tv = New<TRecordingTree>(form.get());
+    tv->SetParent(form.get());
+    tv->SetBounds(10, 10, 200, 200);
+    TTreeNode* a = tv->Items()->Add(nullptr, L"a");
+    tv->Items()->AddChild(a, L"b");
+    TTreeNode* c = tv->Items()->Add(nullptr, L"c");
+    tv->Items()->Add(nullptr, L"d");
+    tv->Items()->Delete(a);
+    EXPECT_EQ(tv->Deleted, (std::vector<UnicodeString>{L"a", L"b"}));
+    tv->Deleted.clear();
+
+    // Editing is asked first, and its end reaches the node through OnEdited.
+    TEditEvents events;
+    tv->OnEditing = Bind(&events, &TEditEvents::Editing);
+    tv->OnEdited = Bind(&events, &TEditEvents::Edited);
+    events.Allow = false;
+    EXPECT_EQ(SendMessageW(tv->Handle(), TVM_EDITLABELW, 0, LPARAM(c->ItemId())), 0);
+    NMTVDISPINFOW end{};
+    end.hdr.hwndFrom = tv->Handle();
+    end.hdr.code = TVN_ENDLABELEDITW;
+    end.item.hItem = c->ItemId();
+    end.item.lParam = LPARAM(c);
+    wchar_t text[] = L"새 이름";
+    end.item.pszText = text;
+    tv->Perform(CN_NOTIFY, 0, LPARAM(&end));
+    EXPECT_EQ(c->Text(), L"[새 이름]");
+    end.item.pszText = nullptr;  // cancelled
+    tv->Perform(CN_NOTIFY, 0, LPARAM(&end));
+    EXPECT_EQ(c->Text(), L"[새 이름]");
+
+    // A right click selects the node under it first (the up lets the
+    // window's own tracking end at once).
+    tv->SetRightClickSelect(true);
+    tv->SetSelected(nullptr);
+    const TRect r = c->DisplayRect(true);
+    const LPARAM at = MAKELPARAM(r.left + 2, r.top + 2);
+    PostMessageW(tv->Handle(), WM_RBUTTONUP, 0, at);
+    SendMessageW(tv->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+    EXPECT_EQ(tv->Selected(), c);
+
+    tv->Items()->Clear();
+    EXPECT_EQ(tv->Deleted, (std::vector<UnicodeString>{L"[새 이름]", L"d"}));
+}

@@ -194,3 +194,33 @@ TEST(ImageList, PublishedPropertiesAndRegistration)
 }
 
 } // namespace
+
+TEST(ImageList, ChangeLinksHearEveryChangeUntilEitherSideGoes)
+{
+    TChangeCounter a, b;
+    auto* list = new TImageList(nullptr);
+    TChangeLink first, second;
+    first.OnChange = Bind(&a, &TChangeCounter::Changed);
+    second.OnChange = Bind(&b, &TChangeCounter::Changed);
+    list->RegisterChanges(&first);
+    list->RegisterChanges(&first);  // once only
+    {
+        TChangeLink gone;
+        list->RegisterChanges(&gone);
+    }  // freed first: it leaves the list
+    list->RegisterChanges(&second);
+    auto bmp = SolidBitmap(16, 16, clRed);
+    list->Add(bmp.get(), nullptr);
+    EXPECT_EQ(a.Calls, 1);
+    EXPECT_EQ(b.Calls, 1);
+    EXPECT_EQ(first.Sender(), list);
+
+    list->UnRegisterChanges(&second);
+    EXPECT_EQ(second.Sender(), nullptr);
+    list->Clear();
+    EXPECT_EQ(a.Calls, 2);
+    EXPECT_EQ(b.Calls, 1);
+
+    delete list;  // the remaining link is let go
+    EXPECT_EQ(first.Sender(), nullptr);
+}

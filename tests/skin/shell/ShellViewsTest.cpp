@@ -1,0 +1,570 @@
+// The shell views on Wine's shell and the built-in skin, in a folder tree
+// the test makes: the tree and the combo box list it with the system's
+// icons, the list view shows it in virtual mode with its detail columns,
+// folders first; linked views follow one another; files made, renamed and
+// deleted reach the views through the change notifier; the commands give
+// back what they change; teardown leaves nothing.  The views together are
+// photographed into build/artifacts/shell-views.png.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "classlib/rtl/FileUtils.h"
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/rtl/TempDir.h"
+#include "skin/controls/ControlsFixture.h"
+#include "skin/editors/kvShellCtrls.h"
+#include "support/KernelHandleCount.h"
+#include "support/ResourceCount.h"
+
+using namespace ctltest;
+
+namespace {
+
+void MakeFile(const std::wstring& Path)
+{
+    HANDLE h = ::CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(h, "12345", 5, &written, nullptr);
+    ::CloseHandle(h);
+}
+
+// Serves the GUI thread's queue until Done says so, at most Rounds times
+// (each round waits for a message a short while): a bound on work, not a
+// deadline the test measures.
+bool PumpUntil(const std::function<bool()>& Done, int Rounds = 400)
+{
+    for (int i = 0; i < Rounds; ++i) {
+        Application->ProcessMessages();
+        if (Done())
+            return true;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
+    }
+    return Done();
+}
+
+UnicodeString ListText(TWinControl* List, int Item, int SubItem)
+{
+    wchar_t buffer[260] = {};
+    LVITEMW lv{};
+    lv.iSubItem = SubItem;
+    lv.pszText = buffer;
+    lv.cchTextMax = 260;
+    ::SendMessageW(List->Handle(), LVM_GETITEMTEXTW, WPARAM(Item), reinterpret_cast<LPARAM>(&lv));
+    return buffer;
+}
+
+std::vector<UnicodeString> ListNames(TkvCustomShellListView* List)
+{
+    std::vector<UnicodeString> names;
+    const int n = int(::SendMessageW(List->Handle(), LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i)
+        names.push_back(ListText(List, i, 0));
+    return names;
+}
+
+std::vector<UnicodeString> ChildTexts(TTreeNode* Node)
+{
+    std::vector<UnicodeString> texts;
+    for (int i = 0; Node && i < Node->Count(); ++i)
+        texts.push_back(Node->Item(i)->Text());
+    return texts;
+}
+
+TTreeNode* ChildNamed(TTreeNode* Node, const UnicodeString& Text)
+{
+    for (int i = 0; Node && i < Node->Count(); ++i)
+        if (Node->Item(i)->Text() == Text)
+            return Node->Item(i);
+    return nullptr;
+}
+
+// What the views asked the shell to execute (nothing is started).
+struct TExecuted {
+    static inline std::vector<std::pair<UnicodeString, int>> Calls;
+    static bool Record(SHELLEXECUTEINFOW& Info)
+    {
+        Calls.emplace_back(Info.lpFile ? Info.lpFile : L"(item list)", Info.nShow);
+        return true;
+    }
+};
+
+// Chooses the context menu's command whose verb is Wanted.
+struct TChooseVerb {
+    static inline UnicodeString Wanted;
+    static inline std::vector<UnicodeString> Offered;
+    static UINT Choose(HMENU Menu, IContextMenu* Shell, HWND, POINT)
+    {
+        UINT chosen = 0;
+        for (int i = 0; i < ::GetMenuItemCount(Menu); ++i) {
+            const UINT id = ::GetMenuItemID(Menu, i);
+            const UnicodeString verb = ContextMenuVerb(Shell, id);
+            if (verb.empty())
+                continue;
+            Offered.push_back(verb);
+            if (SameText(verb, Wanted) && !chosen)
+                chosen = id;
+        }
+        return chosen;
+    }
+};
+
+// A folder tree of its own: two folders (one with a subfolder and a file),
+// four files of which one has an upper-case extension.
+class ShellViews : public ControlsTest {
+protected:
+    TTempDir Dir;
+    TkvShellExecuteFunc OldExecute = nullptr;
+
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        OldExecute = SetShellExecuteFunc(&TExecuted::Record);
+        TExecuted::Calls.clear();
+        Form->SetBounds(0, 0, 640, 480);
+        Form->Show();
+        ::CreateDirectoryW(Dir.File(L"가 폴더").c_str(), nullptr);
+        ::CreateDirectoryW(Dir.File(L"가 폴더\\안쪽").c_str(), nullptr);
+        MakeFile(Dir.File(L"가 폴더\\inner.txt"));
+        ::CreateDirectoryW(Dir.File(L"Beta").c_str(), nullptr);
+        MakeFile(Dir.File(L"c.txt"));
+        MakeFile(Dir.File(L"B.DOC"));
+        MakeFile(Dir.File(L"z.bmp"));
+        MakeFile(Dir.File(L"문서.txt"));
+    }
+    void TearDown() override
+    {
+        SetShellExecuteFunc(OldExecute);
+        ControlsTest::TearDown();
+    }
+    template <class T>
+    T* Place(const TRect& R, const UnicodeString& Root)
+    {
+        auto* v = New<T>(Form.get());
+        v->SetParent(Form.get());
+        v->SetBounds(R.left, R.top, R.Width(), R.Height());
+        v->SetRoot(Root);
+        v->HandleNeeded();
+        return v;
+    }
+    UnicodeString Leaf() const { return ExtractFileName(Dir.Path()); }
+};
+
+} // namespace
+
+TEST_F(ShellViews, TheTreeListsTheFoldersWithTheSystemsIcons)
+{
+    auto* tree = Place<TsShellTreeView>(TRect(0, 0, 200, 300), Dir.Path());
+    TTreeNode* root = tree->Items()->GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Text(), Leaf());
+    EXPECT_TRUE(root->Expanded());
+    EXPECT_EQ(tree->Selected(), root);
+    EXPECT_EQ(tree->Path(), Dir.Path());
+    // Folders only (the default), in the shell's order.
+    EXPECT_EQ(ChildTexts(root), (std::vector<UnicodeString>{L"Beta", L"가 폴더"}));
+    for (TTreeNode* n : {root, root->Item(0), root->Item(1)}) {
+        EXPECT_GE(n->ImageIndex(), 0) << n->Text();
+        EXPECT_EQ(n->ImageIndex(), tree->FolderOf(n)->ImageIndex(false)) << n->Text();
+        EXPECT_GE(n->SelectedIndex(), 0) << n->Text();
+    }
+    EXPECT_EQ(::SendMessageW(tree->Handle(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0),
+              reinterpret_cast<LRESULT>(SystemImageList(false)));
+
+    // A folder opens on demand; an empty one loses its button.
+    TTreeNode* ga = root->Item(1);
+    EXPECT_TRUE(ga->HasChildren());
+    EXPECT_EQ(ga->Count(), 0);
+    ga->Expand(false);
+    EXPECT_EQ(ChildTexts(ga), (std::vector<UnicodeString>{L"안쪽"}));
+    EXPECT_EQ(tree->FolderOf(ga->Item(0))->Level(), tree->FolderOf(ga)->Level() + 1);
+    TTreeNode* beta = root->Item(0);
+    beta->Expand(false);
+    EXPECT_FALSE(beta->HasChildren());
+
+    // A path selects its node, opening the way there.
+    tree->SetPath(Dir.File(L"가 폴더\\안쪽"));
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->Selected()->Text(), L"안쪽");
+    EXPECT_EQ(tree->Path(), Dir.File(L"가 폴더\\안쪽"));
+
+    // A root that does not exist: the old tree stays, the error is raised.
+    try {
+        tree->SetRoot(Dir.File(L"없는 폴더"));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), L"Error Setting Path");
+    }
+    EXPECT_EQ(tree->Root(), Dir.Path());
+    ASSERT_NE(tree->Items()->GetFirstNode(), nullptr);
+    EXPECT_EQ(tree->Items()->GetFirstNode()->Text(), Leaf());
+    EXPECT_THROW(tree->SetPath(Dir.File(L"없는 폴더\\또")), Exception);
+
+    // With files too, a folder with only a file still has a button.
+    tree->SetObjectTypes({TkvShellObjectType::otFolders, TkvShellObjectType::otNonFolders});
+    root = tree->Items()->GetFirstNode();
+    EXPECT_EQ(ChildTexts(root).size(), 6u);
+    TTreeNode* file = ChildNamed(root, L"c.txt");
+    ASSERT_NE(file, nullptr);
+    // Expanding a file opens it, shown (not hidden).
+    file->SetHasChildren(true);
+    file->Expand(false);
+    ASSERT_EQ(TExecuted::Calls.size(), 1u);
+    EXPECT_EQ(TExecuted::Calls[0].first, Dir.File(L"c.txt"));
+    EXPECT_EQ(TExecuted::Calls[0].second, SW_SHOW);
+}
+
+TEST_F(ShellViews, TheComboListsTheRootItsChildrenAndTheChainDown)
+{
+    auto* combo = Place<TsShellComboBox>(TRect(0, 0, 250, 22), Dir.Path());
+    auto captions = [&] {
+        std::vector<UnicodeString> c;
+        for (int i = 0; i < combo->ItemsEx()->Count(); ++i)
+            c.push_back(IntToStr(combo->ItemsEx()->Items(i)->Indend()) + L" " + combo->ItemsEx()->Items(i)->Caption());
+        return c;
+    };
+    EXPECT_EQ(captions(), (std::vector<UnicodeString>{L"0 " + Leaf(), L"1 Beta", L"1 가 폴더"}));
+    EXPECT_EQ(combo->Items()->Count(), 3) << "the strings follow the items";
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(combo->Path(), Dir.Path() + L"\\");
+    for (int i = 0; i < 3; ++i) {
+        TsComboItem* item = combo->ItemsEx()->Items(i);
+        EXPECT_GE(item->ImageIndex(), 0);
+        EXPECT_EQ(item->ImageIndex(), combo->GetFolder(i)->ImageIndex(false));
+    }
+    ASSERT_NE(combo->Images(), nullptr);
+    EXPECT_EQ(combo->Images()->Handle(), SystemImageList(false));
+
+    // A path below lists the chain down to it, indented by depth.
+    combo->SetPath(Dir.File(L"가 폴더\\안쪽"));
+    EXPECT_EQ(captions(), (std::vector<UnicodeString>{L"0 " + Leaf(), L"1 Beta", L"1 가 폴더", L"2 안쪽"}));
+    EXPECT_EQ(combo->ItemIndex(), 3);
+    EXPECT_EQ(combo->Path(), Dir.File(L"가 폴더\\안쪽\\"));
+    EXPECT_EQ(combo->GetFolder(99), combo->GetFolder(3)) << "past the end: the last";
+
+    try {
+        combo->SetPath(Dir.File(L"없음"));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), L"Error setting path: \"" + Dir.File(L"없음") + L"\"");
+    }
+
+    // An empty combo has no folder at any index.
+    TOwned<TsShellComboBox> empty(New<TsShellComboBox>(nullptr));
+    EXPECT_EQ(empty->GetFolder(0), nullptr);
+    EXPECT_EQ(empty->GetFolder(-1), nullptr);
+    EXPECT_EQ(combo->GetFolder(-1), nullptr);
+}
+
+TEST_F(ShellViews, TheListShowsDetailsInVirtualModeFoldersFirst)
+{
+    auto* list = Place<TsShellListView>(TRect(0, 0, 500, 300), Dir.Path());
+    list->SetViewStyle(vsReport);
+    EXPECT_TRUE(list->OwnerData());
+    EXPECT_NE(::GetWindowLongW(list->Handle(), GWL_STYLE) & LVS_OWNERDATA, 0);
+    // The folder's own detail columns, from the shell.
+    // (Their titles are the shell's, in the system's language.)
+    ASSERT_GE(list->Columns()->Count(), 3);
+    for (int i = 0; i < list->Columns()->Count(); ++i) {
+        EXPECT_FALSE(list->Columns()->Items(i)->Caption().empty());
+        EXPECT_GT(list->Columns()->Items(i)->Width(), 0);
+    }
+    EXPECT_EQ(::SendMessageW(list->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0),
+              reinterpret_cast<LRESULT>(SystemImageList(false)));
+
+    const std::vector<UnicodeString> names = ListNames(list);
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_EQ(std::vector<UnicodeString>(names.begin(), names.begin() + 2),
+              (std::vector<UnicodeString>{L"Beta", L"가 폴더"}))
+        << "folders first";
+    EXPECT_EQ(std::vector<UnicodeString>(names.begin() + 2, names.end()),
+              (std::vector<UnicodeString>{L"B.DOC", L"c.txt", L"z.bmp", L"문서.txt"}));
+    // A file's details: its size in the second column.
+    const int c = int(std::find(names.begin(), names.end(), L"c.txt") - names.begin());
+    EXPECT_FALSE(ListText(list, c, 1).empty());
+    EXPECT_EQ(list->GetFolder(c)->PathName(), Dir.File(L"c.txt"));
+
+    // Masks keep folders and the files whose names match, any case.
+    list->SetMask(L"*.txt;*.doc");
+    EXPECT_EQ(ListNames(list), (std::vector<UnicodeString>{L"Beta", L"가 폴더", L"B.DOC", L"c.txt", L"문서.txt"}));
+    list->SetMask(L"?.txt");
+    EXPECT_EQ(ListNames(list), (std::vector<UnicodeString>{L"Beta", L"가 폴더", L"c.txt"}));
+    list->SetMask(L"");
+
+    // Type-ahead: from the last item with wrap, and the last item itself.
+    const int last = list->FolderCount() - 1;
+    EXPECT_EQ(list->OwnerDataFind(ifPartialString, L"bet", TPoint(), nullptr, last, sdAll, true), 0);
+    EXPECT_EQ(list->OwnerDataFind(ifPartialString, L"bet", TPoint(), nullptr, last, sdAll, false), -1);
+    EXPECT_EQ(list->OwnerDataFind(ifExactString, L"문서", TPoint(), nullptr, last, sdAll, false), last);
+
+    // Into a folder and back; a refresh keeps the last item selected.
+    list->SetPathFromID(list->GetFolder(1)->AbsoluteID());
+    EXPECT_EQ(ListNames(list), (std::vector<UnicodeString>{L"안쪽", L"inner.txt"}));
+    WORD back = VK_BACK;
+    list->Perform(WM_KEYDOWN, back, 0);
+    EXPECT_EQ(ListNames(list).size(), 6u);
+    list->SelectItem(last);
+    list->Refresh();
+    EXPECT_EQ(list->SelectedFolder(), list->GetFolder(last));
+
+    // A double click on a folder enters it, on a file opens it shown; in a
+    // dialog's list it only raises the event.
+    list->SelectItem(last);
+    list->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    ASSERT_EQ(TExecuted::Calls.size(), 1u);
+    EXPECT_EQ(TExecuted::Calls[0], std::make_pair(Dir.File(L"문서.txt"), int(SW_SHOW)));
+    auto* dlg = Place<TsDlgShellListView>(TRect(0, 310, 300, 460), Dir.Path());
+    dlg->SelectItem(0);
+    dlg->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    EXPECT_EQ(dlg->RootFolder()->PathName(), Dir.Path());
+}
+
+TEST_F(ShellViews, LinkedViewsFollowOneAnother)
+{
+    auto* tree = Place<TsShellTreeView>(TRect(0, 30, 200, 300), Dir.Path());
+    auto* combo = Place<TsShellComboBox>(TRect(0, 0, 200, 22), L"rfDesktop");
+    auto* list = Place<TsShellListView>(TRect(210, 30, 400, 300), L"rfDesktop");
+    tree->SetShellComboBox(combo);
+    tree->SetShellListView(list);
+    // The partners took the tree's root and link back.
+    EXPECT_EQ(combo->Root(), Dir.Path());
+    EXPECT_EQ(list->Root(), Dir.Path());
+    EXPECT_EQ(combo->ShellTreeView(), tree);
+    EXPECT_EQ(list->ShellTreeView(), tree);
+    combo->SetShellListView(list);
+    EXPECT_EQ(list->ShellComboBox(), combo);
+
+    // Choosing a folder in the combo box: the tree selects it, the list shows it.
+    const int ga = 2;
+    ASSERT_EQ(combo->ItemsEx()->Items(ga)->Caption(), L"가 폴더");
+    ::SendMessageW(combo->Handle(), CB_SETCURSEL, ga, 0);
+    combo->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), LPARAM(combo->Handle()));
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->Selected()->Text(), L"가 폴더");
+    EXPECT_EQ(list->RootFolder()->PathName(), Dir.File(L"가 폴더"));
+    EXPECT_EQ(ListNames(list).size(), 2u);
+
+    // Selecting in the tree: the combo lists the chain, the list the folder.
+    TTreeNode* inner = ChildNamed(tree->Selected(), L"안쪽");
+    ASSERT_NE(inner, nullptr);
+    tree->SetSelected(inner);
+    EXPECT_EQ(combo->Path(), Dir.File(L"가 폴더\\안쪽\\"));
+    EXPECT_EQ(list->RootFolder()->PathName(), Dir.File(L"가 폴더\\안쪽"));
+    EXPECT_TRUE(ListNames(list).empty());
+
+    // Navigating in the list: the tree and the combo follow.
+    list->Back();
+    EXPECT_EQ(tree->Path(), Dir.File(L"가 폴더"));
+    EXPECT_EQ(combo->Path(), Dir.File(L"가 폴더\\"));
+
+    // A partner freed elsewhere is let go.
+    FreeAndNil(combo);
+    EXPECT_EQ(tree->ShellComboBox(), nullptr);
+    EXPECT_EQ(list->ShellComboBox(), nullptr);
+    tree->SetShellListView(nullptr);
+    EXPECT_EQ(list->ShellTreeView(), nullptr);
+}
+
+TEST_F(ShellViews, FilesMadeRenamedAndDeletedReachTheViewsThroughTheNotifier)
+{
+    auto* list = Place<TsShellListView>(TRect(0, 0, 300, 300), Dir.Path());
+    auto* tree = Place<TsShellTreeView>(TRect(310, 0, 610, 300), Dir.Path());
+    list->SetAutoRefresh(true);
+    tree->SetAutoRefresh(true);
+    ASSERT_NE(list->Notifier(), nullptr);
+    ASSERT_NE(tree->Notifier(), nullptr);
+    ASSERT_TRUE(list->Notifier()->Thread()->WaitActive(5000));
+    ASSERT_TRUE(tree->Notifier()->Thread()->WaitActive(5000));
+    auto listed = [&](const UnicodeString& Name) {
+        auto names = ListNames(list);
+        return std::find(names.begin(), names.end(), Name) != names.end();
+    };
+    auto inTree = [&](const UnicodeString& Name) {
+        return ChildNamed(tree->Items()->GetFirstNode(), Name) != nullptr;
+    };
+
+    MakeFile(Dir.File(L"새 파일.txt"));
+    EXPECT_TRUE(PumpUntil([&] { return listed(L"새 파일.txt"); })) << "made";
+    ASSERT_TRUE(::MoveFileW(Dir.File(L"새 파일.txt").c_str(), Dir.File(L"보고서.txt").c_str()));
+    EXPECT_TRUE(PumpUntil([&] { return listed(L"보고서.txt") && !listed(L"새 파일.txt"); })) << "renamed";
+    ASSERT_TRUE(::DeleteFileW(Dir.File(L"보고서.txt").c_str()));
+    EXPECT_TRUE(PumpUntil([&] { return !listed(L"보고서.txt"); })) << "deleted";
+    EXPECT_TRUE(list->AutoRefresh()) << "still watching after its refreshes";
+
+    ::CreateDirectoryW(Dir.File(L"새 폴더").c_str(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return inTree(L"새 폴더"); })) << "a folder made reaches the tree";
+    ASSERT_TRUE(::MoveFileW(Dir.File(L"새 폴더").c_str(), Dir.File(L"다른 폴더").c_str()));
+    EXPECT_TRUE(PumpUntil([&] { return inTree(L"다른 폴더") && !inTree(L"새 폴더"); }));
+    ASSERT_TRUE(::RemoveDirectoryW(Dir.File(L"다른 폴더").c_str()));
+    EXPECT_TRUE(PumpUntil([&] { return !inTree(L"다른 폴더"); }));
+}
+
+TEST_F(ShellViews, CommandsGiveBackWhatTheyChange)
+{
+    auto* tree = Place<TsShellTreeView>(TRect(0, 0, 200, 300), Dir.Path());
+    TTreeNode* root = tree->Items()->GetFirstNode();
+
+    // "delete" takes a node away only when its folder is gone.
+    tree->SetSelected(ChildNamed(root, L"Beta"));
+    tree->CommandCompleted(L"delete", true);
+    EXPECT_NE(ChildNamed(root, L"Beta"), nullptr) << "the folder is still there";
+    ASSERT_TRUE(::RemoveDirectoryW(Dir.File(L"Beta").c_str()));
+    tree->CommandCompleted(L"Delete", true);
+    EXPECT_EQ(ChildNamed(root, L"Beta"), nullptr);
+
+    // "open" gives the process's folder back, also when it failed.
+    const UnicodeString before = GetCurrentDir();
+    tree->SetSelected(ChildNamed(root, L"가 폴더"));
+    bool handled = false;
+    tree->ExecuteCommand(L"open", handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(GetCurrentDir() + L"\\", ExtractFilePath(Dir.File(L"가 폴더")));
+    tree->CommandCompleted(L"open", false);
+    EXPECT_EQ(GetCurrentDir(), before);
+
+    // New folders: the name, then the next free number; AutoRefresh as it was.
+    auto* list = Place<TsShellListView>(TRect(210, 0, 400, 300), Dir.Path());
+    for (bool refresh : {false, true}) {
+        list->SetAutoRefresh(refresh);
+        list->MakeNewFolder();
+        EXPECT_EQ(list->AutoRefresh(), refresh);
+        if (list->IsEditing())
+            ::SendMessageW(list->Handle(), LVM_CANCELEDITLABEL, 0, 0);
+    }
+    EXPECT_TRUE(DirectoryExists(Dir.File(L"New Folder")));
+    EXPECT_TRUE(DirectoryExists(Dir.File(L"New Folder(2)")));
+    ASSERT_NE(list->SelectedFolder(), nullptr);
+    EXPECT_EQ(list->SelectedFolder()->DisplayName(TkvShowExtension::seShow), L"New Folder(2)");
+
+    // A folder that cannot be made is reported, and AutoRefresh comes back.
+    list->SetPathFromID(list->GetFolder(0)->AbsoluteID());  // into "New Folder"
+    ASSERT_TRUE(::RemoveDirectoryW(Dir.File(L"New Folder").c_str()));
+    EXPECT_THROW(list->MakeNewFolder(), Exception);
+    EXPECT_TRUE(list->AutoRefresh());
+    list->SetAutoRefresh(false);
+}
+
+namespace {
+// A list that records what its context menu's commands told it.
+class TRecordingList : public TsShellListView {
+public:
+    using TsShellListView::TsShellListView;
+    std::vector<UnicodeString> Log;
+    void ExecuteCommand(const UnicodeString& Verb, bool& Handled) override
+    {
+        Log.push_back(L"execute " + Verb);
+        TsShellListView::ExecuteCommand(Verb, Handled);
+    }
+    void CommandCompleted(const UnicodeString& Verb, bool Succeeded) override
+    {
+        Log.push_back(L"completed " + Verb + (Succeeded ? L" ok" : L" failed"));
+        TsShellListView::CommandCompleted(Verb, Succeeded);
+    }
+};
+} // namespace
+
+TEST_F(ShellViews, AContextMenuVerbReachesTheViewBeforeAndAfterTheShell)
+{
+    auto* list = Place<TRecordingList>(TRect(0, 0, 400, 300), Dir.Path());
+    TkvContextMenuTracker old = SetContextMenuTracker(&TChooseVerb::Choose);
+    TChooseVerb::Wanted = L"copy";  // harmless: the file goes to the clipboard
+    TChooseVerb::Offered.clear();
+    list->SetFocus();
+    list->SelectItem(3);
+    // The menu key's request (no point): the view's own context menu.
+    list->Perform(WM_CONTEXTMENU, WPARAM(list->Handle()), MAKELPARAM(-1, -1));
+    SetContextMenuTracker(old);
+    EXPECT_NE(std::find(TChooseVerb::Offered.begin(), TChooseVerb::Offered.end(), L"delete"),
+              TChooseVerb::Offered.end());
+    EXPECT_EQ(list->Log, (std::vector<UnicodeString>{L"execute copy", L"completed copy ok"}));
+    EXPECT_EQ(TrackedContextMenu(), nullptr) << "held only while the menu is up";
+
+    // Without AutoContextMenus the shell's menu is not asked for.
+    list->Log.clear();
+    list->SetAutoContextMenus(false);
+    TChooseVerb::Offered.clear();
+    SetContextMenuTracker(&TChooseVerb::Choose);
+    list->Perform(WM_CONTEXTMENU, WPARAM(list->Handle()), MAKELPARAM(-1, -1));
+    SetContextMenuTracker(old);
+    EXPECT_TRUE(TChooseVerb::Offered.empty());
+    EXPECT_TRUE(list->Log.empty());
+}
+
+TEST_F(ShellViews, TeardownInAnyOrderLeavesNoResourcesOrHandles)
+{
+    auto cycle = [&] {
+        for (int order = 0; order < 3; ++order) {
+            TOwned<TForm> form(TForm::CreateNew(Application));
+            form->SetBounds(0, 0, 600, 400);
+            form->Show();
+            auto* tree = New<TsShellTreeView>(form.get());
+            auto* combo = New<TsShellComboBox>(form.get());
+            auto* list = New<TsShellListView>(form.get());
+            int x = 0;
+            for (TWinControl* c : std::initializer_list<TWinControl*>{tree, combo, list}) {
+                c->SetParent(form.get());
+                c->SetBounds(x, 0, 190, 300);
+                x += 200;
+            }
+            tree->SetRoot(Dir.Path());
+            tree->HandleNeeded();
+            combo->HandleNeeded();
+            list->HandleNeeded();
+            tree->SetShellComboBox(combo);
+            tree->SetShellListView(list);
+            list->SetViewStyle(vsReport);
+            list->SetAutoRefresh(true);
+            tree->SetAutoRefresh(true);
+            tree->Items()->GetFirstNode()->Item(1)->Expand(false);
+            form->PaintTo(form->Canvas()->Handle(), 0, 0);
+            if (order == 0)
+                FreeAndNil(list);
+            else if (order == 1)
+                FreeAndNil(tree);
+            // order 2: the form frees them all
+        }
+        Application->ProcessMessages();
+    };
+    cycle();
+    const int handles = CountKernelHandles();
+    const TResourceCount before = CountResources();
+    cycle();
+    EXPECT_LE(CountKernelHandles(), handles);
+    EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+}
+
+TEST_F(ShellViews, ContactSheet)
+{
+    auto* combo = Place<TsShellComboBox>(TRect(5, 5, 255, 27), Dir.Path());
+    auto* tree = Place<TsShellTreeView>(TRect(5, 35, 255, 235), Dir.Path());
+    auto* list = Place<TsShellListView>(TRect(265, 35, 625, 235), Dir.Path());
+    list->SetViewStyle(vsReport);
+    tree->SetShellComboBox(combo);
+    tree->SetShellListView(list);
+    tree->SetPath(Dir.File(L"가 폴더"));
+    list->Back();
+    list->SelectItem(2);
+    auto* icons = Place<TsShellListView>(TRect(5, 245, 625, 445), Dir.Path());
+    icons->SetViewStyle(vsIcon);
+    PumpUntil([] { return false; }, 2);
+    TOwned<TBitmap> sheet = Painted();
+    // The report's header is a window of its own, printed at its place.
+    if (HWND header = list->HeaderHandle()) {
+        TRect hr;
+        ::GetWindowRect(header, &hr);
+        POINT at{hr.left, hr.top};
+        ::ScreenToClient(Form->Handle(), &at);
+        TBitmap part(hr.Width(), hr.Height(), pf24bit);
+        ::SendMessageW(header, WM_PRINT, WPARAM(part.Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+        ::BitBlt(sheet->Canvas()->Handle(), at.x, at.y, hr.Width(), hr.Height(), part.Canvas()->Handle(), 0, 0, SRCCOPY);
+    }
+    SaveArtifact(sheet.get(), "shell-views.png");
+    // The system's icons are drawn: the tree's root row holds colours other
+    // than the view's ground and its text.
+    const TRect rootRow(tree->Left() + 2, tree->Top() + 2, tree->Left() + 40, tree->Top() + 18);
+    EXPECT_GE(Colours(sheet.get(), rootRow).size(), 3u);
+}
