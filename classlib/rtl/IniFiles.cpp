@@ -134,12 +134,17 @@ void TMemIniFile::SetStrings(TStrings* List)
 
 void TMemIniFile::SetText(const UnicodeString& Text)
 {
+    SetText(UnicodeString(Text));
+}
+
+void TMemIniFile::SetText(UnicodeString&& Text)
+{
     // Lines end at CR, LF or CR LF, as a string list splits them.  The
     // lines stay views of one copy of the text.
     Clear();
-    const std::wstring_view text = Keep(Text);
+    const std::wstring_view text = Keep(std::move(Text));
     Section* current = nullptr;
-    const size_t n = Text.size();
+    const size_t n = text.size();
     // Room for every section at once: a line opening with "[" may start one.
     size_t headers = n > 0 && text[0] == L'[' ? 1 : 0;
     for (size_t j = 1; j < n; ++j)

@@ -96,6 +96,8 @@ public:
     // The same from one text, its lines ending at CR, LF or CR LF, without
     // the string list SetStrings reads.
     void SetText(const UnicodeString& Text);
+    // The same, keeping Text itself rather than a copy of it.
+    void SetText(UnicodeString&& Text);
     // The content as INI text, a blank line after each section.
     void GetStrings(TStrings* List);
     // Re-reads the file named FileName (or empties the content).

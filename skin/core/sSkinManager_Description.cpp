@@ -30,10 +30,11 @@ const UnicodeString& ParentKey()
 
 } // namespace
 
-int DescriptionInteger(const UnicodeString& Text)
+int DescriptionInteger(std::wstring_view Text)
 {
     // The integer parser takes "0x" as it takes "$".
-    return StrToIntDef(Text, -1);
+    int value;
+    return TryTextToInt(Text, value) ? value : -1;
 }
 
 TsSkinDescription::TsSkinDescription(TCustomIniFile* Ini)
@@ -56,7 +57,7 @@ TsSkinDescription::TsSkinDescription(TCustomIniFile* Ini, const TsDescriptionEnt
         }
         if (e.HasValue) {
             name.assign(e.Key);
-            keys->emplace(Upper(name, buffer), e.Value);
+            keys->emplace(Upper(name, buffer), UnicodeString(e.Value));
         }
     }
     for (auto& [name, section] : FIndex) {
@@ -144,10 +145,7 @@ void AddSection(std::vector<TsDescriptionEntry>& Entries, const UnicodeString& S
         for (size_t i = first; i + 1 < Entries.size() && !earlier; ++i)
             if (Entries[i].HasValue && SameText(Entries[i].Key, e.Key))
                 earlier = &Entries[i];
-        if (earlier)
-            e.Value = earlier->Value;
-        else
-            e.Value.assign(line.substr(eq + 1));
+        e.Value = earlier ? earlier->Value : line.substr(eq + 1);
     }
 }
 

@@ -27,18 +27,18 @@ namespace {
 
 // "TRUE" in any case.  Only t, r, u and e upper-case to those letters, so
 // the system's (slow) upper-casing is not needed to tell.
-bool IsTrue(const UnicodeString& S)
+bool IsTrue(std::wstring_view S)
 {
     return SameText(S, L"TRUE");
 }
 
 // A gradient text other than one blank becomes its pieces.
-void SetGradient(UnicodeString& Text, TsGradArray& Array, const UnicodeString& Value)
+void SetGradient(UnicodeString& Text, TsGradArray& Array, std::wstring_view Value)
 {
-    Text = Value;
+    Text.assign(Value);
     Array.clear();
     if (Value != L" ")
-        PrepareGradArray(Value, Array);
+        PrepareGradArray(Text, Array);
 }
 
 // One key of a section: how it is read, its default, where it goes.  Set
@@ -49,30 +49,30 @@ struct TsSectionKey {
     bool Text;
     int IntDefault;
     const wchar_t* TextDefault;
-    void (*Set)(TsGeneralData& g, int i, const UnicodeString& s);
+    void (*Set)(TsGeneralData& g, int i, std::wstring_view s);
     void (*Copy)(TsGeneralData& g, const TsGeneralData& parent);
 };
 
 #define KV_INT_KEY(key, def, field) \
-    {key, false, def, L"", [](TsGeneralData& g, int i, const UnicodeString&) { g.field = i; }, \
+    {key, false, def, L"", [](TsGeneralData& g, int i, std::wstring_view) { g.field = i; }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field = p.field; }}
 #define KV_RGB_KEY(key, def, field) \
-    {key, false, def, L"", [](TsGeneralData& g, int i, const UnicodeString&) { g.field = ColorToRGB(i); }, \
+    {key, false, def, L"", [](TsGeneralData& g, int i, std::wstring_view) { g.field = ColorToRGB(i); }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field = p.field; }}
 #define KV_BYTE_KEY(key, def, field) \
-    {key, false, def, L"", [](TsGeneralData& g, int i, const UnicodeString&) { g.field = ClampTo<uint8_t>(i); }, \
+    {key, false, def, L"", [](TsGeneralData& g, int i, std::wstring_view) { g.field = ClampTo<uint8_t>(i); }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field = p.field; }}
 #define KV_BOUND_KEY(key, def, field, low, high) \
-    {key, false, def, L"", [](TsGeneralData& g, int i, const UnicodeString&) { g.field = BoundTo(i, low, high); }, \
+    {key, false, def, L"", [](TsGeneralData& g, int i, std::wstring_view) { g.field = BoundTo(i, low, high); }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field = p.field; }}
 #define KV_BOOL_KEY(key, def, field) \
-    {key, true, 0, def, [](TsGeneralData& g, int, const UnicodeString& s) { g.field = IsTrue(s); }, \
+    {key, true, 0, def, [](TsGeneralData& g, int, std::wstring_view s) { g.field = IsTrue(s); }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field = p.field; }}
 #define KV_FONT_KEY(key, def, field, n) \
-    {key, false, def, L"", [](TsGeneralData& g, int i, const UnicodeString&) { g.field[n] = i; }, \
+    {key, false, def, L"", [](TsGeneralData& g, int i, std::wstring_view) { g.field[n] = i; }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field[n] = p.field[n]; }}
 #define KV_GRAD_KEY(key, def, text, array) \
-    {key, true, 0, def, [](TsGeneralData& g, int, const UnicodeString& s) { SetGradient(g.text, g.array, s); }, \
+    {key, true, 0, def, [](TsGeneralData& g, int, std::wstring_view s) { SetGradient(g.text, g.array, s); }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.text = p.text; g.array = p.array; }}
 
 const TsSectionKey SectionKeys[] = {
@@ -188,7 +188,10 @@ void TsSkinLoader::ReadGlobals()
 {
     TCustomIniFile* ini = FSource.SkinFile;
     TsSkinData& d = *FSkin.SkinData;
-    TFormatSettings point = FormatSettings;
+    // The version is read with a point whatever the locale: float parsing
+    // takes only the decimal separator from the settings, so a plain one
+    // serves (a copy of the process-wide settings copies every month name).
+    TFormatSettings point;
     point.DecimalSeparator = L'.';
     Extended version = 0;
     d.Version = TryStrToFloat(ini->ReadString(GlobalSection(), s_Version, L"0"), version, point) ? double(version) : 0;
@@ -244,21 +247,21 @@ class TsSectionSlots {
 public:
     static constexpr size_t ParentSlot = std::size(SectionKeys);
     struct TSection {
-        const UnicodeString* Values[ParentSlot + 1] = {};
+        const std::wstring_view* Values[ParentSlot + 1] = {};
         const TSection* Parent = nullptr;
     };
 
     explicit TsSectionSlots(const TsDescriptionEntries& Entries);
     // The section of that name (in any case); nullptr when it has no keys.
-    const TSection* Find(const UnicodeString& Section) const;
+    const TSection* Find(std::wstring_view Section) const;
     // The first value of Slot from s up its chain that Accept takes; nullptr
     // when none.  A cycle of parents ends by the step count, as a chain
     // without one cannot have more steps than there are sections.
     template <class Accept>
-    const UnicodeString* Lookup(const TSection* s, size_t Slot, Accept accept) const
+    const std::wstring_view* Lookup(const TSection* s, size_t Slot, Accept accept) const
     {
         for (size_t steps = 0; s && steps <= FIndex.size(); s = s->Parent, ++steps)
-            if (const UnicodeString* v = s->Values[Slot]; v && accept(*v))
+            if (const std::wstring_view* v = s->Values[Slot]; v && accept(*v))
                 return v;
         return nullptr;
     }
@@ -330,13 +333,13 @@ TsSectionSlots::TsSectionSlots(const TsDescriptionEntries& Entries)
             section->Values[slot->second] = &e.Value;
     }
     for (auto& [name, s] : FIndex) {
-        const UnicodeString* parent = s.Values[ParentSlot];
+        const std::wstring_view* parent = s.Values[ParentSlot];
         if (parent && !parent->empty() && *parent != L"?")
             s.Parent = Find(*parent);
     }
 }
 
-const TsSectionSlots::TSection* TsSectionSlots::Find(const UnicodeString& Section) const
+const TsSectionSlots::TSection* TsSectionSlots::Find(std::wstring_view Section) const
 {
     UnicodeString buffer;
     const auto it = FIndex.find(UpperView(Section, buffer));
@@ -350,12 +353,12 @@ void AddDescriptionSection(TsGeneralDataArray& Gd, const TsSectionSlots& Slots, 
     TsGeneralData g;
     g.ClassName = Section;
     if (own && own->Values[TsSectionSlots::ParentSlot])
-        g.ParentClass = *own->Values[TsSectionSlots::ParentSlot];
+        g.ParentClass.assign(*own->Values[TsSectionSlots::ParentSlot]);
     for (size_t n = 0; n < std::size(SectionKeys); ++n) {
         const TsSectionKey& k = SectionKeys[n];
         try {
             if (k.Text) {
-                const UnicodeString* v = Slots.Lookup(own, n, [](const UnicodeString& t) { return t != L"?"; });
+                const std::wstring_view* v = Slots.Lookup(own, n, [](std::wstring_view t) { return t != L"?"; });
                 if (v)
                     k.Set(g, 0, *v);
                 else
@@ -363,13 +366,13 @@ void AddDescriptionSection(TsGeneralDataArray& Gd, const TsSectionSlots& Slots, 
             } else {
                 // -1 (written, or text that is no number) counts as missing.
                 int value = k.IntDefault;
-                Slots.Lookup(own, n, [&value](const UnicodeString& t) {
+                Slots.Lookup(own, n, [&value](std::wstring_view t) {
                     const int v = DescriptionInteger(t);
                     if (v != -1)
                         value = v;
                     return v != -1;
                 });
-                k.Set(g, value, UnicodeString());
+                k.Set(g, value, std::wstring_view());
             }
         } catch (const EConvertError& e) {
             throw EConvertError(L"Skin section " + QuotedValue(Section) + L", key " + k.Key + L": " +
@@ -471,7 +474,7 @@ void TsSkinLoader::AddCommonSections()
                 const int v = ReadIniInteger(lines, sections.get(), section, k.Key, -1);
                 present = v != -1;
                 if (present)
-                    k.Set(g, v, UnicodeString());
+                    k.Set(g, v, std::wstring_view());
             }
             if (!present) {
                 if (parent)
