@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 const uint8_t PNGMagic[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 namespace {
@@ -113,6 +117,53 @@ uint32_t UpdateCrc(uint32_t Crc, const void* Buffer, size_t Length)
     return ~c;
 }
 
+uint32_t UpdateAdler32(uint32_t Adler, const void* Buffer, size_t Length)
+{
+    constexpr uint32_t Base = 65521;
+    // 5536 bytes (a multiple of 16 within zlib's 5552) keep every sum
+    // below overflow before it is reduced.
+    constexpr size_t Block = 5536;
+    const uint8_t* p = static_cast<const uint8_t*>(Buffer);
+    uint32_t a = Adler & 0xFFFF;
+    uint64_t b = Adler >> 16;
+    while (Length > 0) {
+        size_t n = std::min(Length, Block);
+        Length -= n;
+#if defined(__SSE2__)
+        if (const size_t chunks = n / 16) {
+            // Per 16 bytes d[0..15] after (a, b): a grows by their sum and b
+            // by 16 a plus d[i] weighted 16 - i.  The a's before each chunk
+            // are summed in ps.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i wFirst = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+            const __m128i wLast = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+            __m128i s1 = zero, ps = zero, s2 = zero;
+            for (size_t i = 0; i < chunks; ++i, p += 16) {
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                ps = _mm_add_epi32(ps, s1);
+                s1 = _mm_add_epi32(s1, _mm_sad_epu8(d, zero));
+                s2 = _mm_add_epi32(s2, _mm_madd_epi16(_mm_unpacklo_epi8(d, zero), wFirst));
+                s2 = _mm_add_epi32(s2, _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), wLast));
+            }
+            alignas(16) uint32_t v1[4], vp[4], v2[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(v1), s1);
+            _mm_store_si128(reinterpret_cast<__m128i*>(vp), ps);
+            _mm_store_si128(reinterpret_cast<__m128i*>(v2), s2);
+            b += uint64_t(a) * 16 * chunks + 16 * (uint64_t(vp[0]) + vp[2]) + uint64_t(v2[0]) + v2[1] + v2[2] + v2[3];
+            a += v1[0] + v1[2];
+            n -= chunks * 16;
+        }
+#endif
+        for (; n > 0; --n, ++p) {
+            a += *p;
+            b += a;
+        }
+        a %= Base;
+        b %= Base;
+    }
+    return uint32_t(b) << 16 | a;
+}
+
 uint32_t SwapLong(uint32_t Value)
 {
     return Value >> 24 | (Value >> 8 & 0xFF00) | (Value << 8 & 0xFF0000) | Value << 24;
@@ -147,24 +198,92 @@ TLZ77Decoder::~TLZ77Decoder()
 
 void TLZ77Decoder::DecodeInit()
 {
-    if (inflateInit(&FStream) < 0)
+    // Raw deflate; the window is set to the header's size once it is read.
+    if (inflateInit2(&FStream, -MAX_WBITS) < 0)
         throw EGraphicCompression(SLZ77Error);
     FInitialized = true;
+    ResetWrapper();
+}
+
+void TLZ77Decoder::ResetWrapper()
+{
+    FStage = zsHeader;
+    FWrapperBytes = 0;
+    FAdler = 1;
+}
+
+int TLZ77Decoder::ReadWrapper(const uint8_t*& In, uint32_t& Left)
+{
+    while (Left > 0 && (FStage == zsHeader || FStage == zsDictId || FStage == zsCheck)) {
+        FWrapper[FWrapperBytes++] = *In++;
+        --Left;
+        if (FStage == zsHeader && FWrapperBytes == 2) {
+            // zlib's checks, in its order: the check bits, the method, the
+            // window size (at most 32K); a preset dictionary is asked for.
+            const unsigned cmf = FWrapper[0], flg = FWrapper[1];
+            const int bits = int(cmf >> 4) + 8;
+            if ((cmf << 8 | flg) % 31 != 0 || (cmf & 15) != Z_DEFLATED || bits > MAX_WBITS)
+                return Z_DATA_ERROR;
+            if (inflateReset2(&FStream, -bits) != Z_OK)
+                return Z_STREAM_ERROR;
+            FWrapperBytes = 0;
+            FStage = flg & 0x20 ? zsDictId : zsData;
+        } else if (FStage == zsDictId && FWrapperBytes == 4) {
+            FStage = zsNeedDict;
+        } else if (FStage == zsCheck && FWrapperBytes == 4) {
+            if (BigEndian32(FWrapper) != FAdler)
+                return Z_DATA_ERROR;
+            FStage = zsDone;
+        }
+    }
+    return Z_OK;
 }
 
 void TLZ77Decoder::Decode(const uint8_t*& Source, uint8_t*& Dest, uint32_t PackedSize, uint32_t UnpackedSize)
 {
-    FStream.next_in = const_cast<Bytef*>(Source);
-    FStream.avail_in = PackedSize;
-    if (FAutoReset)
-        FZLibResult = inflateReset(&FStream);
+    if (FAutoReset) {
+        FZLibResult = inflateReset2(&FStream, -MAX_WBITS);
+        ResetWrapper();
+    }
     if (FZLibResult != Z_OK)
         return;
-    FStream.next_out = Dest;
-    FStream.avail_out = UnpackedSize;
-    FZLibResult = inflate(&FStream, FFlushMode);
-    Source = FStream.next_in;
-    Dest = FStream.next_out;
+    const uint8_t* in = Source;
+    uint32_t inLeft = PackedSize;
+    uint8_t* out = Dest;
+    int result = ReadWrapper(in, inLeft);
+    if (result == Z_OK && FStage == zsData) {
+        FStream.next_in = const_cast<Bytef*>(in);
+        FStream.avail_in = inLeft;
+        FStream.next_out = out;
+        FStream.avail_out = UnpackedSize;
+        const int raw = inflate(&FStream, FFlushMode);
+        FAdler = UpdateAdler32(FAdler, out, size_t(FStream.next_out - out));
+        in = FStream.next_in;
+        inLeft = FStream.avail_in;
+        out = FStream.next_out;
+        if (raw == Z_STREAM_END) {
+            // Whole bytes are never left in inflate's bit buffer at the end
+            // of a raw stream: the check follows at the input's position.
+            FStage = zsCheck;
+            FWrapperBytes = 0;
+            result = ReadWrapper(in, inLeft);
+        } else if (raw != Z_OK && raw != Z_BUF_ERROR) {
+            result = raw;
+        }
+    }
+    if (result == Z_OK) {
+        if (FStage == zsNeedDict)
+            result = Z_NEED_DICT;
+        else if (FStage == zsDone)
+            result = Z_STREAM_END;
+        else if (in == Source && out == Dest)
+            result = Z_BUF_ERROR; // no progress, as inflate answers it
+    }
+    if (result != Z_OK && result != Z_STREAM_END && result != Z_NEED_DICT)
+        FStage = zsBad;
+    FZLibResult = result;
+    Source = in;
+    Dest = out;
 }
 
 void TLZ77Decoder::DecodeEnd()
@@ -324,6 +443,25 @@ void UnfilterSwapped4(uint8_t Filter, const uint8_t* Line, const uint8_t* Prev, 
 }
 
 } // namespace
+
+void ApplyFilterPlain(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t* Target, int BPP,
+                      int BytesPerRow)
+{
+    BPP = std::clamp(BPP, 1, 8);
+    for (int i = 0; i < BytesPerRow; ++i) {
+        const int a = i >= BPP ? Target[i - BPP] : 0, b = Filter == 0 ? 0 : PrevLine[i],
+                  c = i >= BPP ? PrevLine[i - BPP] : 0;
+        int pred = 0;
+        switch (Filter) {
+        case 1: pred = a; break;
+        case 2: pred = b; break;
+        case 3: pred = (a + b) / 2; break;
+        case 4: pred = PaethPredictor(uint8_t(a), uint8_t(b), uint8_t(c)); break;
+        default: break;
+        }
+        Target[i] = uint8_t(Line[i] + pred);
+    }
+}
 
 void ApplyFilter(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t* Target, int BPP, int BytesPerRow)
 {

@@ -22,6 +22,9 @@ KV_EXCEPTION(EGraphicCompression, Exception)
 // CRC-32 of the PNG format, continued from Crc: chained calls give the CRC
 // of the joined data.
 uint32_t UpdateCrc(uint32_t Crc, const void* Buffer, size_t Length);
+// Adler-32 of the zlib format continued from Adler (1 to start): the image
+// data's check, summed sixteen bytes at a time.
+uint32_t UpdateAdler32(uint32_t Adler, const void* Buffer, size_t Length);
 uint32_t SwapLong(uint32_t Value);
 void SwapLong(void* P, int Count);
 
@@ -52,7 +55,10 @@ struct TPNGChunkHeader {
     char ChunkType[4] = {};
 };
 
-// Inflate over the zlib stream record.
+// Inflate over the zlib stream record.  The zlib wrapper (the two header
+// bytes and the Adler-32 after the deflate data) is read here around a raw
+// inflate, each byte when it comes, with zlib's own rules and results, so
+// that the check is summed by UpdateAdler32 rather than zlib's byte loop.
 class TLZ77Decoder : public TObject {
     KV_CLASS(TLZ77Decoder)
     z_stream FStream{};
@@ -60,6 +66,15 @@ class TLZ77Decoder : public TObject {
     int FFlushMode;
     bool FAutoReset;
     bool FInitialized = false;
+    enum TStage { zsHeader, zsDictId, zsNeedDict, zsData, zsCheck, zsDone, zsBad };
+    TStage FStage = zsHeader;
+    uint8_t FWrapper[4] = {}; // header or check bytes read so far
+    int FWrapperBytes = 0;
+    uint32_t FAdler = 1;
+    void ResetWrapper();
+    // Takes header and check bytes from In; answers zlib's result for a
+    // damaged header or check, else Z_OK.
+    int ReadWrapper(const uint8_t*& In, uint32_t& Left);
 
 public:
     TLZ77Decoder(int FlushMode, bool AutoReset);
@@ -234,6 +249,8 @@ private:
 
 // Reverses the PNG filter of one row in place (Line == Target).
 void ApplyFilter(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t* Target, int BPP, int BytesPerRow);
+// The same a byte at a time, the plain reference of the faster paths.
+void ApplyFilterPlain(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t* Target, int BPP, int BytesPerRow);
 uint8_t PaethPredictor(uint8_t a, uint8_t b, uint8_t c);
 
 // Error texts of the reader, with "PNG" in place of the format name.

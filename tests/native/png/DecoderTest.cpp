@@ -99,6 +99,94 @@ TEST(PngCore, CrcChainsAndMatchesTheStandardCheckValue)
     EXPECT_EQ(SwapLong(0x11223344u), 0x44332211u);
 }
 
+TEST(PngCore, Adler32MatchesZlibForEveryLengthAndStart)
+{
+    std::mt19937 rng(11);
+    std::vector<uint8_t> data(70000);
+    for (auto& v : data)
+        v = uint8_t(rng());
+    std::fill(data.begin() + 40000, data.end(), uint8_t(255)); // the largest sums
+    for (size_t n = 0; n < 100; ++n)
+        for (size_t from : {size_t(0), size_t(1), size_t(7)})
+            ASSERT_EQ(UpdateAdler32(1, data.data() + from, n), adler32(1, data.data() + from, uInt(n))) << n;
+    for (size_t n : {5535u, 5536u, 5537u, 5552u, 11073u, 30000u, 70000u})
+        ASSERT_EQ(UpdateAdler32(1, data.data(), n), adler32(1, data.data(), uInt(n))) << n;
+    const uint32_t first = UpdateAdler32(1, data.data(), 12345);
+    EXPECT_EQ(UpdateAdler32(first, data.data() + 12345, 50000), adler32(1, data.data(), 62345));
+}
+
+// The zlib wrapper around the image data: the header and the check are read
+// a byte at a time as they come, with zlib's own rules.  The check is read
+// only while inflate reaches it: after the last row's data, in the same
+// piece of input.
+TEST(PngCore, TheZlibHeaderAndCheckAreReadAsZlibReadsThem)
+{
+    const std::wstring damaged = L"Cannot load image. Compression error found in PNG file.";
+    const std::wstring incomplete = L"Cannot load image. Image data in PNG file is incomplete.";
+    const std::vector<uint8_t> raw = Gray8Rows(40, 30, 1);
+    const std::vector<uint8_t> z = pngtest::Compress(raw);
+    auto png = [](const std::vector<std::vector<uint8_t>>& Pieces) {
+        Writer w;
+        w.IHDR(40, 30, 8, 0);
+        for (const auto& p : Pieces)
+            w.Chunk("IDAT", p);
+        return w.IEND().Bytes;
+    };
+    auto split = [](const std::vector<uint8_t>& Z, size_t Piece) {
+        std::vector<std::vector<uint8_t>> pieces;
+        for (size_t i = 0; i < Z.size(); i += Piece)
+            pieces.emplace_back(Z.begin() + long(i), Z.begin() + long(std::min(i + Piece, Z.size())));
+        return pieces;
+    };
+    // A header with the given first byte and flags, its check bits made right.
+    auto header = [&](uint8_t Cmf, uint8_t Flags) {
+        std::vector<uint8_t> h = z;
+        h[0] = Cmf;
+        h[1] = uint8_t(Flags & 0xE0);
+        h[1] = uint8_t(h[1] + (31 - (Cmf * 256 + h[1]) % 31) % 31);
+        return h;
+    };
+    std::vector<uint8_t> badCheck = z;
+    badCheck.back() ^= 1;
+    const std::vector<uint8_t> body(z.begin(), z.end() - 4), check(z.end() - 4, z.end());
+    std::vector<uint8_t> badCheckAlone = check;
+    badCheckAlone.back() ^= 1;
+    std::vector<uint8_t> badBits = z;
+    badBits[1] ^= 1;
+    const std::vector<uint8_t> dictionary = header(0x78, 0xA0);
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Data;
+        std::wstring Message; // empty: decodes
+    };
+    const std::vector<Case> cases = {
+        {"whole", png({z}), L""},
+        {"a byte a chunk", png(split(z, 1)), L""},
+        {"the check in a chunk of its own", png({body, check}), L""},
+        {"a wrong check after the data", png({badCheck}), damaged},
+        {"a wrong check in a chunk of its own, never reached", png({body, badCheckAlone}), L""},
+        {"a wrong check a byte a chunk", png(split(badCheck, 1)), L""},
+        {"header check bits", png({badBits}), damaged},
+        {"method 7", png({header(0x77, 0x80)}), damaged},
+        {"a 64K window", png({header(0x88, 0x80)}), damaged},
+        {"a 256-byte window", png({header(0x08, 0x80)}), L""},
+        {"a preset dictionary", png({dictionary}), damaged},
+        {"the stream cut inside the header", png({{0x78}}), incomplete},
+        {"the stream cut inside the dictionary id", png({{dictionary.begin(), dictionary.begin() + 4}}), incomplete},
+    };
+    Decoding whole;
+    whole.Run(png({z}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(MessageOf(c.Data), c.Message);
+        if (c.Message.empty()) {
+            Decoding d;
+            d.Run(c.Data);
+            EXPECT_EQ(d.Image.Bits, whole.Image.Bits);
+        }
+    }
+}
+
 TEST(PngCore, FiltersReverseTheEncodersFilters)
 {
     std::mt19937 rng(7);
