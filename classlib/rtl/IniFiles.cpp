@@ -1,5 +1,8 @@
 #include "classlib/rtl/IniFiles.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
@@ -81,15 +84,31 @@ bool TMemIniFile::Same(std::wstring_view a, std::wstring_view b) const
     return FCaseSensitive ? a == b : SameText(a, b);
 }
 
-TMemIniFile::Section* TMemIniFile::FindSection(const UnicodeString& Name)
+TMemIniFile::Section* TMemIniFile::FindSection(std::wstring_view Name)
 {
-    for (Section& s : FSections)
+    return const_cast<Section*>(std::as_const(*this).FindSection(Name));
+}
+
+const TMemIniFile::Section* TMemIniFile::FindSection(std::wstring_view Name) const
+{
+    for (const Section& s : FSections)
         if (Same(s.Name, Name))
             return &s;
     return nullptr;
 }
 
-int TMemIniFile::FindKey(const Section& Sec, const UnicodeString& Ident) const
+bool TMemIniFile::FindValue(std::wstring_view SectionName, std::wstring_view Ident, std::wstring_view& Value) const
+{
+    const Section* s = FindSection(SectionName);
+    const int i = s ? FindKey(*s, Ident) : -1;
+    if (i < 0)
+        return false;
+    const std::wstring_view line = s->Lines[static_cast<size_t>(i)];
+    Value = line.substr(line.find(L'=') + 1);
+    return true;
+}
+
+int TMemIniFile::FindKey(const Section& Sec, std::wstring_view Ident) const
 {
     // Compared in place: a copy of every key would cost more than the search.
     for (size_t i = 0; i < Sec.Lines.size(); ++i) {
@@ -145,18 +164,33 @@ void TMemIniFile::SetText(UnicodeString&& Text)
     const std::wstring_view text = Keep(std::move(Text));
     Section* current = nullptr;
     const size_t n = text.size();
-    // Room for every section at once: a line opening with "[" may start one.
-    size_t headers = n > 0 && text[0] == L'[' ? 1 : 0;
-    for (size_t j = 1; j < n; ++j)
-        if (text[j] == L'[' && (text[j - 1] == L'\n' || text[j - 1] == L'\r'))
-            ++headers;
-    FSections.reserve(headers);
+    // Room for every section at once (a line opening with "[" may start
+    // one), and for each the line breaks up to the next: more than its
+    // lines, never fewer, so that no section's lines are regrown.
+    std::vector<size_t> breaks;
+    size_t lines = 0;
+    for (size_t j = 0; j < n; ++j) {
+        if (text[j] == L'\n' || text[j] == L'\r')
+            ++lines;
+        else if (text[j] == L'[' && (j == 0 || text[j - 1] == L'\n' || text[j - 1] == L'\r')) {
+            if (!breaks.empty())
+                breaks.back() = lines;
+            breaks.push_back(0);
+            lines = 0;
+        }
+    }
+    if (!breaks.empty())
+        breaks.back() = lines;
+    FSections.reserve(breaks.size());
+    size_t header = 0;
     size_t i = 0;
     while (i < n) {
         const size_t start = i;
         while (i < n && text[i] != L'\r' && text[i] != L'\n')
             ++i;
-        AddLine(text.substr(start, i - start), current);
+        const bool opens = text[start] == L'[' && header < breaks.size();
+        AddLine(text.substr(start, i - start), current, opens ? std::max<size_t>(breaks[header], 1) : 8);
+        header += opens ? 1 : 0;
         if (i < n && text[i] == L'\r')
             ++i;
         if (i < n && text[i] == L'\n')
@@ -164,7 +198,7 @@ void TMemIniFile::SetText(UnicodeString&& Text)
     }
 }
 
-void TMemIniFile::AddLine(std::wstring_view s, Section*& Current)
+void TMemIniFile::AddLine(std::wstring_view s, Section*& Current, size_t Lines)
 {
     // Blanks and control characters at the ends go, as Trim drops them:
     // the view shrinks, nothing is copied.
@@ -187,10 +221,10 @@ void TMemIniFile::AddLine(std::wstring_view s, Section*& Current)
         // its keys becomes unreachable.
         Current = FindSection(name);
         if (!Current) {
-            FSections.push_back(Section{name, {}});
+            FSections.push_back(Section{std::move(name), {}});
             Current = &FSections.back();
-            // Room for a usual section's lines at once, not by doubling.
-            Current->Lines.reserve(8);
+            // Room for the section's lines at once, not by doubling.
+            Current->Lines.reserve(Lines);
         }
         return;
     }

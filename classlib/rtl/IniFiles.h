@@ -103,6 +103,9 @@ public:
     // Re-reads the file named FileName (or empties the content).
     void Rename(const UnicodeString& FileName, bool Reload);
     bool CaseSensitive() const { return FCaseSensitive; }
+    // The value ReadString gives for Ident in Section, read in place (a
+    // view valid while the content is unchanged); false when there is none.
+    bool FindValue(std::wstring_view SectionName, std::wstring_view Ident, std::wstring_view& Value) const;
     // Visit(section name, its lines) for every section in order, without
     // the copies ReadSections and ReadSectionValues make.  The lines are
     // views, valid while the content is unchanged.
@@ -124,12 +127,14 @@ private:
     // A line of its own (a written key, a line rebuilt without blanks),
     // kept where it never moves; the view of it.
     std::wstring_view Keep(UnicodeString Line);
-    Section* FindSection(const UnicodeString& Name);
-    int FindKey(const Section& Sec, const UnicodeString& Ident) const;
+    Section* FindSection(std::wstring_view Name);
+    const Section* FindSection(std::wstring_view Name) const;
+    int FindKey(const Section& Sec, std::wstring_view Ident) const;
     bool Same(std::wstring_view a, std::wstring_view b) const;
     void LoadValues();
-    // One line of SetStrings; Current is the section lines go to.
-    void AddLine(std::wstring_view Line, Section*& Current);
+    // One line of SetStrings; Current is the section lines go to.  A new
+    // section makes room for Lines lines at once.
+    void AddLine(std::wstring_view Line, Section*& Current, size_t Lines = 8);
 
     std::vector<Section> FSections;
     // The texts the lines are views of; a deque never moves its strings.

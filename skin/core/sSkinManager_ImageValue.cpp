@@ -15,6 +15,11 @@ UnicodeString Column(std::wstring_view S, int Pos, int Len)
 
 int ColumnInt(std::wstring_view S, int Pos, int Len)
 {
+    // Read in place; only text that is no number is copied, for the error.
+    const size_t from = static_cast<size_t>(Pos - 1);
+    int value;
+    if (from < S.size() && TryTextToInt(S.substr(from, static_cast<size_t>(Len)), value))
+        return value;
     return StrToInt(Column(S, Pos, Len));
 }
 

@@ -20,6 +20,7 @@
 #include "skin/core/sSkinManager_ImageValue.h"
 #include "skin/core/sSkinManager_Load.h"
 #include "skin/core/sSkinManager_Stored.h"
+#include "skin/core/sNameIndex.h"
 #include "skin/core/sSkinProps.h"
 #include "skin/paint/sGradient.h"
 
@@ -129,20 +130,53 @@ const UnicodeString& GlobalSection()
     return name;
 }
 
+// A key of GLOBALINFO as ReadString gives it; a description in memory is
+// read in place, without the copies of the names and the value.
+class TsGlobalValues {
+public:
+    explicit TsGlobalValues(TCustomIniFile* Ini) : FIni(Ini), FMem(dynamic_cast<TMemIniFile*>(Ini)) {}
+    // The value, or Default when there is none; Buffer holds it when it
+    // is not read in place.
+    std::wstring_view Read(const wchar_t* Key, std::wstring_view Default, UnicodeString& Buffer) const
+    {
+        std::wstring_view v;
+        if (FMem)
+            return FMem->FindValue(GlobalSection(), Key, v) ? v : Default;
+        Buffer = FIni->ReadString(GlobalSection(), Key, UnicodeString(Default));
+        return Buffer;
+    }
+
+private:
+    TCustomIniFile* FIni;
+    TMemIniFile* FMem;
+};
+
 // A decimal-text key: unreadable text raises, as a damaged skin should.
-int16_t TextNumber(TCustomIniFile* Ini, const wchar_t* Key, const wchar_t* Default)
+int16_t TextNumber(const TsGlobalValues& Ini, const wchar_t* Key, const wchar_t* Default)
 {
-    const UnicodeString v = Ini->ReadString(GlobalSection(), Key, Default);
+    UnicodeString buffer;
+    const std::wstring_view v = Ini.Read(Key, Default, buffer);
+    int value;
+    if (TryTextToInt(v, value))
+        return ClampTo<int16_t>(value);
     try {
-        return ClampTo<int16_t>(StrToInt(v));
+        return ClampTo<int16_t>(StrToInt(UnicodeString(v)));
     } catch (const EConvertError& e) {
         throw EConvertError(UnicodeString(L"Skin section GLOBALINFO, key ") + Key + L": " + QuotedValue(e.Message()));
     }
 }
 
-int16_t IntNumber(TCustomIniFile* Ini, const wchar_t* Key, int Default)
+// An integer key: Default when it is missing or no number (ReadInteger).
+int IntValue(const TsGlobalValues& Ini, const wchar_t* Key, int Default)
 {
-    return ClampTo<int16_t>(Ini->ReadInteger(GlobalSection(), Key, Default));
+    UnicodeString buffer;
+    int value;
+    return TryTextToInt(Ini.Read(Key, std::wstring_view(), buffer), value) ? value : Default;
+}
+
+int16_t IntNumber(const TsGlobalValues& Ini, const wchar_t* Key, int Default)
+{
+    return ClampTo<int16_t>(IntValue(Ini, Key, Default));
 }
 
 // A size within [-Bound, Bound] (Low: the smallest instead).
@@ -186,17 +220,18 @@ void TsSkinLoader::LoadAllGeneralData()
 
 void TsSkinLoader::ReadGlobals()
 {
-    TCustomIniFile* ini = FSource.SkinFile;
+    const TsGlobalValues ini(FSource.SkinFile);
     TsSkinData& d = *FSkin.SkinData;
+    UnicodeString buffer;
     // The version is read with a point whatever the locale: float parsing
     // takes only the decimal separator from the settings, so a plain one
     // serves (a copy of the process-wide settings copies every month name).
     TFormatSettings point;
     point.DecimalSeparator = L'.';
     Extended version = 0;
-    d.Version = TryStrToFloat(ini->ReadString(GlobalSection(), s_Version, L"0"), version, point) ? double(version) : 0;
-    d.Author = ini->ReadString(GlobalSection(), s_Author, UnicodeString());
-    d.Description = ini->ReadString(GlobalSection(), s_Description, UnicodeString());
+    d.Version = TryStrToFloat(UnicodeString(ini.Read(s_Version, L"0", buffer)), version, point) ? double(version) : 0;
+    d.Author = ini.Read(s_Author, std::wstring_view(), buffer);
+    d.Description = ini.Read(s_Description, std::wstring_view(), buffer);
     d.ExBorderWidth = SizeNumber(IntNumber(ini, s_BorderWidth, 4), kvMaxSkinBorder);
     d.ExTitleHeight = SizeNumber(IntNumber(ini, s_TitleHeight, 30), kvMaxSkinTitle);
     d.ExMaxHeight = SizeNumber(IntNumber(ini, s_MaxHeight, 0), kvMaxSkinTitle);
@@ -205,7 +240,7 @@ void TsSkinLoader::ReadGlobals()
     d.ExContentOffs = SizeNumber(IntNumber(ini, s_FormOffset, 8), kvMaxSkinBorder, -kvMaxSkinBorder);
     d.ExCenterOffs = SizeNumber(IntNumber(ini, s_CenterOffset, 0), kvMaxSkinTitle, -kvMaxSkinTitle);
     d.ExDrawMode = IntNumber(ini, s_BorderMode, 0);
-    d.Shadow1Color = ini->ReadInteger(GlobalSection(), s_Shadow1Color, 0);
+    d.Shadow1Color = IntValue(ini, s_Shadow1Color, 0);
     d.Shadow1Offset = SizeNumber(TextNumber(ini, s_Shadow1Offset, L"0"), kvMaxSkinGlow, -kvMaxSkinGlow);
     d.Shadow1Blur = SizeNumber(TextNumber(ini, s_Shadow1Blur, L"-1"), kvMaxSkinGlow, -1);
     d.Shadow1Transparency = TextNumber(ini, s_Shadow1Transparency, L"0");
@@ -213,7 +248,7 @@ void TsSkinLoader::ReadGlobals()
     d.BIVAlign = SizeNumber(IntNumber(ini, s_BiValign, 0), kvMaxSkinBorder, -kvMaxSkinBorder);
     d.BIRightMargin = SizeNumber(IntNumber(ini, s_BiRight, 0), kvMaxSkinBorder, -kvMaxSkinBorder);
     d.BILeftMargin = SizeNumber(IntNumber(ini, s_BiLeft, 0), kvMaxSkinBorder, -kvMaxSkinBorder);
-    d.BorderColor = ini->ReadInteger(GlobalSection(), s_BorderColor, 0);
+    d.BorderColor = IntValue(ini, s_BorderColor, 0);
     d.BIKeepHUE = IntNumber(ini, s_BiKeepHue, 0);
     d.BICloseGlow = TextNumber(ini, s_BiconCloseGlow, L"0");
     d.BICloseGlowMargin = SizeNumber(TextNumber(ini, s_BiconCloseGlowMargin, L"0"), kvMaxSkinGlow);
@@ -260,20 +295,22 @@ public:
     template <class Accept>
     const std::wstring_view* Lookup(const TSection* s, size_t Slot, Accept accept) const
     {
-        for (size_t steps = 0; s && steps <= FIndex.size(); s = s->Parent, ++steps)
+        for (size_t steps = 0; s && steps <= FSections.size(); s = s->Parent, ++steps)
             if (const std::wstring_view* v = s->Values[Slot]; v && accept(*v))
                 return v;
         return nullptr;
     }
 
 private:
-    // The index's nodes come from one block; its names are views of the
-    // description's text, or of FUpper for those with small letters.
-    std::pmr::monotonic_buffer_resource FPool;
+    // The names are views of the description's text, or of FUpper for
+    // those with small letters.
     std::deque<UnicodeString> FUpper;
-    // Upper-cased section name -> its values; sections of equal names are
-    // one, the first value of a key counting, as in TsSkinDescription.
-    std::pmr::unordered_map<std::wstring_view, TSection> FIndex;
+    // Upper-cased section name -> its values in FSections; sections of
+    // equal names are one, the first value of a key counting, as in
+    // TsSkinDescription.  FSections never grows past the room made for it,
+    // so the parents' addresses hold.
+    TsNameIndex FIndex;
+    std::vector<TSection> FSections;
 };
 
 // A view of S upper-cased (a-z): S itself when it has no small letters
@@ -287,7 +324,7 @@ std::wstring_view UpperView(std::wstring_view S, UnicodeString& Buffer)
 }
 
 // Upper-cased key name -> its slot, made once.
-const std::unordered_map<std::wstring_view, size_t>& SlotOfKey()
+const TsNameIndex& SlotOfKey()
 {
     static const std::deque<UnicodeString> names = [] {
         std::deque<UnicodeString> n;
@@ -296,43 +333,49 @@ const std::unordered_map<std::wstring_view, size_t>& SlotOfKey()
         n.push_back(UpperCase(s_ParentClass));
         return n;
     }();
-    static const std::unordered_map<std::wstring_view, size_t> slots = [] {
-        std::unordered_map<std::wstring_view, size_t> m;
+    static const TsNameIndex slots = [] {
+        TsNameIndex m(names.size());
         for (size_t n = 0; n < names.size(); ++n)
-            m.emplace(names[n], n);
+            m.Add(names[n], static_cast<int>(n));
         return m;
     }();
     return slots;
 }
 
 TsSectionSlots::TsSectionSlots(const TsDescriptionEntries& Entries)
-    : FPool((sizeof(TSection) + 64) * std::max<size_t>(Entries.Items.size() / 4, 8)), FIndex(&FPool)
 {
-    const std::unordered_map<std::wstring_view, size_t>& slots = SlotOfKey();
+    const TsNameIndex& slots = SlotOfKey();
     // Entries come section by section: a section is looked up once per run
-    // of its keys.
+    // of its keys, and there are no more sections than runs.
+    size_t runs = 0;
     std::wstring_view lastSection;
+    for (const TsDescriptionEntry& e : Entries)
+        if (runs == 0 || e.Section != lastSection)
+            ++runs, lastSection = e.Section;
+    FSections.reserve(runs);
+    FIndex = TsNameIndex(runs);
     TSection* section = nullptr;
     UnicodeString buffer;
     for (const TsDescriptionEntry& e : Entries) {
         if (!section || e.Section != lastSection) {
             std::wstring_view name = UpperView(e.Section, buffer);
-            auto it = FIndex.find(name);
-            if (it == FIndex.end()) {
+            int at = FIndex.Find(name);
+            if (at < 0) {
                 if (name.data() == buffer.data())
                     name = FUpper.emplace_back(buffer);
-                it = FIndex.try_emplace(name).first;
+                at = FIndex.Add(name, static_cast<int>(FSections.size()));
+                FSections.emplace_back();
             }
-            section = &it->second;
+            section = &FSections[static_cast<size_t>(at)];
             lastSection = e.Section;
         }
         if (!e.HasValue)
             continue;
-        const auto slot = slots.find(UpperView(e.Key, buffer));
-        if (slot != slots.end() && !section->Values[slot->second])
-            section->Values[slot->second] = &e.Value;
+        const int slot = slots.Find(UpperView(e.Key, buffer));
+        if (slot >= 0 && !section->Values[slot])
+            section->Values[slot] = &e.Value;
     }
-    for (auto& [name, s] : FIndex) {
+    for (TSection& s : FSections) {
         const std::wstring_view* parent = s.Values[ParentSlot];
         if (parent && !parent->empty() && *parent != L"?")
             s.Parent = Find(*parent);
@@ -342,8 +385,8 @@ TsSectionSlots::TsSectionSlots(const TsDescriptionEntries& Entries)
 const TsSectionSlots::TSection* TsSectionSlots::Find(std::wstring_view Section) const
 {
     UnicodeString buffer;
-    const auto it = FIndex.find(UpperView(Section, buffer));
-    return it == FIndex.end() ? nullptr : &it->second;
+    const int at = FIndex.Find(UpperView(Section, buffer));
+    return at < 0 ? nullptr : &FSections[static_cast<size_t>(at)];
 }
 
 // One gd entry of Section, its keys read up its parent chain.
