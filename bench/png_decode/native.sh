@@ -10,6 +10,6 @@ out=${1:-$top/build/bench-native}
 mkdir -p "$out"
 paint=$top/skin/paint
 g++ -std=c++20 -O2 -DKV_NATIVE=1 -I"$top" "$top/bench/png_decode/native.cpp" \
-  "$paint/kvPNG_Decoder.cpp" "$paint/kvPNG_ColorManager.cpp" "$top/classlib/rtl/System.cpp" \
+  "$paint/kvPNG_Decoder.cpp" "$paint/kvPNG_Inflate.cpp" "$paint/kvPNG_ColorManager.cpp" "$top/classlib/rtl/System.cpp" \
   -lpng16 -lz -o "$out/png_decode_native"
 "$out/png_decode_native" "$top/build/bench-images/png" "${2:-15}"

@@ -22,7 +22,6 @@ const wchar_t* const SUnknownCriticalChunk = L"Cannot load PNG image. Unexpected
 const wchar_t* const SInvalidColorFormat = L"Invalid color format in %s file.";
 const wchar_t* const SExtraCompressedData = L"Cannot load image. Extra compressed data found in %s file.";
 const wchar_t* const SCompressionError = L"Cannot load image. Compression error found in %s file.";
-const wchar_t* const SLZ77Error = L"LZ77 decompression error.";
 const wchar_t* const SImageDataMissing = L"Cannot load image. Image data in %s file is incomplete.";
 const wchar_t* const SImageTooLarge = L"Cannot load image. Image in %s file is too large.";
 const wchar_t* const SStreamRead = L"Stream read error";
@@ -31,7 +30,7 @@ const wchar_t* const SStreamRead = L"Stream read error";
 // claims, so that a damaged length cannot force a large allocation.
 constexpr uint32_t KReadPiece = 64 * 1024;
 // Image data is inflated in blocks of up to this size (many rows per call).
-constexpr uint64_t KInflateBlock = 128 * 1024;
+constexpr uint64_t KInflateBlock = 256 * 1024;
 // Deflate cannot expand data by more than this factor.
 constexpr uint64_t KMaxInflateRatio = 1032;
 // The PNG format's limit for chunk lengths, widths and heights.
@@ -185,114 +184,6 @@ size_t TPNGMemorySource::Read(void* Buffer, size_t Count)
         std::memcpy(Buffer, FData + FPos, n);
     FPos += n;
     return n;
-}
-
-// ---------------------------------------------------------------------------
-TLZ77Decoder::TLZ77Decoder(int FlushMode, bool AutoReset) : FFlushMode(FlushMode), FAutoReset(AutoReset) {}
-
-TLZ77Decoder::~TLZ77Decoder()
-{
-    if (FInitialized)
-        inflateEnd(&FStream);
-}
-
-void TLZ77Decoder::DecodeInit()
-{
-    // Raw deflate; the window is set to the header's size once it is read.
-    if (inflateInit2(&FStream, -MAX_WBITS) < 0)
-        throw EGraphicCompression(SLZ77Error);
-    FInitialized = true;
-    ResetWrapper();
-}
-
-void TLZ77Decoder::ResetWrapper()
-{
-    FStage = zsHeader;
-    FWrapperBytes = 0;
-    FAdler = 1;
-}
-
-int TLZ77Decoder::ReadWrapper(const uint8_t*& In, uint32_t& Left)
-{
-    while (Left > 0 && (FStage == zsHeader || FStage == zsDictId || FStage == zsCheck)) {
-        FWrapper[FWrapperBytes++] = *In++;
-        --Left;
-        if (FStage == zsHeader && FWrapperBytes == 2) {
-            // zlib's checks, in its order: the check bits, the method, the
-            // window size (at most 32K); a preset dictionary is asked for.
-            const unsigned cmf = FWrapper[0], flg = FWrapper[1];
-            const int bits = int(cmf >> 4) + 8;
-            if ((cmf << 8 | flg) % 31 != 0 || (cmf & 15) != Z_DEFLATED || bits > MAX_WBITS)
-                return Z_DATA_ERROR;
-            if (inflateReset2(&FStream, -bits) != Z_OK)
-                return Z_STREAM_ERROR;
-            FWrapperBytes = 0;
-            FStage = flg & 0x20 ? zsDictId : zsData;
-        } else if (FStage == zsDictId && FWrapperBytes == 4) {
-            FStage = zsNeedDict;
-        } else if (FStage == zsCheck && FWrapperBytes == 4) {
-            if (BigEndian32(FWrapper) != FAdler)
-                return Z_DATA_ERROR;
-            FStage = zsDone;
-        }
-    }
-    return Z_OK;
-}
-
-void TLZ77Decoder::Decode(const uint8_t*& Source, uint8_t*& Dest, uint32_t PackedSize, uint32_t UnpackedSize)
-{
-    if (FAutoReset) {
-        FZLibResult = inflateReset2(&FStream, -MAX_WBITS);
-        ResetWrapper();
-    }
-    if (FZLibResult != Z_OK)
-        return;
-    const uint8_t* in = Source;
-    uint32_t inLeft = PackedSize;
-    uint8_t* out = Dest;
-    int result = ReadWrapper(in, inLeft);
-    if (result == Z_OK && FStage == zsData) {
-        FStream.next_in = const_cast<Bytef*>(in);
-        FStream.avail_in = inLeft;
-        FStream.next_out = out;
-        FStream.avail_out = UnpackedSize;
-        const int raw = inflate(&FStream, FFlushMode);
-        FAdler = UpdateAdler32(FAdler, out, size_t(FStream.next_out - out));
-        in = FStream.next_in;
-        inLeft = FStream.avail_in;
-        out = FStream.next_out;
-        if (raw == Z_STREAM_END) {
-            // Whole bytes are never left in inflate's bit buffer at the end
-            // of a raw stream: the check follows at the input's position.
-            FStage = zsCheck;
-            FWrapperBytes = 0;
-            result = ReadWrapper(in, inLeft);
-        } else if (raw != Z_OK && raw != Z_BUF_ERROR) {
-            result = raw;
-        }
-    }
-    if (result == Z_OK) {
-        if (FStage == zsNeedDict)
-            result = Z_NEED_DICT;
-        else if (FStage == zsDone)
-            result = Z_STREAM_END;
-        else if (in == Source && out == Dest)
-            result = Z_BUF_ERROR; // no progress, as inflate answers it
-    }
-    if (result != Z_OK && result != Z_STREAM_END && result != Z_NEED_DICT)
-        FStage = zsBad;
-    FZLibResult = result;
-    Source = in;
-    Dest = out;
-}
-
-void TLZ77Decoder::DecodeEnd()
-{
-    if (!FInitialized)
-        return;
-    FInitialized = false;
-    if (inflateEnd(&FStream) < 0)
-        throw EGraphicCompression(SLZ77Error);
 }
 
 // ---------------------------------------------------------------------------
@@ -488,9 +379,18 @@ void ApplyFilter(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t
 }
 
 // ---------------------------------------------------------------------------
-TPNGDecoder::~TPNGDecoder()
+TPNGDecoder::~TPNGDecoder() = default;
+
+bool TPNGDecoder::TIDATInput::NextPiece(const uint8_t*& Data, size_t& Size)
 {
-    delete FDecoder;
+    if (FOwner.FSourceLeft == 0 && !FOwner.NextIDATData())
+        return false;
+    Data = FOwner.FCurrentSource;
+    Size = FOwner.FSourceLeft;
+    // The piece is the inflater's now.
+    FOwner.FCurrentSource += FOwner.FSourceLeft;
+    FOwner.FSourceLeft = 0;
+    return true;
 }
 
 void TPNGDecoder::ReadExact(void* Buffer, size_t Count)
@@ -623,18 +523,13 @@ void TPNGDecoder::Load(TPNGSource& Source, TPNGImageTarget& Target)
 
 void TPNGDecoder::Cleanup(bool Succeeded)
 {
-    std::unique_ptr<TLZ77Decoder> decoder(FDecoder);
-    FDecoder = nullptr;
+    FInflater.reset();
     FRawBuffer = std::vector<uint8_t>();
     FInflated = std::vector<uint8_t>();
     FInflatedPos = FInflatedEnd = 0;
     FCurrentSource = nullptr;
     FSourceLeft = 0;
-    if (decoder) {
-        if (Succeeded)
-            decoder->DecodeEnd();
-        // after a failure the decoder's destructor ends inflate quietly
-    }
+    (void)Succeeded;
     Progress(ppsEnding, 0, false, L"");
 }
 
@@ -679,8 +574,7 @@ void TPNGDecoder::LoadChunks()
     ReadIHDR();
     if (FImageProperties.Compression != ctLZ77)
         throw EInvalidGraphic(PNGMessage(SUnsupportedScheme, SCompressionScheme, L"PNG"));
-    FDecoder = new TLZ77Decoder(Z_PARTIAL_FLUSH, false);
-    FDecoder->DecodeInit();
+    FInflater = std::make_unique<TPNGInflater>(FIDATInput);
 
     for (;;) {
         FCurrentCRC = LoadAndSwapHeader();
@@ -1035,7 +929,7 @@ void TPNGDecoder::DecodeRows(const TBitmapRows& Rows)
     uint8_t* row = a.data();
     uint8_t* prev = b.data();
     FImageBytesLeft = ImageDataBytes();
-    FInflated.resize(size_t(std::min<uint64_t>(FImageBytesLeft, KInflateBlock)));
+    FInflated.resize(KInflateHistory + size_t(std::min<uint64_t>(FImageBytesLeft, KInflateBlock)));
     FInflatedPos = FInflatedEnd = 0;
     if (FIHDR.Interlace != 1 && DirectRows() != drNo) {
         // The rows are unfiltered straight into the bitmap, each against the
@@ -1049,6 +943,12 @@ void TPNGDecoder::DecodeRows(const TBitmapRows& Rows)
             if (swap && FSourceBPP == 4) {
                 UnfilterSwapped4(line[0], line + 1, above, target, n);
             } else {
+                // The inflated block is inflate's window too: a row is
+                // swapped in the row buffer, never where it was inflated.
+                if (swap && line != row) {
+                    std::memcpy(row, line, rowBytes);
+                    line = row;
+                }
                 if (swap)
                     SwapRedBlue(line + 1, FSourceBPP, n);
                 ApplyFilter(line[0], line + 1, above, target, FSourceBPP, n);
@@ -1204,7 +1104,7 @@ uint64_t TPNGDecoder::ImageDataBytes() const
 const uint8_t* TPNGDecoder::ReadRow(uint8_t* RowBuffer, uint32_t BytesPerRow)
 {
     if (FInflatedEnd - FInflatedPos >= BytesPerRow) {
-        const uint8_t* p = FInflated.data() + FInflatedPos;
+        const uint8_t* p = Block() + FInflatedPos;
         FInflatedPos += BytesPerRow;
         return p;
     }
@@ -1213,42 +1113,40 @@ const uint8_t* TPNGDecoder::ReadRow(uint8_t* RowBuffer, uint32_t BytesPerRow)
         if (FInflatedPos == FInflatedEnd)
             InflateBlock();
         const size_t n = std::min<size_t>(BytesPerRow - done, FInflatedEnd - FInflatedPos);
-        std::memcpy(RowBuffer + done, FInflated.data() + FInflatedPos, n);
+        std::memcpy(RowBuffer + done, Block() + FInflatedPos, n);
         FInflatedPos += n;
         done += uint32_t(n);
     }
     return RowBuffer;
 }
 
-// Inflates the next block of image data, never past the image's end:
-// inflate is called for many rows at once, and the end of the zlib stream
-// is met only when it lies inside the image's data.
+// Inflates the next block of image data, never past the image's end.  As
+// zlib's inflate after the output is full, the last block goes on through
+// what follows in the piece in hand (the check, and the end of the stream
+// met only there), without reading further.
 void TPNGDecoder::InflateBlock()
 {
-    const uint32_t want = uint32_t(std::min<uint64_t>(FImageBytesLeft, FInflated.size()));
-    uint8_t* dest = FInflated.data();
-    uint32_t missing = want;
-    while (missing > 0) {
-        const bool noInput = FSourceLeft == 0 && FDecoder->ZLibResult() == Z_OK && !NextIDATData();
-        const uint8_t* src = FCurrentSource;
-        uint8_t* out = dest;
-        FDecoder->Decode(src, out, FSourceLeft, missing);
-        FSourceLeft -= uint32_t(src - FCurrentSource);
-        FCurrentSource = src;
-        // Inflate may still hold output when the input has run out; rows
-        // it cannot fill then are an error, not stale pixels.
-        if (noInput && out == dest)
-            throw EInvalidGraphic(PNGMessage(SImageDataMissing));
-        missing -= uint32_t(out - dest);
-        dest = out;
-        const int result = FDecoder->ZLibResult();
-        if (result == Z_STREAM_END) {
-            if (missing > 0 || FSourceLeft > 0 || FChunkLeft > 0)
-                CompressionFailed(SExtraCompressedData);
-            break;
-        }
-        if (result != Z_OK)
-            CompressionFailed(SCompressionError);
+    const size_t want = size_t(std::min<uint64_t>(FImageBytesLeft, FInflated.size() - KInflateHistory));
+    // The last 32K inflated so far go before the block.
+    const size_t history = size_t(std::min<uint64_t>(FInflater->TotalOut(), KInflateHistory));
+    if (FInflatedEnd > 0)
+        std::memmove(Block() - history, Block() + FInflatedEnd - history, history);
+    TPNGInflater::TResult r = FInflater->Inflate(Block(), want, history);
+    if (r == TPNGInflater::irFull && FImageBytesLeft == want)
+        r = FInflater->Scan();
+    switch (r) {
+    case TPNGInflater::irFull:
+    case TPNGInflater::irStopped:
+        break;
+    case TPNGInflater::irNoInput:
+        throw EInvalidGraphic(PNGMessage(SImageDataMissing));
+    case TPNGInflater::irEnd:
+        // The stream ended: before the image did, or with data after it.
+        if (FInflater->TotalOut() < ImageDataBytes() || FInflater->InputLeft() > 0 || FChunkLeft > 0)
+            CompressionFailed(SExtraCompressedData);
+        break;
+    case TPNGInflater::irError:
+        CompressionFailed(SCompressionError);
     }
     FImageBytesLeft -= want;
     FInflatedPos = 0;
