@@ -554,6 +554,15 @@ TPNGInflater::TResult TPNGInflater::Run(uint8_t* Out, uint8_t* End)
                                 goto other;
                             consume(e);
                             *out++ = uint8_t(ValueOf(e));
+                        } else {
+                            // 9 bits or more are left: a second literal
+                            // whose code is within them needs no fill (the
+                            // bits past the count are the input's own).
+                            e = litLen[bitBuf & rootMask];
+                            if (KindOf(e) == kLiteral && LengthOf(e) <= bitCount) {
+                                consume(e);
+                                *out++ = uint8_t(ValueOf(e));
+                            }
                         }
                         continue;
                     }
