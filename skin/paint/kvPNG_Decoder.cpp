@@ -261,6 +261,106 @@ void UnfilterSub(const uint8_t* Line, uint8_t* T, int N)
         T[i] = uint8_t(Line[i] + T[i - B]);
 }
 
+#if defined(__SSE2__)
+// Average and Paeth on pixels of 3 or 4 bytes with SSE2: a pixel at a time
+// (each waits for the one on its left), all its bytes at once, without a
+// branch per byte.  Pixels of 3 bytes are moved through 4-byte words
+// within the row; the last pixel through a copy.
+template <int B>
+inline __m128i LoadPixel(const uint8_t* P)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, P, B);
+    return _mm_cvtsi32_si128(int(v));
+}
+template <int B>
+inline void StorePixel(uint8_t* P, __m128i V)
+{
+    const uint32_t v = uint32_t(_mm_cvtsi128_si32(V));
+    std::memcpy(P, &v, B);
+}
+
+// Red and blue of the low pixel exchanged (the words' low bytes swapped).
+inline __m128i SwapRedBlue(__m128i V)
+{
+    const __m128i low = _mm_set1_epi32(0x00FF00FF);
+    return _mm_or_si128(_mm_andnot_si128(low, V), _mm_shufflelo_epi16(_mm_and_si128(V, low), 0xB1));
+}
+
+// The floor average of a and b, bytewise: pavgb rounds up, so the odd
+// sums lose one.
+inline __m128i FloorAverage(__m128i A, __m128i B)
+{
+    return _mm_sub_epi8(_mm_avg_epu8(A, B), _mm_and_si128(_mm_xor_si128(A, B), _mm_set1_epi8(1)));
+}
+
+// The Paeth predictor of every byte of the low pixel.
+inline __m128i PaethPixel(__m128i A, __m128i B, __m128i C)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(A, zero), b = _mm_unpacklo_epi8(B, zero), c = _mm_unpacklo_epi8(C, zero);
+    const __m128i p = _mm_sub_epi16(b, c), q = _mm_sub_epi16(a, c);
+    auto abs16 = [&](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+    const __m128i pa = abs16(p), pb = abs16(q), pc = abs16(_mm_add_epi16(p, q));
+    // a when pa is the least (ties to a), else b when pb <= pc, else c.
+    const __m128i useB = _mm_cmplt_epi16(pb, pa);
+    __m128i best = _mm_min_epi16(pa, pb);
+    __m128i pred = _mm_or_si128(_mm_and_si128(useB, b), _mm_andnot_si128(useB, a));
+    const __m128i useC = _mm_cmplt_epi16(pc, best);
+    pred = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, pred));
+    return _mm_packus_epi16(pred, pred);
+}
+
+// Filter 3 or 4 over N bytes of B-byte pixels; Swap exchanges red and blue
+// of each pixel of Line first (4-byte pixels), Prev being swapped already.
+template <int B, bool Swap, int Filter>
+void UnfilterSSE2(const uint8_t* Line, const uint8_t* Prev, uint8_t* T, int N)
+{
+    __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+    int i = 0;
+    // Whole words may be read while a full word is left in the row.
+    for (; i + 4 <= N && i + B <= N; i += B) {
+        __m128i x = _mm_cvtsi32_si128(int(Load32(Line + i)));
+        if constexpr (Swap)
+            x = SwapRedBlue(x);
+        const __m128i b = _mm_cvtsi32_si128(int(Load32(Prev + i)));
+        if constexpr (Filter == 3)
+            a = _mm_add_epi8(x, FloorAverage(a, b));
+        else
+            a = _mm_add_epi8(x, PaethPixel(a, b, c));
+        c = b;
+        StorePixel<B>(T + i, a);
+    }
+    for (; i + B <= N; i += B) {
+        __m128i x = LoadPixel<B>(Line + i);
+        if constexpr (Swap)
+            x = SwapRedBlue(x);
+        const __m128i b = LoadPixel<B>(Prev + i);
+        if constexpr (Filter == 3)
+            a = _mm_add_epi8(x, FloorAverage(a, b));
+        else
+            a = _mm_add_epi8(x, PaethPixel(a, b, c));
+        c = b;
+        StorePixel<B>(T + i, a);
+    }
+    // Bytes past the last whole pixel (a row of whole pixels has none).
+    for (; i < N; ++i) {
+        const int left = i >= B ? T[i - B] : 0, above = Prev[i], corner = i >= B ? Prev[i - B] : 0;
+        T[i] = uint8_t(Line[i] + (Filter == 3 ? (left + above) >> 1
+                                              : PaethPredictor(uint8_t(left), uint8_t(above), uint8_t(corner))));
+    }
+}
+
+template <int B, bool Swap>
+void UnfilterSSE2(uint8_t Filter, const uint8_t* Line, const uint8_t* Prev, uint8_t* T, int N)
+{
+    if (Filter == 3)
+        UnfilterSSE2<B, Swap, 3>(Line, Prev, T, N);
+    else
+        UnfilterSSE2<B, Swap, 4>(Line, Prev, T, N);
+}
+#endif
+
 // Picks the instance for the pixel size; bytes per pixel run from 1 to 8.
 template <template <int> class F, class... A>
 void ForBPP(int BPP, A... Args)
@@ -320,9 +420,18 @@ void UnfilterSwapped4(uint8_t Filter, const uint8_t* Line, const uint8_t* Prev, 
             Store32(T + i, AddBytes(SwapRedBlue(Load32(Line + i)), Load32(Prev + i)));
         break;
     case 3:
-        for (; i + 4 <= N; i += 4)
-            Store32(T + i, left = AddBytes(SwapRedBlue(Load32(Line + i)), AverageBytes(left, Load32(Prev + i))));
+    case 4:
+#if defined(__SSE2__)
+        UnfilterSSE2<4, true>(Filter, Line, Prev, T, N);
         break;
+#else
+        if (Filter == 3) {
+            for (; i + 4 <= N; i += 4)
+                Store32(T + i, left = AddBytes(SwapRedBlue(Load32(Line + i)), AverageBytes(left, Load32(Prev + i))));
+            break;
+        }
+        [[fallthrough]];
+#endif
     default:
         // None, Paeth and unknown types (left as they are): swapped first.
         for (; i + 4 <= N; i += 4)
@@ -368,8 +477,23 @@ void ApplyFilter(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t
         for (int i = 0; i < BytesPerRow; ++i)
             Target[i] = uint8_t(Line[i] + PrevLine[i]);
         break;
-    case 3: ForBPP<TAverageFilter>(BPP, static_cast<const uint8_t*>(Line), PrevLine, Target, BytesPerRow); break;
-    case 4: ForBPP<TPaethFilter>(BPP, static_cast<const uint8_t*>(Line), PrevLine, Target, BytesPerRow); break;
+    case 3:
+    case 4:
+#if defined(__SSE2__)
+        if (BPP == 3) {
+            UnfilterSSE2<3, false>(Filter, Line, PrevLine, Target, BytesPerRow);
+            break;
+        }
+        if (BPP == 4) {
+            UnfilterSSE2<4, false>(Filter, Line, PrevLine, Target, BytesPerRow);
+            break;
+        }
+#endif
+        if (Filter == 3)
+            ForBPP<TAverageFilter>(BPP, static_cast<const uint8_t*>(Line), PrevLine, Target, BytesPerRow);
+        else
+            ForBPP<TPaethFilter>(BPP, static_cast<const uint8_t*>(Line), PrevLine, Target, BytesPerRow);
+        break;
     default:
         // Unknown filter types leave the bytes as they are.
         if (Target != Line)

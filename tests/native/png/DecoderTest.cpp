@@ -207,6 +207,59 @@ TEST(PngCore, FiltersReverseTheEncodersFilters)
     EXPECT_EQ(line[2], 7);
 }
 
+// The unfiltering paths (word-wise, SSE2 for 3- and 4-byte pixels) give
+// the plain byte-by-byte result for every filter type, pixel size and
+// width, in place and into another row.
+TEST(PngCore, EveryFilterPathMatchesThePlainOneByteForByte)
+{
+    std::mt19937 rng(9);
+    for (int bpp : {1, 2, 3, 4, 6, 8})
+        for (uint8_t type = 0; type <= 5; ++type)
+            for (int pixels : {1, 2, 3, 5, 7, 8, 13, 31, 64, 101}) {
+                const int n = pixels * bpp;
+                std::vector<uint8_t> line(n), prev(n);
+                for (auto& v : line)
+                    v = uint8_t(rng());
+                for (auto& v : prev)
+                    v = uint8_t(rng());
+                std::vector<uint8_t> plain(n), fast(n), inPlace = line;
+                ApplyFilterPlain(type, line.data(), prev.data(), plain.data(), bpp, n);
+                ApplyFilter(type, line.data(), prev.data(), fast.data(), bpp, n);
+                ApplyFilter(type, inPlace.data(), prev.data(), inPlace.data(), bpp, n);
+                ASSERT_EQ(fast, plain) << "bpp " << bpp << " type " << int(type) << " pixels " << pixels;
+                ASSERT_EQ(inPlace, plain) << "bpp " << bpp << " type " << int(type) << " pixels " << pixels;
+            }
+}
+
+// Rows of 8-bit RGB and RGBA are unfiltered straight into the bitmap with
+// red and blue exchanged; every filter type over odd widths.
+TEST(PngCore, ColourRowsOfEveryFilterTypeAreUnfilteredIntoTheBitmap)
+{
+    std::mt19937 rng(4);
+    for (int samples : {3, 4})
+        for (int w : {1, 3, 7, 33}) {
+            const int h = 12;
+            std::vector<std::vector<uint8_t>> rows(h, std::vector<uint8_t>(size_t(w * samples)));
+            for (auto& r : rows)
+                for (auto& v : r)
+                    v = uint8_t(rng());
+            std::vector<uint8_t> raw, prev(size_t(w * samples), 0);
+            for (int y = 0; y < h; ++y) {
+                const auto f = FilterRow(uint8_t(y % 5), rows[y], prev, samples);
+                raw.insert(raw.end(), f.begin(), f.end());
+                prev = rows[y];
+            }
+            Decoding d;
+            d.Run(SimplePng(uint32_t(w), h, 8, samples == 3 ? 2 : 6, raw));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < samples; ++c)
+                        ASSERT_EQ(d.Image.Row(y)[x * samples + c],
+                                  rows[y][x * samples + (c < 3 ? 2 - c : c)])
+                            << samples << " " << w << " " << x << "," << y;
+        }
+}
+
 TEST(PngCore, ChunkNamesIgnoreCaseAndUnknownAncillaryChunksAreSkipped)
 {
     Writer w;
