@@ -4,7 +4,8 @@
 // only on UpdateFile.
 #pragma once
 
-#include <deque>
+#include <list>
+#include <memory_resource>
 #include <string_view>
 #include <vector>
 
@@ -107,8 +108,8 @@ public:
     // view valid while the content is unchanged); false when there is none.
     bool FindValue(std::wstring_view SectionName, std::wstring_view Ident, std::wstring_view& Value) const;
     // Visit(section name, its lines) for every section in order, without
-    // the copies ReadSections and ReadSectionValues make.  The lines are
-    // views, valid while the content is unchanged.
+    // the copies ReadSections and ReadSectionValues make.  The name and the
+    // lines are views, valid while the content is unchanged.
     template <class F>
     void ForEachSection(F Visit) const
     {
@@ -119,10 +120,11 @@ public:
 
 private:
     struct Section {
-        UnicodeString Name;
+        std::wstring_view Name; // a view of FText
         // "key=value", or text without '=': views of FText, the text the
-        // content was read from, one allocation for all of them.
-        std::vector<std::wstring_view> Lines;
+        // content was read from, one allocation for all of them.  The
+        // lists themselves come from FPool.
+        std::pmr::vector<std::wstring_view> Lines;
     };
     // A line of its own (a written key, a line rebuilt without blanks),
     // kept where it never moves; the view of it.
@@ -132,12 +134,15 @@ private:
     int FindKey(const Section& Sec, std::wstring_view Ident) const;
     bool Same(std::wstring_view a, std::wstring_view b) const;
     void LoadValues();
-    // One line of SetStrings; Current is the section lines go to.  A new
-    // section makes room for Lines lines at once.
-    void AddLine(std::wstring_view Line, Section*& Current, size_t Lines = 8);
+    // One line of SetStrings; Current is the section lines go to.
+    void AddLine(std::wstring_view Line, Section*& Current);
 
+    // The texts the names and lines are views of; a list never moves its
+    // strings.
+    std::list<UnicodeString> FText;
+    // The sections' lists of lines, a skin's forty in a block or two rather
+    // than an allocation each; given back when the content is cleared.
+    std::pmr::monotonic_buffer_resource FPool;
     std::vector<Section> FSections;
-    // The texts the lines are views of; a deque never moves its strings.
-    std::deque<UnicodeString> FText;
     bool FCaseSensitive = false;
 };

@@ -3,7 +3,7 @@
 // and so on up the chain.
 #pragma once
 
-#include <deque>
+#include <list>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,7 +28,7 @@ struct TsDescriptionEntry {
 // description not held in memory is copied into Text).
 struct TsDescriptionEntries {
     std::vector<TsDescriptionEntry> Items;
-    std::deque<UnicodeString> Text;
+    std::list<UnicodeString> Text;
     auto begin() const { return Items.begin(); }
     auto end() const { return Items.end(); }
 };

@@ -117,7 +117,9 @@ bool NamesImageFile(std::wstring_view Value)
 
 bool IsTextKey(std::wstring_view Key)
 {
-    return SameText(Key, L"VERSION") || SameText(Key, L"AUTHOR") || SameText(Key, L"DESCRIPTION");
+    // Views of known length: no measuring of the names on every key.
+    using namespace std::literals;
+    return SameText(Key, L"VERSION"sv) || SameText(Key, L"AUTHOR"sv) || SameText(Key, L"DESCRIPTION"sv);
 }
 
 UnicodeString QuotedValue(const UnicodeString& Value)

@@ -3,6 +3,7 @@
 // sections), the mask indexes of every section and the recolouring.
 #include <algorithm>
 #include <deque>
+#include <list>
 #include <iterator>
 #include <memory_resource>
 #include <string_view>
@@ -304,7 +305,7 @@ public:
 private:
     // The names are views of the description's text, or of FUpper for
     // those with small letters.
-    std::deque<UnicodeString> FUpper;
+    std::list<UnicodeString> FUpper;
     // Upper-cased section name -> its values in FSections; sections of
     // equal names are one, the first value of a key counting, as in
     // TsSkinDescription.  FSections never grows past the room made for it,
@@ -390,11 +391,12 @@ const TsSectionSlots::TSection* TsSectionSlots::Find(std::wstring_view Section) 
 }
 
 // One gd entry of Section, its keys read up its parent chain.
-void AddDescriptionSection(TsGeneralDataArray& Gd, const TsSectionSlots& Slots, const UnicodeString& Section)
+void AddDescriptionSection(TsGeneralDataArray& Gd, const TsSectionSlots& Slots, std::wstring_view Section)
 {
     const TsSectionSlots::TSection* own = Slots.Find(Section);
-    TsGeneralData g;
-    g.ClassName = Section;
+    // Filled where it stays: no entry moved into the table afterwards.
+    TsGeneralData& g = Gd.emplace_back();
+    g.ClassName.assign(Section);
     if (own && own->Values[TsSectionSlots::ParentSlot])
         g.ParentClass.assign(*own->Values[TsSectionSlots::ParentSlot]);
     for (size_t n = 0; n < std::size(SectionKeys); ++n) {
@@ -418,11 +420,11 @@ void AddDescriptionSection(TsGeneralDataArray& Gd, const TsSectionSlots& Slots, 
                 k.Set(g, value, std::wstring_view());
             }
         } catch (const EConvertError& e) {
-            throw EConvertError(L"Skin section " + QuotedValue(Section) + L", key " + k.Key + L": " +
+            Gd.pop_back(); // a section that cannot be read makes no entry
+            throw EConvertError(L"Skin section " + QuotedValue(UnicodeString(Section)) + L", key " + k.Key + L": " +
                                 QuotedValue(e.Message()));
         }
     }
-    Gd.push_back(std::move(g));
 }
 
 } // namespace
@@ -435,9 +437,9 @@ void TsSkinLoader::AddDescriptionSections()
     // section names.
     if (auto* mem = dynamic_cast<TMemIniFile*>(FSource.SkinFile)) {
         size_t count = 0;
-        mem->ForEachSection([&count](const UnicodeString&, const std::vector<std::wstring_view>&) { ++count; });
+        mem->ForEachSection([&count](std::wstring_view, const auto&) { ++count; });
         FSkin.gd.reserve(count);
-        mem->ForEachSection([&](const UnicodeString& Section, const std::vector<std::wstring_view>&) {
+        mem->ForEachSection([&](std::wstring_view Section, const auto&) {
             AddDescriptionSection(FSkin.gd, slots, Section);
         });
         return;

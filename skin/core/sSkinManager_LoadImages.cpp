@@ -28,7 +28,8 @@ bool Contains(const UnicodeString& S, const wchar_t* Sub)
 
 bool IsMasterKey(std::wstring_view Section, std::wstring_view Key)
 {
-    return SameText(Section, s_GlobalInfo) && SameText(Key, s_MasterBitmap);
+    static const std::wstring_view global = s_GlobalInfo, master = s_MasterBitmap;
+    return SameText(Section, global) && SameText(Key, master);
 }
 
 // A copy of Source in 24 bits, with its transparency settings.
