@@ -2,6 +2,7 @@
 // section of the description (or of an internal skin, or of the common
 // sections), the mask indexes of every section and the recolouring.
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <list>
 #include <iterator>
@@ -50,7 +51,7 @@ struct TsSectionKey {
     const wchar_t* Key;
     bool Text;
     int IntDefault;
-    const wchar_t* TextDefault;
+    std::wstring_view TextDefault; // a view: its length is known without measuring
     void (*Set)(TsGeneralData& g, int i, std::wstring_view s);
     void (*Copy)(TsGeneralData& g, const TsGeneralData& parent);
 };
@@ -285,7 +286,17 @@ public:
     struct TSection {
         const std::wstring_view* Values[ParentSlot + 1] = {};
         const TSection* Parent = nullptr;
+        uint64_t Given = 0; // a bit for each slot of Values that is set
     };
+    static_assert(ParentSlot < 64);
+    // The slots given by S or a section up its chain.
+    uint64_t GivenInChain(const TSection* S) const
+    {
+        uint64_t given = 0;
+        for (size_t steps = 0; S && steps <= FSections.size(); S = S->Parent, ++steps)
+            given |= S->Given;
+        return given;
+    }
 
     explicit TsSectionSlots(const TsDescriptionEntries& Entries);
     // The section of that name (in any case); nullptr when it has no keys.
@@ -373,12 +384,14 @@ TsSectionSlots::TsSectionSlots(const TsDescriptionEntries& Entries)
         if (!e.HasValue)
             continue;
         const int slot = slots.Find(UpperView(e.Key, buffer));
-        if (slot >= 0 && !section->Values[slot])
+        if (slot >= 0 && !section->Values[slot]) {
             section->Values[slot] = &e.Value;
+            section->Given |= uint64_t(1) << slot;
+        }
     }
     for (TSection& s : FSections) {
         const std::wstring_view* parent = s.Values[ParentSlot];
-        if (parent && !parent->empty() && *parent != L"?")
+        if (parent && !parent->empty() && *parent != std::wstring_view(L"?", 1))
             s.Parent = Find(*parent);
     }
 }
@@ -390,20 +403,37 @@ const TsSectionSlots::TSection* TsSectionSlots::Find(std::wstring_view Section) 
     return at < 0 ? nullptr : &FSections[static_cast<size_t>(at)];
 }
 
+// An entry with every key at its default, made once: a section starts from
+// it and reads only the keys its chain gives.
+const TsGeneralData& DefaultSection()
+{
+    static const TsGeneralData defaults = [] {
+        TsGeneralData g;
+        for (const TsSectionKey& k : SectionKeys)
+            SetDefault(g, k);
+        return g;
+    }();
+    return defaults;
+}
+
 // One gd entry of Section, its keys read up its parent chain.
 void AddDescriptionSection(TsGeneralDataArray& Gd, const TsSectionSlots& Slots, std::wstring_view Section)
 {
     const TsSectionSlots::TSection* own = Slots.Find(Section);
     // Filled where it stays: no entry moved into the table afterwards.
-    TsGeneralData& g = Gd.emplace_back();
+    TsGeneralData& g = Gd.emplace_back(DefaultSection());
     g.ClassName.assign(Section);
     if (own && own->Values[TsSectionSlots::ParentSlot])
         g.ParentClass.assign(*own->Values[TsSectionSlots::ParentSlot]);
-    for (size_t n = 0; n < std::size(SectionKeys); ++n) {
+    // A key that no section of the chain gives keeps its default.
+    const uint64_t keys = (uint64_t(1) << std::size(SectionKeys)) - 1;
+    for (uint64_t given = Slots.GivenInChain(own) & keys; given != 0; given &= given - 1) {
+        const size_t n = size_t(std::countr_zero(given));
         const TsSectionKey& k = SectionKeys[n];
         try {
             if (k.Text) {
-                const std::wstring_view* v = Slots.Lookup(own, n, [](std::wstring_view t) { return t != L"?"; });
+                const std::wstring_view* v =
+                    Slots.Lookup(own, n, [](std::wstring_view t) { return t != std::wstring_view(L"?", 1); });
                 if (v)
                     k.Set(g, 0, *v);
                 else
@@ -535,15 +565,19 @@ void TsSkinLoader::AddCommonSections()
 void TsSkinLoader::InitMaskIndexes()
 {
     const TsTableIndex tables(FSkin);
+    // The five keys of a section are looked up over one walk of its chain.
+    static const std::wstring_view global = s_GlobalInfo, borders = s_BordersMask, topLeft = s_ImgTopLeft,
+                                    topRight = s_ImgTopRight, bottomLeft = s_ImgBtmLeft, bottomRight = s_ImgBtmRight;
+    std::vector<int> chain;
     for (size_t i = 0; i < FSkin.gd.size(); ++i) {
         TsGeneralData& g = FSkin.gd[i];
-        if (g.ClassName == s_GlobalInfo)
+        if (g.ClassName == global)
             continue;
-        const int index = static_cast<int>(i);
-        g.BorderIndex = tables.MaskIndex(index, g.ClassName, s_BordersMask);
-        g.ImgTL = tables.MaskIndex(index, g.ClassName, s_ImgTopLeft);
-        g.ImgTR = tables.MaskIndex(index, g.ClassName, s_ImgTopRight);
-        g.ImgBL = tables.MaskIndex(index, g.ClassName, s_ImgBtmLeft);
-        g.ImgBR = tables.MaskIndex(index, g.ClassName, s_ImgBtmRight);
+        tables.ChainMasks(static_cast<int>(i), g.ClassName, chain);
+        g.BorderIndex = tables.MaskIndex(chain, borders);
+        g.ImgTL = tables.MaskIndex(chain, topLeft);
+        g.ImgTR = tables.MaskIndex(chain, topRight);
+        g.ImgBL = tables.MaskIndex(chain, bottomLeft);
+        g.ImgBR = tables.MaskIndex(chain, bottomRight);
     }
 }

@@ -257,6 +257,26 @@ int TsTableIndex::MaskIndex(int Index, std::wstring_view Section, std::wstring_v
                           [this, Key](std::wstring_view s) { return MaskIndex(s, Key); });
 }
 
+void TsTableIndex::ChainMasks(int Index, std::wstring_view Section, std::vector<int>& Firsts) const
+{
+    // The search itself, told that nothing matches, passes every section.
+    Firsts.clear();
+    FindInSections(FTables.gd, Index, Section, [this](std::wstring_view p) { return SkinIndex(p); },
+                   [this, &Firsts](std::wstring_view s) {
+                       Firsts.push_back(FFirstMask.Find(s));
+                       return -1;
+                   });
+}
+
+int TsTableIndex::MaskIndex(const std::vector<int>& Firsts, std::wstring_view Key) const
+{
+    for (const int first : Firsts)
+        for (int i = first; i >= 0; i = FNextMask[static_cast<size_t>(i)])
+            if (FTables.ma[static_cast<size_t>(i)].PropertyName == Key)
+                return i;
+    return -1;
+}
+
 void TsSkinTables::InitConstantIndexes()
 {
     TConstantSkinData& c = ConstData;

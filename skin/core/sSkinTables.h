@@ -95,6 +95,12 @@ public:
     int MaskIndex(std::wstring_view Section, std::wstring_view Key) const;
     // As GetMaskIndex with parents.
     int MaskIndex(int Index, std::wstring_view Section, std::wstring_view Key) const;
+    // The sections MaskIndex(Index, Section, Key) searches, in its order (the
+    // first ma entry of each, -1 for one without), so that several keys of
+    // one section are looked up without walking its chain again.
+    void ChainMasks(int Index, std::wstring_view Section, std::vector<int>& Firsts) const;
+    // As MaskIndex over the sections of ChainMasks.
+    int MaskIndex(const std::vector<int>& Firsts, std::wstring_view Key) const;
 
 private:
     const TsSkinTables& FTables;
