@@ -141,10 +141,12 @@ TsImageForm ImageFormOf(std::wstring_view Value)
     case L'~': return ifTexture;
     default: break;
     }
-    if (Value != L"#" && Contains(Value, L"#"))
+    // Characters looked for one at a time: most values are numbers or
+    // colours, with neither.
+    if (Value.size() > 1 && Value.find(L'#') != std::wstring_view::npos)
         return ifRegion;
-    // Most values are numbers or colours: no extension, no upper-cased copy.
-    if (!Contains(Value, L"."))
+    // No extension, no upper-cased copy.
+    if (Value.find(L'.') == std::wstring_view::npos)
         return ifNone;
     const UnicodeString upper = AnsiUpperCase(UnicodeString(Value));
     if (Contains(upper, L".BMP"))

@@ -282,8 +282,18 @@ void TsSkinTables::InitConstantIndexes()
     TConstantSkinData& c = ConstData;
     const TsTableIndex tables(*this);
     auto idx = [&tables](const wchar_t* section) { return static_cast<int16_t>(tables.SkinIndex(section)); };
-    auto mask = [&tables](int index, const wchar_t* section, const wchar_t* key) {
-        return static_cast<int16_t>(tables.MaskIndex(index, section, key));
+    // Keys of one section mostly come one after another: its chain is
+    // walked once for them.
+    std::vector<int> chain;
+    int chainIndex = -2;
+    const wchar_t* chainSection = nullptr;
+    auto mask = [&](int index, const wchar_t* section, const wchar_t* key) {
+        if (index != chainIndex || section != chainSection) {
+            tables.ChainMasks(index, section, chain);
+            chainIndex = index;
+            chainSection = section;
+        }
+        return static_cast<int16_t>(tables.MaskIndex(chain, key));
     };
 
     // Check boxes, radio buttons and the extended border of GLOBALINFO.
