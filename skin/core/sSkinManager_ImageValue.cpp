@@ -141,12 +141,17 @@ TsImageForm ImageFormOf(std::wstring_view Value)
     case L'~': return ifTexture;
     default: break;
     }
-    // Characters looked for one at a time: most values are numbers or
-    // colours, with neither.
-    if (Value.size() > 1 && Value.find(L'#') != std::wstring_view::npos)
+    // One pass for both characters: most values are numbers or colours,
+    // with neither.
+    bool hash = false, dot = false;
+    for (const wchar_t c : Value) {
+        hash |= c == L'#';
+        dot |= c == L'.';
+    }
+    if (hash && Value.size() > 1)
         return ifRegion;
     // No extension, no upper-cased copy.
-    if (Value.find(L'.') == std::wstring_view::npos)
+    if (!dot)
         return ifNone;
     const UnicodeString upper = AnsiUpperCase(UnicodeString(Value));
     if (Contains(upper, L".BMP"))
