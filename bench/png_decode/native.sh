@@ -27,6 +27,6 @@ esac
 mkdir -p "$out"
 paint=$top/skin/paint
 g++ -std=c++20 -O2 -DKV_NATIVE=1 -I"$top" -I"$png/include" "$top/bench/png_decode/native.cpp" \
-  "$paint/kvPNG_Decoder.cpp" "$paint/kvPNG_Inflate.cpp" "$paint/kvPNG_ColorManager.cpp" "$top/classlib/rtl/System.cpp" \
+  "$paint/kvPNG_Decoder.cpp" "$paint/kvPNG_ColorManager.cpp" "$top/classlib/rtl/System.cpp" \
   "$png/lib/libpng16.a" -lz -lm -o "$out/png_decode_native"
 "$out/png_decode_native" "$top/build/bench-images/png" "${2:-15}" "${@:3}"

@@ -32,8 +32,9 @@ public:
     // Copies the image properties of another PNG picture, then the bitmap.
     void Assign(TPersistent* Source) override;
     // Decodes the PNG at the stream's position; on success the stream stands
-    // after the last chunk read.  Bad data raises EInvalidGraphic (a short
-    // stream EReadError) and leaves the picture empty.
+    // after the last chunk read.  Bad data raises EInvalidGraphic (zlib
+    // set-up EGraphicCompression, a short stream EReadError) and leaves the
+    // picture empty.
     void LoadFromStream(TStream* Stream) override;
     // Fills ImageProperties from the signature, the header and the first
     // gAMA; False when the data is no PNG image.  ImageIndex is not used.

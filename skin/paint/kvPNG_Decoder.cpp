@@ -22,6 +22,7 @@ const wchar_t* const SUnknownCriticalChunk = L"Cannot load PNG image. Unexpected
 const wchar_t* const SInvalidColorFormat = L"Invalid color format in %s file.";
 const wchar_t* const SExtraCompressedData = L"Cannot load image. Extra compressed data found in %s file.";
 const wchar_t* const SCompressionError = L"Cannot load image. Compression error found in %s file.";
+const wchar_t* const SLZ77Error = L"LZ77 decompression error.";
 const wchar_t* const SImageDataMissing = L"Cannot load image. Image data in %s file is incomplete.";
 const wchar_t* const SImageTooLarge = L"Cannot load image. Image in %s file is too large.";
 const wchar_t* const SStreamRead = L"Stream read error";
@@ -116,53 +117,6 @@ uint32_t UpdateCrc(uint32_t Crc, const void* Buffer, size_t Length)
     return ~c;
 }
 
-uint32_t UpdateAdler32(uint32_t Adler, const void* Buffer, size_t Length)
-{
-    constexpr uint32_t Base = 65521;
-    // 5536 bytes (a multiple of 16 within zlib's 5552) keep every sum
-    // below overflow before it is reduced.
-    constexpr size_t Block = 5536;
-    const uint8_t* p = static_cast<const uint8_t*>(Buffer);
-    uint32_t a = Adler & 0xFFFF;
-    uint64_t b = Adler >> 16;
-    while (Length > 0) {
-        size_t n = std::min(Length, Block);
-        Length -= n;
-#if defined(__SSE2__)
-        if (const size_t chunks = n / 16) {
-            // Per 16 bytes d[0..15] after (a, b): a grows by their sum and b
-            // by 16 a plus d[i] weighted 16 - i.  The a's before each chunk
-            // are summed in ps.
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i wFirst = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-            const __m128i wLast = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-            __m128i s1 = zero, ps = zero, s2 = zero;
-            for (size_t i = 0; i < chunks; ++i, p += 16) {
-                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                ps = _mm_add_epi32(ps, s1);
-                s1 = _mm_add_epi32(s1, _mm_sad_epu8(d, zero));
-                s2 = _mm_add_epi32(s2, _mm_madd_epi16(_mm_unpacklo_epi8(d, zero), wFirst));
-                s2 = _mm_add_epi32(s2, _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), wLast));
-            }
-            alignas(16) uint32_t v1[4], vp[4], v2[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(v1), s1);
-            _mm_store_si128(reinterpret_cast<__m128i*>(vp), ps);
-            _mm_store_si128(reinterpret_cast<__m128i*>(v2), s2);
-            b += uint64_t(a) * 16 * chunks + 16 * (uint64_t(vp[0]) + vp[2]) + uint64_t(v2[0]) + v2[1] + v2[2] + v2[3];
-            a += v1[0] + v1[2];
-            n -= chunks * 16;
-        }
-#endif
-        for (; n > 0; --n, ++p) {
-            a += *p;
-            b += a;
-        }
-        a %= Base;
-        b %= Base;
-    }
-    return uint32_t(b) << 16 | a;
-}
-
 uint32_t SwapLong(uint32_t Value)
 {
     return Value >> 24 | (Value >> 8 & 0xFF00) | (Value << 8 & 0xFF0000) | Value << 24;
@@ -184,6 +138,46 @@ size_t TPNGMemorySource::Read(void* Buffer, size_t Count)
         std::memcpy(Buffer, FData + FPos, n);
     FPos += n;
     return n;
+}
+
+// ---------------------------------------------------------------------------
+TLZ77Decoder::TLZ77Decoder(int FlushMode, bool AutoReset) : FFlushMode(FlushMode), FAutoReset(AutoReset) {}
+
+TLZ77Decoder::~TLZ77Decoder()
+{
+    if (FInitialized)
+        inflateEnd(&FStream);
+}
+
+void TLZ77Decoder::DecodeInit()
+{
+    if (inflateInit(&FStream) < 0)
+        throw EGraphicCompression(SLZ77Error);
+    FInitialized = true;
+}
+
+void TLZ77Decoder::Decode(const uint8_t*& Source, uint8_t*& Dest, uint32_t PackedSize, uint32_t UnpackedSize)
+{
+    FStream.next_in = const_cast<Bytef*>(Source);
+    FStream.avail_in = PackedSize;
+    if (FAutoReset)
+        FZLibResult = inflateReset(&FStream);
+    if (FZLibResult != Z_OK)
+        return;
+    FStream.next_out = Dest;
+    FStream.avail_out = UnpackedSize;
+    FZLibResult = inflate(&FStream, FFlushMode);
+    Source = FStream.next_in;
+    Dest = FStream.next_out;
+}
+
+void TLZ77Decoder::DecodeEnd()
+{
+    if (!FInitialized)
+        return;
+    FInitialized = false;
+    if (inflateEnd(&FStream) < 0)
+        throw EGraphicCompression(SLZ77Error);
 }
 
 // ---------------------------------------------------------------------------
@@ -503,18 +497,9 @@ void ApplyFilter(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t
 }
 
 // ---------------------------------------------------------------------------
-TPNGDecoder::~TPNGDecoder() = default;
-
-bool TPNGDecoder::TIDATInput::NextPiece(const uint8_t*& Data, size_t& Size)
+TPNGDecoder::~TPNGDecoder()
 {
-    if (FOwner.FSourceLeft == 0 && !FOwner.NextIDATData())
-        return false;
-    Data = FOwner.FCurrentSource;
-    Size = FOwner.FSourceLeft;
-    // The piece is the inflater's now.
-    FOwner.FCurrentSource += FOwner.FSourceLeft;
-    FOwner.FSourceLeft = 0;
-    return true;
+    delete FDecoder;
 }
 
 void TPNGDecoder::ReadExact(void* Buffer, size_t Count)
@@ -647,13 +632,18 @@ void TPNGDecoder::Load(TPNGSource& Source, TPNGImageTarget& Target)
 
 void TPNGDecoder::Cleanup(bool Succeeded)
 {
-    FInflater.reset();
+    std::unique_ptr<TLZ77Decoder> decoder(FDecoder);
+    FDecoder = nullptr;
     FRawBuffer = std::vector<uint8_t>();
     FInflated = std::vector<uint8_t>();
     FInflatedPos = FInflatedEnd = 0;
     FCurrentSource = nullptr;
     FSourceLeft = 0;
-    (void)Succeeded;
+    if (decoder) {
+        if (Succeeded)
+            decoder->DecodeEnd();
+        // after a failure the decoder's destructor ends inflate quietly
+    }
     Progress(ppsEnding, 0, false, L"");
 }
 
@@ -698,7 +688,8 @@ void TPNGDecoder::LoadChunks()
     ReadIHDR();
     if (FImageProperties.Compression != ctLZ77)
         throw EInvalidGraphic(PNGMessage(SUnsupportedScheme, SCompressionScheme, L"PNG"));
-    FInflater = std::make_unique<TPNGInflater>(FIDATInput);
+    FDecoder = new TLZ77Decoder(Z_PARTIAL_FLUSH, false);
+    FDecoder->DecodeInit();
 
     for (;;) {
         FCurrentCRC = LoadAndSwapHeader();
@@ -1053,7 +1044,7 @@ void TPNGDecoder::DecodeRows(const TBitmapRows& Rows)
     uint8_t* row = a.data();
     uint8_t* prev = b.data();
     FImageBytesLeft = ImageDataBytes();
-    FInflated.resize(KInflateHistory + size_t(std::min<uint64_t>(FImageBytesLeft, KInflateBlock)));
+    FInflated.resize(size_t(std::min<uint64_t>(FImageBytesLeft, KInflateBlock)));
     FInflatedPos = FInflatedEnd = 0;
     if (FIHDR.Interlace != 1 && DirectRows() != drNo) {
         // The rows are unfiltered straight into the bitmap, each against the
@@ -1067,12 +1058,6 @@ void TPNGDecoder::DecodeRows(const TBitmapRows& Rows)
             if (swap && FSourceBPP == 4) {
                 UnfilterSwapped4(line[0], line + 1, above, target, n);
             } else {
-                // The inflated block is inflate's window too: a row is
-                // swapped in the row buffer, never where it was inflated.
-                if (swap && line != row) {
-                    std::memcpy(row, line, rowBytes);
-                    line = row;
-                }
                 if (swap)
                     SwapRedBlue(line + 1, FSourceBPP, n);
                 ApplyFilter(line[0], line + 1, above, target, FSourceBPP, n);
@@ -1228,7 +1213,7 @@ uint64_t TPNGDecoder::ImageDataBytes() const
 const uint8_t* TPNGDecoder::ReadRow(uint8_t* RowBuffer, uint32_t BytesPerRow)
 {
     if (FInflatedEnd - FInflatedPos >= BytesPerRow) {
-        const uint8_t* p = Block() + FInflatedPos;
+        const uint8_t* p = FInflated.data() + FInflatedPos;
         FInflatedPos += BytesPerRow;
         return p;
     }
@@ -1237,40 +1222,42 @@ const uint8_t* TPNGDecoder::ReadRow(uint8_t* RowBuffer, uint32_t BytesPerRow)
         if (FInflatedPos == FInflatedEnd)
             InflateBlock();
         const size_t n = std::min<size_t>(BytesPerRow - done, FInflatedEnd - FInflatedPos);
-        std::memcpy(RowBuffer + done, Block() + FInflatedPos, n);
+        std::memcpy(RowBuffer + done, FInflated.data() + FInflatedPos, n);
         FInflatedPos += n;
         done += uint32_t(n);
     }
     return RowBuffer;
 }
 
-// Inflates the next block of image data, never past the image's end.  As
-// zlib's inflate after the output is full, the last block goes on through
-// what follows in the piece in hand (the check, and the end of the stream
-// met only there), without reading further.
+// Inflates the next block of image data, never past the image's end:
+// inflate is called for many rows at once, and the end of the zlib stream
+// is met only when it lies inside the image's data.
 void TPNGDecoder::InflateBlock()
 {
-    const size_t want = size_t(std::min<uint64_t>(FImageBytesLeft, FInflated.size() - KInflateHistory));
-    // The last 32K inflated so far go before the block.
-    const size_t history = size_t(std::min<uint64_t>(FInflater->TotalOut(), KInflateHistory));
-    if (FInflatedEnd > 0)
-        std::memmove(Block() - history, Block() + FInflatedEnd - history, history);
-    TPNGInflater::TResult r = FInflater->Inflate(Block(), want, history);
-    if (r == TPNGInflater::irFull && FImageBytesLeft == want)
-        r = FInflater->Scan();
-    switch (r) {
-    case TPNGInflater::irFull:
-    case TPNGInflater::irStopped:
-        break;
-    case TPNGInflater::irNoInput:
-        throw EInvalidGraphic(PNGMessage(SImageDataMissing));
-    case TPNGInflater::irEnd:
-        // The stream ended: before the image did, or with data after it.
-        if (FInflater->TotalOut() < ImageDataBytes() || FInflater->InputLeft() > 0 || FChunkLeft > 0)
-            CompressionFailed(SExtraCompressedData);
-        break;
-    case TPNGInflater::irError:
-        CompressionFailed(SCompressionError);
+    const uint32_t want = uint32_t(std::min<uint64_t>(FImageBytesLeft, FInflated.size()));
+    uint8_t* dest = FInflated.data();
+    uint32_t missing = want;
+    while (missing > 0) {
+        const bool noInput = FSourceLeft == 0 && FDecoder->ZLibResult() == Z_OK && !NextIDATData();
+        const uint8_t* src = FCurrentSource;
+        uint8_t* out = dest;
+        FDecoder->Decode(src, out, FSourceLeft, missing);
+        FSourceLeft -= uint32_t(src - FCurrentSource);
+        FCurrentSource = src;
+        // Inflate may still hold output when the input has run out; rows
+        // it cannot fill then are an error, not stale pixels.
+        if (noInput && out == dest)
+            throw EInvalidGraphic(PNGMessage(SImageDataMissing));
+        missing -= uint32_t(out - dest);
+        dest = out;
+        const int result = FDecoder->ZLibResult();
+        if (result == Z_STREAM_END) {
+            if (missing > 0 || FSourceLeft > 0 || FChunkLeft > 0)
+                CompressionFailed(SExtraCompressedData);
+            break;
+        }
+        if (result != Z_OK)
+            CompressionFailed(SCompressionError);
     }
     FImageBytesLeft -= want;
     FInflatedPos = 0;

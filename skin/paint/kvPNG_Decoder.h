@@ -1,9 +1,10 @@
 // The PNG decoding core of kvPNG: signature and chunk walk with CRC checks,
-// inflate (kvPNG_Inflate, which decodes as zlib does), unfiltering, Adam7
-// de-interlacing and the colour manager's row conversion into a bitmap's
-// rows.  Windows-free: TPNGGraphic
+// inflate through zlib, unfiltering, Adam7 de-interlacing and the colour
+// manager's row conversion into a bitmap's rows.  Windows-free: TPNGGraphic
 // (kvPNG.h) supplies the bitmap, a native test supplies plain memory.
 #pragma once
+
+#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +14,6 @@
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/System.h"
 #include "skin/paint/kvPNG_ColorManager.h"
-#include "skin/paint/kvPNG_Inflate.h"
-
-#include <memory>
 
 extern const uint8_t PNGMagic[8];
 
@@ -24,9 +22,6 @@ KV_EXCEPTION(EGraphicCompression, Exception)
 // CRC-32 of the PNG format, continued from Crc: chained calls give the CRC
 // of the joined data.
 uint32_t UpdateCrc(uint32_t Crc, const void* Buffer, size_t Length);
-// Adler-32 of the zlib format continued from Adler (1 to start): the image
-// data's check, summed sixteen bytes at a time.
-uint32_t UpdateAdler32(uint32_t Adler, const void* Buffer, size_t Length);
 uint32_t SwapLong(uint32_t Value);
 void SwapLong(void* P, int Count);
 
@@ -55,6 +50,29 @@ struct TImageProperties {
 struct TPNGChunkHeader {
     uint32_t Length = 0;  // machine order
     char ChunkType[4] = {};
+};
+
+// Inflate over the zlib stream record.
+class TLZ77Decoder : public TObject {
+    KV_CLASS(TLZ77Decoder)
+    z_stream FStream{};
+    int FZLibResult = 0;
+    int FFlushMode;
+    bool FAutoReset;
+    bool FInitialized = false;
+
+public:
+    TLZ77Decoder(int FlushMode, bool AutoReset);
+    ~TLZ77Decoder() override;
+    void DecodeInit();
+    // Inflates from Source into Dest and moves both to where inflate
+    // stopped; does nothing once a call answered anything but Z_OK.
+    void Decode(const uint8_t*& Source, uint8_t*& Dest, uint32_t PackedSize, uint32_t UnpackedSize);
+    void DecodeEnd();
+    void Encode() {}
+    uint32_t GetAvailableInput() const { return FStream.avail_in; }
+    uint32_t GetAvailableOutput() const { return FStream.avail_out; }
+    int ZLibResult() const { return FZLibResult; }
 };
 
 // The byte stream a PNG is read from.
@@ -147,29 +165,15 @@ private:
     TPNGImageTarget* FTarget = nullptr;
     TImageProperties FImageProperties;
     TIHDRChunk FIHDR;
-    // The image data's inflate, fed the IDAT pieces through FIDATInput.
-    class TIDATInput : public TPNGInflater::TInput {
-    public:
-        explicit TIDATInput(TPNGDecoder& Owner) : FOwner(Owner) {}
-        bool NextPiece(const uint8_t*& Data, size_t& Size) override;
-
-    private:
-        TPNGDecoder& FOwner;
-    };
-    TIDATInput FIDATInput{*this};
-    std::unique_ptr<TPNGInflater> FInflater;
+    TLZ77Decoder* FDecoder = nullptr;
     TPNGChunkHeader FHeader;
     uint32_t FCurrentCRC = 0;
     uint32_t FChunkLeft = 0;         // data bytes of the current chunk not read yet
     std::vector<uint8_t> FRawBuffer; // compressed data read but not inflated yet
     const uint8_t* FCurrentSource = nullptr;
     uint32_t FSourceLeft = 0;
-    // A block of inflated image data after the 32K inflated before it
-    // (back references read them); positions count from the block.
-    std::vector<uint8_t> FInflated;
+    std::vector<uint8_t> FInflated;  // a block of inflated image data
     size_t FInflatedPos = 0, FInflatedEnd = 0;
-    uint8_t* Block() { return FInflated.data() + KInflateHistory; }
-    static constexpr size_t KInflateHistory = 32 * 1024;
     uint64_t FImageBytesLeft = 0;    // image data not inflated yet
     int FSourceBPP = 1;
     TPNGProgressRect FProgressRect;

@@ -99,27 +99,11 @@ TEST(PngCore, CrcChainsAndMatchesTheStandardCheckValue)
     EXPECT_EQ(SwapLong(0x11223344u), 0x44332211u);
 }
 
-TEST(PngCore, Adler32MatchesZlibForEveryLengthAndStart)
-{
-    std::mt19937 rng(11);
-    std::vector<uint8_t> data(70000);
-    for (auto& v : data)
-        v = uint8_t(rng());
-    std::fill(data.begin() + 40000, data.end(), uint8_t(255)); // the largest sums
-    for (size_t n = 0; n < 100; ++n)
-        for (size_t from : {size_t(0), size_t(1), size_t(7)})
-            ASSERT_EQ(UpdateAdler32(1, data.data() + from, n), adler32(1, data.data() + from, uInt(n))) << n;
-    for (size_t n : {5535u, 5536u, 5537u, 5552u, 11073u, 30000u, 70000u})
-        ASSERT_EQ(UpdateAdler32(1, data.data(), n), adler32(1, data.data(), uInt(n))) << n;
-    const uint32_t first = UpdateAdler32(1, data.data(), 12345);
-    EXPECT_EQ(UpdateAdler32(first, data.data() + 12345, 50000), adler32(1, data.data(), 62345));
-}
-
-// The zlib wrapper around the image data: the header and the check are read
-// a byte at a time as they come, with zlib's own rules.  The check is read
+// The zlib wrapper around the image data, whatever the pieces it comes in:
+// a damaged header is refused, a preset dictionary too.  The check is read
 // only while inflate reaches it: after the last row's data, in the same
 // piece of input.
-TEST(PngCore, TheZlibHeaderAndCheckAreReadAsZlibReadsThem)
+TEST(PngCore, TheZlibHeaderAndCheckAreCheckedWhereInflateReachesThem)
 {
     const std::wstring damaged = L"Cannot load image. Compression error found in PNG file.";
     const std::wstring incomplete = L"Cannot load image. Image data in PNG file is incomplete.";
