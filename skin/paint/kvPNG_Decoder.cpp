@@ -281,13 +281,6 @@ inline __m128i SwapRedBlue(__m128i V)
     return _mm_or_si128(_mm_andnot_si128(low, V), _mm_shufflelo_epi16(_mm_and_si128(V, low), 0xB1));
 }
 
-// The floor average of a and b, bytewise: pavgb rounds up, so the odd
-// sums lose one.
-inline __m128i FloorAverage(__m128i A, __m128i B)
-{
-    return _mm_sub_epi8(_mm_avg_epu8(A, B), _mm_and_si128(_mm_xor_si128(A, B), _mm_set1_epi8(1)));
-}
-
 // The Paeth predictor of every byte of the low pixel.
 inline __m128i PaethPixel(__m128i A, __m128i B, __m128i C)
 {
@@ -306,37 +299,33 @@ inline __m128i PaethPixel(__m128i A, __m128i B, __m128i C)
 }
 
 // Filter 3 or 4 over N bytes of B-byte pixels; Swap exchanges red and blue
-// of each pixel of Line first (4-byte pixels), Prev being swapped already.
+// of each pixel of Line first, Prev being swapped already.
 template <int B, bool Swap, int Filter>
 void UnfilterSSE2(const uint8_t* Line, const uint8_t* Prev, uint8_t* T, int N)
 {
-    __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+    // Average carries the complement of the left pixel (~v = 255 - v per
+    // byte): floor((a + b) / 2) = ~pavgb(~a, ~b), so ~(x + that) =
+    // pavgb(~a, ~b) - x, and each pixel waits on two instructions only.
+    const __m128i ones = _mm_set1_epi8(-1);
+    __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128(), na = ones;
+    auto pixel = [&](__m128i Raw, __m128i Above) {
+        if constexpr (Swap)
+            Raw = SwapRedBlue(Raw);
+        if constexpr (Filter == 3) {
+            na = _mm_sub_epi8(_mm_avg_epu8(na, _mm_xor_si128(Above, ones)), Raw);
+            return _mm_xor_si128(na, ones);
+        } else {
+            a = _mm_add_epi8(Raw, PaethPixel(a, Above, c));
+            c = Above;
+            return a;
+        }
+    };
     int i = 0;
     // Whole words may be read while a full word is left in the row.
-    for (; i + 4 <= N && i + B <= N; i += B) {
-        __m128i x = _mm_cvtsi32_si128(int(Load32(Line + i)));
-        if constexpr (Swap)
-            x = SwapRedBlue(x);
-        const __m128i b = _mm_cvtsi32_si128(int(Load32(Prev + i)));
-        if constexpr (Filter == 3)
-            a = _mm_add_epi8(x, FloorAverage(a, b));
-        else
-            a = _mm_add_epi8(x, PaethPixel(a, b, c));
-        c = b;
-        StorePixel<B>(T + i, a);
-    }
-    for (; i + B <= N; i += B) {
-        __m128i x = LoadPixel<B>(Line + i);
-        if constexpr (Swap)
-            x = SwapRedBlue(x);
-        const __m128i b = LoadPixel<B>(Prev + i);
-        if constexpr (Filter == 3)
-            a = _mm_add_epi8(x, FloorAverage(a, b));
-        else
-            a = _mm_add_epi8(x, PaethPixel(a, b, c));
-        c = b;
-        StorePixel<B>(T + i, a);
-    }
+    for (; i + 4 <= N && i + B <= N; i += B)
+        StorePixel<B>(T + i, pixel(_mm_cvtsi32_si128(int(Load32(Line + i))), _mm_cvtsi32_si128(int(Load32(Prev + i)))));
+    for (; i + B <= N; i += B)
+        StorePixel<B>(T + i, pixel(LoadPixel<B>(Line + i), LoadPixel<B>(Prev + i)));
     // Bytes past the last whole pixel (a row of whole pixels has none).
     for (; i < N; ++i) {
         const int left = i >= B ? T[i - B] : 0, above = Prev[i], corner = i >= B ? Prev[i - B] : 0;
@@ -432,6 +421,42 @@ void UnfilterSwapped4(uint8_t Filter, const uint8_t* Line, const uint8_t* Prev, 
             Store32(T + i, SwapRedBlue(Load32(Line + i)));
         if (Filter == 4)
             UnfilterPaeth<4>(T, Prev, T, N);
+        break;
+    }
+}
+
+// Unfilters a row whose bytes are the bitmap's own, red and blue exchanged
+// on the way when Swap (the row is swapped in place first unless its
+// pixels are 4 bytes).
+void UnfilterDirect(bool Swap, int BPP, uint8_t* Line, const uint8_t* Prev, uint8_t* T, int N)
+{
+    if (Swap && BPP == 4) {
+        UnfilterSwapped4(Line[-1], Line, Prev, T, N);
+        return;
+    }
+    if (Swap)
+        SwapRedBlue(Line, BPP, N);
+    ApplyFilter(Line[-1], Line, Prev, T, BPP, N);
+}
+
+// The Count pixels of an interlace pass row (BPP bytes each) to their
+// columns of the bitmap's row: from Start, every Step.
+void ScatterPixels(const uint8_t* Source, uint8_t* Target, uint32_t Start, uint32_t Step, uint32_t Count, int BPP)
+{
+    uint8_t* t = Target + size_t(Start) * BPP;
+    const size_t stride = size_t(Step) * BPP;
+    switch (BPP) {
+    case 1:
+        for (uint32_t i = 0; i < Count; ++i, t += stride)
+            *t = Source[i];
+        break;
+    case 3:
+        for (uint32_t i = 0; i < Count; ++i, t += stride, Source += 3)
+            std::memcpy(t, Source, 3);
+        break;
+    default:
+        for (uint32_t i = 0; i < Count; ++i, t += stride, Source += 4)
+            std::memcpy(t, Source, 4);
         break;
     }
 }
@@ -1054,14 +1079,7 @@ void TPNGDecoder::DecodeRows(const TBitmapRows& Rows)
         for (uint32_t y = 0; y < height; ++y) {
             uint8_t* line = const_cast<uint8_t*>(ReadRow(row, uint32_t(rowBytes)));
             uint8_t* target = Rows.Row(int(y));
-            const int n = int(rowBytes - 1);
-            if (swap && FSourceBPP == 4) {
-                UnfilterSwapped4(line[0], line + 1, above, target, n);
-            } else {
-                if (swap)
-                    SwapRedBlue(line + 1, FSourceBPP, n);
-                ApplyFilter(line[0], line + 1, above, target, FSourceBPP, n);
-            }
+            UnfilterDirect(swap, FSourceBPP, line + 1, above, target, int(rowBytes - 1));
             above = target;
             Progress(ppsRunning, uint8_t(uint64_t(y) * 100 / height), true, L"");
             ++FProgressRect.Top, ++FProgressRect.Bottom;
@@ -1079,6 +1097,11 @@ void TPNGDecoder::DecodeRows(const TBitmapRows& Rows)
         }
         return;
     }
+    // Interlaced pixels of whole bytes that are the bitmap's own: a pass row
+    // is unfiltered in the row buffer (red and blue exchanged on the way)
+    // and its pixels copied to their columns; the last pass, whole rows, is
+    // unfiltered straight into the bitmap against its previous row there.
+    const TDirectRows direct = FIHDR.BitDepth == 8 ? DirectRows() : drNo;
     for (int pass = 0; pass < 7; ++pass) {
         const TAdam7Pass& p = KAdam7[pass];
         if (p.ColumnStart >= width)
@@ -1086,15 +1109,27 @@ void TPNGDecoder::DecodeRows(const TBitmapRows& Rows)
         const uint32_t passWidth = (width + p.ColumnIncrement - p.ColumnStart - 1) / p.ColumnIncrement;
         const size_t passBytes = size_t(RowBytes(passWidth));
         std::fill(prev, prev + passBytes, uint8_t(0));
+        const uint8_t* above = prev + 1;
         for (uint32_t y = p.RowStart; y < height; y += p.RowIncrement) {
-            const uint8_t* line = ReadRow(row, uint32_t(passBytes));
-            ApplyFilter(line[0], const_cast<uint8_t*>(line + 1), prev + 1, row + 1, FSourceBPP, int(passBytes - 1));
-            ConvertPixels(row + 1, Rows.Row(int(y)), p.Mask);
+            uint8_t* line = const_cast<uint8_t*>(ReadRow(row, uint32_t(passBytes)));
+            const int n = int(passBytes - 1);
+            if (direct == drNo) {
+                ApplyFilter(line[0], line + 1, prev + 1, row + 1, FSourceBPP, n);
+                ConvertPixels(row + 1, Rows.Row(int(y)), p.Mask);
+                std::swap(row, prev);
+            } else if (p.ColumnIncrement == 1) {
+                uint8_t* target = Rows.Row(int(y));
+                UnfilterDirect(direct == drSwapped, FSourceBPP, line + 1, above, target, n);
+                above = target;
+            } else {
+                UnfilterDirect(direct == drSwapped, FSourceBPP, line + 1, prev + 1, row + 1, n);
+                ScatterPixels(row + 1, Rows.Row(int(y)), p.ColumnStart, p.ColumnIncrement, passWidth, FSourceBPP);
+                std::swap(row, prev);
+            }
             if (pass == 6) {
                 Progress(ppsRunning, uint8_t(std::min<uint64_t>(uint64_t(y + 1) * 100 / height, 100)), true, L"");
                 ++FProgressRect.Top, ++FProgressRect.Bottom;
             }
-            std::swap(row, prev);
         }
     }
 }

@@ -54,29 +54,37 @@ std::vector<uint8_t> FilterRow(uint8_t Type, const std::vector<uint8_t>& Row, co
     return out;
 }
 
-// Adam7 data of an 8-bit grey image, each pass row with filter type
-// 2, 3 or 4 in turn, so that every pass starts from a zero previous row.
-std::vector<uint8_t> Adam7Gray8(const std::vector<std::vector<uint8_t>>& Image)
+// Adam7 data of an 8-bit image of Bpp-byte pixels (rows of bytes), the
+// pass rows given the filter types of Types in turn.
+std::vector<uint8_t> Adam7Rows(const std::vector<std::vector<uint8_t>>& Image, int Bpp,
+                               const std::vector<uint8_t>& Types)
 {
     static const int rs[7] = {0, 0, 4, 0, 2, 0, 1}, cs[7] = {0, 4, 0, 2, 0, 1, 0};
     static const int ri[7] = {8, 8, 8, 4, 4, 2, 2}, ci[7] = {8, 8, 4, 4, 2, 2, 1};
-    const int h = int(Image.size()), w = int(Image[0].size());
+    const int h = int(Image.size()), w = int(Image[0].size()) / Bpp;
     std::vector<uint8_t> raw;
-    int n = 0;
+    size_t n = 0;
     for (int p = 0; p < 7; ++p) {
         if (cs[p] >= w)
             continue;
-        std::vector<uint8_t> prev((w - cs[p] + ci[p] - 1) / ci[p], 0);
+        std::vector<uint8_t> prev(size_t((w - cs[p] + ci[p] - 1) / ci[p] * Bpp), 0);
         for (int y = rs[p]; y < h; y += ri[p]) {
             std::vector<uint8_t> row;
             for (int x = cs[p]; x < w; x += ci[p])
-                row.push_back(Image[y][x]);
-            const auto f = FilterRow(uint8_t(2 + n++ % 3), row, prev, 1);
+                row.insert(row.end(), Image[y].begin() + x * Bpp, Image[y].begin() + (x + 1) * Bpp);
+            const auto f = FilterRow(Types[n++ % Types.size()], row, prev, Bpp);
             raw.insert(raw.end(), f.begin(), f.end());
             prev = row;
         }
     }
     return raw;
+}
+
+// Each pass row with filter type 2, 3 or 4 in turn, so that every pass
+// starts from a zero previous row.
+std::vector<uint8_t> Adam7Gray8(const std::vector<std::vector<uint8_t>>& Image)
+{
+    return Adam7Rows(Image, 1, {2, 3, 4});
 }
 
 std::vector<uint8_t> IHDRData(uint32_t W, uint32_t H, uint8_t Depth, uint8_t Type)
@@ -215,33 +223,50 @@ TEST(PngCore, EveryFilterPathMatchesThePlainOneByteForByte)
             }
 }
 
-// Rows of 8-bit RGB and RGBA are unfiltered straight into the bitmap with
-// red and blue exchanged; every filter type over odd widths.
-TEST(PngCore, ColourRowsOfEveryFilterTypeAreUnfilteredIntoTheBitmap)
+// Rows of 8-bit grey, palette, RGB and RGBA are unfiltered straight into
+// the bitmap, red and blue exchanged; interlaced, each pass's pixels land in
+// their columns.  Every filter type over odd sizes.
+TEST(PngCore, RowsOfTheBitmapsOwnBytesAreUnfilteredIntoTheBitmap)
 {
     std::mt19937 rng(4);
-    for (int samples : {3, 4})
-        for (int w : {1, 3, 7, 33}) {
-            const int h = 12;
-            std::vector<std::vector<uint8_t>> rows(h, std::vector<uint8_t>(size_t(w * samples)));
-            for (auto& r : rows)
-                for (auto& v : r)
-                    v = uint8_t(rng());
-            std::vector<uint8_t> raw, prev(size_t(w * samples), 0);
-            for (int y = 0; y < h; ++y) {
-                const auto f = FilterRow(uint8_t(y % 5), rows[y], prev, samples);
-                raw.insert(raw.end(), f.begin(), f.end());
-                prev = rows[y];
+    std::vector<uint8_t> palette(768);
+    for (auto& v : palette)
+        v = uint8_t(rng());
+    struct Kind {
+        uint8_t ColorType;
+        int Samples;
+    };
+    for (const Kind k : {Kind{0, 1}, Kind{3, 1}, Kind{2, 3}, Kind{6, 4}})
+        for (uint8_t interlace : {0, 1})
+            for (const auto& [w, h] : {std::pair{1, 1}, {3, 12}, {7, 5}, {33, 17}, {2, 9}}) {
+                std::vector<std::vector<uint8_t>> rows(size_t(h), std::vector<uint8_t>(size_t(w * k.Samples)));
+                for (auto& r : rows)
+                    for (auto& v : r)
+                        v = uint8_t(rng());
+                std::vector<uint8_t> raw, prev(size_t(w * k.Samples), 0);
+                if (interlace) {
+                    raw = Adam7Rows(rows, k.Samples, {0, 1, 2, 3, 4});
+                } else {
+                    for (int y = 0; y < h; ++y) {
+                        const auto f = FilterRow(uint8_t(y % 5), rows[size_t(y)], prev, k.Samples);
+                        raw.insert(raw.end(), f.begin(), f.end());
+                        prev = rows[size_t(y)];
+                    }
+                }
+                std::vector<std::pair<std::string, std::vector<uint8_t>>> before;
+                if (k.ColorType == 3)
+                    before.push_back({"PLTE", palette});
+                Decoding d;
+                d.Run(SimplePng(uint32_t(w), uint32_t(h), 8, k.ColorType, raw, before, interlace));
+                ASSERT_EQ(d.Image.Layout.BitsPerPixel, k.Samples * 8);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        for (int c = 0; c < k.Samples; ++c)
+                            ASSERT_EQ(d.Image.Row(y)[x * k.Samples + c],
+                                      rows[size_t(y)][size_t(x * k.Samples + (k.Samples > 1 && c < 3 ? 2 - c : c))])
+                                << int(k.ColorType) << " " << int(interlace) << " " << w << "x" << h << " " << x
+                                << "," << y;
             }
-            Decoding d;
-            d.Run(SimplePng(uint32_t(w), h, 8, samples == 3 ? 2 : 6, raw));
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    for (int c = 0; c < samples; ++c)
-                        ASSERT_EQ(d.Image.Row(y)[x * samples + c],
-                                  rows[y][x * samples + (c < 3 ? 2 - c : c)])
-                            << samples << " " << w << " " << x << "," << y;
-        }
 }
 
 TEST(PngCore, ChunkNamesIgnoreCaseAndUnknownAncillaryChunksAreSkipped)
