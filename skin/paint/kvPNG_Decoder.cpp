@@ -37,10 +37,10 @@ constexpr uint64_t KMaxInflateRatio = 1032;
 // The PNG format's limit for chunk lengths, widths and heights.
 constexpr uint32_t KMaxPNGValue = 0x7FFFFFFF;
 
-// The CRC table from the polynomial's exponents, with seven derived tables
-// so that eight bytes go through per round.
+// The CRC table from the polynomial's exponents, with fifteen derived tables
+// so that sixteen bytes go through per round.
 struct TCrcTables {
-    uint32_t T[8][256];
+    uint32_t T[16][256];
     TCrcTables()
     {
         static const int exponents[] = {0, 1, 2, 4, 5, 7, 8, 10, 11, 12, 16, 22, 23, 26};
@@ -53,7 +53,7 @@ struct TCrcTables {
                 c = c & 1 ? poly ^ (c >> 1) : c >> 1;
             T[0][n] = c;
         }
-        for (int t = 1; t < 8; ++t)
+        for (int t = 1; t < 16; ++t)
             for (uint32_t n = 0; n < 256; ++n)
                 T[t][n] = (T[t - 1][n] >> 8) ^ T[0][T[t - 1][n] & 0xFF];
     }
@@ -106,11 +106,13 @@ uint32_t UpdateCrc(uint32_t Crc, const void* Buffer, size_t Length)
     const TCrcTables& t = CrcTables();
     const uint8_t* p = static_cast<const uint8_t*>(Buffer);
     uint32_t c = ~Crc;
-    for (; Length >= 8; Length -= 8, p += 8) {
-        const uint32_t lo = c ^ (p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-        const uint32_t hi = p[4] | uint32_t(p[5]) << 8 | uint32_t(p[6]) << 16 | uint32_t(p[7]) << 24;
-        c = t.T[7][lo & 0xFF] ^ t.T[6][(lo >> 8) & 0xFF] ^ t.T[5][(lo >> 16) & 0xFF] ^ t.T[4][lo >> 24] ^
-            t.T[3][hi & 0xFF] ^ t.T[2][(hi >> 8) & 0xFF] ^ t.T[1][(hi >> 16) & 0xFF] ^ t.T[0][hi >> 24];
+    auto word = [](const uint8_t* P) { return P[0] | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24; };
+    for (; Length >= 16; Length -= 16, p += 16) {
+        const uint32_t w0 = c ^ word(p), w1 = word(p + 4), w2 = word(p + 8), w3 = word(p + 12);
+        c = (t.T[15][w0 & 0xFF] ^ t.T[14][(w0 >> 8) & 0xFF] ^ t.T[13][(w0 >> 16) & 0xFF] ^ t.T[12][w0 >> 24]) ^
+            (t.T[11][w1 & 0xFF] ^ t.T[10][(w1 >> 8) & 0xFF] ^ t.T[9][(w1 >> 16) & 0xFF] ^ t.T[8][w1 >> 24]) ^
+            (t.T[7][w2 & 0xFF] ^ t.T[6][(w2 >> 8) & 0xFF] ^ t.T[5][(w2 >> 16) & 0xFF] ^ t.T[4][w2 >> 24]) ^
+            (t.T[3][w3 & 0xFF] ^ t.T[2][(w3 >> 8) & 0xFF] ^ t.T[1][(w3 >> 16) & 0xFF] ^ t.T[0][w3 >> 24]);
     }
     for (; Length > 0; --Length, ++p)
         c = t.T[0][(c ^ *p) & 0xFF] ^ (c >> 8);
@@ -271,7 +273,14 @@ template <int B>
 inline void StorePixel(uint8_t* P, __m128i V)
 {
     const uint32_t v = uint32_t(_mm_cvtsi128_si32(V));
-    std::memcpy(P, &v, B);
+    if constexpr (B == 3) {
+        // Two stores from the register (a 3-byte copy goes through memory).
+        const uint16_t low = uint16_t(v);
+        std::memcpy(P, &low, 2);
+        P[2] = uint8_t(v >> 16);
+    } else {
+        std::memcpy(P, &v, B);
+    }
 }
 
 // Red and blue of the low pixel exchanged (the words' low bytes swapped).
@@ -426,14 +435,20 @@ void UnfilterSwapped4(uint8_t Filter, const uint8_t* Line, const uint8_t* Prev, 
 }
 
 // Unfilters a row whose bytes are the bitmap's own, red and blue exchanged
-// on the way when Swap (the row is swapped in place first unless its
-// pixels are 4 bytes).
+// on the way when Swap (in the same pass for 4-byte pixels and for Average
+// and Paeth on 3-byte ones, else by swapping the row in place first).
 void UnfilterDirect(bool Swap, int BPP, uint8_t* Line, const uint8_t* Prev, uint8_t* T, int N)
 {
     if (Swap && BPP == 4) {
         UnfilterSwapped4(Line[-1], Line, Prev, T, N);
         return;
     }
+#if defined(__SSE2__)
+    if (Swap && BPP == 3 && (Line[-1] == 3 || Line[-1] == 4)) {
+        UnfilterSSE2<3, true>(Line[-1], Line, Prev, T, N);
+        return;
+    }
+#endif
     if (Swap)
         SwapRedBlue(Line, BPP, N);
     ApplyFilter(Line[-1], Line, Prev, T, BPP, N);

@@ -105,6 +105,15 @@ TEST(PngCore, CrcChainsAndMatchesTheStandardCheckValue)
     EXPECT_EQ(UpdateCrc(UpdateCrc(0, text, 4), text + 4, 5), 0xCBF43926u);
     EXPECT_EQ(UpdateCrc(0x12345678, text, 0), 0x12345678u);
     EXPECT_EQ(SwapLong(0x11223344u), 0x44332211u);
+    // Every length around the rounds of sixteen bytes, from odd addresses too.
+    std::mt19937 rng(3);
+    std::vector<uint8_t> data(300);
+    for (auto& v : data)
+        v = uint8_t(rng());
+    for (size_t from : {size_t(0), size_t(1), size_t(7)})
+        for (size_t n = 0; n + from <= data.size(); ++n)
+            ASSERT_EQ(UpdateCrc(0, data.data() + from, n), crc32(0, data.data() + from, uInt(n))) << from << " " << n;
+    EXPECT_EQ(UpdateCrc(UpdateCrc(0, data.data(), 37), data.data() + 37, 200), crc32(0, data.data(), 237));
 }
 
 // The zlib wrapper around the image data, whatever the pieces it comes in:
