@@ -1185,22 +1185,43 @@ void TPNGDecoder::PassColumns(uint8_t Mask, uint32_t& Start, uint32_t& Step)
             Start = p.ColumnStart, Step = p.ColumnIncrement;
 }
 
-// Packed palette indexes or grey levels through the expansion table.
+namespace {
+
+// Count pixels of Bits-bit values packed from the high bits of Line, each
+// through Table into a 4-byte pixel, Stride bytes apart: a whole byte's
+// pixels at once, without a test per pixel.
+template <int Bits>
+void ExpandPacked(const uint8_t* Line, uint8_t* T, size_t Stride, uint32_t Count, const uint32_t* Table)
+{
+    constexpr int perByte = 8 / Bits;
+    constexpr unsigned high = (1u << Bits) - 1;
+    uint32_t i = 0;
+    for (; i + perByte <= Count; i += perByte, ++Line)
+        for (int k = 0; k < perByte; ++k, T += Stride)
+            std::memcpy(T, &Table[(*Line >> (8 - Bits * (k + 1))) & high], 4);
+    for (int k = 0; i < Count; ++i, ++k, T += Stride)
+        std::memcpy(T, &Table[(*Line >> (8 - Bits * (k + 1))) & high], 4);
+}
+
+} // namespace
+
+// Packed palette indexes or grey levels through the expansion table (its
+// entries are the pixels' bytes, blue first).
 void TPNGDecoder::ExpandPixels(const uint8_t* Line, uint8_t* Target, uint8_t Mask) const
 {
-    const int bits = FIHDR.BitDepth;
-    const unsigned high = (1u << bits) - 1;
-    const uint32_t* table = FExpandTable.data();
     uint32_t start, step;
     PassColumns(Mask, start, step);
-    int shift = 8 - bits;
-    for (uint32_t x = start; x < FIHDR.Width; x += step) {
-        const uint32_t c = table[(*Line >> shift) & high];
-        uint8_t* t = Target + size_t(x) * 4;
-        t[0] = uint8_t(c), t[1] = uint8_t(c >> 8), t[2] = uint8_t(c >> 16), t[3] = uint8_t(c >> 24);
-        shift -= bits;
-        if (shift < 0)
-            shift = 8 - bits, ++Line;
+    if (start >= FIHDR.Width)
+        return;
+    const uint32_t count = (FIHDR.Width - start + step - 1) / step;
+    uint8_t* t = Target + size_t(start) * 4;
+    const size_t stride = size_t(step) * 4;
+    const uint32_t* table = FExpandTable.data();
+    switch (FIHDR.BitDepth) {
+    case 1: ExpandPacked<1>(Line, t, stride, count, table); break;
+    case 2: ExpandPacked<2>(Line, t, stride, count, table); break;
+    case 4: ExpandPacked<4>(Line, t, stride, count, table); break;
+    default: ExpandPacked<8>(Line, t, stride, count, table); break;
     }
 }
 

@@ -361,6 +361,66 @@ TEST(PngCore, AlphaSurvivesForGreyWithAlphaAndPaletteTransparency)
     EXPECT_EQ(after.Image.Layout.BitsPerPixel, 8);
 }
 
+// Palette images of 1, 2 and 4 bits with transparency become 32-bit pixels
+// through the expansion table: rows of every width (a part-filled last byte
+// too), plain and interlaced.
+TEST(PngCore, PackedIndexesWithTransparencyExpandToTheirColoursAndAlpha)
+{
+    std::mt19937 rng(12);
+    static const int rs[7] = {0, 0, 4, 0, 2, 0, 1}, cs[7] = {0, 4, 0, 2, 0, 1, 0};
+    static const int ri[7] = {8, 8, 8, 4, 4, 2, 2}, ci[7] = {8, 8, 4, 4, 2, 2, 1};
+    auto pack = [](const std::vector<int>& Values, int Bits) {
+        std::vector<uint8_t> row{0}; // filter type None
+        for (size_t i = 0; i < Values.size(); ++i) {
+            if (i % size_t(8 / Bits) == 0)
+                row.push_back(0);
+            row.back() = uint8_t(row.back() | Values[i] << (8 - Bits * int(i % size_t(8 / Bits) + 1)));
+        }
+        return row;
+    };
+    for (int bits : {1, 2, 4})
+        for (uint8_t interlace : {0, 1})
+            for (int w : {1, 3, 5, 7, 9, 13}) {
+                const int h = 9, colours = 1 << bits;
+                std::vector<uint8_t> plte, trns;
+                for (int i = 0; i < colours * 3; ++i)
+                    plte.push_back(uint8_t(rng()));
+                for (int i = 0; i < colours; ++i)
+                    trns.push_back(uint8_t(rng()));
+                std::vector<std::vector<int>> image(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w)));
+                for (auto& r : image)
+                    for (auto& v : r)
+                        v = int(rng() % unsigned(colours));
+                std::vector<uint8_t> raw;
+                for (int p = 0; p < (interlace ? 7 : 1); ++p) {
+                    const int r0 = interlace ? rs[p] : 0, c0 = interlace ? cs[p] : 0;
+                    const int rstep = interlace ? ri[p] : 1, cstep = interlace ? ci[p] : 1;
+                    if (c0 >= w)
+                        continue;
+                    for (int y = r0; y < h; y += rstep) {
+                        std::vector<int> values;
+                        for (int x = c0; x < w; x += cstep)
+                            values.push_back(image[size_t(y)][size_t(x)]);
+                        const auto row = pack(values, bits);
+                        raw.insert(raw.end(), row.begin(), row.end());
+                    }
+                }
+                Decoding d;
+                d.Run(SimplePng(uint32_t(w), uint32_t(h), uint8_t(bits), 3, raw, {{"PLTE", plte}, {"tRNS", trns}},
+                                interlace));
+                ASSERT_EQ(d.Image.Layout.BitsPerPixel, 32);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const int v = image[size_t(y)][size_t(x)];
+                        const uint8_t* px = d.Image.Row(y) + x * 4;
+                        ASSERT_EQ(std::vector<uint8_t>(px, px + 4),
+                                  (std::vector<uint8_t>{plte[size_t(v * 3 + 2)], plte[size_t(v * 3 + 1)],
+                                                        plte[size_t(v * 3)], trns[size_t(v)]}))
+                            << bits << " " << int(interlace) << " " << w << " " << x << "," << y;
+                    }
+            }
+}
+
 TEST(PngCore, ColourKeyFromTRNSComparesTheStoredSamples)
 {
     // 16-bit grey: 0x1234 and 0x1235 show the same 8-bit grey, only the
