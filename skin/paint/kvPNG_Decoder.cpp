@@ -290,6 +290,24 @@ inline __m128i SwapRedBlue(__m128i V)
     return _mm_or_si128(_mm_andnot_si128(low, V), _mm_shufflelo_epi16(_mm_and_si128(V, low), 0xB1));
 }
 
+// Red and blue exchanged in the first four B-byte pixels of V.
+template <int B>
+inline __m128i SwapRedBlue4(__m128i V)
+{
+    if constexpr (B == 4) {
+        const __m128i low = _mm_set1_epi32(0x00FF00FF);
+        const __m128i swapped = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_and_si128(V, low), 0xB1), 0xB1);
+        return _mm_or_si128(_mm_andnot_si128(low, V), swapped);
+    } else {
+        // Bytes 0, 3, 6, 9 and 2, 5, 8, 11 change places.
+        const __m128i first = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0, 0);
+        const __m128i third = _mm_slli_si128(first, 2);
+        const __m128i moved = _mm_or_si128(_mm_and_si128(_mm_srli_si128(V, 2), first),
+                                           _mm_and_si128(_mm_slli_si128(V, 2), third));
+        return _mm_or_si128(_mm_andnot_si128(_mm_or_si128(first, third), V), moved);
+    }
+}
+
 // The Paeth predictor of every byte of the low pixel.
 inline __m128i PaethPixel(__m128i A, __m128i B, __m128i C)
 {
@@ -330,6 +348,35 @@ void UnfilterSSE2(const uint8_t* Line, const uint8_t* Prev, uint8_t* T, int N)
         }
     };
     int i = 0;
+    if constexpr (Filter == 3) {
+        // Four pixels a round while 16 bytes are left: the line and the row
+        // above read (and swapped) at once, the pixels' chain in the low
+        // lanes, the four results stored at once.
+        for (; i + 16 <= N; i += 4 * B) {
+            __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Line + i));
+            if constexpr (Swap)
+                x = SwapRedBlue4<B>(x);
+            const __m128i nb = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Prev + i)), ones);
+            const __m128i p0 = na = _mm_sub_epi8(_mm_avg_epu8(na, nb), x);
+            const __m128i p1 = na = _mm_sub_epi8(_mm_avg_epu8(na, _mm_srli_si128(nb, B)), _mm_srli_si128(x, B));
+            const __m128i p2 = na =
+                _mm_sub_epi8(_mm_avg_epu8(na, _mm_srli_si128(nb, 2 * B)), _mm_srli_si128(x, 2 * B));
+            const __m128i p3 = na =
+                _mm_sub_epi8(_mm_avg_epu8(na, _mm_srli_si128(nb, 3 * B)), _mm_srli_si128(x, 3 * B));
+            if constexpr (B == 4) {
+                const __m128i out = _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(T + i), _mm_xor_si128(out, ones));
+            } else {
+                const __m128i m = _mm_cvtsi32_si128(0xFFFFFF);
+                __m128i out = _mm_or_si128(_mm_and_si128(p0, m), _mm_slli_si128(_mm_and_si128(p1, m), 3));
+                out = _mm_or_si128(out, _mm_slli_si128(_mm_and_si128(p2, m), 6));
+                out = _mm_xor_si128(_mm_or_si128(out, _mm_slli_si128(_mm_and_si128(p3, m), 9)), ones);
+                // Twelve bytes: the next pixel's bytes are not written.
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(T + i), out);
+                Store32(T + i + 8, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(out, 8))));
+            }
+        }
+    }
     // Whole words may be read while a full word is left in the row.
     for (; i + 4 <= N && i + B <= N; i += B)
         StorePixel<B>(T + i, pixel(_mm_cvtsi32_si128(int(Load32(Line + i))), _mm_cvtsi32_si128(int(Load32(Prev + i)))));
