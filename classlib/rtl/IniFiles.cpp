@@ -1,5 +1,12 @@
 #include "classlib/rtl/IniFiles.h"
 
+#include <algorithm>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
@@ -76,20 +83,59 @@ bool IsTrimmedPair(std::wstring_view S, size_t Eq)
 
 } // namespace
 
+// The first CR or LF from From on (the text's size when there is none),
+// eight characters a step where they are 16 bits wide.
+static size_t LineEnd(std::wstring_view Text, size_t From)
+{
+    const wchar_t* p = Text.data();
+    const size_t n = Text.size();
+    size_t i = From;
+#if defined(__SSE2__)
+    if constexpr (sizeof(wchar_t) == 2) {
+        const __m128i cr = _mm_set1_epi16(L'\r'), lf = _mm_set1_epi16(L'\n');
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf))))
+                return i + size_t(__builtin_ctz(unsigned(m)) >> 1);
+        }
+    }
+#endif
+    while (i < n && p[i] != L'\r' && p[i] != L'\n')
+        ++i;
+    return i;
+}
+
 bool TMemIniFile::Same(std::wstring_view a, std::wstring_view b) const
 {
     return FCaseSensitive ? a == b : SameText(a, b);
 }
 
-TMemIniFile::Section* TMemIniFile::FindSection(const UnicodeString& Name)
+TMemIniFile::Section* TMemIniFile::FindSection(std::wstring_view Name)
 {
-    for (Section& s : FSections)
-        if (Same(s.Name, Name))
+    return const_cast<Section*>(std::as_const(*this).FindSection(Name));
+}
+
+const TMemIniFile::Section* TMemIniFile::FindSection(std::wstring_view Name) const
+{
+    // Most names differ in length: those are passed over without a call.
+    for (const Section& s : FSections)
+        if (s.Name.size() == Name.size() && Same(s.Name, Name))
             return &s;
     return nullptr;
 }
 
-int TMemIniFile::FindKey(const Section& Sec, const UnicodeString& Ident) const
+bool TMemIniFile::FindValue(std::wstring_view SectionName, std::wstring_view Ident, std::wstring_view& Value) const
+{
+    const Section* s = FindSection(SectionName);
+    const int i = s ? FindKey(*s, Ident) : -1;
+    if (i < 0)
+        return false;
+    const std::wstring_view line = s->Lines[static_cast<size_t>(i)];
+    Value = line.substr(line.find(L'=') + 1);
+    return true;
+}
+
+int TMemIniFile::FindKey(const Section& Sec, std::wstring_view Ident) const
 {
     // Compared in place: a copy of every key would cost more than the search.
     for (size_t i = 0; i < Sec.Lines.size(); ++i) {
@@ -117,6 +163,7 @@ void TMemIniFile::Clear()
 {
     FSections.clear();
     FText.clear();
+    FPool.release();
 }
 
 std::wstring_view TMemIniFile::Keep(UnicodeString Line)
@@ -134,23 +181,22 @@ void TMemIniFile::SetStrings(TStrings* List)
 
 void TMemIniFile::SetText(const UnicodeString& Text)
 {
+    SetText(UnicodeString(Text));
+}
+
+void TMemIniFile::SetText(UnicodeString&& Text)
+{
     // Lines end at CR, LF or CR LF, as a string list splits them.  The
     // lines stay views of one copy of the text.
     Clear();
-    const std::wstring_view text = Keep(Text);
+    const std::wstring_view text = Keep(std::move(Text));
     Section* current = nullptr;
-    const size_t n = Text.size();
-    // Room for every section at once: a line opening with "[" may start one.
-    size_t headers = n > 0 && text[0] == L'[' ? 1 : 0;
-    for (size_t j = 1; j < n; ++j)
-        if (text[j] == L'[' && (text[j - 1] == L'\n' || text[j - 1] == L'\r'))
-            ++headers;
-    FSections.reserve(headers);
+    const size_t n = text.size();
+    FSections.reserve(16);
     size_t i = 0;
     while (i < n) {
         const size_t start = i;
-        while (i < n && text[i] != L'\r' && text[i] != L'\n')
-            ++i;
+        i = LineEnd(text, i);
         AddLine(text.substr(start, i - start), current);
         if (i < n && text[i] == L'\r')
             ++i;
@@ -177,14 +223,15 @@ void TMemIniFile::AddLine(std::wstring_view s, Section*& Current)
             ++from;
         while (to > from && s[to - 1] <= L' ')
             --to;
-        UnicodeString name(s.substr(from, to - from));
+        // The line is a view of FText: so is the name.
+        const std::wstring_view name = s.substr(from, to - from);
         // A repeated section continues the first one, so that none of
         // its keys becomes unreachable.
         Current = FindSection(name);
         if (!Current) {
-            FSections.push_back(Section{name, {}});
+            FSections.push_back(Section{name, std::pmr::vector<std::wstring_view>(&FPool)});
             Current = &FSections.back();
-            // Room for a usual section's lines at once, not by doubling.
+            // Room for a usual section's lines at once.
             Current->Lines.reserve(8);
         }
         return;
@@ -203,7 +250,7 @@ void TMemIniFile::GetStrings(TStrings* List)
 {
     std::vector<UnicodeString> text;
     for (const Section& s : FSections) {
-        text.push_back(L"[" + s.Name + L"]");
+        text.push_back(L"[" + UnicodeString(s.Name) + L"]");
         for (std::wstring_view line : s.Lines)
             text.emplace_back(line);
         text.emplace_back();
@@ -235,7 +282,7 @@ void TMemIniFile::WriteString(const UnicodeString& SectionName, const UnicodeStr
 {
     Section* s = FindSection(SectionName);
     if (!s) {
-        FSections.push_back(Section{SectionName, {}});
+        FSections.push_back(Section{Keep(SectionName), std::pmr::vector<std::wstring_view>(&FPool)});
         s = &FSections.back();
     }
     const std::wstring_view line = Keep(Ident + L"=" + Value);
@@ -261,7 +308,7 @@ void TMemIniFile::ReadSections(TStrings* Strings)
 {
     std::vector<UnicodeString> names;
     for (const Section& s : FSections)
-        names.push_back(s.Name);
+        names.emplace_back(s.Name);
     FillStrings(Strings, names);
 }
 

@@ -4,7 +4,8 @@
 // only on UpdateFile.
 #pragma once
 
-#include <deque>
+#include <list>
+#include <memory_resource>
 #include <string_view>
 #include <vector>
 
@@ -96,14 +97,19 @@ public:
     // The same from one text, its lines ending at CR, LF or CR LF, without
     // the string list SetStrings reads.
     void SetText(const UnicodeString& Text);
+    // The same, keeping Text itself rather than a copy of it.
+    void SetText(UnicodeString&& Text);
     // The content as INI text, a blank line after each section.
     void GetStrings(TStrings* List);
     // Re-reads the file named FileName (or empties the content).
     void Rename(const UnicodeString& FileName, bool Reload);
     bool CaseSensitive() const { return FCaseSensitive; }
+    // The value ReadString gives for Ident in Section, read in place (a
+    // view valid while the content is unchanged); false when there is none.
+    bool FindValue(std::wstring_view SectionName, std::wstring_view Ident, std::wstring_view& Value) const;
     // Visit(section name, its lines) for every section in order, without
-    // the copies ReadSections and ReadSectionValues make.  The lines are
-    // views, valid while the content is unchanged.
+    // the copies ReadSections and ReadSectionValues make.  The name and the
+    // lines are views, valid while the content is unchanged.
     template <class F>
     void ForEachSection(F Visit) const
     {
@@ -114,23 +120,29 @@ public:
 
 private:
     struct Section {
-        UnicodeString Name;
+        std::wstring_view Name; // a view of FText
         // "key=value", or text without '=': views of FText, the text the
-        // content was read from, one allocation for all of them.
-        std::vector<std::wstring_view> Lines;
+        // content was read from, one allocation for all of them.  The
+        // lists themselves come from FPool.
+        std::pmr::vector<std::wstring_view> Lines;
     };
     // A line of its own (a written key, a line rebuilt without blanks),
     // kept where it never moves; the view of it.
     std::wstring_view Keep(UnicodeString Line);
-    Section* FindSection(const UnicodeString& Name);
-    int FindKey(const Section& Sec, const UnicodeString& Ident) const;
+    Section* FindSection(std::wstring_view Name);
+    const Section* FindSection(std::wstring_view Name) const;
+    int FindKey(const Section& Sec, std::wstring_view Ident) const;
     bool Same(std::wstring_view a, std::wstring_view b) const;
     void LoadValues();
     // One line of SetStrings; Current is the section lines go to.
     void AddLine(std::wstring_view Line, Section*& Current);
 
+    // The texts the names and lines are views of; a list never moves its
+    // strings.
+    std::list<UnicodeString> FText;
+    // The sections' lists of lines, a skin's forty in a block or two rather
+    // than an allocation each; given back when the content is cleared.
+    std::pmr::monotonic_buffer_resource FPool;
     std::vector<Section> FSections;
-    // The texts the lines are views of; a deque never moves its strings.
-    std::deque<UnicodeString> FText;
     bool FCaseSensitive = false;
 };

@@ -1,4 +1,8 @@
 #include "classlib/rtl/SysUtils.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "classlib/rtl/DateTime.h"
 
 #include <windows.h>
@@ -31,9 +35,35 @@ UnicodeString AnsiToUnicode(const char* Text, size_t Length)
         return UnicodeString();
     // Every ANSI code page keeps 0-127 as they are: text of those alone
     // (skin descriptions, settings) is widened without the system's two
-    // passes over it.
-    if (std::all_of(Text, Text + Length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return UnicodeString(Text, Text + Length);
+    // passes over it, sixteen characters a step where they are 16 bits
+    // wide, and checked on the way.
+    {
+        UnicodeString out(Length, L'\0');
+        wchar_t* w = out.data();
+        size_t i = 0;
+        bool ascii = true;
+#if defined(__SSE2__)
+        if constexpr (sizeof(wchar_t) == 2) {
+            const __m128i zero = _mm_setzero_si128();
+            for (; i + 16 <= Length; i += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + i));
+                if (_mm_movemask_epi8(v) != 0) {
+                    ascii = false;
+                    break;
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i + 8), _mm_unpackhi_epi8(v, zero));
+            }
+        }
+#endif
+        for (; ascii && i < Length; ++i) {
+            const unsigned char c = static_cast<unsigned char>(Text[i]);
+            ascii = c < 0x80;
+            w[i] = wchar_t(c);
+        }
+        if (ascii)
+            return out;
+    }
     int n = MultiByteToWideChar(CP_ACP, 0, Text, int(Length), nullptr, 0);
     UnicodeString out(size_t(std::max(n, 0)), L'\0');
     if (n > 0)
@@ -402,11 +432,6 @@ int CompareText(std::wstring_view S1, std::wstring_view S2)
             return int(a) - int(b);
     }
     return int(S1.size()) - int(S2.size());
-}
-
-bool SameText(std::wstring_view S1, std::wstring_view S2)
-{
-    return S1.size() == S2.size() && CompareText(S1, S2) == 0;
 }
 
 namespace {

@@ -112,7 +112,11 @@ UnicodeString AnsiUpperCase(const UnicodeString& S); // every letter, by the sys
 UnicodeString AnsiLowerCase(const UnicodeString& S);
 int CompareStr(const UnicodeString& S1, const UnicodeString& S2);      // ordinal
 int CompareText(std::wstring_view S1, std::wstring_view S2);     // ordinal, a-z folded
-bool SameText(std::wstring_view S1, std::wstring_view S2);
+// Inline for its first test: most names compared differ in length.
+inline bool SameText(std::wstring_view S1, std::wstring_view S2)
+{
+    return S1.size() == S2.size() && CompareText(S1, S2) == 0;
+}
 int AnsiCompareStr(const UnicodeString& S1, const UnicodeString& S2);  // by the user's locale
 int AnsiCompareText(const UnicodeString& S1, const UnicodeString& S2); // locale, case ignored
 bool AnsiSameText(const UnicodeString& S1, const UnicodeString& S2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <ranges>
 #include <vector>
 
@@ -30,10 +31,11 @@ const UnicodeString& ParentKey()
 
 } // namespace
 
-int DescriptionInteger(const UnicodeString& Text)
+int DescriptionInteger(std::wstring_view Text)
 {
     // The integer parser takes "0x" as it takes "$".
-    return StrToIntDef(Text, -1);
+    int value;
+    return TryTextToInt(Text, value) ? value : -1;
 }
 
 TsSkinDescription::TsSkinDescription(TCustomIniFile* Ini)
@@ -56,7 +58,7 @@ TsSkinDescription::TsSkinDescription(TCustomIniFile* Ini, const TsDescriptionEnt
         }
         if (e.HasValue) {
             name.assign(e.Key);
-            keys->emplace(Upper(name, buffer), e.Value);
+            keys->emplace(Upper(name, buffer), UnicodeString(e.Value));
         }
     }
     for (auto& [name, section] : FIndex) {
@@ -129,7 +131,7 @@ namespace {
 // of its first line; a section has few keys, so the earlier ones are
 // searched rather than indexed.
 template <class TLines>
-void AddSection(std::vector<TsDescriptionEntry>& Entries, const UnicodeString& Section, const TLines& Lines)
+void AddSection(std::vector<TsDescriptionEntry>& Entries, std::wstring_view Section, const TLines& Lines)
 {
     const size_t first = Entries.size();
     for (const std::wstring_view line : Lines) {
@@ -142,12 +144,9 @@ void AddSection(std::vector<TsDescriptionEntry>& Entries, const UnicodeString& S
         e.HasValue = true;
         const TsDescriptionEntry* earlier = nullptr;
         for (size_t i = first; i + 1 < Entries.size() && !earlier; ++i)
-            if (Entries[i].HasValue && SameText(Entries[i].Key, e.Key))
+            if (Entries[i].HasValue && Entries[i].Key.size() == e.Key.size() && SameText(Entries[i].Key, e.Key))
                 earlier = &Entries[i];
-        if (earlier)
-            e.Value = earlier->Value;
-        else
-            e.Value.assign(line.substr(eq + 1));
+        e.Value = earlier ? earlier->Value : line.substr(eq + 1);
     }
 }
 
@@ -159,11 +158,11 @@ TsDescriptionEntries ReadEntries(TCustomIniFile* Ini)
     // A description in memory is read in place: this runs on every skin load.
     if (auto* mem = dynamic_cast<TMemIniFile*>(Ini)) {
         size_t lines = 0;
-        mem->ForEachSection([&lines](const UnicodeString&, const std::vector<std::wstring_view>& Lines) {
+        mem->ForEachSection([&lines](std::wstring_view, const auto& Lines) {
             lines += Lines.size();
         });
         entries.Items.reserve(lines);
-        mem->ForEachSection([&](const UnicodeString& Section, const std::vector<std::wstring_view>& Lines) {
+        mem->ForEachSection([&](std::wstring_view Section, const auto& Lines) {
             AddSection(entries.Items, Section, Lines);
         });
         return entries;
@@ -175,11 +174,10 @@ TsDescriptionEntries ReadEntries(TCustomIniFile* Ini)
         const UnicodeString& section = entries.Text.emplace_back(sections.Strings(i));
         Ini->ReadSectionValues(section, &lines);
         // The lines stay in Text, whose strings never move, for the views.
-        const size_t from = entries.Text.size();
+        const auto before = std::prev(entries.Text.end());
         for (int j = 0; j < lines.Count(); ++j)
             entries.Text.push_back(lines.Strings(j));
-        AddSection(entries.Items, section,
-                   std::ranges::subrange(entries.Text.begin() + static_cast<std::ptrdiff_t>(from), entries.Text.end()));
+        AddSection(entries.Items, section, std::ranges::subrange(std::next(before), entries.Text.end()));
     }
     return entries;
 }

@@ -3,7 +3,7 @@
 // and so on up the chain.
 #pragma once
 
-#include <deque>
+#include <list>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -13,14 +13,14 @@
 class TCustomIniFile;
 
 // One key of a description, with the value ReadString gives for it (the
-// first of a key written twice; none for a line without "=").  Section and
-// Key are views of the description's text: a load reads every key, and
-// copies of the names would cost more than the rest of the walk.
+// first of a key written twice; none for a line without "=").  Section, Key
+// and Value are views of the description's text: a load reads every key, and
+// copies of the names and values would cost more than the rest of the walk.
 struct TsDescriptionEntry {
     std::wstring_view Section;
     std::wstring_view Key;
     bool HasValue = false;
-    UnicodeString Value;
+    std::wstring_view Value;
 };
 
 // Every key of every section in the order of the description, each section
@@ -28,7 +28,7 @@ struct TsDescriptionEntry {
 // description not held in memory is copied into Text).
 struct TsDescriptionEntries {
     std::vector<TsDescriptionEntry> Items;
-    std::deque<UnicodeString> Text;
+    std::list<UnicodeString> Text;
     auto begin() const { return Items.begin(); }
     auto end() const { return Items.end(); }
 };
@@ -36,7 +36,7 @@ TsDescriptionEntries ReadEntries(TCustomIniFile* Ini);
 
 // Integers are read as the description's own are: "0x" for hexadecimal;
 // -1 for text that is no number.
-int DescriptionInteger(const UnicodeString& Text);
+int DescriptionInteger(std::wstring_view Text);
 
 class TsSkinDescription {
 public:

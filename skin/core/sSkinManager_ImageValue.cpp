@@ -7,26 +7,31 @@ namespace {
 
 // The text at 1-based column Pos, Len characters long, cut at the end of S:
 // a column past the end reads as empty text (and then as no number).
-UnicodeString Column(const UnicodeString& S, int Pos, int Len)
+UnicodeString Column(std::wstring_view S, int Pos, int Len)
 {
     const size_t from = static_cast<size_t>(Pos - 1);
-    return from < S.size() ? S.substr(from, static_cast<size_t>(Len)) : UnicodeString();
+    return from < S.size() ? UnicodeString(S.substr(from, static_cast<size_t>(Len))) : UnicodeString();
 }
 
-int ColumnInt(const UnicodeString& S, int Pos, int Len)
+int ColumnInt(std::wstring_view S, int Pos, int Len)
 {
+    // Read in place; only text that is no number is copied, for the error.
+    const size_t from = static_cast<size_t>(Pos - 1);
+    int value;
+    if (from < S.size() && TryTextToInt(S.substr(from, static_cast<size_t>(Len)), value))
+        return value;
     return StrToInt(Column(S, Pos, Len));
 }
 
 // Left, Top, Right, Bottom in columns 2, 7, 12 and 17.
-TRect ColumnRect(const UnicodeString& S)
+TRect ColumnRect(std::wstring_view S)
 {
     return TRect(ColumnInt(S, 2, 4), ColumnInt(S, 7, 4), ColumnInt(S, 12, 4), ColumnInt(S, 17, 4));
 }
 
-bool Contains(const UnicodeString& S, const wchar_t* Sub)
+bool Contains(std::wstring_view S, const wchar_t* Sub)
 {
-    return S.find(Sub) != UnicodeString::npos;
+    return S.find(Sub) != std::wstring_view::npos;
 }
 
 int WordInt(int N, const UnicodeString& S, const TsCharSet& Delims)
@@ -36,6 +41,7 @@ int WordInt(int N, const UnicodeString& S, const TsCharSet& Delims)
 
 void ParseFile(const UnicodeString& Value, TsImageValue& v)
 {
+    // A form of few values: read from a copy, word by word.
     const TsCharSet bang{L'!'};
     v.FileName = ExtractWord(1, Value, bang);
     v.ImageCount = WordInt(2, Value, bang);
@@ -50,14 +56,14 @@ void ParseFile(const UnicodeString& Value, TsImageValue& v)
     }
 }
 
-void ParseGlyph(const UnicodeString& Value, TsImageValue& v)
+void ParseGlyph(std::wstring_view Value, TsImageValue& v)
 {
     v.R = ColumnRect(Value);
     v.ImageCount = ColumnInt(Value, 22, 1);
     v.MaskType = ColumnInt(Value, 24, 1);
 }
 
-void ParseBorder(const UnicodeString& Value, TsImageValue& v)
+void ParseBorder(std::wstring_view Value, TsImageValue& v)
 {
     v.R = ColumnRect(Value);
     v.WL = ColumnInt(Value, 22, 4);
@@ -70,7 +76,7 @@ void ParseBorder(const UnicodeString& Value, TsImageValue& v)
     v.BorderWidth = ColumnInt(Value, 48, 1);
 }
 
-void ParseTexture(const UnicodeString& Value, TsImageValue& v)
+void ParseTexture(std::wstring_view Value, TsImageValue& v)
 {
     v.R = ColumnRect(Value);
     v.DrawMode = ColumnInt(Value, 22, 2);
@@ -99,10 +105,11 @@ void ParseRegion(const UnicodeString& Value, TsImageValue& v)
 }
 
 // "!name!...": an image only when the name has an image file's extension.
-bool NamesImageFile(const UnicodeString& Value)
+bool NamesImageFile(std::wstring_view Value)
 {
     const size_t end = Value.find(L'!', 1);
-    const UnicodeString name = AnsiUpperCase(Value.substr(1, end == UnicodeString::npos ? UnicodeString::npos : end - 1));
+    const UnicodeString name =
+        AnsiUpperCase(UnicodeString(Value.substr(1, end == std::wstring_view::npos ? std::wstring_view::npos : end - 1)));
     return Contains(name, L".BMP") || Contains(name, L".PNG");
 }
 
@@ -110,7 +117,9 @@ bool NamesImageFile(const UnicodeString& Value)
 
 bool IsTextKey(std::wstring_view Key)
 {
-    return SameText(Key, L"VERSION") || SameText(Key, L"AUTHOR") || SameText(Key, L"DESCRIPTION");
+    // Views of known length: no measuring of the names on every key.
+    using namespace std::literals;
+    return SameText(Key, L"VERSION"sv) || SameText(Key, L"AUTHOR"sv) || SameText(Key, L"DESCRIPTION"sv);
 }
 
 UnicodeString QuotedValue(const UnicodeString& Value)
@@ -121,7 +130,7 @@ UnicodeString QuotedValue(const UnicodeString& Value)
     return Value.substr(0, kShown) + L"... (" + IntToStr(int(Value.size())) + L" characters)";
 }
 
-TsImageForm ImageFormOf(const UnicodeString& Value)
+TsImageForm ImageFormOf(std::wstring_view Value)
 {
     if (Value.empty())
         return ifNone;
@@ -132,12 +141,19 @@ TsImageForm ImageFormOf(const UnicodeString& Value)
     case L'~': return ifTexture;
     default: break;
     }
-    if (Value != L"#" && Contains(Value, L"#"))
+    // One pass for both characters: most values are numbers or colours,
+    // with neither.
+    bool hash = false, dot = false;
+    for (const wchar_t c : Value) {
+        hash |= c == L'#';
+        dot |= c == L'.';
+    }
+    if (hash && Value.size() > 1)
         return ifRegion;
-    // Most values are numbers or colours: no extension, no upper-cased copy.
-    if (!Contains(Value, L"."))
+    // No extension, no upper-cased copy.
+    if (!dot)
         return ifNone;
-    const UnicodeString upper = AnsiUpperCase(Value);
+    const UnicodeString upper = AnsiUpperCase(UnicodeString(Value));
     if (Contains(upper, L".BMP"))
         return ifPlainBmp;
     if (Contains(upper, L".JPG") || Contains(upper, L".JPEG"))
@@ -145,18 +161,18 @@ TsImageForm ImageFormOf(const UnicodeString& Value)
     return ifNone;
 }
 
-TsImageValue ParseImageValue(const UnicodeString& Value)
+TsImageValue ParseImageValue(std::wstring_view Value)
 {
     TsImageValue v;
     v.Form = ImageFormOf(Value);
     switch (v.Form) {
-    case ifFile: ParseFile(Value, v); break;
+    case ifFile: ParseFile(UnicodeString(Value), v); break;
     case ifGlyph: ParseGlyph(Value, v); break;
     case ifBorder: ParseBorder(Value, v); break;
     case ifTexture: ParseTexture(Value, v); break;
-    case ifRegion: ParseRegion(Value, v); break;
+    case ifRegion: ParseRegion(UnicodeString(Value), v); break;
     case ifPlainBmp:
-    case ifJpeg: v.FileName = AnsiUpperCase(Value); break;
+    case ifJpeg: v.FileName = AnsiUpperCase(UnicodeString(Value)); break;
     case ifNone: break;
     }
     return v;

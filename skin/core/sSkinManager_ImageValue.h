@@ -53,11 +53,11 @@ UnicodeString QuotedValue(const UnicodeString& Value);
 // Which form Value has, without reading its numbers.  A "!" value names an
 // image only when its file name has an image file's extension (".bmp",
 // ".png", any case); any other "!" text is no image.
-TsImageForm ImageFormOf(const UnicodeString& Value);
+TsImageForm ImageFormOf(std::wstring_view Value);
 
 // Reads every field of Value.  An unreadable or missing number raises
 // EConvertError; a value of no image form gives Form ifNone.
-TsImageValue ParseImageValue(const UnicodeString& Value);
+TsImageValue ParseImageValue(std::wstring_view Value);
 
 // The border widths of a nine-piece image that gives none: BorderWidth on
 // all four sides when it is set, else a third of one frame each way.  An

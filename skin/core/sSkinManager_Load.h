@@ -44,7 +44,7 @@ private:
     // --- masks
     void LoadMasterBitmap();
     void AddDescriptionImages();
-    void AddImage(std::wstring_view Section, std::wstring_view Key, const UnicodeString& Value);
+    void AddImage(std::wstring_view Section, std::wstring_view Key, std::wstring_view Value);
     void AddFileImage(TsMaskData& m, const TsImageValue& v);
     void AddPlainBmp(TsMaskData& m, std::unique_ptr<TBitmap> Bmp);
     void AddRegion(TsMaskData& m, const TsImageValue& v);

@@ -2,7 +2,9 @@
 // section of the description (or of an internal skin, or of the common
 // sections), the mask indexes of every section and the recolouring.
 #include <algorithm>
+#include <bit>
 #include <deque>
+#include <list>
 #include <iterator>
 #include <memory_resource>
 #include <string_view>
@@ -20,6 +22,7 @@
 #include "skin/core/sSkinManager_ImageValue.h"
 #include "skin/core/sSkinManager_Load.h"
 #include "skin/core/sSkinManager_Stored.h"
+#include "skin/core/sNameIndex.h"
 #include "skin/core/sSkinProps.h"
 #include "skin/paint/sGradient.h"
 
@@ -27,18 +30,18 @@ namespace {
 
 // "TRUE" in any case.  Only t, r, u and e upper-case to those letters, so
 // the system's (slow) upper-casing is not needed to tell.
-bool IsTrue(const UnicodeString& S)
+bool IsTrue(std::wstring_view S)
 {
     return SameText(S, L"TRUE");
 }
 
 // A gradient text other than one blank becomes its pieces.
-void SetGradient(UnicodeString& Text, TsGradArray& Array, const UnicodeString& Value)
+void SetGradient(UnicodeString& Text, TsGradArray& Array, std::wstring_view Value)
 {
-    Text = Value;
+    Text.assign(Value);
     Array.clear();
     if (Value != L" ")
-        PrepareGradArray(Value, Array);
+        PrepareGradArray(Text, Array);
 }
 
 // One key of a section: how it is read, its default, where it goes.  Set
@@ -48,31 +51,31 @@ struct TsSectionKey {
     const wchar_t* Key;
     bool Text;
     int IntDefault;
-    const wchar_t* TextDefault;
-    void (*Set)(TsGeneralData& g, int i, const UnicodeString& s);
+    std::wstring_view TextDefault; // a view: its length is known without measuring
+    void (*Set)(TsGeneralData& g, int i, std::wstring_view s);
     void (*Copy)(TsGeneralData& g, const TsGeneralData& parent);
 };
 
 #define KV_INT_KEY(key, def, field) \
-    {key, false, def, L"", [](TsGeneralData& g, int i, const UnicodeString&) { g.field = i; }, \
+    {key, false, def, L"", [](TsGeneralData& g, int i, std::wstring_view) { g.field = i; }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field = p.field; }}
 #define KV_RGB_KEY(key, def, field) \
-    {key, false, def, L"", [](TsGeneralData& g, int i, const UnicodeString&) { g.field = ColorToRGB(i); }, \
+    {key, false, def, L"", [](TsGeneralData& g, int i, std::wstring_view) { g.field = ColorToRGB(i); }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field = p.field; }}
 #define KV_BYTE_KEY(key, def, field) \
-    {key, false, def, L"", [](TsGeneralData& g, int i, const UnicodeString&) { g.field = ClampTo<uint8_t>(i); }, \
+    {key, false, def, L"", [](TsGeneralData& g, int i, std::wstring_view) { g.field = ClampTo<uint8_t>(i); }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field = p.field; }}
 #define KV_BOUND_KEY(key, def, field, low, high) \
-    {key, false, def, L"", [](TsGeneralData& g, int i, const UnicodeString&) { g.field = BoundTo(i, low, high); }, \
+    {key, false, def, L"", [](TsGeneralData& g, int i, std::wstring_view) { g.field = BoundTo(i, low, high); }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field = p.field; }}
 #define KV_BOOL_KEY(key, def, field) \
-    {key, true, 0, def, [](TsGeneralData& g, int, const UnicodeString& s) { g.field = IsTrue(s); }, \
+    {key, true, 0, def, [](TsGeneralData& g, int, std::wstring_view s) { g.field = IsTrue(s); }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field = p.field; }}
 #define KV_FONT_KEY(key, def, field, n) \
-    {key, false, def, L"", [](TsGeneralData& g, int i, const UnicodeString&) { g.field[n] = i; }, \
+    {key, false, def, L"", [](TsGeneralData& g, int i, std::wstring_view) { g.field[n] = i; }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.field[n] = p.field[n]; }}
 #define KV_GRAD_KEY(key, def, text, array) \
-    {key, true, 0, def, [](TsGeneralData& g, int, const UnicodeString& s) { SetGradient(g.text, g.array, s); }, \
+    {key, true, 0, def, [](TsGeneralData& g, int, std::wstring_view s) { SetGradient(g.text, g.array, s); }, \
      [](TsGeneralData& g, const TsGeneralData& p) { g.text = p.text; g.array = p.array; }}
 
 const TsSectionKey SectionKeys[] = {
@@ -129,20 +132,53 @@ const UnicodeString& GlobalSection()
     return name;
 }
 
+// A key of GLOBALINFO as ReadString gives it; a description in memory is
+// read in place, without the copies of the names and the value.
+class TsGlobalValues {
+public:
+    explicit TsGlobalValues(TCustomIniFile* Ini) : FIni(Ini), FMem(dynamic_cast<TMemIniFile*>(Ini)) {}
+    // The value, or Default when there is none; Buffer holds it when it
+    // is not read in place.
+    std::wstring_view Read(const wchar_t* Key, std::wstring_view Default, UnicodeString& Buffer) const
+    {
+        std::wstring_view v;
+        if (FMem)
+            return FMem->FindValue(GlobalSection(), Key, v) ? v : Default;
+        Buffer = FIni->ReadString(GlobalSection(), Key, UnicodeString(Default));
+        return Buffer;
+    }
+
+private:
+    TCustomIniFile* FIni;
+    TMemIniFile* FMem;
+};
+
 // A decimal-text key: unreadable text raises, as a damaged skin should.
-int16_t TextNumber(TCustomIniFile* Ini, const wchar_t* Key, const wchar_t* Default)
+int16_t TextNumber(const TsGlobalValues& Ini, const wchar_t* Key, const wchar_t* Default)
 {
-    const UnicodeString v = Ini->ReadString(GlobalSection(), Key, Default);
+    UnicodeString buffer;
+    const std::wstring_view v = Ini.Read(Key, Default, buffer);
+    int value;
+    if (TryTextToInt(v, value))
+        return ClampTo<int16_t>(value);
     try {
-        return ClampTo<int16_t>(StrToInt(v));
+        return ClampTo<int16_t>(StrToInt(UnicodeString(v)));
     } catch (const EConvertError& e) {
         throw EConvertError(UnicodeString(L"Skin section GLOBALINFO, key ") + Key + L": " + QuotedValue(e.Message()));
     }
 }
 
-int16_t IntNumber(TCustomIniFile* Ini, const wchar_t* Key, int Default)
+// An integer key: Default when it is missing or no number (ReadInteger).
+int IntValue(const TsGlobalValues& Ini, const wchar_t* Key, int Default)
 {
-    return ClampTo<int16_t>(Ini->ReadInteger(GlobalSection(), Key, Default));
+    UnicodeString buffer;
+    int value;
+    return TryTextToInt(Ini.Read(Key, std::wstring_view(), buffer), value) ? value : Default;
+}
+
+int16_t IntNumber(const TsGlobalValues& Ini, const wchar_t* Key, int Default)
+{
+    return ClampTo<int16_t>(IntValue(Ini, Key, Default));
 }
 
 // A size within [-Bound, Bound] (Low: the smallest instead).
@@ -186,14 +222,18 @@ void TsSkinLoader::LoadAllGeneralData()
 
 void TsSkinLoader::ReadGlobals()
 {
-    TCustomIniFile* ini = FSource.SkinFile;
+    const TsGlobalValues ini(FSource.SkinFile);
     TsSkinData& d = *FSkin.SkinData;
-    TFormatSettings point = FormatSettings;
+    UnicodeString buffer;
+    // The version is read with a point whatever the locale: float parsing
+    // takes only the decimal separator from the settings, so a plain one
+    // serves (a copy of the process-wide settings copies every month name).
+    TFormatSettings point;
     point.DecimalSeparator = L'.';
     Extended version = 0;
-    d.Version = TryStrToFloat(ini->ReadString(GlobalSection(), s_Version, L"0"), version, point) ? double(version) : 0;
-    d.Author = ini->ReadString(GlobalSection(), s_Author, UnicodeString());
-    d.Description = ini->ReadString(GlobalSection(), s_Description, UnicodeString());
+    d.Version = TryStrToFloat(UnicodeString(ini.Read(s_Version, L"0", buffer)), version, point) ? double(version) : 0;
+    d.Author = ini.Read(s_Author, std::wstring_view(), buffer);
+    d.Description = ini.Read(s_Description, std::wstring_view(), buffer);
     d.ExBorderWidth = SizeNumber(IntNumber(ini, s_BorderWidth, 4), kvMaxSkinBorder);
     d.ExTitleHeight = SizeNumber(IntNumber(ini, s_TitleHeight, 30), kvMaxSkinTitle);
     d.ExMaxHeight = SizeNumber(IntNumber(ini, s_MaxHeight, 0), kvMaxSkinTitle);
@@ -202,7 +242,7 @@ void TsSkinLoader::ReadGlobals()
     d.ExContentOffs = SizeNumber(IntNumber(ini, s_FormOffset, 8), kvMaxSkinBorder, -kvMaxSkinBorder);
     d.ExCenterOffs = SizeNumber(IntNumber(ini, s_CenterOffset, 0), kvMaxSkinTitle, -kvMaxSkinTitle);
     d.ExDrawMode = IntNumber(ini, s_BorderMode, 0);
-    d.Shadow1Color = ini->ReadInteger(GlobalSection(), s_Shadow1Color, 0);
+    d.Shadow1Color = IntValue(ini, s_Shadow1Color, 0);
     d.Shadow1Offset = SizeNumber(TextNumber(ini, s_Shadow1Offset, L"0"), kvMaxSkinGlow, -kvMaxSkinGlow);
     d.Shadow1Blur = SizeNumber(TextNumber(ini, s_Shadow1Blur, L"-1"), kvMaxSkinGlow, -1);
     d.Shadow1Transparency = TextNumber(ini, s_Shadow1Transparency, L"0");
@@ -210,7 +250,7 @@ void TsSkinLoader::ReadGlobals()
     d.BIVAlign = SizeNumber(IntNumber(ini, s_BiValign, 0), kvMaxSkinBorder, -kvMaxSkinBorder);
     d.BIRightMargin = SizeNumber(IntNumber(ini, s_BiRight, 0), kvMaxSkinBorder, -kvMaxSkinBorder);
     d.BILeftMargin = SizeNumber(IntNumber(ini, s_BiLeft, 0), kvMaxSkinBorder, -kvMaxSkinBorder);
-    d.BorderColor = ini->ReadInteger(GlobalSection(), s_BorderColor, 0);
+    d.BorderColor = IntValue(ini, s_BorderColor, 0);
     d.BIKeepHUE = IntNumber(ini, s_BiKeepHue, 0);
     d.BICloseGlow = TextNumber(ini, s_BiconCloseGlow, L"0");
     d.BICloseGlowMargin = SizeNumber(TextNumber(ini, s_BiconCloseGlowMargin, L"0"), kvMaxSkinGlow);
@@ -244,33 +284,45 @@ class TsSectionSlots {
 public:
     static constexpr size_t ParentSlot = std::size(SectionKeys);
     struct TSection {
-        const UnicodeString* Values[ParentSlot + 1] = {};
+        const std::wstring_view* Values[ParentSlot + 1] = {};
         const TSection* Parent = nullptr;
+        uint64_t Given = 0; // a bit for each slot of Values that is set
     };
+    static_assert(ParentSlot < 64);
+    // The slots given by S or a section up its chain.
+    uint64_t GivenInChain(const TSection* S) const
+    {
+        uint64_t given = 0;
+        for (size_t steps = 0; S && steps <= FSections.size(); S = S->Parent, ++steps)
+            given |= S->Given;
+        return given;
+    }
 
     explicit TsSectionSlots(const TsDescriptionEntries& Entries);
     // The section of that name (in any case); nullptr when it has no keys.
-    const TSection* Find(const UnicodeString& Section) const;
+    const TSection* Find(std::wstring_view Section) const;
     // The first value of Slot from s up its chain that Accept takes; nullptr
     // when none.  A cycle of parents ends by the step count, as a chain
     // without one cannot have more steps than there are sections.
     template <class Accept>
-    const UnicodeString* Lookup(const TSection* s, size_t Slot, Accept accept) const
+    const std::wstring_view* Lookup(const TSection* s, size_t Slot, Accept accept) const
     {
-        for (size_t steps = 0; s && steps <= FIndex.size(); s = s->Parent, ++steps)
-            if (const UnicodeString* v = s->Values[Slot]; v && accept(*v))
+        for (size_t steps = 0; s && steps <= FSections.size(); s = s->Parent, ++steps)
+            if (const std::wstring_view* v = s->Values[Slot]; v && accept(*v))
                 return v;
         return nullptr;
     }
 
 private:
-    // The index's nodes come from one block; its names are views of the
-    // description's text, or of FUpper for those with small letters.
-    std::pmr::monotonic_buffer_resource FPool;
-    std::deque<UnicodeString> FUpper;
-    // Upper-cased section name -> its values; sections of equal names are
-    // one, the first value of a key counting, as in TsSkinDescription.
-    std::pmr::unordered_map<std::wstring_view, TSection> FIndex;
+    // The names are views of the description's text, or of FUpper for
+    // those with small letters.
+    std::list<UnicodeString> FUpper;
+    // Upper-cased section name -> its values in FSections; sections of
+    // equal names are one, the first value of a key counting, as in
+    // TsSkinDescription.  FSections never grows past the room made for it,
+    // so the parents' addresses hold.
+    TsNameIndex FIndex;
+    std::vector<TSection> FSections;
 };
 
 // A view of S upper-cased (a-z): S itself when it has no small letters
@@ -284,7 +336,7 @@ std::wstring_view UpperView(std::wstring_view S, UnicodeString& Buffer)
 }
 
 // Upper-cased key name -> its slot, made once.
-const std::unordered_map<std::wstring_view, size_t>& SlotOfKey()
+const TsNameIndex& SlotOfKey()
 {
     static const std::deque<UnicodeString> names = [] {
         std::deque<UnicodeString> n;
@@ -293,69 +345,95 @@ const std::unordered_map<std::wstring_view, size_t>& SlotOfKey()
         n.push_back(UpperCase(s_ParentClass));
         return n;
     }();
-    static const std::unordered_map<std::wstring_view, size_t> slots = [] {
-        std::unordered_map<std::wstring_view, size_t> m;
+    static const TsNameIndex slots = [] {
+        TsNameIndex m(names.size());
         for (size_t n = 0; n < names.size(); ++n)
-            m.emplace(names[n], n);
+            m.Add(names[n], static_cast<int>(n));
         return m;
     }();
     return slots;
 }
 
 TsSectionSlots::TsSectionSlots(const TsDescriptionEntries& Entries)
-    : FPool((sizeof(TSection) + 64) * std::max<size_t>(Entries.Items.size() / 4, 8)), FIndex(&FPool)
 {
-    const std::unordered_map<std::wstring_view, size_t>& slots = SlotOfKey();
+    const TsNameIndex& slots = SlotOfKey();
     // Entries come section by section: a section is looked up once per run
-    // of its keys.
+    // of its keys, and there are no more sections than runs.
+    size_t runs = 0;
     std::wstring_view lastSection;
+    for (const TsDescriptionEntry& e : Entries)
+        if (runs == 0 || e.Section != lastSection)
+            ++runs, lastSection = e.Section;
+    FSections.reserve(runs);
+    FIndex = TsNameIndex(runs);
     TSection* section = nullptr;
     UnicodeString buffer;
     for (const TsDescriptionEntry& e : Entries) {
         if (!section || e.Section != lastSection) {
             std::wstring_view name = UpperView(e.Section, buffer);
-            auto it = FIndex.find(name);
-            if (it == FIndex.end()) {
+            int at = FIndex.Find(name);
+            if (at < 0) {
                 if (name.data() == buffer.data())
                     name = FUpper.emplace_back(buffer);
-                it = FIndex.try_emplace(name).first;
+                at = FIndex.Add(name, static_cast<int>(FSections.size()));
+                FSections.emplace_back();
             }
-            section = &it->second;
+            section = &FSections[static_cast<size_t>(at)];
             lastSection = e.Section;
         }
         if (!e.HasValue)
             continue;
-        const auto slot = slots.find(UpperView(e.Key, buffer));
-        if (slot != slots.end() && !section->Values[slot->second])
-            section->Values[slot->second] = &e.Value;
+        const int slot = slots.Find(UpperView(e.Key, buffer));
+        if (slot >= 0 && !section->Values[slot]) {
+            section->Values[slot] = &e.Value;
+            section->Given |= uint64_t(1) << slot;
+        }
     }
-    for (auto& [name, s] : FIndex) {
-        const UnicodeString* parent = s.Values[ParentSlot];
-        if (parent && !parent->empty() && *parent != L"?")
+    for (TSection& s : FSections) {
+        const std::wstring_view* parent = s.Values[ParentSlot];
+        if (parent && !parent->empty() && *parent != std::wstring_view(L"?", 1))
             s.Parent = Find(*parent);
     }
 }
 
-const TsSectionSlots::TSection* TsSectionSlots::Find(const UnicodeString& Section) const
+const TsSectionSlots::TSection* TsSectionSlots::Find(std::wstring_view Section) const
 {
     UnicodeString buffer;
-    const auto it = FIndex.find(UpperView(Section, buffer));
-    return it == FIndex.end() ? nullptr : &it->second;
+    const int at = FIndex.Find(UpperView(Section, buffer));
+    return at < 0 ? nullptr : &FSections[static_cast<size_t>(at)];
+}
+
+// An entry with every key at its default, made once: a section starts from
+// it and reads only the keys its chain gives.
+const TsGeneralData& DefaultSection()
+{
+    static const TsGeneralData defaults = [] {
+        TsGeneralData g;
+        for (const TsSectionKey& k : SectionKeys)
+            SetDefault(g, k);
+        return g;
+    }();
+    return defaults;
 }
 
 // One gd entry of Section, its keys read up its parent chain.
-void AddDescriptionSection(TsGeneralDataArray& Gd, const TsSectionSlots& Slots, const UnicodeString& Section)
+void AddDescriptionSection(TsGeneralDataArray& Gd, const TsSectionSlots& Slots, std::wstring_view Section)
 {
     const TsSectionSlots::TSection* own = Slots.Find(Section);
-    TsGeneralData g;
-    g.ClassName = Section;
+    // Filled where it stays: no entry moved into the table afterwards.
+    TsGeneralData& g = Gd.emplace_back(DefaultSection());
+    g.ClassName.assign(Section);
     if (own && own->Values[TsSectionSlots::ParentSlot])
-        g.ParentClass = *own->Values[TsSectionSlots::ParentSlot];
-    for (size_t n = 0; n < std::size(SectionKeys); ++n) {
+        g.ParentClass.assign(*own->Values[TsSectionSlots::ParentSlot]);
+    // A key that no section of the chain gives keeps its default.
+    const uint64_t keys = (uint64_t(1) << std::size(SectionKeys)) - 1;
+    for (uint64_t given = Slots.GivenInChain(own) & keys; given != 0; given &= given - 1) {
+        const size_t n = size_t(std::countr_zero(given));
         const TsSectionKey& k = SectionKeys[n];
         try {
             if (k.Text) {
-                const UnicodeString* v = Slots.Lookup(own, n, [](const UnicodeString& t) { return t != L"?"; });
+                const std::wstring_view* v =
+                    Slots.Lookup(own, n, [](std::wstring_view t) { return t != std::wstring_view(L"?", 1); });
                 if (v)
                     k.Set(g, 0, *v);
                 else
@@ -363,20 +441,20 @@ void AddDescriptionSection(TsGeneralDataArray& Gd, const TsSectionSlots& Slots, 
             } else {
                 // -1 (written, or text that is no number) counts as missing.
                 int value = k.IntDefault;
-                Slots.Lookup(own, n, [&value](const UnicodeString& t) {
+                Slots.Lookup(own, n, [&value](std::wstring_view t) {
                     const int v = DescriptionInteger(t);
                     if (v != -1)
                         value = v;
                     return v != -1;
                 });
-                k.Set(g, value, UnicodeString());
+                k.Set(g, value, std::wstring_view());
             }
         } catch (const EConvertError& e) {
-            throw EConvertError(L"Skin section " + QuotedValue(Section) + L", key " + k.Key + L": " +
+            Gd.pop_back(); // a section that cannot be read makes no entry
+            throw EConvertError(L"Skin section " + QuotedValue(UnicodeString(Section)) + L", key " + k.Key + L": " +
                                 QuotedValue(e.Message()));
         }
     }
-    Gd.push_back(std::move(g));
 }
 
 } // namespace
@@ -389,9 +467,9 @@ void TsSkinLoader::AddDescriptionSections()
     // section names.
     if (auto* mem = dynamic_cast<TMemIniFile*>(FSource.SkinFile)) {
         size_t count = 0;
-        mem->ForEachSection([&count](const UnicodeString&, const std::vector<std::wstring_view>&) { ++count; });
+        mem->ForEachSection([&count](std::wstring_view, const auto&) { ++count; });
         FSkin.gd.reserve(count);
-        mem->ForEachSection([&](const UnicodeString& Section, const std::vector<std::wstring_view>&) {
+        mem->ForEachSection([&](std::wstring_view Section, const auto&) {
             AddDescriptionSection(FSkin.gd, slots, Section);
         });
         return;
@@ -471,7 +549,7 @@ void TsSkinLoader::AddCommonSections()
                 const int v = ReadIniInteger(lines, sections.get(), section, k.Key, -1);
                 present = v != -1;
                 if (present)
-                    k.Set(g, v, UnicodeString());
+                    k.Set(g, v, std::wstring_view());
             }
             if (!present) {
                 if (parent)
@@ -487,15 +565,19 @@ void TsSkinLoader::AddCommonSections()
 void TsSkinLoader::InitMaskIndexes()
 {
     const TsTableIndex tables(FSkin);
+    // The five keys of a section are looked up over one walk of its chain.
+    static const std::wstring_view global = s_GlobalInfo, borders = s_BordersMask, topLeft = s_ImgTopLeft,
+                                    topRight = s_ImgTopRight, bottomLeft = s_ImgBtmLeft, bottomRight = s_ImgBtmRight;
+    std::vector<int> chain;
     for (size_t i = 0; i < FSkin.gd.size(); ++i) {
         TsGeneralData& g = FSkin.gd[i];
-        if (g.ClassName == s_GlobalInfo)
+        if (g.ClassName == global)
             continue;
-        const int index = static_cast<int>(i);
-        g.BorderIndex = tables.MaskIndex(index, g.ClassName, s_BordersMask);
-        g.ImgTL = tables.MaskIndex(index, g.ClassName, s_ImgTopLeft);
-        g.ImgTR = tables.MaskIndex(index, g.ClassName, s_ImgTopRight);
-        g.ImgBL = tables.MaskIndex(index, g.ClassName, s_ImgBtmLeft);
-        g.ImgBR = tables.MaskIndex(index, g.ClassName, s_ImgBtmRight);
+        tables.ChainMasks(static_cast<int>(i), g.ClassName, chain);
+        g.BorderIndex = tables.MaskIndex(chain, borders);
+        g.ImgTL = tables.MaskIndex(chain, topLeft);
+        g.ImgTR = tables.MaskIndex(chain, topRight);
+        g.ImgBL = tables.MaskIndex(chain, bottomLeft);
+        g.ImgBR = tables.MaskIndex(chain, bottomRight);
     }
 }

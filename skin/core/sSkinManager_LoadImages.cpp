@@ -28,7 +28,8 @@ bool Contains(const UnicodeString& S, const wchar_t* Sub)
 
 bool IsMasterKey(std::wstring_view Section, std::wstring_view Key)
 {
-    return SameText(Section, s_GlobalInfo) && SameText(Key, s_MasterBitmap);
+    static const std::wstring_view global = s_GlobalInfo, master = s_MasterBitmap;
+    return SameText(Section, global) && SameText(Key, master);
 }
 
 // A copy of Source in 24 bits, with its transparency settings.
@@ -174,15 +175,14 @@ const TsDescriptionEntries& TsSkinLoader::Entries()
 
 void TsSkinLoader::AddDescriptionImages()
 {
-    const UnicodeString none;
     // At most an image a key: the table is not regrown as it fills.
     FSkin.ma.reserve(FSkin.ma.size() + Entries().Items.size());
     for (const TsDescriptionEntry& e : Entries())
         if (!IsMasterKey(e.Section, e.Key))
-            AddImage(e.Section, e.Key, e.HasValue ? e.Value : none);
+            AddImage(e.Section, e.Key, e.HasValue ? e.Value : std::wstring_view());
 }
 
-void TsSkinLoader::AddImage(std::wstring_view Section, std::wstring_view Key, const UnicodeString& Value)
+void TsSkinLoader::AddImage(std::wstring_view Section, std::wstring_view Key, std::wstring_view Value)
 {
     if (IsTextKey(Key))
         return;
@@ -191,7 +191,7 @@ void TsSkinLoader::AddImage(std::wstring_view Section, std::wstring_view Key, co
         v = ParseImageValue(Value);
     } catch (const EConvertError& e) {
         throw EConvertError(L"Skin section " + UnicodeString(Section) + L", key " + UnicodeString(Key) + L" (" +
-                            QuotedValue(Value) + L"): " + QuotedValue(e.Message()));
+                            QuotedValue(UnicodeString(Value)) + L"): " + QuotedValue(e.Message()));
     }
     // Patterns are read by the pattern loader; most values are no image.
     if (v.Form == ifJpeg || v.Form == ifNone)

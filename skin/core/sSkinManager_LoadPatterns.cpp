@@ -41,9 +41,9 @@ void TsSkinLoader::AddDescriptionPatterns()
     for (const TsDescriptionEntry& e : Entries()) {
         // Most values are numbers, colours or images: without a "." they
         // name no file and need no upper-cased copy.
-        if (!e.HasValue || e.Value.find(L'.') == UnicodeString::npos)
+        if (!e.HasValue || e.Value.find(L'.') == std::wstring_view::npos)
             continue;
-        const UnicodeString& value = e.Value;
+        const UnicodeString value(e.Value);
         // The system's upper-casing is slow; the extension test needs none.
         if (!IsJpegName(UpperCase(value)))
             continue;

@@ -219,42 +219,33 @@ TColor TsSkinTables::GetHighLightFontColor() const
 }
 
 TsTableIndex::TsTableIndex(const TsSkinTables& Tables)
-    : FTables(Tables),
-      // Room for a node and a bucket of every name, so that one block serves.
-      FPool(64 * (Tables.gd.size() + Tables.ma.size()) + 256),
-      FSections(&FPool),
-      FFirstMask(&FPool),
-      FNextMask(Tables.ma.size(), -1)
+    : FTables(Tables), FSections(Tables.gd.size()), FFirstMask(Tables.ma.size()), FNextMask(Tables.ma.size(), -1)
 {
     const TsGeneralDataArray& gd = Tables.gd;
-    FSections.reserve(gd.size());
     for (size_t i = 0; i < gd.size(); ++i)
-        FSections.emplace(gd[i].ClassName, static_cast<int>(i));
+        FSections.Add(gd[i].ClassName, static_cast<int>(i));
     // Linked from the last entry back, so that each section's list keeps
     // the order of ma.
     const TsMaskArray& ma = Tables.ma;
-    FFirstMask.reserve(ma.size());
     for (size_t i = ma.size(); i-- > 0;) {
-        const auto [it, added] = FFirstMask.emplace(ma[i].ClassName, static_cast<int>(i));
-        if (!added) {
-            FNextMask[i] = it->second;
-            it->second = static_cast<int>(i);
+        const int first = FFirstMask.Add(ma[i].ClassName, static_cast<int>(i));
+        if (first != static_cast<int>(i)) {
+            FNextMask[i] = first;
+            FFirstMask.Set(ma[i].ClassName, static_cast<int>(i));
         }
     }
 }
 
 int TsTableIndex::SkinIndex(std::wstring_view Section) const
 {
-    const auto it = FSections.find(Section);
-    return it == FSections.end() ? -1 : it->second;
+    return FSections.Find(Section);
 }
 
 int TsTableIndex::MaskIndex(std::wstring_view Section, std::wstring_view Key) const
 {
     if (Section.empty())
         return -1;
-    const auto it = FFirstMask.find(Section);
-    for (int i = it == FFirstMask.end() ? -1 : it->second; i >= 0; i = FNextMask[static_cast<size_t>(i)])
+    for (int i = FFirstMask.Find(Section); i >= 0; i = FNextMask[static_cast<size_t>(i)])
         if (FTables.ma[static_cast<size_t>(i)].PropertyName == Key)
             return i;
     return -1;
@@ -266,13 +257,43 @@ int TsTableIndex::MaskIndex(int Index, std::wstring_view Section, std::wstring_v
                           [this, Key](std::wstring_view s) { return MaskIndex(s, Key); });
 }
 
+void TsTableIndex::ChainMasks(int Index, std::wstring_view Section, std::vector<int>& Firsts) const
+{
+    // The search itself, told that nothing matches, passes every section.
+    Firsts.clear();
+    FindInSections(FTables.gd, Index, Section, [this](std::wstring_view p) { return SkinIndex(p); },
+                   [this, &Firsts](std::wstring_view s) {
+                       Firsts.push_back(FFirstMask.Find(s));
+                       return -1;
+                   });
+}
+
+int TsTableIndex::MaskIndex(const std::vector<int>& Firsts, std::wstring_view Key) const
+{
+    for (const int first : Firsts)
+        for (int i = first; i >= 0; i = FNextMask[static_cast<size_t>(i)])
+            if (FTables.ma[static_cast<size_t>(i)].PropertyName == Key)
+                return i;
+    return -1;
+}
+
 void TsSkinTables::InitConstantIndexes()
 {
     TConstantSkinData& c = ConstData;
     const TsTableIndex tables(*this);
     auto idx = [&tables](const wchar_t* section) { return static_cast<int16_t>(tables.SkinIndex(section)); };
-    auto mask = [&tables](int index, const wchar_t* section, const wchar_t* key) {
-        return static_cast<int16_t>(tables.MaskIndex(index, section, key));
+    // Keys of one section mostly come one after another: its chain is
+    // walked once for them.
+    std::vector<int> chain;
+    int chainIndex = -2;
+    const wchar_t* chainSection = nullptr;
+    auto mask = [&](int index, const wchar_t* section, const wchar_t* key) {
+        if (index != chainIndex || section != chainSection) {
+            tables.ChainMasks(index, section, chain);
+            chainIndex = index;
+            chainSection = section;
+        }
+        return static_cast<int16_t>(tables.MaskIndex(chain, key));
     };
 
     // Check boxes, radio buttons and the extended border of GLOBALINFO.

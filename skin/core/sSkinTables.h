@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "skin/core/sMaskData.h"
+#include "skin/core/sNameIndex.h"
 #include "skin/core/sStyleSimply.h"
 
 // What the painting engine keeps of one skin between paints (finished
@@ -94,15 +95,18 @@ public:
     int MaskIndex(std::wstring_view Section, std::wstring_view Key) const;
     // As GetMaskIndex with parents.
     int MaskIndex(int Index, std::wstring_view Section, std::wstring_view Key) const;
+    // The sections MaskIndex(Index, Section, Key) searches, in its order (the
+    // first ma entry of each, -1 for one without), so that several keys of
+    // one section are looked up without walking its chain again.
+    void ChainMasks(int Index, std::wstring_view Section, std::vector<int>& Firsts) const;
+    // As MaskIndex over the sections of ChainMasks.
+    int MaskIndex(const std::vector<int>& Firsts, std::wstring_view Key) const;
 
 private:
     const TsSkinTables& FTables;
-    // The maps' nodes and buckets, taken from one block: an index is built
-    // a few times on every skin load.
-    std::pmr::monotonic_buffer_resource FPool;
     // The first gd entry of a name; the first ma entry of a section, and
     // for each ma entry the next one of the same section (-1 at the end).
-    std::pmr::unordered_map<std::wstring_view, int> FSections;
-    std::pmr::unordered_map<std::wstring_view, int> FFirstMask;
+    TsNameIndex FSections;
+    TsNameIndex FFirstMask;
     std::vector<int> FNextMask;
 };

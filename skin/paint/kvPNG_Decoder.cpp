@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 const uint8_t PNGMagic[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 namespace {
@@ -27,16 +31,16 @@ const wchar_t* const SStreamRead = L"Stream read error";
 // claims, so that a damaged length cannot force a large allocation.
 constexpr uint32_t KReadPiece = 64 * 1024;
 // Image data is inflated in blocks of up to this size (many rows per call).
-constexpr uint64_t KInflateBlock = 128 * 1024;
+constexpr uint64_t KInflateBlock = 256 * 1024;
 // Deflate cannot expand data by more than this factor.
 constexpr uint64_t KMaxInflateRatio = 1032;
 // The PNG format's limit for chunk lengths, widths and heights.
 constexpr uint32_t KMaxPNGValue = 0x7FFFFFFF;
 
-// The CRC table from the polynomial's exponents, with seven derived tables
-// so that eight bytes go through per round.
+// The CRC table from the polynomial's exponents, with fifteen derived tables
+// so that sixteen bytes go through per round.
 struct TCrcTables {
-    uint32_t T[8][256];
+    uint32_t T[16][256];
     TCrcTables()
     {
         static const int exponents[] = {0, 1, 2, 4, 5, 7, 8, 10, 11, 12, 16, 22, 23, 26};
@@ -49,7 +53,7 @@ struct TCrcTables {
                 c = c & 1 ? poly ^ (c >> 1) : c >> 1;
             T[0][n] = c;
         }
-        for (int t = 1; t < 8; ++t)
+        for (int t = 1; t < 16; ++t)
             for (uint32_t n = 0; n < 256; ++n)
                 T[t][n] = (T[t - 1][n] >> 8) ^ T[0][T[t - 1][n] & 0xFF];
     }
@@ -102,11 +106,13 @@ uint32_t UpdateCrc(uint32_t Crc, const void* Buffer, size_t Length)
     const TCrcTables& t = CrcTables();
     const uint8_t* p = static_cast<const uint8_t*>(Buffer);
     uint32_t c = ~Crc;
-    for (; Length >= 8; Length -= 8, p += 8) {
-        const uint32_t lo = c ^ (p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-        const uint32_t hi = p[4] | uint32_t(p[5]) << 8 | uint32_t(p[6]) << 16 | uint32_t(p[7]) << 24;
-        c = t.T[7][lo & 0xFF] ^ t.T[6][(lo >> 8) & 0xFF] ^ t.T[5][(lo >> 16) & 0xFF] ^ t.T[4][lo >> 24] ^
-            t.T[3][hi & 0xFF] ^ t.T[2][(hi >> 8) & 0xFF] ^ t.T[1][(hi >> 16) & 0xFF] ^ t.T[0][hi >> 24];
+    auto word = [](const uint8_t* P) { return P[0] | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24; };
+    for (; Length >= 16; Length -= 16, p += 16) {
+        const uint32_t w0 = c ^ word(p), w1 = word(p + 4), w2 = word(p + 8), w3 = word(p + 12);
+        c = (t.T[15][w0 & 0xFF] ^ t.T[14][(w0 >> 8) & 0xFF] ^ t.T[13][(w0 >> 16) & 0xFF] ^ t.T[12][w0 >> 24]) ^
+            (t.T[11][w1 & 0xFF] ^ t.T[10][(w1 >> 8) & 0xFF] ^ t.T[9][(w1 >> 16) & 0xFF] ^ t.T[8][w1 >> 24]) ^
+            (t.T[7][w2 & 0xFF] ^ t.T[6][(w2 >> 8) & 0xFF] ^ t.T[5][(w2 >> 16) & 0xFF] ^ t.T[4][w2 >> 24]) ^
+            (t.T[3][w3 & 0xFF] ^ t.T[2][(w3 >> 8) & 0xFF] ^ t.T[1][(w3 >> 16) & 0xFF] ^ t.T[0][w3 >> 24]);
     }
     for (; Length > 0; --Length, ++p)
         c = t.T[0][(c ^ *p) & 0xFF] ^ (c >> 8);
@@ -251,6 +257,149 @@ void UnfilterSub(const uint8_t* Line, uint8_t* T, int N)
         T[i] = uint8_t(Line[i] + T[i - B]);
 }
 
+#if defined(__SSE2__)
+// Average and Paeth on pixels of 3 or 4 bytes with SSE2: a pixel at a time
+// (each waits for the one on its left), all its bytes at once, without a
+// branch per byte.  Pixels of 3 bytes are moved through 4-byte words
+// within the row; the last pixel through a copy.
+template <int B>
+inline __m128i LoadPixel(const uint8_t* P)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, P, B);
+    return _mm_cvtsi32_si128(int(v));
+}
+template <int B>
+inline void StorePixel(uint8_t* P, __m128i V)
+{
+    const uint32_t v = uint32_t(_mm_cvtsi128_si32(V));
+    if constexpr (B == 3) {
+        // Two stores from the register (a 3-byte copy goes through memory).
+        const uint16_t low = uint16_t(v);
+        std::memcpy(P, &low, 2);
+        P[2] = uint8_t(v >> 16);
+    } else {
+        std::memcpy(P, &v, B);
+    }
+}
+
+// Red and blue of the low pixel exchanged (the words' low bytes swapped).
+inline __m128i SwapRedBlue(__m128i V)
+{
+    const __m128i low = _mm_set1_epi32(0x00FF00FF);
+    return _mm_or_si128(_mm_andnot_si128(low, V), _mm_shufflelo_epi16(_mm_and_si128(V, low), 0xB1));
+}
+
+// Red and blue exchanged in the first four B-byte pixels of V.
+template <int B>
+inline __m128i SwapRedBlue4(__m128i V)
+{
+    if constexpr (B == 4) {
+        const __m128i low = _mm_set1_epi32(0x00FF00FF);
+        const __m128i swapped = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_and_si128(V, low), 0xB1), 0xB1);
+        return _mm_or_si128(_mm_andnot_si128(low, V), swapped);
+    } else {
+        // Bytes 0, 3, 6, 9 and 2, 5, 8, 11 change places.
+        const __m128i first = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0, 0);
+        const __m128i third = _mm_slli_si128(first, 2);
+        const __m128i moved = _mm_or_si128(_mm_and_si128(_mm_srli_si128(V, 2), first),
+                                           _mm_and_si128(_mm_slli_si128(V, 2), third));
+        return _mm_or_si128(_mm_andnot_si128(_mm_or_si128(first, third), V), moved);
+    }
+}
+
+// The Paeth predictor of every byte of the low pixel.
+inline __m128i PaethPixel(__m128i A, __m128i B, __m128i C)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(A, zero), b = _mm_unpacklo_epi8(B, zero), c = _mm_unpacklo_epi8(C, zero);
+    const __m128i p = _mm_sub_epi16(b, c), q = _mm_sub_epi16(a, c);
+    auto abs16 = [&](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+    const __m128i pa = abs16(p), pb = abs16(q), pc = abs16(_mm_add_epi16(p, q));
+    // a when pa is the least (ties to a), else b when pb <= pc, else c.
+    const __m128i useB = _mm_cmplt_epi16(pb, pa);
+    __m128i best = _mm_min_epi16(pa, pb);
+    __m128i pred = _mm_or_si128(_mm_and_si128(useB, b), _mm_andnot_si128(useB, a));
+    const __m128i useC = _mm_cmplt_epi16(pc, best);
+    pred = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, pred));
+    return _mm_packus_epi16(pred, pred);
+}
+
+// Filter 3 or 4 over N bytes of B-byte pixels; Swap exchanges red and blue
+// of each pixel of Line first, Prev being swapped already.
+template <int B, bool Swap, int Filter>
+void UnfilterSSE2(const uint8_t* Line, const uint8_t* Prev, uint8_t* T, int N)
+{
+    // Average carries the complement of the left pixel (~v = 255 - v per
+    // byte): floor((a + b) / 2) = ~pavgb(~a, ~b), so ~(x + that) =
+    // pavgb(~a, ~b) - x, and each pixel waits on two instructions only.
+    const __m128i ones = _mm_set1_epi8(-1);
+    __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128(), na = ones;
+    auto pixel = [&](__m128i Raw, __m128i Above) {
+        if constexpr (Swap)
+            Raw = SwapRedBlue(Raw);
+        if constexpr (Filter == 3) {
+            na = _mm_sub_epi8(_mm_avg_epu8(na, _mm_xor_si128(Above, ones)), Raw);
+            return _mm_xor_si128(na, ones);
+        } else {
+            a = _mm_add_epi8(Raw, PaethPixel(a, Above, c));
+            c = Above;
+            return a;
+        }
+    };
+    int i = 0;
+    if constexpr (Filter == 3) {
+        // Four pixels a round while 16 bytes are left: the line and the row
+        // above read (and swapped) at once, the pixels' chain in the low
+        // lanes, the four results stored at once.
+        for (; i + 16 <= N; i += 4 * B) {
+            __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Line + i));
+            if constexpr (Swap)
+                x = SwapRedBlue4<B>(x);
+            const __m128i nb = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Prev + i)), ones);
+            const __m128i p0 = na = _mm_sub_epi8(_mm_avg_epu8(na, nb), x);
+            const __m128i p1 = na = _mm_sub_epi8(_mm_avg_epu8(na, _mm_srli_si128(nb, B)), _mm_srli_si128(x, B));
+            const __m128i p2 = na =
+                _mm_sub_epi8(_mm_avg_epu8(na, _mm_srli_si128(nb, 2 * B)), _mm_srli_si128(x, 2 * B));
+            const __m128i p3 = na =
+                _mm_sub_epi8(_mm_avg_epu8(na, _mm_srli_si128(nb, 3 * B)), _mm_srli_si128(x, 3 * B));
+            if constexpr (B == 4) {
+                const __m128i out = _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(T + i), _mm_xor_si128(out, ones));
+            } else {
+                const __m128i m = _mm_cvtsi32_si128(0xFFFFFF);
+                __m128i out = _mm_or_si128(_mm_and_si128(p0, m), _mm_slli_si128(_mm_and_si128(p1, m), 3));
+                out = _mm_or_si128(out, _mm_slli_si128(_mm_and_si128(p2, m), 6));
+                out = _mm_xor_si128(_mm_or_si128(out, _mm_slli_si128(_mm_and_si128(p3, m), 9)), ones);
+                // Twelve bytes: the next pixel's bytes are not written.
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(T + i), out);
+                Store32(T + i + 8, uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(out, 8))));
+            }
+        }
+    }
+    // Whole words may be read while a full word is left in the row.
+    for (; i + 4 <= N && i + B <= N; i += B)
+        StorePixel<B>(T + i, pixel(_mm_cvtsi32_si128(int(Load32(Line + i))), _mm_cvtsi32_si128(int(Load32(Prev + i)))));
+    for (; i + B <= N; i += B)
+        StorePixel<B>(T + i, pixel(LoadPixel<B>(Line + i), LoadPixel<B>(Prev + i)));
+    // Bytes past the last whole pixel (a row of whole pixels has none).
+    for (; i < N; ++i) {
+        const int left = i >= B ? T[i - B] : 0, above = Prev[i], corner = i >= B ? Prev[i - B] : 0;
+        T[i] = uint8_t(Line[i] + (Filter == 3 ? (left + above) >> 1
+                                              : PaethPredictor(uint8_t(left), uint8_t(above), uint8_t(corner))));
+    }
+}
+
+template <int B, bool Swap>
+void UnfilterSSE2(uint8_t Filter, const uint8_t* Line, const uint8_t* Prev, uint8_t* T, int N)
+{
+    if (Filter == 3)
+        UnfilterSSE2<B, Swap, 3>(Line, Prev, T, N);
+    else
+        UnfilterSSE2<B, Swap, 4>(Line, Prev, T, N);
+}
+#endif
+
 // Picks the instance for the pixel size; bytes per pixel run from 1 to 8.
 template <template <int> class F, class... A>
 void ForBPP(int BPP, A... Args)
@@ -310,9 +459,18 @@ void UnfilterSwapped4(uint8_t Filter, const uint8_t* Line, const uint8_t* Prev, 
             Store32(T + i, AddBytes(SwapRedBlue(Load32(Line + i)), Load32(Prev + i)));
         break;
     case 3:
-        for (; i + 4 <= N; i += 4)
-            Store32(T + i, left = AddBytes(SwapRedBlue(Load32(Line + i)), AverageBytes(left, Load32(Prev + i))));
+    case 4:
+#if defined(__SSE2__)
+        UnfilterSSE2<4, true>(Filter, Line, Prev, T, N);
         break;
+#else
+        if (Filter == 3) {
+            for (; i + 4 <= N; i += 4)
+                Store32(T + i, left = AddBytes(SwapRedBlue(Load32(Line + i)), AverageBytes(left, Load32(Prev + i))));
+            break;
+        }
+        [[fallthrough]];
+#endif
     default:
         // None, Paeth and unknown types (left as they are): swapped first.
         for (; i + 4 <= N; i += 4)
@@ -323,7 +481,68 @@ void UnfilterSwapped4(uint8_t Filter, const uint8_t* Line, const uint8_t* Prev, 
     }
 }
 
+// Unfilters a row whose bytes are the bitmap's own, red and blue exchanged
+// on the way when Swap (in the same pass for 4-byte pixels and for Average
+// and Paeth on 3-byte ones, else by swapping the row in place first).
+void UnfilterDirect(bool Swap, int BPP, uint8_t* Line, const uint8_t* Prev, uint8_t* T, int N)
+{
+    if (Swap && BPP == 4) {
+        UnfilterSwapped4(Line[-1], Line, Prev, T, N);
+        return;
+    }
+#if defined(__SSE2__)
+    if (Swap && BPP == 3 && (Line[-1] == 3 || Line[-1] == 4)) {
+        UnfilterSSE2<3, true>(Line[-1], Line, Prev, T, N);
+        return;
+    }
+#endif
+    if (Swap)
+        SwapRedBlue(Line, BPP, N);
+    ApplyFilter(Line[-1], Line, Prev, T, BPP, N);
+}
+
+// The Count pixels of an interlace pass row (BPP bytes each) to their
+// columns of the bitmap's row: from Start, every Step.
+void ScatterPixels(const uint8_t* Source, uint8_t* Target, uint32_t Start, uint32_t Step, uint32_t Count, int BPP)
+{
+    uint8_t* t = Target + size_t(Start) * BPP;
+    const size_t stride = size_t(Step) * BPP;
+    switch (BPP) {
+    case 1:
+        for (uint32_t i = 0; i < Count; ++i, t += stride)
+            *t = Source[i];
+        break;
+    case 3:
+        for (uint32_t i = 0; i < Count; ++i, t += stride, Source += 3)
+            std::memcpy(t, Source, 3);
+        break;
+    default:
+        for (uint32_t i = 0; i < Count; ++i, t += stride, Source += 4)
+            std::memcpy(t, Source, 4);
+        break;
+    }
+}
+
 } // namespace
+
+void ApplyFilterPlain(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t* Target, int BPP,
+                      int BytesPerRow)
+{
+    BPP = std::clamp(BPP, 1, 8);
+    for (int i = 0; i < BytesPerRow; ++i) {
+        const int a = i >= BPP ? Target[i - BPP] : 0, b = Filter == 0 ? 0 : PrevLine[i],
+                  c = i >= BPP ? PrevLine[i - BPP] : 0;
+        int pred = 0;
+        switch (Filter) {
+        case 1: pred = a; break;
+        case 2: pred = b; break;
+        case 3: pred = (a + b) / 2; break;
+        case 4: pred = PaethPredictor(uint8_t(a), uint8_t(b), uint8_t(c)); break;
+        default: break;
+        }
+        Target[i] = uint8_t(Line[i] + pred);
+    }
+}
 
 void ApplyFilter(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t* Target, int BPP, int BytesPerRow)
 {
@@ -339,8 +558,23 @@ void ApplyFilter(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t
         for (int i = 0; i < BytesPerRow; ++i)
             Target[i] = uint8_t(Line[i] + PrevLine[i]);
         break;
-    case 3: ForBPP<TAverageFilter>(BPP, static_cast<const uint8_t*>(Line), PrevLine, Target, BytesPerRow); break;
-    case 4: ForBPP<TPaethFilter>(BPP, static_cast<const uint8_t*>(Line), PrevLine, Target, BytesPerRow); break;
+    case 3:
+    case 4:
+#if defined(__SSE2__)
+        if (BPP == 3) {
+            UnfilterSSE2<3, false>(Filter, Line, PrevLine, Target, BytesPerRow);
+            break;
+        }
+        if (BPP == 4) {
+            UnfilterSSE2<4, false>(Filter, Line, PrevLine, Target, BytesPerRow);
+            break;
+        }
+#endif
+        if (Filter == 3)
+            ForBPP<TAverageFilter>(BPP, static_cast<const uint8_t*>(Line), PrevLine, Target, BytesPerRow);
+        else
+            ForBPP<TPaethFilter>(BPP, static_cast<const uint8_t*>(Line), PrevLine, Target, BytesPerRow);
+        break;
     default:
         // Unknown filter types leave the bytes as they are.
         if (Target != Line)
@@ -907,14 +1141,7 @@ void TPNGDecoder::DecodeRows(const TBitmapRows& Rows)
         for (uint32_t y = 0; y < height; ++y) {
             uint8_t* line = const_cast<uint8_t*>(ReadRow(row, uint32_t(rowBytes)));
             uint8_t* target = Rows.Row(int(y));
-            const int n = int(rowBytes - 1);
-            if (swap && FSourceBPP == 4) {
-                UnfilterSwapped4(line[0], line + 1, above, target, n);
-            } else {
-                if (swap)
-                    SwapRedBlue(line + 1, FSourceBPP, n);
-                ApplyFilter(line[0], line + 1, above, target, FSourceBPP, n);
-            }
+            UnfilterDirect(swap, FSourceBPP, line + 1, above, target, int(rowBytes - 1));
             above = target;
             Progress(ppsRunning, uint8_t(uint64_t(y) * 100 / height), true, L"");
             ++FProgressRect.Top, ++FProgressRect.Bottom;
@@ -932,6 +1159,11 @@ void TPNGDecoder::DecodeRows(const TBitmapRows& Rows)
         }
         return;
     }
+    // Interlaced pixels of whole bytes that are the bitmap's own: a pass row
+    // is unfiltered in the row buffer (red and blue exchanged on the way)
+    // and its pixels copied to their columns; the last pass, whole rows, is
+    // unfiltered straight into the bitmap against its previous row there.
+    const TDirectRows direct = FIHDR.BitDepth == 8 ? DirectRows() : drNo;
     for (int pass = 0; pass < 7; ++pass) {
         const TAdam7Pass& p = KAdam7[pass];
         if (p.ColumnStart >= width)
@@ -939,15 +1171,27 @@ void TPNGDecoder::DecodeRows(const TBitmapRows& Rows)
         const uint32_t passWidth = (width + p.ColumnIncrement - p.ColumnStart - 1) / p.ColumnIncrement;
         const size_t passBytes = size_t(RowBytes(passWidth));
         std::fill(prev, prev + passBytes, uint8_t(0));
+        const uint8_t* above = prev + 1;
         for (uint32_t y = p.RowStart; y < height; y += p.RowIncrement) {
-            const uint8_t* line = ReadRow(row, uint32_t(passBytes));
-            ApplyFilter(line[0], const_cast<uint8_t*>(line + 1), prev + 1, row + 1, FSourceBPP, int(passBytes - 1));
-            ConvertPixels(row + 1, Rows.Row(int(y)), p.Mask);
+            uint8_t* line = const_cast<uint8_t*>(ReadRow(row, uint32_t(passBytes)));
+            const int n = int(passBytes - 1);
+            if (direct == drNo) {
+                ApplyFilter(line[0], line + 1, prev + 1, row + 1, FSourceBPP, n);
+                ConvertPixels(row + 1, Rows.Row(int(y)), p.Mask);
+                std::swap(row, prev);
+            } else if (p.ColumnIncrement == 1) {
+                uint8_t* target = Rows.Row(int(y));
+                UnfilterDirect(direct == drSwapped, FSourceBPP, line + 1, above, target, n);
+                above = target;
+            } else {
+                UnfilterDirect(direct == drSwapped, FSourceBPP, line + 1, prev + 1, row + 1, n);
+                ScatterPixels(row + 1, Rows.Row(int(y)), p.ColumnStart, p.ColumnIncrement, passWidth, FSourceBPP);
+                std::swap(row, prev);
+            }
             if (pass == 6) {
                 Progress(ppsRunning, uint8_t(std::min<uint64_t>(uint64_t(y + 1) * 100 / height, 100)), true, L"");
                 ++FProgressRect.Top, ++FProgressRect.Bottom;
             }
-            std::swap(row, prev);
         }
     }
 }
@@ -988,22 +1232,43 @@ void TPNGDecoder::PassColumns(uint8_t Mask, uint32_t& Start, uint32_t& Step)
             Start = p.ColumnStart, Step = p.ColumnIncrement;
 }
 
-// Packed palette indexes or grey levels through the expansion table.
+namespace {
+
+// Count pixels of Bits-bit values packed from the high bits of Line, each
+// through Table into a 4-byte pixel, Stride bytes apart: a whole byte's
+// pixels at once, without a test per pixel.
+template <int Bits>
+void ExpandPacked(const uint8_t* Line, uint8_t* T, size_t Stride, uint32_t Count, const uint32_t* Table)
+{
+    constexpr int perByte = 8 / Bits;
+    constexpr unsigned high = (1u << Bits) - 1;
+    uint32_t i = 0;
+    for (; i + perByte <= Count; i += perByte, ++Line)
+        for (int k = 0; k < perByte; ++k, T += Stride)
+            std::memcpy(T, &Table[(*Line >> (8 - Bits * (k + 1))) & high], 4);
+    for (int k = 0; i < Count; ++i, ++k, T += Stride)
+        std::memcpy(T, &Table[(*Line >> (8 - Bits * (k + 1))) & high], 4);
+}
+
+} // namespace
+
+// Packed palette indexes or grey levels through the expansion table (its
+// entries are the pixels' bytes, blue first).
 void TPNGDecoder::ExpandPixels(const uint8_t* Line, uint8_t* Target, uint8_t Mask) const
 {
-    const int bits = FIHDR.BitDepth;
-    const unsigned high = (1u << bits) - 1;
-    const uint32_t* table = FExpandTable.data();
     uint32_t start, step;
     PassColumns(Mask, start, step);
-    int shift = 8 - bits;
-    for (uint32_t x = start; x < FIHDR.Width; x += step) {
-        const uint32_t c = table[(*Line >> shift) & high];
-        uint8_t* t = Target + size_t(x) * 4;
-        t[0] = uint8_t(c), t[1] = uint8_t(c >> 8), t[2] = uint8_t(c >> 16), t[3] = uint8_t(c >> 24);
-        shift -= bits;
-        if (shift < 0)
-            shift = 8 - bits, ++Line;
+    if (start >= FIHDR.Width)
+        return;
+    const uint32_t count = (FIHDR.Width - start + step - 1) / step;
+    uint8_t* t = Target + size_t(start) * 4;
+    const size_t stride = size_t(step) * 4;
+    const uint32_t* table = FExpandTable.data();
+    switch (FIHDR.BitDepth) {
+    case 1: ExpandPacked<1>(Line, t, stride, count, table); break;
+    case 2: ExpandPacked<2>(Line, t, stride, count, table); break;
+    case 4: ExpandPacked<4>(Line, t, stride, count, table); break;
+    default: ExpandPacked<8>(Line, t, stride, count, table); break;
     }
 }
 

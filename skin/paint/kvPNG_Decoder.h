@@ -234,6 +234,8 @@ private:
 
 // Reverses the PNG filter of one row in place (Line == Target).
 void ApplyFilter(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t* Target, int BPP, int BytesPerRow);
+// The same a byte at a time, the plain reference of the faster paths.
+void ApplyFilterPlain(uint8_t Filter, uint8_t* Line, const uint8_t* PrevLine, uint8_t* Target, int BPP, int BytesPerRow);
 uint8_t PaethPredictor(uint8_t a, uint8_t b, uint8_t c);
 
 // Error texts of the reader, with "PNG" in place of the format name.

@@ -54,29 +54,37 @@ std::vector<uint8_t> FilterRow(uint8_t Type, const std::vector<uint8_t>& Row, co
     return out;
 }
 
-// Adam7 data of an 8-bit grey image, each pass row with filter type
-// 2, 3 or 4 in turn, so that every pass starts from a zero previous row.
-std::vector<uint8_t> Adam7Gray8(const std::vector<std::vector<uint8_t>>& Image)
+// Adam7 data of an 8-bit image of Bpp-byte pixels (rows of bytes), the
+// pass rows given the filter types of Types in turn.
+std::vector<uint8_t> Adam7Rows(const std::vector<std::vector<uint8_t>>& Image, int Bpp,
+                               const std::vector<uint8_t>& Types)
 {
     static const int rs[7] = {0, 0, 4, 0, 2, 0, 1}, cs[7] = {0, 4, 0, 2, 0, 1, 0};
     static const int ri[7] = {8, 8, 8, 4, 4, 2, 2}, ci[7] = {8, 8, 4, 4, 2, 2, 1};
-    const int h = int(Image.size()), w = int(Image[0].size());
+    const int h = int(Image.size()), w = int(Image[0].size()) / Bpp;
     std::vector<uint8_t> raw;
-    int n = 0;
+    size_t n = 0;
     for (int p = 0; p < 7; ++p) {
         if (cs[p] >= w)
             continue;
-        std::vector<uint8_t> prev((w - cs[p] + ci[p] - 1) / ci[p], 0);
+        std::vector<uint8_t> prev(size_t((w - cs[p] + ci[p] - 1) / ci[p] * Bpp), 0);
         for (int y = rs[p]; y < h; y += ri[p]) {
             std::vector<uint8_t> row;
             for (int x = cs[p]; x < w; x += ci[p])
-                row.push_back(Image[y][x]);
-            const auto f = FilterRow(uint8_t(2 + n++ % 3), row, prev, 1);
+                row.insert(row.end(), Image[y].begin() + x * Bpp, Image[y].begin() + (x + 1) * Bpp);
+            const auto f = FilterRow(Types[n++ % Types.size()], row, prev, Bpp);
             raw.insert(raw.end(), f.begin(), f.end());
             prev = row;
         }
     }
     return raw;
+}
+
+// Each pass row with filter type 2, 3 or 4 in turn, so that every pass
+// starts from a zero previous row.
+std::vector<uint8_t> Adam7Gray8(const std::vector<std::vector<uint8_t>>& Image)
+{
+    return Adam7Rows(Image, 1, {2, 3, 4});
 }
 
 std::vector<uint8_t> IHDRData(uint32_t W, uint32_t H, uint8_t Depth, uint8_t Type)
@@ -97,6 +105,87 @@ TEST(PngCore, CrcChainsAndMatchesTheStandardCheckValue)
     EXPECT_EQ(UpdateCrc(UpdateCrc(0, text, 4), text + 4, 5), 0xCBF43926u);
     EXPECT_EQ(UpdateCrc(0x12345678, text, 0), 0x12345678u);
     EXPECT_EQ(SwapLong(0x11223344u), 0x44332211u);
+    // Every length around the rounds of sixteen bytes, from odd addresses too.
+    std::mt19937 rng(3);
+    std::vector<uint8_t> data(300);
+    for (auto& v : data)
+        v = uint8_t(rng());
+    for (size_t from : {size_t(0), size_t(1), size_t(7)})
+        for (size_t n = 0; n + from <= data.size(); ++n)
+            ASSERT_EQ(UpdateCrc(0, data.data() + from, n), crc32(0, data.data() + from, uInt(n))) << from << " " << n;
+    EXPECT_EQ(UpdateCrc(UpdateCrc(0, data.data(), 37), data.data() + 37, 200), crc32(0, data.data(), 237));
+}
+
+// The zlib wrapper around the image data, whatever the pieces it comes in:
+// a damaged header is refused, a preset dictionary too.  The check is read
+// only while inflate reaches it: after the last row's data, in the same
+// piece of input.
+TEST(PngCore, TheZlibHeaderAndCheckAreCheckedWhereInflateReachesThem)
+{
+    const std::wstring damaged = L"Cannot load image. Compression error found in PNG file.";
+    const std::wstring incomplete = L"Cannot load image. Image data in PNG file is incomplete.";
+    const std::vector<uint8_t> raw = Gray8Rows(40, 30, 1);
+    const std::vector<uint8_t> z = pngtest::Compress(raw);
+    auto png = [](const std::vector<std::vector<uint8_t>>& Pieces) {
+        Writer w;
+        w.IHDR(40, 30, 8, 0);
+        for (const auto& p : Pieces)
+            w.Chunk("IDAT", p);
+        return w.IEND().Bytes;
+    };
+    auto split = [](const std::vector<uint8_t>& Z, size_t Piece) {
+        std::vector<std::vector<uint8_t>> pieces;
+        for (size_t i = 0; i < Z.size(); i += Piece)
+            pieces.emplace_back(Z.begin() + long(i), Z.begin() + long(std::min(i + Piece, Z.size())));
+        return pieces;
+    };
+    // A header with the given first byte and flags, its check bits made right.
+    auto header = [&](uint8_t Cmf, uint8_t Flags) {
+        std::vector<uint8_t> h = z;
+        h[0] = Cmf;
+        h[1] = uint8_t(Flags & 0xE0);
+        h[1] = uint8_t(h[1] + (31 - (Cmf * 256 + h[1]) % 31) % 31);
+        return h;
+    };
+    std::vector<uint8_t> badCheck = z;
+    badCheck.back() ^= 1;
+    const std::vector<uint8_t> body(z.begin(), z.end() - 4), check(z.end() - 4, z.end());
+    std::vector<uint8_t> badCheckAlone = check;
+    badCheckAlone.back() ^= 1;
+    std::vector<uint8_t> badBits = z;
+    badBits[1] ^= 1;
+    const std::vector<uint8_t> dictionary = header(0x78, 0xA0);
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Data;
+        std::wstring Message; // empty: decodes
+    };
+    const std::vector<Case> cases = {
+        {"whole", png({z}), L""},
+        {"a byte a chunk", png(split(z, 1)), L""},
+        {"the check in a chunk of its own", png({body, check}), L""},
+        {"a wrong check after the data", png({badCheck}), damaged},
+        {"a wrong check in a chunk of its own, never reached", png({body, badCheckAlone}), L""},
+        {"a wrong check a byte a chunk", png(split(badCheck, 1)), L""},
+        {"header check bits", png({badBits}), damaged},
+        {"method 7", png({header(0x77, 0x80)}), damaged},
+        {"a 64K window", png({header(0x88, 0x80)}), damaged},
+        {"a 256-byte window", png({header(0x08, 0x80)}), L""},
+        {"a preset dictionary", png({dictionary}), damaged},
+        {"the stream cut inside the header", png({{0x78}}), incomplete},
+        {"the stream cut inside the dictionary id", png({{dictionary.begin(), dictionary.begin() + 4}}), incomplete},
+    };
+    Decoding whole;
+    whole.Run(png({z}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(MessageOf(c.Data), c.Message);
+        if (c.Message.empty()) {
+            Decoding d;
+            d.Run(c.Data);
+            EXPECT_EQ(d.Image.Bits, whole.Image.Bits);
+        }
+    }
 }
 
 TEST(PngCore, FiltersReverseTheEncodersFilters)
@@ -117,6 +206,76 @@ TEST(PngCore, FiltersReverseTheEncodersFilters)
     uint8_t line[3] = {5, 6, 7}, prev[3] = {1, 1, 1};
     ApplyFilter(9, line, prev, line, 1, 3);
     EXPECT_EQ(line[2], 7);
+}
+
+// The unfiltering paths (word-wise, SSE2 for 3- and 4-byte pixels) give
+// the plain byte-by-byte result for every filter type, pixel size and
+// width, in place and into another row.
+TEST(PngCore, EveryFilterPathMatchesThePlainOneByteForByte)
+{
+    std::mt19937 rng(9);
+    for (int bpp : {1, 2, 3, 4, 6, 8})
+        for (uint8_t type = 0; type <= 5; ++type)
+            for (int pixels : {1, 2, 3, 5, 7, 8, 13, 31, 64, 101}) {
+                const int n = pixels * bpp;
+                std::vector<uint8_t> line(n), prev(n);
+                for (auto& v : line)
+                    v = uint8_t(rng());
+                for (auto& v : prev)
+                    v = uint8_t(rng());
+                std::vector<uint8_t> plain(n), fast(n), inPlace = line;
+                ApplyFilterPlain(type, line.data(), prev.data(), plain.data(), bpp, n);
+                ApplyFilter(type, line.data(), prev.data(), fast.data(), bpp, n);
+                ApplyFilter(type, inPlace.data(), prev.data(), inPlace.data(), bpp, n);
+                ASSERT_EQ(fast, plain) << "bpp " << bpp << " type " << int(type) << " pixels " << pixels;
+                ASSERT_EQ(inPlace, plain) << "bpp " << bpp << " type " << int(type) << " pixels " << pixels;
+            }
+}
+
+// Rows of 8-bit grey, palette, RGB and RGBA are unfiltered straight into
+// the bitmap, red and blue exchanged; interlaced, each pass's pixels land in
+// their columns.  Every filter type over odd sizes.
+TEST(PngCore, RowsOfTheBitmapsOwnBytesAreUnfilteredIntoTheBitmap)
+{
+    std::mt19937 rng(4);
+    std::vector<uint8_t> palette(768);
+    for (auto& v : palette)
+        v = uint8_t(rng());
+    struct Kind {
+        uint8_t ColorType;
+        int Samples;
+    };
+    for (const Kind k : {Kind{0, 1}, Kind{3, 1}, Kind{2, 3}, Kind{6, 4}})
+        for (uint8_t interlace : {0, 1})
+            for (const auto& [w, h] : {std::pair{1, 1}, {3, 12}, {7, 5}, {33, 17}, {2, 9}}) {
+                std::vector<std::vector<uint8_t>> rows(size_t(h), std::vector<uint8_t>(size_t(w * k.Samples)));
+                for (auto& r : rows)
+                    for (auto& v : r)
+                        v = uint8_t(rng());
+                std::vector<uint8_t> raw, prev(size_t(w * k.Samples), 0);
+                if (interlace) {
+                    raw = Adam7Rows(rows, k.Samples, {0, 1, 2, 3, 4});
+                } else {
+                    for (int y = 0; y < h; ++y) {
+                        const auto f = FilterRow(uint8_t(y % 5), rows[size_t(y)], prev, k.Samples);
+                        raw.insert(raw.end(), f.begin(), f.end());
+                        prev = rows[size_t(y)];
+                    }
+                }
+                std::vector<std::pair<std::string, std::vector<uint8_t>>> before;
+                if (k.ColorType == 3)
+                    before.push_back({"PLTE", palette});
+                Decoding d;
+                d.Run(SimplePng(uint32_t(w), uint32_t(h), 8, k.ColorType, raw, before, interlace));
+                ASSERT_EQ(d.Image.Layout.BitsPerPixel, k.Samples * 8);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        for (int c = 0; c < k.Samples; ++c)
+                            ASSERT_EQ(d.Image.Row(y)[x * k.Samples + c],
+                                      rows[size_t(y)][size_t(x * k.Samples + (k.Samples > 1 && c < 3 ? 2 - c : c))])
+                                << int(k.ColorType) << " " << int(interlace) << " " << w << "x" << h << " " << x
+                                << "," << y;
+            }
 }
 
 TEST(PngCore, ChunkNamesIgnoreCaseAndUnknownAncillaryChunksAreSkipped)
@@ -200,6 +359,66 @@ TEST(PngCore, AlphaSurvivesForGreyWithAlphaAndPaletteTransparency)
     Decoding after;
     after.Run(late.Bytes);
     EXPECT_EQ(after.Image.Layout.BitsPerPixel, 8);
+}
+
+// Palette images of 1, 2 and 4 bits with transparency become 32-bit pixels
+// through the expansion table: rows of every width (a part-filled last byte
+// too), plain and interlaced.
+TEST(PngCore, PackedIndexesWithTransparencyExpandToTheirColoursAndAlpha)
+{
+    std::mt19937 rng(12);
+    static const int rs[7] = {0, 0, 4, 0, 2, 0, 1}, cs[7] = {0, 4, 0, 2, 0, 1, 0};
+    static const int ri[7] = {8, 8, 8, 4, 4, 2, 2}, ci[7] = {8, 8, 4, 4, 2, 2, 1};
+    auto pack = [](const std::vector<int>& Values, int Bits) {
+        std::vector<uint8_t> row{0}; // filter type None
+        for (size_t i = 0; i < Values.size(); ++i) {
+            if (i % size_t(8 / Bits) == 0)
+                row.push_back(0);
+            row.back() = uint8_t(row.back() | Values[i] << (8 - Bits * int(i % size_t(8 / Bits) + 1)));
+        }
+        return row;
+    };
+    for (int bits : {1, 2, 4})
+        for (uint8_t interlace : {0, 1})
+            for (int w : {1, 3, 5, 7, 9, 13}) {
+                const int h = 9, colours = 1 << bits;
+                std::vector<uint8_t> plte, trns;
+                for (int i = 0; i < colours * 3; ++i)
+                    plte.push_back(uint8_t(rng()));
+                for (int i = 0; i < colours; ++i)
+                    trns.push_back(uint8_t(rng()));
+                std::vector<std::vector<int>> image(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w)));
+                for (auto& r : image)
+                    for (auto& v : r)
+                        v = int(rng() % unsigned(colours));
+                std::vector<uint8_t> raw;
+                for (int p = 0; p < (interlace ? 7 : 1); ++p) {
+                    const int r0 = interlace ? rs[p] : 0, c0 = interlace ? cs[p] : 0;
+                    const int rstep = interlace ? ri[p] : 1, cstep = interlace ? ci[p] : 1;
+                    if (c0 >= w)
+                        continue;
+                    for (int y = r0; y < h; y += rstep) {
+                        std::vector<int> values;
+                        for (int x = c0; x < w; x += cstep)
+                            values.push_back(image[size_t(y)][size_t(x)]);
+                        const auto row = pack(values, bits);
+                        raw.insert(raw.end(), row.begin(), row.end());
+                    }
+                }
+                Decoding d;
+                d.Run(SimplePng(uint32_t(w), uint32_t(h), uint8_t(bits), 3, raw, {{"PLTE", plte}, {"tRNS", trns}},
+                                interlace));
+                ASSERT_EQ(d.Image.Layout.BitsPerPixel, 32);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const int v = image[size_t(y)][size_t(x)];
+                        const uint8_t* px = d.Image.Row(y) + x * 4;
+                        ASSERT_EQ(std::vector<uint8_t>(px, px + 4),
+                                  (std::vector<uint8_t>{plte[size_t(v * 3 + 2)], plte[size_t(v * 3 + 1)],
+                                                        plte[size_t(v * 3)], trns[size_t(v)]}))
+                            << bits << " " << int(interlace) << " " << w << " " << x << "," << y;
+                    }
+            }
 }
 
 TEST(PngCore, ColourKeyFromTRNSComparesTheStoredSamples)

@@ -56,7 +56,7 @@ TEST(DescriptionIndex, EveryKeyIsVisitedInOrderWithWhatReadStringGives)
     TDescription d;
     std::vector<std::wstring> seen;
     for (const TsDescriptionEntry& e : ReadEntries(&d.Ini)) {
-        const UnicodeString value = e.HasValue ? e.Value : UnicodeString(L"<none>");
+        const UnicodeString value = e.HasValue ? UnicodeString(e.Value) : UnicodeString(L"<none>");
         const UnicodeString section(e.Section), key(e.Key);
         seen.push_back(section + L"." + key + L"=" + value);
         EXPECT_EQ(value, d.Ini.ReadString(section, key, L"<none>"));
@@ -84,7 +84,7 @@ TEST(DescriptionIndex, EntriesOfADescriptionOnDiskOutliveTheReading)
     const TsDescriptionEntries entries = ReadEntries(&ini);
     std::vector<std::wstring> seen;
     for (const TsDescriptionEntry& e : entries)
-        seen.push_back(UnicodeString(e.Section) + L"." + UnicodeString(e.Key) + L"=" + e.Value);
+        seen.push_back(UnicodeString(e.Section) + L"." + UnicodeString(e.Key) + L"=" + UnicodeString(e.Value));
     EXPECT_EQ(seen, (std::vector<std::wstring>{L"BUTTON.COLOR=10", L"BUTTON.LONGER_KEY_NAME=a much longer value",
                                                L"ANOTHER_SECTION.PARENTCLASS=BUTTON"}));
 }
