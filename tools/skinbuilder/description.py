@@ -69,6 +69,8 @@ SECTIONS = [
         ("BORDERSMASK", None),
     ]),
     ("SPEEDBUTTON_SMALL", [("PARENTCLASS", "BUTTON")]),
+    # Speed buttons that are not flat (the library's and the listed ones).
+    ("SPEEDBUTTON", [("PARENTCLASS", "BUTTON")]),
     ("MAINMENU", [
         ("COLOR", _c(P.MENU_SURFACE)), ("FONTCOLOR", _c(P.TEXT)), ("BORDERSMASK", None),
     ]),

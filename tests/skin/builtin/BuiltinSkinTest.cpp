@@ -105,19 +105,20 @@ TEST(BuiltinSkinDescription, HoldsEveryValueOfTheMinimumSet)
     }
 }
 
-// The viewer's windows and the constant-index table find every section
-// they look up, so nothing falls back to the unskinned look.
+// The viewer's windows, the constant-index table and the library's
+// controls (speed buttons) find every section they look up, so nothing
+// falls back to the unskinned look.
 TEST(BuiltinSkinDescription, HasEverySectionTheViewerAndTheConstantIndexesUse)
 {
     TMemIniFile ini(Path(L"builtin/Options.dat"));
     const std::vector<std::wstring> have = Sections(ini);
     EXPECT_EQ(std::set<std::wstring>(have.begin(), have.end()).size(), have.size()) << "a section twice";
     for (const wchar_t* s :
-         {L"GLOBALINFO", L"FORM", L"FORMTITLE", L"DIALOG", L"BUTTON", L"SPEEDBUTTON_SMALL", L"MAINMENU",
-          L"MENUITEM", L"ICOLINE", L"TOOLBAR", L"DIVIDERV", L"SCROLLBAR1H", L"SCROLLBAR2H", L"SCROLLBAR1V",
-          L"SCROLLBAR2V", L"SCROLLBTNLEFT", L"SCROLLBTNRIGHT", L"SCROLLBTNTOP", L"SCROLLBTNBOTTOM",
-          L"SCROLLSLIDERH", L"SCROLLSLIDERV", L"CHECKBOX", L"TABTOP", L"TABBOTTOM", L"TABLEFT", L"TABRIGHT",
-          L"COMBOBTN", L"COMBOBOX", L"EDIT"})
+         {L"GLOBALINFO", L"FORM", L"FORMTITLE", L"DIALOG", L"BUTTON", L"SPEEDBUTTON_SMALL", L"SPEEDBUTTON",
+          L"MAINMENU", L"MENUITEM", L"ICOLINE", L"TOOLBAR", L"DIVIDERV", L"SCROLLBAR1H", L"SCROLLBAR2H",
+          L"SCROLLBAR1V", L"SCROLLBAR2V", L"SCROLLBTNLEFT", L"SCROLLBTNRIGHT", L"SCROLLBTNTOP",
+          L"SCROLLBTNBOTTOM", L"SCROLLSLIDERH", L"SCROLLSLIDERV", L"CHECKBOX", L"TABTOP", L"TABBOTTOM",
+          L"TABLEFT", L"TABRIGHT", L"COMBOBTN", L"COMBOBOX", L"EDIT"})
         EXPECT_NE(std::find(have.begin(), have.end(), s), have.end()) << s;
     // Left out on purpose: no caption frame, title bar strip, extended
     // border or glow pictures.

@@ -312,7 +312,9 @@ TEST_F(SpeedButtons, WithoutTheSectionTheButtonIsUnskinnedButHearsTheMouse)
     auto* b = New<TsSpeedButton>(Form.get());
     b->SetBounds(20, 20, 60, 24);
     b->SetParent(Form.get());
-    EXPECT_FALSE(b->SkinData()->Skinned()) << "the built-in skin has no SPEEDBUTTON section";
+    EXPECT_TRUE(b->SkinData()->Skinned()) << "the built-in skin's SPEEDBUTTON section";
+    b->SkinData()->SetSkinSection(L"NOSUCHSECTION");
+    EXPECT_FALSE(b->SkinData()->Skinned()) << "a section the skin lacks";
     int entered = 0;
     struct TCounter {
         int* N;
