@@ -257,7 +257,7 @@ void TsCommonComboBox::WMPaint(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
     if (!SkinnedAndReadyForPaint()) {
-        TsCommonCombo::MessageHandlers(Message);
+        TsCommonCombo::WMPaint(Message);
         return;
     }
     const TsGeneralData& g = d->GetSkinManager()->gd[std::size_t(d->SkinIndex)];
