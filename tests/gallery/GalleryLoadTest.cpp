@@ -25,8 +25,8 @@
 #include <memory>
 
 #include "Gallery.h"
-#include "classlib/controls/Dialogs.h"
 #include "GalleryLook.h"
+#include "classlib/controls/Dialogs.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/kvDials.h"
 #include "skin/manager/ManagerFixture.h"
@@ -88,16 +88,21 @@ protected:
         ::ScreenToClient(w, &p);
         ::SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
     }
-    // The cursor off every control, and what the mouse started allowed to end.
-    void Settle(TGallery* G)
+    // The cursor off every control, and what the mouse started (the hot
+    // controls' fades) allowed to end: the messages pumped until no more
+    // timers run than Timers, or a generous while has passed (the count
+    // that follows then tells of the timer left).
+    void Settle(TGallery& G, int Timers)
     {
         Input.Cursor = Away;
-        if (G)
-            ::SendMessageW(G->Form()->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
-        for (int i = 0; i < 50; ++i) {
+        ::SendMessageW(G.Form()->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+        for (int i = 0; i < 400; ++i) {
             Pump(1);
-            ::Sleep(2);
+            ::Sleep(5);
+            if (i % 10 == 9 && CountResources().Timers <= Timers)
+                break;
         }
+        Pump(3);
     }
     const TPoint Away{1270, 1010};
 };
@@ -109,6 +114,7 @@ protected:
 TEST_F(GalleryLoad, SkinChangesWithTheMouseOverTheControls)
 {
     TGallery g(Manager.get(), TPoint(10, 10));
+    const int timers = CountResources().Timers;
     const std::vector<TGalleryItem>& items = g.Items();
     size_t next = 0;
     auto change = [&](int Step) {
@@ -130,14 +136,14 @@ TEST_F(GalleryLoad, SkinChangesWithTheMouseOverTheControls)
     // Warm-up: every step twice, the mouse over a few controls.
     for (int i = 0; i < 6; ++i)
         change(i);
-    Settle(&g);
+    Settle(g, timers);
     const TResourceCount before = CountResources();
     const SIZE_T memory = PrivateBytes();
 
     constexpr int Changes = 150;
     for (int i = 0; i < Changes; ++i)
         change(i);
-    Settle(&g);
+    Settle(g, timers);
     EXPECT_TRUE(Manager->Active());
     EXPECT_EQ(Manager->HueOffset(), 0);
     EXPECT_TRUE(NoResourceGrowth(before, CountResources(), Slack));
@@ -152,13 +158,7 @@ TEST_F(GalleryLoad, SkinChangesWithTheMouseOverTheControls)
     const TPhoto photo = TPhoto::OfScreen(fr);
     for (const TGalleryItem& item : items) {
         SCOPED_TRACE(item.Kind->Name);
-        const TRect r = g.ScreenRect(item);
-        const wchar_t* shows = item.Kind->Shows ? item.Kind->Shows : item.Kind->Section;
-        std::unordered_set<uint32_t> colours =
-            SectionColours(Manager.get(), shows, TSize{r.Width(), r.Height()}, item.Kind->Glyph, GroundOf(g, item));
-        if (item.Kind->OwnColour != clNone)
-            colours.insert(RgbOf(item.Kind->OwnColour));
-        EXPECT_TRUE(ShowsSection(photo, r, colours));
+        EXPECT_TRUE(ShowsItsSection(g, item, photo));
     }
 }
 
@@ -191,10 +191,11 @@ TEST_F(GalleryLoad, TheFormFreedAndMadeAgain)
 TEST_F(GalleryLoad, EveryPopupOpenedAndClosedAgain)
 {
     TGallery g(Manager.get(), TPoint(10, 10));
+    const int timers = CountResources().Timers;
     const auto nothing = [](HWND) {};
     for (const TGalleryPopup& p : GalleryPopups())
         ASSERT_TRUE(p.Show(g, nothing)) << p.Name;
-    Settle(&g);
+    Settle(g, timers);
     const TResourceCount before = CountResources();
     const SIZE_T memory = PrivateBytes();
 
@@ -205,7 +206,7 @@ TEST_F(GalleryLoad, EveryPopupOpenedAndClosedAgain)
             shown += p.Show(g, nothing);
         EXPECT_EQ(shown, Times) << p.Name;
     }
-    Settle(&g);
+    Settle(g, timers);
     EXPECT_TRUE(NoResourceGrowth(before, CountResources(), Slack));
     EXPECT_LT(PrivateBytes(), memory + 1 * MB) << "grew by " << (PrivateBytes() - memory) / 1024 << " KB";
 }

@@ -210,4 +210,15 @@ testing::AssertionResult ShowsSection(const TPhoto& Photo, const TRect& Area,
                                        << " wanted, " << Colours.size() << " colours), " << black << " black";
 }
 
+testing::AssertionResult ShowsItsSection(const TGallery& G, const TGalleryItem& Item, const TPhoto& Photo)
+{
+    const TRect r = G.ScreenRect(Item);
+    const TGalleryKind& k = *Item.Kind;
+    std::unordered_set<uint32_t> colours = SectionColours(G.Manager(), k.Shows ? k.Shows : k.Section,
+                                                          TSize{r.Width(), r.Height()}, k.Glyph, GroundOf(G, Item));
+    if (k.OwnColour != clNone)
+        colours.insert(RgbOf(k.OwnColour));
+    return ShowsSection(Photo, r, colours);
+}
+
 } // namespace gallery

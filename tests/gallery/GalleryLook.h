@@ -55,4 +55,8 @@ int ShownSection(const TGallery& G, const TGalleryItem& Item);
 testing::AssertionResult ShowsSection(const TPhoto& Photo, const TRect& Area,
                                       const std::unordered_set<uint32_t>& Colours);
 
+// The same for a control of the gallery: the colours of the section its
+// kind shows, in the manager's skin now, over what lies behind it.
+testing::AssertionResult ShowsItsSection(const TGallery& G, const TGalleryItem& Item, const TPhoto& Photo);
+
 } // namespace gallery

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "Gallery.h"
-#include "classlib/controls/Dialogs.h"
 #include "GalleryLook.h"
+#include "classlib/controls/Dialogs.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/kvDials.h"
 #include "skin/manager/ManagerFixture.h"
@@ -88,17 +88,9 @@ TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
         for (const TGalleryItem& item : g.Items()) {
             SCOPED_TRACE(item.Kind->Name);
             const int shown = ShownSection(g, item);
-            EXPECT_TRUE(Manager->IsValidSkinIndex(shown)) << "skinned";
-            if (Manager->IsValidSkinIndex(shown)) {
-                EXPECT_EQ(Manager->gd[size_t(shown)].ClassName, UnicodeString(item.Kind->Section));
-            }
-            const TRect r = g.ScreenRect(item);
-            const wchar_t* shows = item.Kind->Shows ? item.Kind->Shows : item.Kind->Section;
-            std::unordered_set<uint32_t> colours = SectionColours(
-                Manager.get(), shows, TSize{r.Width(), r.Height()}, item.Kind->Glyph, GroundOf(g, item));
-            if (item.Kind->OwnColour != clNone)
-                colours.insert(RgbOf(item.Kind->OwnColour));
-            EXPECT_TRUE(ShowsSection(photo, r, colours));
+            ASSERT_TRUE(Manager->IsValidSkinIndex(shown)) << "skinned";
+            EXPECT_EQ(Manager->gd[size_t(shown)].ClassName, UnicodeString(item.Kind->Section));
+            EXPECT_TRUE(ShowsItsSection(g, item, photo));
         }
     }
 }
