@@ -501,6 +501,24 @@ TsGrip::TsGrip(TComponent* AOwner) : TsPanel(AOwner)
     SetWidth(20);
 }
 
+void TsGrip::SetLinkedControl(TWinControl* Value)
+{
+    if (FLinkedControl == Value)
+        return;
+    if (FLinkedControl)
+        FLinkedControl->RemoveFreeNotification(this);
+    FLinkedControl = Value;
+    if (FLinkedControl)
+        FLinkedControl->FreeNotification(this);
+}
+
+void TsGrip::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TsPanel::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FLinkedControl)
+        FLinkedControl = nullptr;
+}
+
 void TsGrip::Paint()
 {
     PaintGrip(Canvas()->Handle());
@@ -520,14 +538,14 @@ void TsGrip::PaintGrip(HDC dc)
         return;
     FCommonData->BGChanged = false;
     const TRect all(0, 0, Width(), Height());
-    if (Transparent && LinkedControl) {
+    if (Transparent && FLinkedControl) {
         TkvBGInfo info;
-        GetBGInfo(&info, LinkedControl, false);
+        GetBGInfo(&info, FLinkedControl, false);
         TCacheInfo ci = BGInfoToCI(&info);
         if (ci.Ready && ci.Bmp) {
             // The bottom-right corner of what lies behind the linked
             // control's client area, clipped to the bitmap.
-            const TRect client = LinkedControl->ClientRect();
+            const TRect client = FLinkedControl->ClientRect();
             int sx = ci.X + client.Width() - Width();
             int sy = ci.Y + client.Height() - Height();
             TRect src(sx, sy, sx + Width(), sy + Height());

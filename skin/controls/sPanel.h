@@ -125,14 +125,18 @@ class TsGrip : public TsPanel {
 public:
     explicit TsGrip(TComponent* AOwner);
     bool Transparent = false;
-    TWinControl* LinkedControl = nullptr;  // not owned
+    // Not owned; forgotten when it is freed first.
+    TWinControl* LinkedControl() const { return FLinkedControl; }
+    void SetLinkedControl(TWinControl* Value);
     void OurPaint(HDC DC = nullptr, bool SendUpdated = true) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
     void Paint() override;
 
 private:
     void PaintGrip(HDC DC);
+    TWinControl* FLinkedControl = nullptr;
 };
 
 // One cell of a colour grid.

@@ -432,9 +432,12 @@ void TsCustomComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclasse
     if (FReadOnly && ChildRefuses(Message.Msg))
         return;
     TsCommonData* d = FCommonData;
-    if (d && d->Skinned() && ControlIsReady(this) && Style() != csSimple && !IsFocusedNow() && Enabled() &&
-        !FReadOnly) {
-        // The children draw nothing: the cached picture shows through.
+    // Only the edit part lies inside the control's picture: the dropped
+    // list is a window of its own (the class library hands its messages
+    // here too) and always paints itself.
+    if (d && d->Skinned() && ControlIsReady(this) && Style() != csSimple && ComboWnd == EditHandle() &&
+        !IsFocusedNow() && Enabled() && !FReadOnly) {
+        // The edit draws nothing: the cached picture shows through.
         switch (Message.Msg) {
         case WM_PAINT: {
             PAINTSTRUCT ps{};

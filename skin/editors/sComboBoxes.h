@@ -317,8 +317,10 @@ protected:
 private:
     bool SkinnedAndReadyForPaint();
     bool ReadOnlySwallows(UINT Msg) const;
-    void WMPaint(TMessage& Message);
-    void WMEraseBkgnd(TMessage& Message);
+    // They replace the class library's handlers of the same names: without
+    // the skin they go on to those by name, never back through WndProc.
+    void WMPaint(TMessage& Message) override;
+    void WMEraseBkgnd(TMessage& Message) override;
     void CNDrawItem(TMessage& Message);
     void MouseDown(TMessage& Message);
     void BackSpace();

@@ -262,7 +262,7 @@ void TsScrollBox::WMNCPaint(TMessage& Message)
 void TsScrollBox::WMEraseBkgnd(TMessage& Message)
 {
     if (!FCommonData->Skinned()) {
-        TScrollingWinControl::WndProc(Message);
+        TScrollingWinControl::WMEraseBkgnd(Message);
         return;
     }
     Message.Result = 1;

@@ -80,7 +80,9 @@ private:
     bool SkinnedCommand(TMessage& Message);
     bool SkinnedMessage(TMessage& Message);
     void WMNCPaint(TMessage& Message);
-    void WMEraseBkgnd(TMessage& Message);
+    // Replaces the class library's handler: without the skin it goes on to
+    // that one by name, never back through WndProc.
+    void WMEraseBkgnd(TMessage& Message) override;
     void WMPrint(TMessage& Message);
     void ScrollBegin(const TMessage& Message);
     void ScrollEnd(const TMessage& Message);

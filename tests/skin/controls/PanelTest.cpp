@@ -309,7 +309,7 @@ TEST_F(Panels, GripCopiesTheCornerBehindItsLinkedControlClipped)
     linked->SkinData()->SetSkinSection(L"DRAGBAR");  // cached: it answers with its picture
     TsGrip* grip = NewPanel<TsGrip>(Form.get(), TRect(200, 150, 220, 170));
     grip->Transparent = true;
-    grip->LinkedControl = linked;
+    grip->SetLinkedControl(linked);
     auto b = Painted();
     SaveArtifact(b.get(), "panels_grip.png");
     // The grip shows the bottom-right 20 x 20 of the linked panel's picture:
@@ -319,6 +319,20 @@ TEST_F(Panels, GripCopiesTheCornerBehindItsLinkedControlClipped)
     // With an offset that reaches past the bitmap nothing is read beyond it.
     linked->SetBounds(90, 70, 60, 60);
     Painted();
+}
+
+TEST_F(Panels, GripForgetsALinkedControlThatIsFreedFirst)
+{
+    TsPanel* linked = NewPanel<TsPanel>(Form.get(), TRect(10, 10, 110, 90));
+    TsGrip* grip = NewPanel<TsGrip>(Form.get(), TRect(200, 150, 220, 170));
+    grip->Transparent = true;
+    grip->SetLinkedControl(linked);
+    Painted();
+    delete linked;
+    EXPECT_EQ(grip->LinkedControl(), nullptr);
+    // Painted again, it fills itself as without a linked control.
+    auto b = Painted();
+    EXPECT_EQ(Px(b.get(), 210, 160), Px(b.get(), 190, 160));
 }
 
 TEST_F(Panels, ColorsPanelCellsAndSelectionFrames)

@@ -244,6 +244,38 @@ TEST_F(SkinnedCombos, ADroppedListThatScrollsIsFramedAndGetsSkinnedBars)
     c->SetDroppedDown(false);
 }
 
+TEST_F(SkinnedCombos, ADroppedListPaintsItsItemsWhileAnotherControlHasTheFocus)
+{
+    // Dropped from code: the combo box does not take the focus.  Its
+    // picture covers its own window only, so the list must paint itself.
+    for (int items : {6, 12}) {
+        SCOPED_TRACE(items);
+        TsComboBox* c = Place(csDropDownList, 50, items);
+        Other->SetFocus();
+        c->SetDroppedDown(true);
+        HWND list = ListOf(c->Handle());
+        ASSERT_TRUE(::IsWindowVisible(list));
+        TRect cr;
+        ::GetClientRect(list, &cr);
+        {
+            // Something else where the items go; the list paints over it.
+            HDC dc = ::GetDC(list);
+            FillDC(dc, cr, 0x00FF00);
+            ::ReleaseDC(list, dc);
+        }
+        ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC dc = ::GetDC(list);
+        int marker = 0;
+        for (int y = 0; y < cr.bottom; y += 2)
+            for (int x = 0; x < cr.right; x += 2)
+                marker += (::GetPixel(dc, x, y) & 0xFFFFFF) == 0x00FF00;
+        ::ReleaseDC(list, dc);
+        EXPECT_EQ(marker, 0) << "the list painted its items";
+        c->SetDroppedDown(false);
+        delete c;
+    }
+}
+
 TEST_F(SkinnedCombos, ReadOnlyRefusesTheKeysThatWouldSelectAndTheDropDown)
 {
     TRecorder rec;

@@ -346,6 +346,19 @@ TEST_F(Combos, TheSkinnedPictureIsTheSectionWithTheSkinsButton)
     EXPECT_GT(Diff(plain.get(), want.get(), b), 0);
 }
 
+TEST_F(Combos, WithoutTheSkinTheNativeComboPaintsItself)
+{
+    TsCommonComboBox* c = Place(csDropDownList);
+    c->SetItemIndex(0);
+    Manager->SetActive(false);
+    // Its own paint handler passes the message to the class library's,
+    // which must not hand it back.
+    ::RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_FALSE(::GetUpdateRect(c->Handle(), nullptr, FALSE)) << "painted";
+    TOwned<TBitmap> got = Print(c);
+    EXPECT_GT(CountColor(got.get(), TRect(4, 4, 100, 18), ColorToRGB(clWindowText)), 0) << "the item's text";
+}
+
 TEST_F(Combos, TheListIsWrappedAtItsFirstDropDownOnlyWhenItScrolls)
 {
     TsCommonComboBox* few = Place(csDropDownList);

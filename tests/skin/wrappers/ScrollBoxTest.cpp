@@ -166,6 +166,19 @@ TEST_F(WrapperTest, ScrollBoxLosesItsSkinnedBarsWithTheSkin)
     EXPECT_FALSE(box->ControlStyle().Contains(csOpaque));
 }
 
+TEST_F(WrapperTest, ScrollBoxWithoutTheSkinErasesAsThePlainBox)
+{
+    TsScrollBox* box = NewBox(Form.get());
+    box->SetColor(clRed);
+    Command(box->Handle(), SMC_SKIN_REMOVE, reinterpret_cast<LPARAM>(Manager));
+    // Its own erase handler passes the message to the class library's,
+    // which must not hand it back.
+    TOwned<TBitmap> b(New<TBitmap>(box->Width(), box->Height(), pf24bit));
+    box->Perform(WM_ERASEBKGND, WPARAM(b->Canvas()->Handle()), 0);
+    ::GdiFlush();
+    EXPECT_EQ(::GetPixel(b->Canvas()->Handle(), 20, 20) & 0xFFFFFF, COLORREF(RGB(255, 0, 0)));
+}
+
 TEST_F(WrapperTest, ScrollBoxesLeakNothing)
 {
     auto cycle = [&] {

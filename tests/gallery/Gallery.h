@@ -1,0 +1,128 @@
+// The gallery: one form that holds one of every control of the library and
+// one of every standard control the wrappers take, as a program using the
+// library holds them (the form skinned by its provider through the
+// creation hook, the standard controls wrapped through the manager's
+// class-name lists).  The form is built from one table (Gallery.cpp): a
+// kind, how it is made, its size and the skin section it must show, so
+// that adding a control is one line.  The pop-ups the controls open are a
+// second table.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classlib/controls/Forms.h"
+#include "classlib/graphics/Graphics.h"
+
+class TsSkinManager;
+class TsCommonData;
+class TkvMainWnd;
+class TPopupMenu;
+
+namespace gallery {
+
+class TGallery;
+
+// What a kind's maker gives back: the class-library control, and the window
+// the control paints in (its own, or its parent's for a control without
+// one; a standard window the class library has no class for comes alone).
+struct TMade {
+    TControl* Control = nullptr;
+    HWND Wnd = nullptr;
+};
+
+struct TGalleryKind {
+    const char* Name;
+    int Width, Height;
+    // Makes the control on the gallery's form at Bounds (client coordinates).
+    TMade (*Make)(TGallery& G, const TRect& Bounds);
+    // The section the control shows.
+    const wchar_t* Section;
+    // An image of the skin's "GLOBALINFO" the control shows over a section
+    // that is see-through (the glyphs of check boxes); nullptr when none.
+    const wchar_t* Glyph = nullptr;
+    // The section whose colours show when not Section's own (a see-through
+    // grip shows the corner of the control it is linked to); nullptr: Section.
+    const wchar_t* Shows = nullptr;
+    // A colour of the control's own that it shows where the skin gives it
+    // none (clNone: none).
+    TColor OwnColour = clNone;
+};
+
+// Every kind the gallery holds, in the order of the form.
+const std::vector<TGalleryKind>& GalleryKinds();
+
+struct TGalleryItem {
+    const TGalleryKind* Kind = nullptr;
+    TControl* Control = nullptr;
+    // A standard window without a class-library control (nullptr otherwise).
+    HWND RawWnd = nullptr;
+    // The window the control paints in now: its own (made again when a
+    // setting needs a new one), or its parent's for a control without one.
+    HWND Wnd() const;
+};
+
+// A pop-up one of the controls opens.
+struct TGalleryPopup {
+    const char* Name;
+    // Opens the pop-up, runs WhileOpen with its window while it shows, and
+    // closes it again.  False when it did not open.
+    bool (*Show)(TGallery& G, const std::function<void(HWND Popup)>& WhileOpen);
+    // The sections whose colours the pop-up shows (the second may be nullptr).
+    const wchar_t* Section;
+    const wchar_t* Also = nullptr;
+};
+
+const std::vector<TGalleryPopup>& GalleryPopups();
+
+class TGallery {
+public:
+    // Makes the form (owned by the application, so that the manager's
+    // broadcasts reach it) with every kind on it, and shows it at Origin.
+    explicit TGallery(TsSkinManager* Manager, const TPoint& Origin = TPoint(0, 0));
+    // Frees the form and what the gallery wrapped by hand.
+    ~TGallery();
+    TGallery(const TGallery&) = delete;
+    TGallery& operator=(const TGallery&) = delete;
+
+    TForm* Form() const { return FForm; }
+    TsSkinManager* Manager() const { return FManager; }
+    const std::vector<TGalleryItem>& Items() const { return FItems; }
+    // The item of the kind named Name (nullptr when none).
+    const TGalleryItem* Item(const char* Name) const;
+    // The control's rectangle on the screen.
+    TRect ScreenRect(const TGalleryItem& Item) const;
+    // Frees every control before the form, the last made first or the
+    // first made first (the form frees what it owns otherwise).
+    void FreeControls(bool LastFirst);
+
+    // For the makers: a standard window the class library has no class for,
+    // wrapped by hand with the wrapper the dialog skinner would give it; the
+    // gallery owns the wrapper and its skin data.
+    template <class TWrapper>
+    TWrapper* Wrap(HWND Wnd, const wchar_t* Section);
+    // The form's popup menu (the menu pop-up opens it).
+    TPopupMenu* Menu() const { return FMenu; }
+    void SetMenu(TPopupMenu* Value) { FMenu = Value; }
+    // The edit the pop-up calendar drops under (it owns the pop-up).
+    TWinControl* DateEditor = nullptr;
+
+private:
+    void AddWrapped(TkvMainWnd* Wrapper, TsCommonData* Data);
+
+    TsSkinManager* FManager;
+    TForm* FForm = nullptr;
+    TPopupMenu* FMenu = nullptr;
+    std::vector<TGalleryItem> FItems;
+    struct THandWrapped;
+    std::vector<std::unique_ptr<THandWrapped>> FWrapped;
+};
+
+// Lets the application and the controls handle what is waiting.
+void Pump(int Rounds = 3);
+
+} // namespace gallery

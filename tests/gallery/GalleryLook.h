@@ -1,0 +1,62 @@
+// What the gallery's controls must look like on the screen, and what they
+// do: a photograph of the screen, the colours a skin section paints (the
+// section painted by the skin at the control's size, its text colours and
+// the glyph a see-through control draws over it), and the check that a
+// control's pixels show them.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Gallery.h"
+
+namespace gallery {
+
+// The screen's pixels within Area, as 0xRRGGBB, row by row.
+class TPhoto {
+public:
+    static TPhoto OfScreen(const TRect& Area);
+    const TRect& Area() const { return FArea; }
+    uint32_t At(int X, int Y) const;  // screen coordinates; 0 outside
+    // Writes KV_ARTIFACTS/<Name>.png.
+    bool Save(const std::string& Name) const;
+
+private:
+    TRect FArea;
+    std::vector<uint32_t> FPixels;
+};
+
+// A colour as the photographs hold it, 0xRRGGBB.
+uint32_t RgbOf(TColor Colour);
+
+// The colours that are the section's own, for a control of Size on Ground:
+// what the section paints in its normal and hot states, less the system's
+// colours, which a control left with the system's look shows as well; its
+// text colours and the colours of Glyph (an image of "GLOBALINFO"); less
+// Ground and black.
+std::unordered_set<uint32_t> SectionColours(TsSkinManager* Manager, const wchar_t* Section, const TSize& Size,
+                                            const wchar_t* Glyph, TColor Ground);
+
+// The colour of the section of what lies behind Item (the form's, or the
+// panel's it lies on).
+TColor GroundOf(const TGallery& G, const TGalleryItem& Item);
+
+// The index of the section Item shows (its skin data's, its wrapper's, or
+// for a label the section of its text colour, "GLOBALINFO" when the form
+// gives none); -1 when none.
+int ShownSection(const TGallery& G, const TGalleryItem& Item);
+
+// Success when the pixels of Area in Photo show the section's own colours
+// (at least a few) and are not black.
+testing::AssertionResult ShowsSection(const TPhoto& Photo, const TRect& Area,
+                                      const std::unordered_set<uint32_t>& Colours);
+
+// The same for a control of the gallery: the colours of the section its
+// kind shows, in the manager's skin now, over what lies behind it.
+testing::AssertionResult ShowsItsSection(const TGallery& G, const TGalleryItem& Item, const TPhoto& Photo);
+
+} // namespace gallery

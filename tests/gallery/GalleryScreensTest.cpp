@@ -1,0 +1,122 @@
+// The gallery on a real screen (Xvfb, Wine's X11 driver): every control of
+// the library and every standard control the wrappers take, on one skinned
+// form, photographed with the built-in skin and with a second skin (the
+// built-in one recoloured by the manager's HueOffset) into
+// KV_ARTIFACTS/gallery-builtin.png and gallery-recoloured.png, and each
+// pop-up the controls open photographed while it shows
+// (gallery-popup-<name>.png).  By pixels, every control and pop-up shows
+// the colours of its own section in each skin: none is left with the
+// system's look, none is black.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Gallery.h"
+#include "GalleryLook.h"
+#include "classlib/controls/Dialogs.h"
+#include "skin/core/sSkinManager.h"
+#include "skin/forms/kvDials.h"
+#include "skin/manager/ManagerFixture.h"
+#include "support/FakeInput.h"
+
+using namespace gallery;
+
+namespace {
+
+// The skins the gallery is shown in: the built-in skin and its recoloured copy.
+struct TSkinShot {
+    int HueOffset;
+    const char* Picture;
+};
+constexpr TSkinShot Skins[] = {{0, "gallery-builtin"}, {120, "gallery-recoloured"}};
+
+class GalleryScreens : public ::testing::Test {
+protected:
+    // The cursor is the test's, away from every control.
+    TFakeInput Input;
+    // No message box waits on the screen: an error shown is recorded.
+    TDialogSeamScope Dialogs;
+    std::unique_ptr<TsSkinManager> Manager;
+
+    void SetUp() override
+    {
+        Input.Cursor = TPoint(1270, 1010);
+        RegisterSkinFormsServices();
+        Manager.reset(managertest::NewManager());
+        // Each skin shows at once, without the fade into it.
+        Manager->AnimEffects()->SkinChanging()->SetActive(false);
+    }
+    void TearDown() override
+    {
+        Manager.reset();
+        for (const TDialogRequest& r : Dialogs.Requests)
+            ADD_FAILURE() << "a message shown: " << r.Text;
+    }
+
+    void ShowSkin(TGallery& G, int HueOffset)
+    {
+        Manager->SetHueOffset(HueOffset);
+        Pump(5);
+        ::RedrawWindow(G.Form()->Handle(), nullptr, nullptr,
+                       RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Pump(5);
+        ::GdiFlush();
+    }
+};
+
+std::string FileName(const char* Name)
+{
+    std::string s = Name;
+    for (char& c : s)
+        if (c == ' ')
+            c = '-';
+    return s;
+}
+
+} // namespace
+
+TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
+{
+    TGallery g(Manager.get(), TPoint(10, 10));
+    for (const TSkinShot& skin : Skins) {
+        SCOPED_TRACE(skin.Picture);
+        ShowSkin(g, skin.HueOffset);
+        RECT fr;
+        ::GetWindowRect(g.Form()->Handle(), &fr);
+        const TPhoto photo = TPhoto::OfScreen(fr);
+        EXPECT_TRUE(photo.Save(skin.Picture));
+        for (const TGalleryItem& item : g.Items()) {
+            SCOPED_TRACE(item.Kind->Name);
+            const int shown = ShownSection(g, item);
+            ASSERT_TRUE(Manager->IsValidSkinIndex(shown)) << "skinned";
+            EXPECT_EQ(Manager->gd[size_t(shown)].ClassName, UnicodeString(item.Kind->Section));
+            EXPECT_TRUE(ShowsItsSection(g, item, photo));
+        }
+    }
+}
+
+TEST_F(GalleryScreens, EveryPopupShowsItsSection)
+{
+    TGallery g(Manager.get(), TPoint(10, 10));
+    ShowSkin(g, 0);
+    for (const TGalleryPopup& popup : GalleryPopups()) {
+        SCOPED_TRACE(popup.Name);
+        TRect area;
+        TPhoto photo;
+        const bool shown = popup.Show(g, [&](HWND Popup) {
+            ::RedrawWindow(Popup, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            ::GdiFlush();
+            RECT r;
+            ::GetWindowRect(Popup, &r);
+            area = r;
+            photo = TPhoto::OfScreen(area);
+        });
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(photo.Save("gallery-popup-" + FileName(popup.Name)));
+        const TSize size{area.Width(), area.Height()};
+        std::unordered_set<uint32_t> colours = SectionColours(Manager.get(), popup.Section, size, nullptr, clNone);
+        if (popup.Also)
+            colours.merge(SectionColours(Manager.get(), popup.Also, size, nullptr, clNone));
+        EXPECT_TRUE(ShowsSection(photo, area, colours));
+    }
+}
