@@ -490,31 +490,39 @@ void TsBaseSpinEdit::ButtonsOf(void (*Act)(TsRepeatSpeedButton*))
             Act(b);
 }
 
-void TsBaseSpinEdit::AfterEdit(TMessage& Message)
+bool TsBaseSpinEdit::SkinCommandAfter(TMessage& Message)
 {
-    TsCommonData* d = SkinData();
+    TsEdit::SkinCommandAfter(Message);
+    if (!FButton)
+        return true;
+    for (TsRepeatSpeedButton* b : {FButton->UpButton(), FButton->DownButton()}) {
+        if (!b)
+            continue;
+        b->Perform(Message.Msg, Message.WParam, Message.LParam);
+        if (Message.WParamHi == SMC_SKIN_SET)
+            b->SetEnabled(true);
+        else
+            b->Invalidate();
+    }
+    // Disabled and skinned, the edit draws the buttons itself.
+    FButton->SetVisible(Enabled() || !FCommonData->Skinned());
+    SetEditRect();
+    return true;
+}
+
+namespace {
+// The wheel's notches (toward zero, as integer division goes).
+int WheelNotches(const TMessage& Message) { return int(short(Message.WParamHi)) / WHEEL_DELTA; }
+} // namespace
+
+void TsBaseSpinEdit::AfterMessage(TMessage& Message)
+{
+    TsEdit::AfterMessage(Message);
+    TsCommonData* d = FCommonData;
     if (!d)
         return;
     if (Message.Msg == SM_KORVEXCMD) {
         switch (Message.WParamHi) {
-        case SMC_SKIN_SET:
-        case SMC_SKIN_REMOVE:
-        case SMC_SKIN_REFRESH:
-            if (!OwnManagerCommand(Message, d) || !FButton)
-                break;
-            for (TsRepeatSpeedButton* b : {FButton->UpButton(), FButton->DownButton()}) {
-                if (!b)
-                    continue;
-                b->Perform(Message.Msg, Message.WParam, Message.LParam);
-                if (Message.WParamHi == SMC_SKIN_SET)
-                    b->SetEnabled(true);
-                else
-                    b->Invalidate();
-            }
-            // Disabled and skinned, the edit draws the buttons itself.
-            FButton->SetVisible(Enabled() || !d->Skinned());
-            SetEditRect();
-            break;
         case SMC_PARENT_UPDATED:
             if (FButton)
                 FButton->Repaint();
@@ -575,15 +583,16 @@ void TsBaseSpinEdit::AfterEdit(TMessage& Message)
             b->GraphRepaint();
         });
         break;
+    case CM_MOUSEWHEEL:
+        if (!ReadOnly() && WheelStep(WheelNotches(Message)))
+            Message.Result = 1;
+        break;
+    case CM_EXIT:
+        ShowValueOnExit();
+        break;
     default:
         break;
     }
-}
-
-void TsBaseSpinEdit::WndProc(TMessage& Message)
-{
-    TsEdit::WndProc(Message);
-    AfterEdit(Message);
 }
 
 KV_BEGIN_PUBLISHED(TsBaseSpinEdit, TsEdit)
@@ -596,9 +605,6 @@ KV_END_PUBLISHED
 // TsSpinEdit
 
 namespace {
-// The wheel's notches (toward zero, as integer division goes).
-int WheelNotches(const TMessage& Message) { return int(short(Message.WParamHi)) / WHEEL_DELTA; }
-
 bool Loading(TComponent* C) { return C->ComponentState().Contains(csLoading); }
 } // namespace
 
@@ -667,29 +673,19 @@ bool TsSpinEdit::IsValidChar(wchar_t Key)
            TextOutsideSelection().find(L'-') == UnicodeString::npos;
 }
 
-void TsSpinEdit::WndProc(TMessage& Message)
+bool TsSpinEdit::WheelStep(int Notches)
 {
-    switch (Message.Msg) {
-    case CM_MOUSEWHEEL:
-        TsBaseSpinEdit::WndProc(Message);
-        if (!ReadOnly()) {
-            Step(static_cast<long long>(WheelNotches(Message)) * FIncrement);
-            Message.Result = 1;
-        }
-        return;
-    case CM_EXIT: {
-        TsBaseSpinEdit::WndProc(Message);
-        // The text shows the value it answers when the edit is left.
-        const int v = Value();
-        int typed = 0;
-        if (!TryStrToInt(Text(), typed) || CheckValue(v) != v)
-            SetValue(v);
-        return;
-    }
-    default:
-        TsBaseSpinEdit::WndProc(Message);
-        return;
-    }
+    Step(static_cast<long long>(Notches) * FIncrement);
+    return true;
+}
+
+void TsSpinEdit::ShowValueOnExit()
+{
+    // The text shows the value it answers when the edit is left.
+    const int v = Value();
+    int typed = 0;
+    if (!TryStrToInt(Text(), typed) || CheckValue(v) != v)
+        SetValue(v);
 }
 
 KV_BEGIN_PUBLISHED(TsSpinEdit, TsBaseSpinEdit)
@@ -812,28 +808,18 @@ bool TsDecimalSpinEdit::IsValidChar(wchar_t Key)
     return valid;
 }
 
-void TsDecimalSpinEdit::WndProc(TMessage& Message)
+bool TsDecimalSpinEdit::WheelStep(int Notches)
 {
-    switch (Message.Msg) {
-    case CM_MOUSEWHEEL:
-        TsBaseSpinEdit::WndProc(Message);
-        if (!ReadOnly()) {
-            Step(Extended(WheelNotches(Message)) * FIncrement);
-            Message.Result = 1;
-        }
-        return;
-    case CM_EXIT: {
-        TsBaseSpinEdit::WndProc(Message);
-        const Extended v = Value();
-        Extended typed = 0;
-        if ((FChangedManually && !TextValue(typed)) || CheckValue(v) != v)
-            SetValue(v);
-        return;
-    }
-    default:
-        TsBaseSpinEdit::WndProc(Message);
-        return;
-    }
+    Step(Extended(Notches) * FIncrement);
+    return true;
+}
+
+void TsDecimalSpinEdit::ShowValueOnExit()
+{
+    const Extended v = Value();
+    Extended typed = 0;
+    if ((FChangedManually && !TextValue(typed)) || CheckValue(v) != v)
+        SetValue(v);
 }
 
 KV_BEGIN_PUBLISHED(TsDecimalSpinEdit, TsBaseSpinEdit)

@@ -119,7 +119,6 @@ public:
     explicit TsBaseSpinEdit(TComponent* AOwner);
     ~TsBaseSpinEdit() override;
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TsSpinButton* Button() const { return FButton; }
@@ -152,9 +151,21 @@ protected:
     UnicodeString TextOutsideSelection();
     void Beep();
 
+    // What the flavours do after the edit's handling: a wheel's notches
+    // step the value (true: the message is answered 1; never while
+    // read-only), and leaving the edit writes the value back over a text
+    // that does not show it.
+    virtual bool WheelStep(int /*Notches*/) { return false; }
+    virtual void ShowValueOnExit() {}
+
+    // The frame's hooks over the edit's: the skin messages reach the
+    // buttons; after every message the buttons, the edit rectangle and the
+    // colours follow (FRAME.md).
+    bool SkinCommandAfter(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
+
 private:
     void PlaceButton();
-    void AfterEdit(TMessage& Message);
     void ButtonsOf(void (*Act)(TsRepeatSpeedButton*));
     TsSpinButton* FButton = nullptr;   // owned as a component, not streamed
     bool FEditorEnabled = true;
@@ -165,7 +176,6 @@ class TsSpinEdit : public TsBaseSpinEdit {
     KV_PUBLISHED
 public:
     explicit TsSpinEdit(TComponent* AOwner);
-    void WndProc(TMessage& Message) override;
 
     int MinValue() const { return FMinValue; }
     void SetMinValue(int Value) { FMinValue = Value; }
@@ -183,6 +193,10 @@ public:
     void UpClick(TObject* Sender) override;
     void DownClick(TObject* Sender) override;
 
+protected:
+    bool WheelStep(int Notches) override;
+    void ShowValueOnExit() override;
+
 private:
     void Step(long long Delta);
     int FMinValue = 0;
@@ -195,7 +209,6 @@ class TsDecimalSpinEdit : public TsBaseSpinEdit {
     KV_PUBLISHED
 public:
     explicit TsDecimalSpinEdit(TComponent* AOwner);
-    void WndProc(TMessage& Message) override;
 
     Extended MinValue() const { return FMinValue; }
     void SetMinValue(Extended Value) { FMinValue = Value; }
@@ -219,6 +232,10 @@ public:
     bool IsValidChar(wchar_t Key) override;
     void UpClick(TObject* Sender) override;
     void DownClick(TObject* Sender) override;
+
+protected:
+    bool WheelStep(int Notches) override;
+    void ShowValueOnExit() override;
 
 private:
     bool IsSeparator(wchar_t Key) const;
@@ -247,7 +264,6 @@ class TsTimePicker : public TsBaseSpinEdit {
 public:
     explicit TsTimePicker(TComponent* AOwner);
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
 
     // The time of the text; 0 when the text holds none.
     TDateTime Value();
@@ -276,6 +292,7 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void ShowValueOnExit() override;
 
 private:
     // Hour, minute and second from the text; false when it holds no time.
