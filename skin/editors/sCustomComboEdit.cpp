@@ -123,16 +123,7 @@ void TsEditButton::Paint()
 void TsEditButton::PaintTo(HDC DC, const TPoint& P)
 {
     TsCommonData* ed = FOwner ? FOwner->SkinData() : nullptr;
-    if (ed && ed->Skinned() && FCommonData->Skinned()) {
-        PrepareCache();
-        ::BitBlt(DC, P.x, P.y, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-        return;
-    }
-    // Unskinned, the button paints itself where it is asked to.
-    SavedDC saved(DC);
-    ::OffsetViewportOrgEx(DC, P.x, P.y, nullptr);
-    ::IntersectClipRect(DC, 0, 0, Width(), Height());
-    Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    PaintButtonTo(this, DC, P, ed && ed->Skinned() && FCommonData->Skinned());
 }
 
 // ---------------------------------------------------------------------------

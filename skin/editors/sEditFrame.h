@@ -15,6 +15,7 @@
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsBoundLabel;
+class TsSpeedButton;
 
 class TsEditFrameHost : public TsSkinFrameHost {
 public:
@@ -45,3 +46,9 @@ protected:
     TsDisabledKind FDisabledKind{dkBlended};
     TsBoundLabel* FBoundLabel = nullptr;  // owned
 };
+
+// A button that lives inside an edit (the combo edit's, the spin buttons)
+// painted onto DC at P, the edit's window coordinates: from its cache when
+// FromCache (skinned), else by its own painting, moved there and clipped
+// to its size; DC comes back as it was.
+void PaintButtonTo(TsSpeedButton* Button, HDC DC, const TPoint& P, bool FromCache);

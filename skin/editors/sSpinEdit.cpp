@@ -115,15 +115,7 @@ void TsRepeatSpeedButton::Paint()
 
 void TsRepeatSpeedButton::PaintTo(HDC DC, const TPoint& P)
 {
-    if (FCommonData && FCommonData->Skinned()) {
-        PrepareCache();
-        ::BitBlt(DC, P.x, P.y, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-        return;
-    }
-    SavedDC saved(DC);
-    ::OffsetViewportOrgEx(DC, P.x, P.y, nullptr);
-    ::IntersectClipRect(DC, 0, 0, Width(), Height());
-    Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    PaintButtonTo(this, DC, P, FCommonData && FCommonData->Skinned());
 }
 
 KV_BEGIN_PUBLISHED(TsRepeatSpeedButton, TsSpeedButton)
