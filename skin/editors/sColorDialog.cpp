@@ -234,7 +234,7 @@ void TsColorDialogForm::MainPalChange(TObject* Sender)
     if (pal == AddPal && !CustomCellUsed(pal->ItemIndex()))
         return;
     SetCurrentColor(pal->ColorValue());
-    RepaintField();
+    RepaintPanel(ColorPanel);
 }
 
 void TsColorDialogForm::MainPalDblClick(TObject*)
@@ -391,7 +391,7 @@ void TsColorDialogForm::SetInternalColor(int h, double s)
     sHEdit->SetValue(h);
     sSEdit->SetValue(s * 100);
     sVEdit->SetValue(BarValuePercent(GradY, GradPanel->Height()));
-    RepaintBar();
+    RepaintPanel(GradPanel);
     // The marker keeps its row: a new hue keeps the brightness chosen.
     const TColor c = GradToColor(GradY);
     sREdit->SetValue(RedOf(c));
@@ -414,7 +414,7 @@ void TsColorDialogForm::SetColorFromEdit(TColor Color, bool& Flag)
     SetCurrentColor(Color);
     if (MainPal)
         MainPal->SetItemIndex(-1);
-    RepaintField();
+    RepaintPanel(ColorPanel);
 }
 
 void TsColorDialogForm::sEditHexChange(TObject*)
@@ -507,7 +507,7 @@ void TsColorDialogForm::ColorPanelMouseDown(TObject*, TMouseButton, TShiftState,
     ExPressed = true;
     const TsFieldPick pick = FieldPick(X, Y, ColorPanel->Width(), ColorPanel->Height());
     SetInternalColor(pick.h, pick.s);
-    RepaintField();
+    RepaintPanel(ColorPanel);
     if (ColorPanel->HandleAllocated()) {
         const TPoint o = ColorPanel->ClientToScreen(TPoint(0, 0));
         const RECT r{o.x, o.y, o.x + ColorPanel->Width(), o.y + ColorPanel->Height()};
@@ -527,16 +527,16 @@ void TsColorDialogForm::ColorPanelMouseUp(TObject*, TMouseButton, TShiftState, i
 {
     ReleaseCursorClip();
     ExPressed = false;
-    RepaintField();
+    RepaintPanel(ColorPanel);
 }
 
-void TsColorDialogForm::RepaintField()
+void TsColorDialogForm::RepaintPanel(TsPanel* Panel)
 {
-    if (!ColorPanel || ComponentState().Contains(csDestroying))
+    if (!Panel || ComponentState().Contains(csDestroying))
         return;
-    if (ColorPanel->SkinData())
-        ColorPanel->SkinData()->BGChanged = true;
-    ColorPanel->Repaint();
+    if (Panel->SkinData())
+        Panel->SkinData()->BGChanged = true;
+    Panel->Repaint();
 }
 
 // ---------------------------------------------------------------------------
@@ -550,15 +550,6 @@ void TsColorDialogForm::GradPanelPaint(TObject*, TCanvas* Canvas)
     HDC dc = Canvas->Handle();
     for (int row = 0; row < h; ++row)
         FillDC(dc, TRect(0, row, w, row + 1), BarRowColor(InternalColor, row, h));
-}
-
-void TsColorDialogForm::RepaintBar()
-{
-    if (!GradPanel || ComponentState().Contains(csDestroying))
-        return;
-    if (GradPanel->SkinData())
-        GradPanel->SkinData()->BGChanged = true;
-    GradPanel->Repaint();
 }
 
 void TsColorDialogForm::GradPanelMouseDown(TObject*, TMouseButton, TShiftState, int, int Y)
@@ -675,7 +666,7 @@ void TsColorDialogForm::SetMarker()
 {
     if (!GradPanel)
         return;
-    RepaintBar();
+    RepaintPanel(GradPanel);
     GradY = GetColorCoord(SelectedColor());
     if (!HandleAllocated() || !Showing())
         return;
