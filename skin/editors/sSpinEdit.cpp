@@ -600,18 +600,7 @@ namespace {
 bool Loading(TComponent* C) { return C->ComponentState().Contains(csLoading); }
 } // namespace
 
-TsSpinEdit::TsSpinEdit(TComponent* AOwner) : TsBaseSpinEdit(AOwner) {}
-
-int TsSpinEdit::CheckValue(int V) const
-{
-    if (FMinValue == FMaxValue)
-        return V;
-    if (V < FMinValue)
-        return FMinValue;
-    if (V > FMaxValue)
-        return FMaxValue;
-    return V;
-}
+TsSpinEdit::TsSpinEdit(TComponent* AOwner) : TsRangeSpinEdit(AOwner) {}
 
 int TsSpinEdit::Value()
 {
@@ -627,29 +616,8 @@ void TsSpinEdit::SetValue(int V)
 
 void TsSpinEdit::Step(long long Delta)
 {
-    // Held at the ends of the integers rather than wrapping round them.
     const long long v = std::clamp<long long>(Value() + Delta, INT_MIN, INT_MAX);
     SetValue(int(v));
-}
-
-void TsSpinEdit::UpClick(TObject*)
-{
-    if (ReadOnly())
-        Beep();
-    else if (OnUpClick)
-        OnUpClick(this);
-    else
-        Step(FIncrement);
-}
-
-void TsSpinEdit::DownClick(TObject*)
-{
-    if (ReadOnly())
-        Beep();
-    else if (OnDownClick)
-        OnDownClick(this);
-    else
-        Step(-static_cast<long long>(FIncrement));
 }
 
 bool TsSpinEdit::IsValidChar(wchar_t Key)
@@ -663,12 +631,6 @@ bool TsSpinEdit::IsValidChar(wchar_t Key)
     // that has none left after the typing.
     return Key == L'-' && (FMinValue < 0 || FMinValue == FMaxValue) && SelStart() == 0 &&
            TextOutsideSelection().find(L'-') == UnicodeString::npos;
-}
-
-bool TsSpinEdit::WheelStep(int Notches)
-{
-    Step(static_cast<long long>(Notches) * FIncrement);
-    return true;
 }
 
 void TsSpinEdit::ShowValueOnExit()
@@ -690,18 +652,7 @@ KV_END_PUBLISHED
 // ---------------------------------------------------------------------------
 // TsDecimalSpinEdit
 
-TsDecimalSpinEdit::TsDecimalSpinEdit(TComponent* AOwner) : TsBaseSpinEdit(AOwner) {}
-
-Extended TsDecimalSpinEdit::CheckValue(Extended V) const
-{
-    if (FMaxValue == FMinValue)
-        return V;
-    if (V < FMinValue)
-        return FMinValue;
-    if (V <= FMaxValue)
-        return V;
-    return FMaxValue;
-}
+TsDecimalSpinEdit::TsDecimalSpinEdit(TComponent* AOwner) : TsRangeSpinEdit(AOwner) {}
 
 bool TsDecimalSpinEdit::IsSeparator(wchar_t Key) const
 {
@@ -748,32 +699,6 @@ void TsDecimalSpinEdit::Step(Extended Delta)
     SetValue(Value() + Delta);
 }
 
-void TsDecimalSpinEdit::UpClick(TObject*)
-{
-    if (ReadOnly()) {
-        Beep();
-        return;
-    }
-    FChangedManually = true;
-    if (OnUpClick)
-        OnUpClick(this);
-    else
-        Step(FIncrement);
-}
-
-void TsDecimalSpinEdit::DownClick(TObject*)
-{
-    if (ReadOnly()) {
-        Beep();
-        return;
-    }
-    FChangedManually = true;
-    if (OnDownClick)
-        OnDownClick(this);
-    else
-        Step(-FIncrement);
-}
-
 bool TsDecimalSpinEdit::IsValidChar(wchar_t Key)
 {
     const bool control = Key < L' ';
@@ -798,12 +723,6 @@ bool TsDecimalSpinEdit::IsValidChar(wchar_t Key)
     if (valid)
         FChangedManually = true;
     return valid;
-}
-
-bool TsDecimalSpinEdit::WheelStep(int Notches)
-{
-    Step(Extended(Notches) * FIncrement);
-    return true;
 }
 
 void TsDecimalSpinEdit::ShowValueOnExit()

@@ -22,6 +22,8 @@
 
 #include <windows.h>
 
+#include <type_traits>
+
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/rtl/DateTime.h"
 #include "skin/controls/sSpeedButton.h"
@@ -171,51 +173,94 @@ private:
     bool FEditorEnabled = true;
 };
 
-class TsSpinEdit : public TsBaseSpinEdit {
+// What the integer and the decimal spin edits share over their value's
+// type T: the range and the increment, the range check, and the steps of
+// the buttons and the wheel.
+template <class T>
+class TsRangeSpinEdit : public TsBaseSpinEdit {
+public:
+    using TsBaseSpinEdit::TsBaseSpinEdit;
+
+    T MinValue() const { return FMinValue; }
+    void SetMinValue(T Value) { FMinValue = Value; }
+    T MaxValue() const { return FMaxValue; }
+    void SetMaxValue(T Value) { FMaxValue = Value; }
+    T Increment() const { return FIncrement; }
+    void SetIncrement(T Value) { FIncrement = Value; }
+    // V held in MinValue..MaxValue: no range when they are equal; with
+    // MaxValue below MinValue every value becomes one of the two.
+    T CheckValue(T V) const
+    {
+        if (FMaxValue == FMinValue)
+            return V;
+        if (V < FMinValue)
+            return FMinValue;
+        return V <= FMaxValue ? V : FMaxValue;
+    }
+
+    // Read-only: a beep; else OnUpClick (OnDownClick) when assigned instead
+    // of the step by Increment.
+    void UpClick(TObject*) override { StepClick(TStep(FIncrement), OnUpClick); }
+    void DownClick(TObject*) override { StepClick(-TStep(FIncrement), OnDownClick); }
+
+protected:
+    // A step of any size the value's type allows (an integer's reaches past
+    // its ends and is held there by Step).
+    using TStep = std::conditional_t<std::is_integral_v<T>, long long, T>;
+    // Value := Value + Delta.
+    virtual void Step(TStep Delta) = 0;
+    // A button is about to act (the decimal edit reads its typed text from
+    // now on).
+    virtual void ButtonActs() {}
+    bool WheelStep(int Notches) override
+    {
+        Step(TStep(Notches) * FIncrement);
+        return true;
+    }
+
+    T FMinValue{};
+    T FMaxValue{};
+    T FIncrement{1};
+
+private:
+    void StepClick(TStep Delta, const TNotifyEvent& Handler)
+    {
+        if (ReadOnly()) {
+            Beep();
+            return;
+        }
+        ButtonActs();
+        if (Handler)
+            Handler(this);
+        else
+            Step(Delta);
+    }
+};
+
+class TsSpinEdit : public TsRangeSpinEdit<int> {
     KV_CLASS(TsSpinEdit)
     KV_PUBLISHED
 public:
     explicit TsSpinEdit(TComponent* AOwner);
 
-    int MinValue() const { return FMinValue; }
-    void SetMinValue(int Value) { FMinValue = Value; }
-    int MaxValue() const { return FMaxValue; }
-    void SetMaxValue(int Value) { FMaxValue = Value; }
-    int Increment() const { return FIncrement; }
-    void SetIncrement(int Value) { FIncrement = Value; }
     // The text's number; a text that is no number reads as CheckValue(0).
     int Value();
     void SetValue(int Value);
-    // V held in MinValue..MaxValue (no range when they are equal).
-    int CheckValue(int V) const;
 
     bool IsValidChar(wchar_t Key) override;
-    void UpClick(TObject* Sender) override;
-    void DownClick(TObject* Sender) override;
 
 protected:
-    bool WheelStep(int Notches) override;
+    // Held at the ends of the integers rather than wrapping round them.
+    void Step(long long Delta) override;
     void ShowValueOnExit() override;
-
-private:
-    void Step(long long Delta);
-    int FMinValue = 0;
-    int FMaxValue = 0;
-    int FIncrement = 1;
 };
 
-class TsDecimalSpinEdit : public TsBaseSpinEdit {
+class TsDecimalSpinEdit : public TsRangeSpinEdit<Extended> {
     KV_CLASS(TsDecimalSpinEdit)
     KV_PUBLISHED
 public:
     explicit TsDecimalSpinEdit(TComponent* AOwner);
 
-    Extended MinValue() const { return FMinValue; }
-    void SetMinValue(Extended Value) { FMinValue = Value; }
-    Extended MaxValue() const { return FMaxValue; }
-    void SetMaxValue(Extended Value) { FMaxValue = Value; }
-    Extended Increment() const { return FIncrement; }
-    void SetIncrement(Extended Value) { FIncrement = Value; }
     int DecimalPlaces() const { return FDecimalPlaces; }
     void SetDecimalPlaces(int Value);
     // Only the system's decimal separator may be typed; off, ',' and '.'
@@ -226,25 +271,19 @@ public:
     // is none), else the value last set.
     Extended Value();
     void SetValue(Extended Value);
-    Extended CheckValue(Extended V) const;
     bool ChangedManually() const { return FChangedManually; }
 
     bool IsValidChar(wchar_t Key) override;
-    void UpClick(TObject* Sender) override;
-    void DownClick(TObject* Sender) override;
 
 protected:
-    bool WheelStep(int Notches) override;
+    void Step(Extended Delta) override;
+    void ButtonActs() override { FChangedManually = true; }
     void ShowValueOnExit() override;
 
 private:
     bool IsSeparator(wchar_t Key) const;
     bool TextValue(Extended& V);
-    void Step(Extended Delta);
     Extended FValue = 0;
-    Extended FMinValue = 0;
-    Extended FMaxValue = 0;
-    Extended FIncrement = 1;
     int FDecimalPlaces = 2;
     bool FUseSystemDecSeparator = true;
     bool FChangedManually = false;
