@@ -308,7 +308,7 @@ void TsCustomComboEdit::PaintBorder(HDC DC)
     if (!BorderMayPaint())
         return;
     OnWindowDC(DC, [&](HDC dc) {
-        CopyBorder(dc);
+        CopyBorder(dc, MaskEditFrame);
         if (FButton && FButton->Visible() && ControlIsActive(FCommonData))
             FButton->PaintTo(dc, TPoint{FButton->Left() + EditButtonOffset, FButton->Top() + EditButtonOffset});
     });

@@ -91,32 +91,6 @@ void TsEdit::PaintText()
     kvWriteTextEx(c, text.c_str(), true, r, GetStringFlags(this, Alignment()) | 0x830, d, ControlIsActive(d));
 }
 
-void TsEdit::OurPaintHandler(HDC DC)
-{
-    TsCommonData* d = FCommonData;
-    PAINTSTRUCT ps{};
-    // A paint into a given DC (a print) leaves the window's update region
-    // alone; only the window's own paint validates it.
-    const bool bracket = !InAnimationProcess && !DC;
-    if (bracket)
-        ::BeginPaint(Handle(), &ps);
-    d->FUpdating = d->GetUpdating();
-    if (!d->FUpdating) {
-        d->BGChanged = HalfVisibleChanged(this, d) || d->BGChanged;
-        if (d->BGChanged && !d->UrgentPainting)
-            PrepareCache();
-        UpdateCorners(d, 0);
-        if (DC) {
-            ::BitBlt(DC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-        } else {
-            TsWindowDC w(Handle());
-            ::BitBlt(w.DC(), 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-        }
-    }
-    if (bracket)
-        ::EndPaint(Handle(), &ps);
-}
-
 void TsEdit::PaintBorder()
 {
     TsCommonData* d = FCommonData;
@@ -125,11 +99,7 @@ void TsEdit::PaintBorder()
     d->FUpdating = d->GetUpdating();
     if (d->FUpdating)
         return;
-    TsWindowDC w(Handle());
-    if (d->BGChanged)
-        PrepareCache();
-    UpdateCorners(d, 0);
-    BitBltBorder(w.DC(), 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, EditFrameWidth(this));
+    OnWindowDC(nullptr, [&](HDC dc) { CopyBorder(dc, EditFrameWidth(this)); });
 }
 
 void TsEdit::ApplySkinColours()

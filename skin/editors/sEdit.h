@@ -19,29 +19,6 @@ int EditFrameWidth(TCustomEdit* Edit);       // the frame copied at WM_NCPAINT
 int EditPrintFrameWidth(TCustomEdit* Edit);  // the frame of a WM_PRINT
 int EditTextInset(TCustomEdit* Edit);        // the text's inset in the cache
 
-// The whole window's DC (frame included), saved on the way in, restored and
-// released on the way out: the edits paint their frame, and while inactive
-// their whole picture, through it.
-class TsWindowDC {
-public:
-    explicit TsWindowDC(HWND Wnd) : FWnd(Wnd), FDC(::GetWindowDC(Wnd)), FSaved(FDC ? ::SaveDC(FDC) : 0) {}
-    ~TsWindowDC()
-    {
-        if (!FDC)
-            return;
-        ::RestoreDC(FDC, FSaved);
-        ::ReleaseDC(FWnd, FDC);
-    }
-    TsWindowDC(const TsWindowDC&) = delete;
-    TsWindowDC& operator=(const TsWindowDC&) = delete;
-    HDC DC() const { return FDC; }
-
-private:
-    HWND FWnd;
-    HDC FDC;
-    int FSaved;
-};
-
 // The class-of-control code of the edit (section "EDIT").
 constexpr int COC_TsEdit = 3;
 
@@ -57,10 +34,11 @@ public:
     // The frame's window procedure; descendants deviate through its hooks.
     void WndProc(TMessage& Message) override { FFrame.WndProc(Message); }
     // Rebuilds the cache: the section, the text, the disabled look.
-    virtual void PrepareCache();
+    void PrepareCache() override;
     virtual void PaintText();
-    // Copies the cache to DC (the whole window when 0).
-    void OurPaintHandler(HDC DC);
+    // Copies the cache to DC (the whole window when 0); an urgent paint
+    // pending keeps the cache as it is.
+    void OurPaintHandler(HDC DC) { PaintCache(DC, true); }
     // Copies the cache's frame to the window's frame.
     void PaintBorder();
 
@@ -69,7 +47,7 @@ protected:
     // and, unskinned, 21 are answered here; the system's painting in the
     // skin's colours, the frame from the cache, the print of both; the
     // steps after the ancestor.
-    TControl* FrameControl() override { return this; }
+    TWinControl* FrameControl() override { return this; }
     void InheritedWndProc(TMessage& Message) override { TEdit::WndProc(Message); }
     bool SkinCommandAfter(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;

@@ -1,12 +1,15 @@
 // The frame of the edit-like skinned controls.
 #include "skin/editors/sEditFrame.h"
 
+#include <optional>
 #include <utility>
 
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/controls/sBoundLabel.h"
+#include "skin/controls/sCtrlFrame.h"
 #include "skin/controls/sSpeedButton.h"
 #include "skin/core/sVclUtils.h"
+#include "skin/paint/sGraphUtils.h"
 
 void TsEditFrameHost::SetDisabledKind(TsDisabledKind Value)
 {
@@ -27,6 +30,37 @@ void TsEditFrameHost::FreeSkinData()
 {
     delete std::exchange(FBoundLabel, nullptr);
     delete std::exchange(FCommonData, nullptr);
+}
+
+void TsEditFrameHost::PaintCache(HDC DC, bool UrgentWaits)
+{
+    TWinControl* c = FrameControl();
+    TsCommonData* d = FCommonData;
+    if (!c->HandleAllocated())
+        return;
+    std::optional<WindowPaint> paint;
+    if (!InAnimationProcess && !DC)
+        paint.emplace(c->Handle());
+    d->FUpdating = d->GetUpdating();
+    if (d->FUpdating)
+        return;
+    d->BGChanged = HalfVisibleChanged(c, d) || d->BGChanged;
+    if (d->BGChanged && !(UrgentWaits && d->UrgentPainting))
+        PrepareCache();
+    UpdateCorners(d, 0);
+    OnWindowDC(DC, [&](HDC dc) {
+        ::BitBlt(dc, 0, 0, c->Width(), c->Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    });
+}
+
+void TsEditFrameHost::CopyBorder(HDC DC, int Width)
+{
+    TWinControl* c = FrameControl();
+    TsCommonData* d = FCommonData;
+    if (d->BGChanged)
+        PrepareCache();
+    UpdateCorners(d, 0);
+    BitBltBorder(DC, 0, 0, c->Width(), c->Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, Width);
 }
 
 bool TsEditFrameHost::FrameSkinned()

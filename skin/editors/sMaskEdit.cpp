@@ -1,7 +1,5 @@
 #include "skin/editors/sMaskEdit.h"
 
-#include <optional>
-
 #include "classlib/controls/Forms.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sCtrlFrame.h"
@@ -11,13 +9,6 @@
 #include "skin/paint/sGraphUtils.h"
 #include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/paint/sGraphUtils_Text.h"
-
-namespace {
-
-// The frame copied from the cache is always this wide.
-constexpr int MaskEditFrame = 2;
-
-} // namespace
 
 TsMaskEdit::TsMaskEdit(TComponent* AOwner) : TMaskEdit(AOwner)
 {
@@ -110,24 +101,7 @@ void TsMaskEdit::PaintText()
 
 void TsMaskEdit::OurPaintHandler(HDC DC)
 {
-    TsCommonData* d = FCommonData;
-    if (!HandleAllocated())
-        return;
-    // Only the window's own paint validates its update region; a paint into
-    // a given DC (a print) leaves it alone.
-    std::optional<WindowPaint> paint;
-    if (!InAnimationProcess && !DC)
-        paint.emplace(Handle());
-    d->FUpdating = d->GetUpdating();
-    if (d->FUpdating)
-        return;
-    d->BGChanged = HalfVisibleChanged(this, d) || d->BGChanged;
-    if (d->BGChanged)
-        PrepareCache();
-    UpdateCorners(d, 0);
-    OnWindowDC(DC, [&](HDC dc) {
-        ::BitBlt(dc, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-    });
+    PaintCache(DC, false);
 }
 
 bool TsMaskEdit::BorderMayPaint()
@@ -138,20 +112,11 @@ bool TsMaskEdit::BorderMayPaint()
     return !FCommonData->GetUpdating();
 }
 
-void TsMaskEdit::CopyBorder(HDC DC)
-{
-    TsCommonData* d = FCommonData;
-    if (d->BGChanged)
-        PrepareCache();
-    UpdateCorners(d, 0);
-    BitBltBorder(DC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, MaskEditFrame);
-}
-
 void TsMaskEdit::PaintBorder(HDC DC)
 {
     if (BorderStyle() == bsNone || !BorderMayPaint())
         return;
-    OnWindowDC(DC, [&](HDC dc) { CopyBorder(dc); });
+    OnWindowDC(DC, [&](HDC dc) { CopyBorder(dc, MaskEditFrame); });
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,8 @@
 
 // The class-of-control code of the masked edit (section "EDIT").
 constexpr int COC_TsMaskEdit = 3;
+// The frame copied from the cache is always this wide.
+constexpr int MaskEditFrame = 2;
 
 class TsMaskEdit : public TMaskEdit, public TsEditFrameHost {
     KV_CLASS(TsMaskEdit)
@@ -47,7 +49,7 @@ public:
 
     // Rebuilds the cache: the section (its background alone without a
     // border), the text, the disabled look.
-    void PrepareCache();
+    void PrepareCache() override;
     // The inset of the text: 3 with the 3-D single border, 2 with the flat
     // one, 0 without.  (Hides the class library's BorderWidth, which the
     // edit never sets.)
@@ -56,36 +58,17 @@ public:
 protected:
     // No OnChange while the edit is being read from a form resource.
     void Change() override;
-    // Runs Paint on DC, or on the whole window's DC when DC is 0; either way
-    // the DC comes back as it was.
-    template <class TPaint> void OnWindowDC(HDC DC, TPaint&& Paint);
     // The shared part of PaintBorder: false when the frame may not be drawn now.
     bool BorderMayPaint();
-    // The frame (and for descendants what goes with it) onto a ready DC.
-    void CopyBorder(HDC DC);
 
     // TsSkinFrameHost: sub-command 2 invalidates, 3 repaints with the frame,
     // 6 ends the updating; the painting of the active and the inactive
     // edit, the frame from the cache, the print; the steps after the
     // ancestor.
-    TControl* FrameControl() override { return this; }
+    TWinControl* FrameControl() override { return this; }
     void InheritedWndProc(TMessage& Message) override { TMaskEdit::WndProc(Message); }
     bool SkinCommandAfter(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
 };
-
-template <class TPaint> void TsMaskEdit::OnWindowDC(HDC DC, TPaint&& Paint)
-{
-    if (DC) {
-        SavedDC saved(DC);
-        Paint(DC);
-        return;
-    }
-    if (!HandleAllocated())
-        return;
-    TsWindowDC w(Handle());
-    if (w.DC())
-        Paint(w.DC());
-}
