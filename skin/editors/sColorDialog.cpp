@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "classlib/controls/Dialogs.h"
@@ -11,6 +10,7 @@
 #include "skin/controls/sBoundLabel.h"
 #include "skin/core/sStrings.h"
 #include "skin/core/sStyleSimply.h"
+#include "skin/editors/sFormParts.h"
 #include "skin/paint/sGraphUtils.h"
 
 TsColorDialogForm* sColorDialogForm = nullptr;
@@ -63,9 +63,7 @@ TsColorDialogForm::~TsColorDialogForm()
 
 void TsColorDialogForm::FindComponents()
 {
-    auto find = [this](auto*& Field, const wchar_t* Name) {
-        Field = dynamic_cast<std::remove_reference_t<decltype(Field)>>(FindComponent(Name));
-    };
+    auto find = [this](auto*& Field, const wchar_t* Name) { FindPart(this, Field, Name); };
     find(sSkinProvider1, L"sSkinProvider1");
     find(sBitBtn1, L"sBitBtn1");
     find(sBitBtn2, L"sBitBtn2");
