@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "classlib/controls/Clipbrd.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinProps.h"
+#include "skin/editors/sFormParts.h"
 #include "skin/paint/sGraphUtils_Sections.h"
 
 namespace {
@@ -79,9 +79,7 @@ TsCalcForm::~TsCalcForm()
 
 void TsCalcForm::FindComponents()
 {
-    auto find = [this](auto*& Field, const wchar_t* Name) {
-        Field = dynamic_cast<std::remove_reference_t<decltype(Field)>>(FindComponent(Name));
-    };
+    auto find = [this](auto*& Field, const wchar_t* Name) { FindPart(this, Field, Name); };
     find(OK1, L"OK1");
     find(Cancel1, L"Cancel1");
     find(FMainPanel, L"FMainPanel");
@@ -574,20 +572,10 @@ void TsCalcForm::UpdateRegion()
 
 void TsCalcForm::WndProc(TMessage& Message)
 {
-    switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        // The panels paint the whole client area.
-        if (DefaultManager && DefaultManager->Active()) {
-            Message.Result = 1;
-            return;
-        }
-        break;
-    case WM_NCPAINT:
+    if (PopupSkipsErase(Message))
+        return;
+    if (Message.Msg == WM_NCPAINT)
         UpdateRegion();
-        break;
-    default:
-        break;
-    }
     TForm::WndProc(Message);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "classlib/controls/Dialogs.h"
@@ -11,6 +10,7 @@
 #include "skin/controls/sBoundLabel.h"
 #include "skin/core/sStrings.h"
 #include "skin/core/sStyleSimply.h"
+#include "skin/editors/sFormParts.h"
 #include "skin/paint/sGraphUtils.h"
 
 TsColorDialogForm* sColorDialogForm = nullptr;
@@ -63,9 +63,7 @@ TsColorDialogForm::~TsColorDialogForm()
 
 void TsColorDialogForm::FindComponents()
 {
-    auto find = [this](auto*& Field, const wchar_t* Name) {
-        Field = dynamic_cast<std::remove_reference_t<decltype(Field)>>(FindComponent(Name));
-    };
+    auto find = [this](auto*& Field, const wchar_t* Name) { FindPart(this, Field, Name); };
     find(sSkinProvider1, L"sSkinProvider1");
     find(sBitBtn1, L"sBitBtn1");
     find(sBitBtn2, L"sBitBtn2");
@@ -234,7 +232,7 @@ void TsColorDialogForm::MainPalChange(TObject* Sender)
     if (pal == AddPal && !CustomCellUsed(pal->ItemIndex()))
         return;
     SetCurrentColor(pal->ColorValue());
-    RepaintField();
+    RepaintPanel(ColorPanel);
 }
 
 void TsColorDialogForm::MainPalDblClick(TObject*)
@@ -391,7 +389,7 @@ void TsColorDialogForm::SetInternalColor(int h, double s)
     sHEdit->SetValue(h);
     sSEdit->SetValue(s * 100);
     sVEdit->SetValue(BarValuePercent(GradY, GradPanel->Height()));
-    RepaintBar();
+    RepaintPanel(GradPanel);
     // The marker keeps its row: a new hue keeps the brightness chosen.
     const TColor c = GradToColor(GradY);
     sREdit->SetValue(RedOf(c));
@@ -414,7 +412,7 @@ void TsColorDialogForm::SetColorFromEdit(TColor Color, bool& Flag)
     SetCurrentColor(Color);
     if (MainPal)
         MainPal->SetItemIndex(-1);
-    RepaintField();
+    RepaintPanel(ColorPanel);
 }
 
 void TsColorDialogForm::sEditHexChange(TObject*)
@@ -507,7 +505,7 @@ void TsColorDialogForm::ColorPanelMouseDown(TObject*, TMouseButton, TShiftState,
     ExPressed = true;
     const TsFieldPick pick = FieldPick(X, Y, ColorPanel->Width(), ColorPanel->Height());
     SetInternalColor(pick.h, pick.s);
-    RepaintField();
+    RepaintPanel(ColorPanel);
     if (ColorPanel->HandleAllocated()) {
         const TPoint o = ColorPanel->ClientToScreen(TPoint(0, 0));
         const RECT r{o.x, o.y, o.x + ColorPanel->Width(), o.y + ColorPanel->Height()};
@@ -527,16 +525,16 @@ void TsColorDialogForm::ColorPanelMouseUp(TObject*, TMouseButton, TShiftState, i
 {
     ReleaseCursorClip();
     ExPressed = false;
-    RepaintField();
+    RepaintPanel(ColorPanel);
 }
 
-void TsColorDialogForm::RepaintField()
+void TsColorDialogForm::RepaintPanel(TsPanel* Panel)
 {
-    if (!ColorPanel || ComponentState().Contains(csDestroying))
+    if (!Panel || ComponentState().Contains(csDestroying))
         return;
-    if (ColorPanel->SkinData())
-        ColorPanel->SkinData()->BGChanged = true;
-    ColorPanel->Repaint();
+    if (Panel->SkinData())
+        Panel->SkinData()->BGChanged = true;
+    Panel->Repaint();
 }
 
 // ---------------------------------------------------------------------------
@@ -550,15 +548,6 @@ void TsColorDialogForm::GradPanelPaint(TObject*, TCanvas* Canvas)
     HDC dc = Canvas->Handle();
     for (int row = 0; row < h; ++row)
         FillDC(dc, TRect(0, row, w, row + 1), BarRowColor(InternalColor, row, h));
-}
-
-void TsColorDialogForm::RepaintBar()
-{
-    if (!GradPanel || ComponentState().Contains(csDestroying))
-        return;
-    if (GradPanel->SkinData())
-        GradPanel->SkinData()->BGChanged = true;
-    GradPanel->Repaint();
 }
 
 void TsColorDialogForm::GradPanelMouseDown(TObject*, TMouseButton, TShiftState, int, int Y)
@@ -675,7 +664,7 @@ void TsColorDialogForm::SetMarker()
 {
     if (!GradPanel)
         return;
-    RepaintBar();
+    RepaintPanel(GradPanel);
     GradY = GetColorCoord(SelectedColor());
     if (!HandleAllocated() || !Showing())
         return;

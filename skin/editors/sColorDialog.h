@@ -214,8 +214,8 @@ private:
     void CommitCustomColors();
     void RestoreCustomColors();
     void SetCustomLines(const std::vector<UnicodeString>& Lines, const std::vector<bool>& Used);
-    void RepaintField();
-    void RepaintBar();
+    // The field or the bar drawn again from the current colour.
+    void RepaintPanel(TsPanel* Panel);
     void InvalidateMarker();
     void ReleaseCursorClip();
     // The marker's strip right of the bar, in form client coordinates.

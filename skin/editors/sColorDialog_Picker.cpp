@@ -129,7 +129,7 @@ void TsColorDialogForm::PickFormMouseDown(TObject*, TMouseButton, TShiftState, i
 {
     PickColor = ScreenPixel(X, Y);
     SetCurrentColor(PickColor);
-    RepaintField();
+    RepaintPanel(ColorPanel);
     if (FPickForm)
         FPickForm->Close();
 }

@@ -137,6 +137,19 @@ private:
     void TakeFocusBack();
 };
 
+// The number settings both number edits publish, in their stored order
+// (each puts its alignment before them and its value after them).
+template <class C>
+void PublishNumSettings(TPublisher<C>& B)
+{
+    B.Bool(L"BeepOnError", &C::BeepOnError, &C::SetBeepOnError, true);
+    B.Bool(L"CheckOnExit", &C::CheckOnExit, &C::SetCheckOnExit, false);
+    B.Int(L"DecimalPlaces", &C::DecimalPlaces, &C::SetDecimalPlaces, 2, L"Cardinal");
+    B.Str(L"DisplayFormat", &C::DisplayFormat, &C::SetDisplayFormat, L"### ### ##0.00;-### ### ##0.00;0");
+    B.Float(L"MaxValue", &C::MaxValue, &C::SetMaxValue);
+    B.Float(L"MinValue", &C::MinValue, &C::SetMinValue);
+}
+
 class TsCalcEdit : public TsCustomNumEdit {
     KV_CLASS(TsCalcEdit)
     KV_PUBLISHED

@@ -24,12 +24,7 @@ KV_BEGIN_PUBLISHED(TsCurrencyEdit, TsCustomNumEdit)
     B.Enum(L"Alignment", &C::Alignment, &C::SetAlignment, taRightJustify,
            {L"taLeftJustify", L"taRightJustify", L"taCenter"}, L"TAlignment");
     B.Bool(L"AutoSize", &C::AutoSize, &C::SetAutoSize, true);
-    B.Bool(L"BeepOnError", &C::BeepOnError, &C::SetBeepOnError, true);
-    B.Bool(L"CheckOnExit", &C::CheckOnExit, &C::SetCheckOnExit, false);
-    B.Int(L"DecimalPlaces", &C::DecimalPlaces, &C::SetDecimalPlaces, 2, L"Cardinal");
-    B.Str(L"DisplayFormat", &C::DisplayFormat, &C::SetDisplayFormat, L"### ### ##0.00;-### ### ##0.00;0");
-    B.Float(L"MaxValue", &C::MaxValue, &C::SetMaxValue);
-    B.Float(L"MinValue", &C::MinValue, &C::SetMinValue);
+    PublishNumSettings(B);
     B.Float(L"Value", &C::Value, &C::SetValue);
 KV_END_PUBLISHED
 

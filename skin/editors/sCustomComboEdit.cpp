@@ -123,16 +123,7 @@ void TsEditButton::Paint()
 void TsEditButton::PaintTo(HDC DC, const TPoint& P)
 {
     TsCommonData* ed = FOwner ? FOwner->SkinData() : nullptr;
-    if (ed && ed->Skinned() && FCommonData->Skinned()) {
-        PrepareCache();
-        ::BitBlt(DC, P.x, P.y, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-        return;
-    }
-    // Unskinned, the button paints itself where it is asked to.
-    SavedDC saved(DC);
-    ::OffsetViewportOrgEx(DC, P.x, P.y, nullptr);
-    ::IntersectClipRect(DC, 0, 0, Width(), Height());
-    Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    PaintButtonTo(this, DC, P, ed && ed->Skinned() && FCommonData->Skinned());
 }
 
 // ---------------------------------------------------------------------------
@@ -162,13 +153,13 @@ TsCustomComboEdit::~TsCustomComboEdit()
 void TsCustomComboEdit::AfterConstruction()
 {
     TsMaskEdit::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsCustomComboEdit::Loaded()
 {
     TsMaskEdit::Loaded();
-    FCommonData->Loaded();
+    FFrame.Loaded();
     SetEditRect();
 }
 
@@ -317,7 +308,7 @@ void TsCustomComboEdit::PaintBorder(HDC DC)
     if (!BorderMayPaint())
         return;
     OnWindowDC(DC, [&](HDC dc) {
-        CopyBorder(dc);
+        CopyBorder(dc, MaskEditFrame);
         if (FButton && FButton->Visible() && ControlIsActive(FCommonData))
             FButton->PaintTo(dc, TPoint{FButton->Left() + EditButtonOffset, FButton->Top() + EditButtonOffset});
     });
@@ -514,11 +505,17 @@ void TsCustomComboEdit::CMCancelMode(TMessage& Message)
 }
 
 // ---------------------------------------------------------------------------
-// Window procedure
+// The frame's hooks
 
-bool TsCustomComboEdit::OwnSkinnedMessage(TMessage& Message)
+bool TsCustomComboEdit::BeforeFrame(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
+    if (!d)
+        return false;
+    if (Message.Msg == CM_CANCELMODE)
+        CMCancelMode(Message);
+    if (!d->Skinned() || !ControlIsReady(this))
+        return false;
     switch (Message.Msg) {
     case WM_ERASEBKGND:
         if (!HandleAllocated() || !::IsWindowVisible(Handle()))
@@ -533,28 +530,41 @@ bool TsCustomComboEdit::OwnSkinnedMessage(TMessage& Message)
     }
 }
 
-void TsCustomComboEdit::AfterMaskEdit(TMessage& Message)
+bool TsCustomComboEdit::OwnCommand(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD) {
-        switch (Message.WParamHi) {
-        case SMC_SKIN_SET:
-        case SMC_SKIN_REMOVE:
-        case SMC_SKIN_REFRESH:
-            if (OwnManagerCommand(Message, FCommonData)) {
-                TMessage copy = Message;
-                KorvexBroadCast(this, copy);
-                SetEditRect();
-            }
-            break;
-        case SMC_GET_UPDATING:
-            // The button never waits for the edit.
-            Message.Result = 0;
-            break;
-        default:
-            break;
+    TsCommonData* d = FCommonData;
+    if (!d)
+        return false;
+    switch (Message.WParamHi) {
+    case SMC_GET_BG_INFO:
+        if (auto* info = reinterpret_cast<PkvBGInfo>(Message.LParam)) {
+            InitBGInfo(d, info, 0);
+            info->Offset = TPoint{BorderWidth(), BorderWidth()};
         }
-        return;
+        return true;
+    case SMC_GET_UPDATING:
+        // The button never waits for the edit.
+        Message.Result = 0;
+        return true;
+    default:
+        return TsMaskEdit::OwnCommand(Message);
     }
+}
+
+bool TsCustomComboEdit::SkinCommandAfter(TMessage& Message)
+{
+    TsMaskEdit::SkinCommandAfter(Message);
+    TMessage copy = Message;
+    KorvexBroadCast(this, copy);
+    SetEditRect();
+    return true;
+}
+
+void TsCustomComboEdit::AfterMessage(TMessage& Message)
+{
+    TsMaskEdit::AfterMessage(Message);
+    if (!FCommonData)
+        return;
     switch (Message.Msg) {
     case WM_SIZE:
     case CM_FONTCHANGED:
@@ -575,30 +585,6 @@ void TsCustomComboEdit::AfterMaskEdit(TMessage& Message)
     default:
         break;
     }
-}
-
-void TsCustomComboEdit::WndProc(TMessage& Message)
-{
-    TsCommonData* d = FCommonData;
-    if (!d) {
-        TsMaskEdit::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_GET_BG_INFO) {
-        auto* info = reinterpret_cast<PkvBGInfo>(Message.LParam);
-        if (info) {
-            InitBGInfo(d, info, 0);
-            info->Offset = TPoint{BorderWidth(), BorderWidth()};
-        }
-        return;
-    }
-    if (Message.Msg == CM_CANCELMODE)
-        CMCancelMode(Message);
-    if (d->Skinned() && ControlIsReady(this) && OwnSkinnedMessage(Message))
-        return;
-    TsMaskEdit::WndProc(Message);
-    if (FCommonData)
-        AfterMaskEdit(Message);
 }
 
 // ---------------------------------------------------------------------------

@@ -84,7 +84,6 @@ public:
     void AfterConstruction() override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void WndProc(TMessage& Message) override;
     void Invalidate() override;
 
     // --- the mask edit's painting, with the button
@@ -180,7 +179,16 @@ private:
     void UpdateReadOnly();
     void UpdateButton();
     void CMCancelMode(TMessage& Message);
-    bool OwnSkinnedMessage(TMessage& Message);
-    void AfterMaskEdit(TMessage& Message);
     void PrintWithButton(HDC DC);
+
+protected:
+    // The frame's hooks over the mask edit's: a cancel-mode notice and, skinned
+    // (the skin active or not), erasing while updating and the print with the
+    // button come first; sub-command 34 answers with the frame's offset, 10
+    // with "not updating"; the skin messages reach the button and the edit
+    // rectangle follows; the steps after every message.
+    bool BeforeFrame(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
 };

@@ -71,25 +71,11 @@ TsPathDialogFormMaker RegisterPathDialogForm(TsPathDialogFormMaker Maker)
 // ---------------------------------------------------------------------------
 // Picture dialogs
 
-TsOpenPictureDialog::TsOpenPictureDialog(TComponent* AOwner) : TOpenPictureDialog(AOwner), FPicture(new TPicture) {}
-
-TsOpenPictureDialog::~TsOpenPictureDialog()
-{
-    delete FPicture;
-}
-
 void TsOpenPictureDialog::DoSelectionChange()
 {
     if (ComponentState().Contains(csDestroying))
         return;
     TOpenPictureDialog::DoSelectionChange();
-}
-
-TsSavePictureDialog::TsSavePictureDialog(TComponent* AOwner) : TSavePictureDialog(AOwner), FPicture(new TPicture) {}
-
-TsSavePictureDialog::~TsSavePictureDialog()
-{
-    delete FPicture;
 }
 
 // ---------------------------------------------------------------------------

@@ -117,33 +117,34 @@ public:
     explicit TsSaveDialog(TComponent* AOwner) : TSaveDialog(AOwner) {}
 };
 
-class TsOpenPictureDialog : public TOpenPictureDialog {
+// What both picture dialogs add to their class-library ancestor: a picture
+// of their own, and Filter stored in a form resource only when it is not
+// the default one.
+template <class TAncestor>
+class TsPictureDialogOf : public TAncestor {
+public:
+    explicit TsPictureDialogOf(TComponent* AOwner) : TAncestor(AOwner) {}
+    TPicture* Picture() const { return FPicture.get(); }
+    bool IsFilterStored() const { return this->Filter() != this->DefaultFilter(); }
+
+private:
+    TOwned<TPicture> FPicture{new TPicture};
+};
+
+class TsOpenPictureDialog : public TsPictureDialogOf<TOpenPictureDialog> {
     KV_CLASS(TsOpenPictureDialog)
     KV_PUBLISHED
 public:
-    explicit TsOpenPictureDialog(TComponent* AOwner);
-    ~TsOpenPictureDialog() override;
-    TPicture* Picture() const { return FPicture; }
-    // A form resource stores Filter only when it is not the default one.
-    bool IsFilterStored() const { return Filter() != DefaultFilter(); }
+    explicit TsOpenPictureDialog(TComponent* AOwner) : TsPictureDialogOf(AOwner) {}
     // Nothing while the dialog is being destroyed.
     void DoSelectionChange() override;
-
-private:
-    TPicture* FPicture = nullptr;  // owned
 };
 
-class TsSavePictureDialog : public TSavePictureDialog {
+class TsSavePictureDialog : public TsPictureDialogOf<TSavePictureDialog> {
     KV_CLASS(TsSavePictureDialog)
     KV_PUBLISHED
 public:
-    explicit TsSavePictureDialog(TComponent* AOwner);
-    ~TsSavePictureDialog() override;
-    TPicture* Picture() const { return FPicture; }
-    bool IsFilterStored() const { return Filter() != DefaultFilter(); }
-
-private:
-    TPicture* FPicture = nullptr;  // owned
+    explicit TsSavePictureDialog(TComponent* AOwner) : TsPictureDialogOf(AOwner) {}
 };
 
 // The system's colour dialog while StandardDlg is set or no skin manager

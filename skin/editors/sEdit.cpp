@@ -1,7 +1,5 @@
 #include "skin/editors/sEdit.h"
 
-#include <utility>
-
 #include "classlib/controls/Forms.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sCtrlFrame.h"
@@ -47,35 +45,24 @@ int EditTextInset(TCustomEdit* Edit)
 
 TsEdit::TsEdit(TComponent* AOwner) : TEdit(AOwner)
 {
-    FCommonData = new TsCommonData(this, true);
-    FCommonData->COC = 3;
-    FBoundLabel = new TsBoundLabel(this, FCommonData);
+    CreateSkinData(COC_TsEdit);
 }
 
 TsEdit::~TsEdit()
 {
-    delete std::exchange(FBoundLabel, nullptr);
-    delete std::exchange(FCommonData, nullptr);
+    FreeSkinData();
 }
 
 void TsEdit::AfterConstruction()
 {
     TEdit::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsEdit::Loaded()
 {
     TEdit::Loaded();
-    FCommonData->Loaded();
-}
-
-void TsEdit::SetDisabledKind(TsDisabledKind Value)
-{
-    if (FDisabledKind == Value)
-        return;
-    FDisabledKind = Value;
-    FCommonData->Invalidate();
+    FFrame.Loaded();
 }
 
 void TsEdit::PrepareCache()
@@ -104,32 +91,6 @@ void TsEdit::PaintText()
     kvWriteTextEx(c, text.c_str(), true, r, GetStringFlags(this, Alignment()) | 0x830, d, ControlIsActive(d));
 }
 
-void TsEdit::OurPaintHandler(HDC DC)
-{
-    TsCommonData* d = FCommonData;
-    PAINTSTRUCT ps{};
-    // A paint into a given DC (a print) leaves the window's update region
-    // alone; only the window's own paint validates it.
-    const bool bracket = !InAnimationProcess && !DC;
-    if (bracket)
-        ::BeginPaint(Handle(), &ps);
-    d->FUpdating = d->GetUpdating();
-    if (!d->FUpdating) {
-        d->BGChanged = HalfVisibleChanged(this, d) || d->BGChanged;
-        if (d->BGChanged && !d->UrgentPainting)
-            PrepareCache();
-        UpdateCorners(d, 0);
-        if (DC) {
-            ::BitBlt(DC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-        } else {
-            TsWindowDC w(Handle());
-            ::BitBlt(w.DC(), 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-        }
-    }
-    if (bracket)
-        ::EndPaint(Handle(), &ps);
-}
-
 void TsEdit::PaintBorder()
 {
     TsCommonData* d = FCommonData;
@@ -138,11 +99,7 @@ void TsEdit::PaintBorder()
     d->FUpdating = d->GetUpdating();
     if (d->FUpdating)
         return;
-    TsWindowDC w(Handle());
-    if (d->BGChanged)
-        PrepareCache();
-    UpdateCorners(d, 0);
-    BitBltBorder(w.DC(), 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, EditFrameWidth(this));
+    OnWindowDC(nullptr, [&](HDC dc) { CopyBorder(dc, EditFrameWidth(this)); });
 }
 
 void TsEdit::ApplySkinColours()
@@ -161,115 +118,109 @@ void TsEdit::ApplySkinColours()
         Font()->SetColor(fontColour);
 }
 
-void TsEdit::WndProc(TMessage& Message)
+// ---------------------------------------------------------------------------
+// The frame's hooks
+
+bool TsEdit::SkinCommandAfter(TMessage& Message)
+{
+    if (Message.WParamHi == SMC_SKIN_REFRESH && !InAnimationProcess && HandleAllocated())
+        ::RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
+    return true;
+}
+
+bool TsEdit::OwnCommand(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
-    if (!d) {
-        TEdit::WndProc(Message);
+    if (!d)
+        return false;
+    switch (Message.WParamHi) {
+    case SMC_GET_TEXTURED:
+        Message.LParam = 0;
+        return true;
+    case SMC_GET_BG_COLOR:
+        // Skinned, CommonWndProc answers with the section's colour.
+        if (d->Skinned())
+            return false;
+        Message.Result = ColorToRGB(Color());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TsEdit::PaintSkinned(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    d->FUpdating = d->GetUpdating();
+    if (InAnimationProcess || d->FUpdating) {
+        // Not now: the request is only validated.
+        PAINTSTRUCT ps{};
+        ::BeginPaint(Handle(), &ps);
+        ::EndPaint(Handle(), &ps);
         return;
     }
-    if (Message.Msg == SM_KORVEXCMD) {
-        switch (Message.WParamHi) {
-        case SMC_SKIN_SET:
-        case SMC_SKIN_REMOVE:
-            if (OwnManagerCommand(Message, d)) {
-                CommonWndProc(Message, d);
-                return;
-            }
-            break;
-        case SMC_SKIN_REFRESH:
-            if (OwnManagerCommand(Message, d)) {
-                CommonWndProc(Message, d);
-                if (!InAnimationProcess && HandleAllocated())
-                    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
-                return;
-            }
-            break;
-        case SMC_IS_SKINNED:
-            Message.Result = 1;
-            return;
-        case SMC_GET_TEXTURED:
-            Message.LParam = 0;
-            return;
-        case SMC_GET_BG_COLOR:
-            if (!d->Skinned()) {
-                Message.Result = ColorToRGB(Color());
-                return;
-            }
-            break;
-        case SMC_GET_APPLICATION:
-            Message.Result = reinterpret_cast<LRESULT>(Application);
-            return;
-        default:
-            break;
-        }
-    }
-    if (!ControlIsReady(this) || !d->Skinned(true)) {
+    ApplySkinColours();
+    if (Enabled())
         TEdit::WndProc(Message);
-        BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
-        return;
-    }
+    else
+        OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
+}
+
+void TsEdit::PrintWithFrame(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    d->SetUpdating(false);
+    PrepareCache();
+    UpdateCorners(d, 0);
+    const int fw = EditPrintFrameWidth(this);
+    const int w = d->FCacheBmp->Width();
+    const int h = d->FCacheBmp->Height();
+    HDC cache = d->FCacheBmp->Canvas()->Handle();
+    BitBltBorder(dc, 0, 0, w, h, cache, 0, 0, fw);
+    OurPaintHandler(dc);
+    // The client area is printed over the picture, inside the frame;
+    // the caller gets its DC back as it gave it.
+    const int saved = ::SaveDC(dc);
+    POINT old{};
+    ::OffsetViewportOrgEx(dc, fw, fw, &old);
+    ::IntersectClipRect(dc, 0, 0, w - 2 * fw, h - 2 * fw);
+    FFrame.PassOn(Message);
+    ::RestoreDC(dc, saved);
+}
+
+bool TsEdit::OwnSkinnedMessage(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
     switch (Message.Msg) {
     case WM_PAINT:
-        d->FUpdating = d->GetUpdating();
-        if (InAnimationProcess || d->FUpdating) {
-            PAINTSTRUCT ps{};
-            ::BeginPaint(Handle(), &ps);
-            ::EndPaint(Handle(), &ps);
-            return;
-        }
-        ApplySkinColours();
-        if (Enabled())
-            TEdit::WndProc(Message);
-        else
-            OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        return;
+        PaintSkinned(Message);
+        return true;
     case WM_ERASEBKGND:
     case CN_DRAWITEM:
         d->FUpdating = d->GetUpdating();
-        if (InAnimationProcess || d->FUpdating || !Enabled())
-            return;
-        TEdit::WndProc(Message);
-        return;
+        if (!InAnimationProcess && !d->FUpdating && Enabled())
+            TEdit::WndProc(Message);
+        return true;
     case WM_NCPAINT:
         if (!InAnimationProcess)
             PaintBorder();
-        return;
-    case WM_PRINT: {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        d->SetUpdating(false);
-        PrepareCache();
-        UpdateCorners(d, 0);
-        const int fw = EditPrintFrameWidth(this);
-        const int w = d->FCacheBmp->Width();
-        const int h = d->FCacheBmp->Height();
-        HDC cache = d->FCacheBmp->Canvas()->Handle();
-        BitBltBorder(dc, 0, 0, w, h, cache, 0, 0, fw);
-        OurPaintHandler(dc);
-        // The client area is printed over the picture, inside the frame;
-        // the caller gets its DC back as it gave it.
-        const int saved = ::SaveDC(dc);
-        POINT old{};
-        ::OffsetViewportOrgEx(dc, fw, fw, &old);
-        ::IntersectClipRect(dc, 0, 0, w - 2 * fw, h - 2 * fw);
-        if (!CommonWndProc(Message, d))
-            TEdit::WndProc(Message);
-        ::RestoreDC(dc, saved);
-        BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
-        return;
-    }
+        return true;
+    case WM_PRINT:
+        PrintWithFrame(Message);
+        return true;
     case CM_COLORCHANGED:
         if (d->CustomColor())
             d->BGChanged = true;
-        break;
+        return false;
     default:
-        break;
+        return false;
     }
-    if (CommonWndProc(Message, d)) {
-        BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
-        return;
-    }
-    TEdit::WndProc(Message);
+}
+
+void TsEdit::AfterInherited(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
     switch (Message.Msg) {
     case WM_SIZE:
         if (HandleAllocated())
@@ -277,13 +228,11 @@ void TsEdit::WndProc(TMessage& Message)
         break;
     case WM_KILLFOCUS:
     case CM_EXIT:
-        if (FCommonData) {
-            d->FFocused = false;
-            d->FMouseAbove = false;
-            d->BGChanged = true;
-            if (Visible())
-                Repaint();
-        }
+        d->FFocused = false;
+        d->FMouseAbove = false;
+        d->BGChanged = true;
+        if (Visible())
+            Repaint();
         break;
     case WM_SETTEXT:
     case WM_SETFONT:
@@ -305,7 +254,6 @@ void TsEdit::WndProc(TMessage& Message)
         }
         break;
     }
-    BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
 }
 
 KV_BEGIN_PUBLISHED(TsEdit, TEdit)

@@ -2,8 +2,9 @@
 // paints the client area in the skin's colours (so typing, the caret and the
 // selection are the system's own); the frame is always drawn from the cache
 // bitmap, and so is the whole control while it is disabled or printed.
-// It keeps its own window-procedure order and uses the frame's shared
-// pieces (skin/controls/FRAME.md).  GUI thread only.
+// It runs on the skinned control frame (TsSkinFrame, skin/controls/
+// FRAME.md) through the edit-like controls' host (sEditFrame); the system's
+// edit paints, so the cache frame's protocol is not used.  GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -11,38 +12,17 @@
 #include "classlib/controls/StdCtrls.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sConst.h"
-
-class TsBoundLabel;
+#include "skin/editors/sEditFrame.h"
 
 // The widths the edit paints with, from its border and bevel settings.
 int EditFrameWidth(TCustomEdit* Edit);       // the frame copied at WM_NCPAINT
 int EditPrintFrameWidth(TCustomEdit* Edit);  // the frame of a WM_PRINT
 int EditTextInset(TCustomEdit* Edit);        // the text's inset in the cache
 
-// The whole window's DC (frame included), saved on the way in, restored and
-// released on the way out: the edits paint their frame, and while inactive
-// their whole picture, through it.
-class TsWindowDC {
-public:
-    explicit TsWindowDC(HWND Wnd) : FWnd(Wnd), FDC(::GetWindowDC(Wnd)), FSaved(FDC ? ::SaveDC(FDC) : 0) {}
-    ~TsWindowDC()
-    {
-        if (!FDC)
-            return;
-        ::RestoreDC(FDC, FSaved);
-        ::ReleaseDC(FWnd, FDC);
-    }
-    TsWindowDC(const TsWindowDC&) = delete;
-    TsWindowDC& operator=(const TsWindowDC&) = delete;
-    HDC DC() const { return FDC; }
+// The class-of-control code of the edit (section "EDIT").
+constexpr int COC_TsEdit = 3;
 
-private:
-    HWND FWnd;
-    HDC FDC;
-    int FSaved;
-};
-
-class TsEdit : public TEdit {
+class TsEdit : public TEdit, public TsEditFrameHost {
     KV_CLASS(TsEdit)
     KV_PUBLISHED
 public:
@@ -51,23 +31,31 @@ public:
     void AfterConstruction() override;
     void Loaded() override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
-    TsBoundLabel* BoundLabel() const { return FBoundLabel; }
-    TsDisabledKind DisabledKind() const { return FDisabledKind; }
-    void SetDisabledKind(TsDisabledKind Value);
-
-    void WndProc(TMessage& Message) override;
+    // The frame's window procedure; descendants deviate through its hooks.
+    void WndProc(TMessage& Message) override { FFrame.WndProc(Message); }
     // Rebuilds the cache: the section, the text, the disabled look.
-    virtual void PrepareCache();
+    void PrepareCache() override;
     virtual void PaintText();
-    // Copies the cache to DC (the whole window when 0).
-    void OurPaintHandler(HDC DC);
+    // Copies the cache to DC (the whole window when 0); an urgent paint
+    // pending keeps the cache as it is.
+    void OurPaintHandler(HDC DC) { PaintCache(DC, true); }
     // Copies the cache's frame to the window's frame.
     void PaintBorder();
 
+protected:
+    // TsSkinFrameHost: sub-command 3 redraws the window with its frame; 19
+    // and, unskinned, 21 are answered here; the system's painting in the
+    // skin's colours, the frame from the cache, the print of both; the
+    // steps after the ancestor.
+    TWinControl* FrameControl() override { return this; }
+    void InheritedWndProc(TMessage& Message) override { TEdit::WndProc(Message); }
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+
 private:
     void ApplySkinColours();
-    TsCommonData* FCommonData = nullptr;  // owned, freed last
-    TsDisabledKind FDisabledKind{dkBlended};
-    TsBoundLabel* FBoundLabel = nullptr;  // owned
+    void PaintSkinned(TMessage& Message);
+    void PrintWithFrame(TMessage& Message);
 };

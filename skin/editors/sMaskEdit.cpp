@@ -1,8 +1,5 @@
 #include "skin/editors/sMaskEdit.h"
 
-#include <optional>
-#include <utility>
-
 #include "classlib/controls/Forms.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sCtrlFrame.h"
@@ -13,47 +10,29 @@
 #include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/paint/sGraphUtils_Text.h"
 
-namespace {
-
-// The frame copied from the cache is always this wide.
-constexpr int MaskEditFrame = 2;
-
-} // namespace
-
 TsMaskEdit::TsMaskEdit(TComponent* AOwner) : TMaskEdit(AOwner)
 {
     FControlStyle -= csSetCaption;
-    FCommonData = new TsCommonData(this, true);
-    FCommonData->COC = COC_TsMaskEdit;
+    CreateSkinData(COC_TsMaskEdit);
     if (FCommonData->SkinSection().empty())
         FCommonData->SetSkinSection(L"EDIT");
-    FBoundLabel = new TsBoundLabel(this, FCommonData);
 }
 
 TsMaskEdit::~TsMaskEdit()
 {
-    delete std::exchange(FBoundLabel, nullptr);
-    delete std::exchange(FCommonData, nullptr);
+    FreeSkinData();
 }
 
 void TsMaskEdit::AfterConstruction()
 {
     TMaskEdit::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsMaskEdit::Loaded()
 {
     TMaskEdit::Loaded();
-    FCommonData->Loaded();
-}
-
-void TsMaskEdit::SetDisabledKind(TsDisabledKind Value)
-{
-    if (FDisabledKind == Value)
-        return;
-    FDisabledKind = Value;
-    FCommonData->Invalidate();
+    FFrame.Loaded();
 }
 
 void TsMaskEdit::Change()
@@ -122,24 +101,7 @@ void TsMaskEdit::PaintText()
 
 void TsMaskEdit::OurPaintHandler(HDC DC)
 {
-    TsCommonData* d = FCommonData;
-    if (!HandleAllocated())
-        return;
-    // Only the window's own paint validates its update region; a paint into
-    // a given DC (a print) leaves it alone.
-    std::optional<WindowPaint> paint;
-    if (!InAnimationProcess && !DC)
-        paint.emplace(Handle());
-    d->FUpdating = d->GetUpdating();
-    if (d->FUpdating)
-        return;
-    d->BGChanged = HalfVisibleChanged(this, d) || d->BGChanged;
-    if (d->BGChanged)
-        PrepareCache();
-    UpdateCorners(d, 0);
-    OnWindowDC(DC, [&](HDC dc) {
-        ::BitBlt(dc, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-    });
+    PaintCache(DC, false);
 }
 
 bool TsMaskEdit::BorderMayPaint()
@@ -150,63 +112,89 @@ bool TsMaskEdit::BorderMayPaint()
     return !FCommonData->GetUpdating();
 }
 
-void TsMaskEdit::CopyBorder(HDC DC)
-{
-    TsCommonData* d = FCommonData;
-    if (d->BGChanged)
-        PrepareCache();
-    UpdateCorners(d, 0);
-    BitBltBorder(DC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, MaskEditFrame);
-}
-
 void TsMaskEdit::PaintBorder(HDC DC)
 {
     if (BorderStyle() == bsNone || !BorderMayPaint())
         return;
-    OnWindowDC(DC, [&](HDC dc) { CopyBorder(dc); });
+    OnWindowDC(DC, [&](HDC dc) { CopyBorder(dc, MaskEditFrame); });
 }
 
 // ---------------------------------------------------------------------------
 // Window procedure.
 
-bool TsMaskEdit::Command(TMessage& Message)
+bool TsMaskEdit::SkinCommandAfter(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
     switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        return true;
     case SMC_SKIN_REMOVE:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
         Invalidate();
-        return true;
+        break;
     case SMC_SKIN_REFRESH:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
         if (HandleAllocated())
             ::SendMessageW(Handle(), WM_NCPAINT, 0, 0);
         Repaint();
-        return true;
-    case SMC_PARENT_UPDATED:
-        if (!d->GetUpdating())
-            return false;
-        d->SetUpdating(false);
-        if (HandleAllocated()) {
-            ::InvalidateRect(Handle(), nullptr, TRUE);
-            ::SendMessageW(Handle(), WM_NCPAINT, 0, 0);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool TsMaskEdit::OwnCommand(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    if (!d || Message.WParamHi != SMC_PARENT_UPDATED || !d->GetUpdating())
+        return false;
+    d->SetUpdating(false);
+    if (HandleAllocated()) {
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+        ::SendMessageW(Handle(), WM_NCPAINT, 0, 0);
+    }
+    return true;
+}
+
+bool TsMaskEdit::OwnSkinnedMessage(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    switch (Message.Msg) {
+    case WM_SETTEXT:
+        if (ComponentState().Contains(csDesigning))
+            d->BGChanged = true;
+        return false;
+    case WM_PAINT:
+        // Active, the system draws the text and the caret; else the whole
+        // picture, text included, comes from the cache.
+        if (ControlIsActive(d)) {
+            TMaskEdit::WndProc(Message);
+            PaintBorder(nullptr);
+        } else {
+            OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
         }
         return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
+    case WM_ERASEBKGND:
+    case CN_DRAWITEM:
+        d->FUpdating = d->GetUpdating();
+        if (!InAnimationProcess && !d->FUpdating)
+            TMaskEdit::WndProc(Message);
         return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
+    case WM_NCPAINT:
+        if (!InAnimationProcess && !d->GetUpdating())
+            PaintBorder(nullptr);
         return true;
+    case WM_PRINT: {
+        HDC dc = reinterpret_cast<HDC>(Message.WParam);
+        d->SetUpdating(false);
+        if (d->BGChanged)
+            PrepareCache();
+        UpdateCorners(d, 0);
+        OurPaintHandler(dc);
+        TBitmap* cache = d->FCacheBmp;
+        BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderWidth());
+        return true;
+    }
+    case CM_COLORCHANGED:
+    case CM_CHANGED:
+        d->BGChanged = true;
+        return false;
     default:
         return false;
     }
@@ -226,74 +214,6 @@ void TsMaskEdit::AfterInherited(TMessage& Message)
     default:
         break;
     }
-}
-
-void TsMaskEdit::WndProc(TMessage& Message)
-{
-    TsCommonData* d = FCommonData;
-    if (!d) {
-        TMaskEdit::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
-    if (!ControlIsReady(this) || !d->Skinned(true)) {
-        TMaskEdit::WndProc(Message);
-        BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
-        return;
-    }
-    switch (Message.Msg) {
-    case WM_SETTEXT:
-        if (ComponentState().Contains(csDesigning))
-            d->BGChanged = true;
-        break;
-    case WM_PAINT:
-        // Active, the system draws the text and the caret; else the whole
-        // picture, text included, comes from the cache.
-        if (ControlIsActive(d)) {
-            TMaskEdit::WndProc(Message);
-            PaintBorder(nullptr);
-        } else {
-            OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        }
-        return;
-    case WM_ERASEBKGND:
-    case CN_DRAWITEM:
-        d->FUpdating = d->GetUpdating();
-        if (InAnimationProcess || d->FUpdating)
-            return;
-        TMaskEdit::WndProc(Message);
-        return;
-    case WM_NCPAINT:
-        if (!InAnimationProcess && !d->GetUpdating())
-            PaintBorder(nullptr);
-        return;
-    case WM_PRINT: {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        d->SetUpdating(false);
-        if (d->BGChanged)
-            PrepareCache();
-        UpdateCorners(d, 0);
-        OurPaintHandler(dc);
-        TBitmap* cache = d->FCacheBmp;
-        BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderWidth());
-        return;
-    }
-    case CM_COLORCHANGED:
-    case CM_CHANGED:
-        d->BGChanged = true;
-        break;
-    default:
-        break;
-    }
-    // An answer of the common procedure is not handed to the system's edit,
-    // which would overwrite it.
-    if (!CommonWndProc(Message, d))
-        TMaskEdit::WndProc(Message);
-    if (!FCommonData)
-        return;
-    AfterInherited(Message);
-    BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
 }
 
 KV_BEGIN_PUBLISHED(TsMaskEdit, TMaskEdit)

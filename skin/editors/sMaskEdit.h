@@ -3,7 +3,9 @@
 // is neither focused nor under the mouse, and hands the client area to the
 // system's painting only while it is active (the frame still comes from the
 // cache).  The base of the edit with a button (sCustomComboEdit) and through
-// it of every editor with a pop-up.  GUI thread only.
+// it of every editor with a pop-up.  It runs on the skinned control frame
+// (TsSkinFrame, skin/controls/FRAME.md) through the edit-like controls'
+// host (sEditFrame).  GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -13,13 +15,14 @@
 #include "skin/core/sCommonData.h"
 #include "skin/core/sConst.h"
 #include "skin/editors/sEdit.h"
-
-class TsBoundLabel;
+#include "skin/editors/sEditFrame.h"
 
 // The class-of-control code of the masked edit (section "EDIT").
 constexpr int COC_TsMaskEdit = 3;
+// The frame copied from the cache is always this wide.
+constexpr int MaskEditFrame = 2;
 
-class TsMaskEdit : public TMaskEdit {
+class TsMaskEdit : public TMaskEdit, public TsEditFrameHost {
     KV_CLASS(TsMaskEdit)
     KV_PUBLISHED
 public:
@@ -28,12 +31,8 @@ public:
     void AfterConstruction() override;
     void Loaded() override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
-    TsBoundLabel* BoundLabel() const { return FBoundLabel; }
-    TsDisabledKind DisabledKind() const { return FDisabledKind; }
-    void SetDisabledKind(TsDisabledKind Value);
-
-    void WndProc(TMessage& Message) override;
+    // The frame's window procedure; descendants deviate through its hooks.
+    void WndProc(TMessage& Message) override { FFrame.WndProc(Message); }
 
     // --- what descendants override
     // Narrows the text area (nothing here; the edit with a button keeps its
@@ -50,7 +49,7 @@ public:
 
     // Rebuilds the cache: the section (its background alone without a
     // border), the text, the disabled look.
-    void PrepareCache();
+    void PrepareCache() override;
     // The inset of the text: 3 with the 3-D single border, 2 with the flat
     // one, 0 without.  (Hides the class library's BorderWidth, which the
     // edit never sets.)
@@ -59,33 +58,17 @@ public:
 protected:
     // No OnChange while the edit is being read from a form resource.
     void Change() override;
-    // Runs Paint on DC, or on the whole window's DC when DC is 0; either way
-    // the DC comes back as it was.
-    template <class TPaint> void OnWindowDC(HDC DC, TPaint&& Paint);
     // The shared part of PaintBorder: false when the frame may not be drawn now.
     bool BorderMayPaint();
-    // The frame (and for descendants what goes with it) onto a ready DC.
-    void CopyBorder(HDC DC);
 
-    TsCommonData* FCommonData = nullptr;  // owned, freed last
-    TsDisabledKind FDisabledKind{dkBlended};
-    TsBoundLabel* FBoundLabel = nullptr;  // owned
-
-private:
-    bool Command(TMessage& Message);
-    void AfterInherited(TMessage& Message);
+    // TsSkinFrameHost: sub-command 2 invalidates, 3 repaints with the frame,
+    // 6 ends the updating; the painting of the active and the inactive
+    // edit, the frame from the cache, the print; the steps after the
+    // ancestor.
+    TWinControl* FrameControl() override { return this; }
+    void InheritedWndProc(TMessage& Message) override { TMaskEdit::WndProc(Message); }
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
 };
-
-template <class TPaint> void TsMaskEdit::OnWindowDC(HDC DC, TPaint&& Paint)
-{
-    if (DC) {
-        SavedDC saved(DC);
-        Paint(DC);
-        return;
-    }
-    if (!HandleAllocated())
-        return;
-    TsWindowDC w(Handle());
-    if (w.DC())
-        Paint(w.DC());
-}

@@ -31,8 +31,6 @@ UnicodeString SystemTodayText()
     return text;
 }
 
-int Cmd(const TMessage& M) { return HIWORD(M.WParam); }
-
 } // namespace
 
 UnicodeString s_Today = SystemTodayText();
@@ -438,20 +436,18 @@ void TsMonthCalendar::MonthItemClick(TObject* Sender)
 // ---------------------------------------------------------------------------
 // Skin commands
 
-void TsMonthCalendar::WndProc(TMessage& Message)
+bool TsMonthCalendar::SkinCommandAfter(TMessage& Message)
 {
-    TsPanel::WndProc(Message);
-    if (Message.Msg != SM_KORVEXCMD || !FCommonData)
-        return;
-    const int cmd = Cmd(Message);
-    if ((cmd != SMC_SKIN_REMOVE && cmd != SMC_SKIN_REFRESH) ||
-        Message.LParam != reinterpret_cast<LPARAM>(FCommonData->GetSkinManager()))
-        return;
+    TsPanel::SkinCommandAfter(Message);
+    const int cmd = Message.WParamHi;
+    if (cmd != SMC_SKIN_REMOVE && cmd != SMC_SKIN_REFRESH)
+        return true;
     TsSkinManager* manager = FCommonData->GetSkinManager();
     if (PopMenu && manager && manager->SkinnedPopups())
         HookYearMenu(cmd == SMC_SKIN_REFRESH);
     UpdateCalendar();
     FGrid->Repaint();
+    return true;
 }
 
 // ---------------------------------------------------------------------------

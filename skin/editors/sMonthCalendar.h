@@ -87,7 +87,6 @@ public:
     explicit TsMonthCalendar(TComponent* AOwner);
     ~TsMonthCalendar() override;
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
 
     // --- navigation
     void NextMonth();
@@ -163,6 +162,9 @@ protected:
     // moves the selection.
     void CalendarUpdate(bool DayOnly);
     void UpdateProps();
+    // The panel's hook: after the panel (and its children) took a removed or
+    // refreshed skin, the year menu, the layout and the grid follow.
+    bool SkinCommandAfter(TMessage& Message) override;
 
     TPopupMenu* PopMenu = nullptr;   // owned (a component of the calendar)
 

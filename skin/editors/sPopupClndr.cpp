@@ -3,6 +3,7 @@
 #include "classlib/controls/StdCtrls.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/editors/sFormParts.h"
 #include "skin/paint/sGraphUtils_Sections.h"
 
 KV_BEGIN_PUBLISHED(TsPopupCalendar, TForm)
@@ -32,12 +33,12 @@ TsPopupCalendar::~TsPopupCalendar() { SetEditor(nullptr); }
 
 void TsPopupCalendar::Loaded()
 {
-    sMonthCalendar1 = dynamic_cast<TsMonthCalendar*>(FindComponent(L"sMonthCalendar1"));
-    PopupMenu1 = dynamic_cast<TPopupMenu*>(FindComponent(L"PopupMenu1"));
-    N1 = dynamic_cast<TMenuItem*>(FindComponent(L"N1"));
-    N2 = dynamic_cast<TMenuItem*>(FindComponent(L"N2"));
-    OK1 = dynamic_cast<TMenuItem*>(FindComponent(L"OK1"));
-    Cancel1 = dynamic_cast<TMenuItem*>(FindComponent(L"Cancel1"));
+    FindPart(this, sMonthCalendar1, L"sMonthCalendar1");
+    FindPart(this, PopupMenu1, L"PopupMenu1");
+    FindPart(this, N1, L"N1");
+    FindPart(this, N2, L"N2");
+    FindPart(this, OK1, L"OK1");
+    FindPart(this, Cancel1, L"Cancel1");
     TForm::Loaded();
 }
 
@@ -240,10 +241,8 @@ void TsPopupCalendar::FormShow(TObject*)
 
 void TsPopupCalendar::WndProc(TMessage& Message)
 {
-    if (Message.Msg == WM_ERASEBKGND && DefaultManager && DefaultManager->Active()) {
-        Message.Result = 1;
+    if (PopupSkipsErase(Message))
         return;
-    }
     TForm::WndProc(Message);
     if (Message.Msg == WM_NCPAINT && ActiveManager())
         ApplyRegion(false);

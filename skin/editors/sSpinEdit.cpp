@@ -115,15 +115,7 @@ void TsRepeatSpeedButton::Paint()
 
 void TsRepeatSpeedButton::PaintTo(HDC DC, const TPoint& P)
 {
-    if (FCommonData && FCommonData->Skinned()) {
-        PrepareCache();
-        ::BitBlt(DC, P.x, P.y, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-        return;
-    }
-    SavedDC saved(DC);
-    ::OffsetViewportOrgEx(DC, P.x, P.y, nullptr);
-    ::IntersectClipRect(DC, 0, 0, Width(), Height());
-    Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    PaintButtonTo(this, DC, P, FCommonData && FCommonData->Skinned());
 }
 
 KV_BEGIN_PUBLISHED(TsRepeatSpeedButton, TsSpeedButton)
@@ -490,31 +482,39 @@ void TsBaseSpinEdit::ButtonsOf(void (*Act)(TsRepeatSpeedButton*))
             Act(b);
 }
 
-void TsBaseSpinEdit::AfterEdit(TMessage& Message)
+bool TsBaseSpinEdit::SkinCommandAfter(TMessage& Message)
 {
-    TsCommonData* d = SkinData();
+    TsEdit::SkinCommandAfter(Message);
+    if (!FButton)
+        return true;
+    for (TsRepeatSpeedButton* b : {FButton->UpButton(), FButton->DownButton()}) {
+        if (!b)
+            continue;
+        b->Perform(Message.Msg, Message.WParam, Message.LParam);
+        if (Message.WParamHi == SMC_SKIN_SET)
+            b->SetEnabled(true);
+        else
+            b->Invalidate();
+    }
+    // Disabled and skinned, the edit draws the buttons itself.
+    FButton->SetVisible(Enabled() || !FCommonData->Skinned());
+    SetEditRect();
+    return true;
+}
+
+namespace {
+// The wheel's notches (toward zero, as integer division goes).
+int WheelNotches(const TMessage& Message) { return int(short(Message.WParamHi)) / WHEEL_DELTA; }
+} // namespace
+
+void TsBaseSpinEdit::AfterMessage(TMessage& Message)
+{
+    TsEdit::AfterMessage(Message);
+    TsCommonData* d = FCommonData;
     if (!d)
         return;
     if (Message.Msg == SM_KORVEXCMD) {
         switch (Message.WParamHi) {
-        case SMC_SKIN_SET:
-        case SMC_SKIN_REMOVE:
-        case SMC_SKIN_REFRESH:
-            if (!OwnManagerCommand(Message, d) || !FButton)
-                break;
-            for (TsRepeatSpeedButton* b : {FButton->UpButton(), FButton->DownButton()}) {
-                if (!b)
-                    continue;
-                b->Perform(Message.Msg, Message.WParam, Message.LParam);
-                if (Message.WParamHi == SMC_SKIN_SET)
-                    b->SetEnabled(true);
-                else
-                    b->Invalidate();
-            }
-            // Disabled and skinned, the edit draws the buttons itself.
-            FButton->SetVisible(Enabled() || !d->Skinned());
-            SetEditRect();
-            break;
         case SMC_PARENT_UPDATED:
             if (FButton)
                 FButton->Repaint();
@@ -575,15 +575,16 @@ void TsBaseSpinEdit::AfterEdit(TMessage& Message)
             b->GraphRepaint();
         });
         break;
+    case CM_MOUSEWHEEL:
+        if (!ReadOnly() && WheelStep(WheelNotches(Message)))
+            Message.Result = 1;
+        break;
+    case CM_EXIT:
+        ShowValueOnExit();
+        break;
     default:
         break;
     }
-}
-
-void TsBaseSpinEdit::WndProc(TMessage& Message)
-{
-    TsEdit::WndProc(Message);
-    AfterEdit(Message);
 }
 
 KV_BEGIN_PUBLISHED(TsBaseSpinEdit, TsEdit)
@@ -596,24 +597,10 @@ KV_END_PUBLISHED
 // TsSpinEdit
 
 namespace {
-// The wheel's notches (toward zero, as integer division goes).
-int WheelNotches(const TMessage& Message) { return int(short(Message.WParamHi)) / WHEEL_DELTA; }
-
 bool Loading(TComponent* C) { return C->ComponentState().Contains(csLoading); }
 } // namespace
 
-TsSpinEdit::TsSpinEdit(TComponent* AOwner) : TsBaseSpinEdit(AOwner) {}
-
-int TsSpinEdit::CheckValue(int V) const
-{
-    if (FMinValue == FMaxValue)
-        return V;
-    if (V < FMinValue)
-        return FMinValue;
-    if (V > FMaxValue)
-        return FMaxValue;
-    return V;
-}
+TsSpinEdit::TsSpinEdit(TComponent* AOwner) : TsRangeSpinEdit(AOwner) {}
 
 int TsSpinEdit::Value()
 {
@@ -629,29 +616,8 @@ void TsSpinEdit::SetValue(int V)
 
 void TsSpinEdit::Step(long long Delta)
 {
-    // Held at the ends of the integers rather than wrapping round them.
     const long long v = std::clamp<long long>(Value() + Delta, INT_MIN, INT_MAX);
     SetValue(int(v));
-}
-
-void TsSpinEdit::UpClick(TObject*)
-{
-    if (ReadOnly())
-        Beep();
-    else if (OnUpClick)
-        OnUpClick(this);
-    else
-        Step(FIncrement);
-}
-
-void TsSpinEdit::DownClick(TObject*)
-{
-    if (ReadOnly())
-        Beep();
-    else if (OnDownClick)
-        OnDownClick(this);
-    else
-        Step(-static_cast<long long>(FIncrement));
 }
 
 bool TsSpinEdit::IsValidChar(wchar_t Key)
@@ -667,29 +633,13 @@ bool TsSpinEdit::IsValidChar(wchar_t Key)
            TextOutsideSelection().find(L'-') == UnicodeString::npos;
 }
 
-void TsSpinEdit::WndProc(TMessage& Message)
+void TsSpinEdit::ShowValueOnExit()
 {
-    switch (Message.Msg) {
-    case CM_MOUSEWHEEL:
-        TsBaseSpinEdit::WndProc(Message);
-        if (!ReadOnly()) {
-            Step(static_cast<long long>(WheelNotches(Message)) * FIncrement);
-            Message.Result = 1;
-        }
-        return;
-    case CM_EXIT: {
-        TsBaseSpinEdit::WndProc(Message);
-        // The text shows the value it answers when the edit is left.
-        const int v = Value();
-        int typed = 0;
-        if (!TryStrToInt(Text(), typed) || CheckValue(v) != v)
-            SetValue(v);
-        return;
-    }
-    default:
-        TsBaseSpinEdit::WndProc(Message);
-        return;
-    }
+    // The text shows the value it answers when the edit is left.
+    const int v = Value();
+    int typed = 0;
+    if (!TryStrToInt(Text(), typed) || CheckValue(v) != v)
+        SetValue(v);
 }
 
 KV_BEGIN_PUBLISHED(TsSpinEdit, TsBaseSpinEdit)
@@ -702,18 +652,7 @@ KV_END_PUBLISHED
 // ---------------------------------------------------------------------------
 // TsDecimalSpinEdit
 
-TsDecimalSpinEdit::TsDecimalSpinEdit(TComponent* AOwner) : TsBaseSpinEdit(AOwner) {}
-
-Extended TsDecimalSpinEdit::CheckValue(Extended V) const
-{
-    if (FMaxValue == FMinValue)
-        return V;
-    if (V < FMinValue)
-        return FMinValue;
-    if (V <= FMaxValue)
-        return V;
-    return FMaxValue;
-}
+TsDecimalSpinEdit::TsDecimalSpinEdit(TComponent* AOwner) : TsRangeSpinEdit(AOwner) {}
 
 bool TsDecimalSpinEdit::IsSeparator(wchar_t Key) const
 {
@@ -760,32 +699,6 @@ void TsDecimalSpinEdit::Step(Extended Delta)
     SetValue(Value() + Delta);
 }
 
-void TsDecimalSpinEdit::UpClick(TObject*)
-{
-    if (ReadOnly()) {
-        Beep();
-        return;
-    }
-    FChangedManually = true;
-    if (OnUpClick)
-        OnUpClick(this);
-    else
-        Step(FIncrement);
-}
-
-void TsDecimalSpinEdit::DownClick(TObject*)
-{
-    if (ReadOnly()) {
-        Beep();
-        return;
-    }
-    FChangedManually = true;
-    if (OnDownClick)
-        OnDownClick(this);
-    else
-        Step(-FIncrement);
-}
-
 bool TsDecimalSpinEdit::IsValidChar(wchar_t Key)
 {
     const bool control = Key < L' ';
@@ -812,28 +725,12 @@ bool TsDecimalSpinEdit::IsValidChar(wchar_t Key)
     return valid;
 }
 
-void TsDecimalSpinEdit::WndProc(TMessage& Message)
+void TsDecimalSpinEdit::ShowValueOnExit()
 {
-    switch (Message.Msg) {
-    case CM_MOUSEWHEEL:
-        TsBaseSpinEdit::WndProc(Message);
-        if (!ReadOnly()) {
-            Step(Extended(WheelNotches(Message)) * FIncrement);
-            Message.Result = 1;
-        }
-        return;
-    case CM_EXIT: {
-        TsBaseSpinEdit::WndProc(Message);
-        const Extended v = Value();
-        Extended typed = 0;
-        if ((FChangedManually && !TextValue(typed)) || CheckValue(v) != v)
-            SetValue(v);
-        return;
-    }
-    default:
-        TsBaseSpinEdit::WndProc(Message);
-        return;
-    }
+    const Extended v = Value();
+    Extended typed = 0;
+    if ((FChangedManually && !TextValue(typed)) || CheckValue(v) != v)
+        SetValue(v);
 }
 
 KV_BEGIN_PUBLISHED(TsDecimalSpinEdit, TsBaseSpinEdit)

@@ -22,6 +22,8 @@
 
 #include <windows.h>
 
+#include <type_traits>
+
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/rtl/DateTime.h"
 #include "skin/controls/sSpeedButton.h"
@@ -119,7 +121,6 @@ public:
     explicit TsBaseSpinEdit(TComponent* AOwner);
     ~TsBaseSpinEdit() override;
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TsSpinButton* Button() const { return FButton; }
@@ -152,57 +153,114 @@ protected:
     UnicodeString TextOutsideSelection();
     void Beep();
 
+    // What the flavours do after the edit's handling: a wheel's notches
+    // step the value (true: the message is answered 1; never while
+    // read-only), and leaving the edit writes the value back over a text
+    // that does not show it.
+    virtual bool WheelStep(int /*Notches*/) { return false; }
+    virtual void ShowValueOnExit() {}
+
+    // The frame's hooks over the edit's: the skin messages reach the
+    // buttons; after every message the buttons, the edit rectangle and the
+    // colours follow (FRAME.md).
+    bool SkinCommandAfter(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
+
 private:
     void PlaceButton();
-    void AfterEdit(TMessage& Message);
     void ButtonsOf(void (*Act)(TsRepeatSpeedButton*));
     TsSpinButton* FButton = nullptr;   // owned as a component, not streamed
     bool FEditorEnabled = true;
 };
 
-class TsSpinEdit : public TsBaseSpinEdit {
+// What the integer and the decimal spin edits share over their value's
+// type T: the range and the increment, the range check, and the steps of
+// the buttons and the wheel.
+template <class T>
+class TsRangeSpinEdit : public TsBaseSpinEdit {
+public:
+    using TsBaseSpinEdit::TsBaseSpinEdit;
+
+    T MinValue() const { return FMinValue; }
+    void SetMinValue(T Value) { FMinValue = Value; }
+    T MaxValue() const { return FMaxValue; }
+    void SetMaxValue(T Value) { FMaxValue = Value; }
+    T Increment() const { return FIncrement; }
+    void SetIncrement(T Value) { FIncrement = Value; }
+    // V held in MinValue..MaxValue: no range when they are equal; with
+    // MaxValue below MinValue every value becomes one of the two.
+    T CheckValue(T V) const
+    {
+        if (FMaxValue == FMinValue)
+            return V;
+        if (V < FMinValue)
+            return FMinValue;
+        return V <= FMaxValue ? V : FMaxValue;
+    }
+
+    // Read-only: a beep; else OnUpClick (OnDownClick) when assigned instead
+    // of the step by Increment.
+    void UpClick(TObject*) override { StepClick(TStep(FIncrement), OnUpClick); }
+    void DownClick(TObject*) override { StepClick(-TStep(FIncrement), OnDownClick); }
+
+protected:
+    // A step of any size the value's type allows (an integer's reaches past
+    // its ends and is held there by Step).
+    using TStep = std::conditional_t<std::is_integral_v<T>, long long, T>;
+    // Value := Value + Delta.
+    virtual void Step(TStep Delta) = 0;
+    // A button is about to act (the decimal edit reads its typed text from
+    // now on).
+    virtual void ButtonActs() {}
+    bool WheelStep(int Notches) override
+    {
+        Step(TStep(Notches) * FIncrement);
+        return true;
+    }
+
+    T FMinValue{};
+    T FMaxValue{};
+    T FIncrement{1};
+
+private:
+    void StepClick(TStep Delta, const TNotifyEvent& Handler)
+    {
+        if (ReadOnly()) {
+            Beep();
+            return;
+        }
+        ButtonActs();
+        if (Handler)
+            Handler(this);
+        else
+            Step(Delta);
+    }
+};
+
+class TsSpinEdit : public TsRangeSpinEdit<int> {
     KV_CLASS(TsSpinEdit)
     KV_PUBLISHED
 public:
     explicit TsSpinEdit(TComponent* AOwner);
-    void WndProc(TMessage& Message) override;
 
-    int MinValue() const { return FMinValue; }
-    void SetMinValue(int Value) { FMinValue = Value; }
-    int MaxValue() const { return FMaxValue; }
-    void SetMaxValue(int Value) { FMaxValue = Value; }
-    int Increment() const { return FIncrement; }
-    void SetIncrement(int Value) { FIncrement = Value; }
     // The text's number; a text that is no number reads as CheckValue(0).
     int Value();
     void SetValue(int Value);
-    // V held in MinValue..MaxValue (no range when they are equal).
-    int CheckValue(int V) const;
 
     bool IsValidChar(wchar_t Key) override;
-    void UpClick(TObject* Sender) override;
-    void DownClick(TObject* Sender) override;
 
-private:
-    void Step(long long Delta);
-    int FMinValue = 0;
-    int FMaxValue = 0;
-    int FIncrement = 1;
+protected:
+    // Held at the ends of the integers rather than wrapping round them.
+    void Step(long long Delta) override;
+    void ShowValueOnExit() override;
 };
 
-class TsDecimalSpinEdit : public TsBaseSpinEdit {
+class TsDecimalSpinEdit : public TsRangeSpinEdit<Extended> {
     KV_CLASS(TsDecimalSpinEdit)
     KV_PUBLISHED
 public:
     explicit TsDecimalSpinEdit(TComponent* AOwner);
-    void WndProc(TMessage& Message) override;
 
-    Extended MinValue() const { return FMinValue; }
-    void SetMinValue(Extended Value) { FMinValue = Value; }
-    Extended MaxValue() const { return FMaxValue; }
-    void SetMaxValue(Extended Value) { FMaxValue = Value; }
-    Extended Increment() const { return FIncrement; }
-    void SetIncrement(Extended Value) { FIncrement = Value; }
     int DecimalPlaces() const { return FDecimalPlaces; }
     void SetDecimalPlaces(int Value);
     // Only the system's decimal separator may be typed; off, ',' and '.'
@@ -213,21 +271,19 @@ public:
     // is none), else the value last set.
     Extended Value();
     void SetValue(Extended Value);
-    Extended CheckValue(Extended V) const;
     bool ChangedManually() const { return FChangedManually; }
 
     bool IsValidChar(wchar_t Key) override;
-    void UpClick(TObject* Sender) override;
-    void DownClick(TObject* Sender) override;
+
+protected:
+    void Step(Extended Delta) override;
+    void ButtonActs() override { FChangedManually = true; }
+    void ShowValueOnExit() override;
 
 private:
     bool IsSeparator(wchar_t Key) const;
     bool TextValue(Extended& V);
-    void Step(Extended Delta);
     Extended FValue = 0;
-    Extended FMinValue = 0;
-    Extended FMaxValue = 0;
-    Extended FIncrement = 1;
     int FDecimalPlaces = 2;
     bool FUseSystemDecSeparator = true;
     bool FChangedManually = false;
@@ -247,7 +303,6 @@ class TsTimePicker : public TsBaseSpinEdit {
 public:
     explicit TsTimePicker(TComponent* AOwner);
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
 
     // The time of the text; 0 when the text holds none.
     TDateTime Value();
@@ -276,6 +331,7 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void ShowValueOnExit() override;
 
 private:
     // Hour, minute and second from the text; false when it holds no time.

@@ -355,13 +355,8 @@ void TsTimePicker::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         SetPos(std::min(TextLength(), SelStart() + 1), true);
 }
 
-void TsTimePicker::WndProc(TMessage& Message)
+void TsTimePicker::ShowValueOnExit()
 {
-    if (Message.Msg != CM_EXIT) {
-        TsBaseSpinEdit::WndProc(Message);
-        return;
-    }
-    TsBaseSpinEdit::WndProc(Message);
     // The text shows the time it answers when the edit is left.
     const TDateTime v = Value();
     TDateTime check = 0;

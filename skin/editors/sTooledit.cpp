@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "classlib/controls/Forms.h"
-#include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
@@ -463,30 +462,18 @@ void TsCustomDateEdit::KeyPress(wchar_t& Key)
 }
 
 // ---------------------------------------------------------------------------
-// Window procedure
+// Skin messages
 
-void TsCustomDateEdit::WndProc(TMessage& Message)
+bool TsCustomDateEdit::SkinCommandBefore(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && FCommonData) {
-        switch (Message.WParamHi) {
-        case SMC_SKIN_SET:
-        case SMC_SKIN_REMOVE:
-        case SMC_SKIN_REFRESH:
-            if (OwnManagerCommand(Message, FCommonData)) {
-                if (FPopup) {
-                    TMessage copy = Message;
-                    KorvexBroadCast(FPopup, copy);
-                }
-                // UpdateMask reads the date with the old format before it
-                // takes the new one; a new format first would lose the date.
-                UpdateMask();
-            }
-            break;
-        default:
-            break;
-        }
+    if (FPopup) {
+        TMessage copy = Message;
+        KorvexBroadCast(FPopup, copy);
     }
-    TsCustomComboEdit::WndProc(Message);
+    // UpdateMask reads the date with the old format before it takes the new
+    // one; a new format first would lose the date.
+    UpdateMask();
+    return TsCustomComboEdit::SkinCommandBefore(Message);
 }
 
 // ---------------------------------------------------------------------------

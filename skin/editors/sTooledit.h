@@ -49,7 +49,6 @@ public:
     explicit TsCustomDateEdit(TComponent* AOwner);
     ~TsCustomDateEdit() override;
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
 
     // --- the date
     // Read from the text: NullDate (or today with DefaultToday) when it
@@ -129,6 +128,10 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The frame's hook: the skin messages reach the pop-up's controls, and
+    // the mask is renewed (the date read with the old format first), before
+    // the edit acts on them.
+    bool SkinCommandBefore(TMessage& Message) override;
 
     // The pop-up takes the edit's calendar settings.
     void UpdatePopup();

@@ -17,6 +17,7 @@
 #include "LocaleSettings.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/TypInfo.h"
+#include "skin/core/sMessages.h"
 #include "skin/editors/sComboEdit.h"
 #include "skin/editors/sTooledit.h"
 #include "support/ResourceCount.h"
@@ -364,6 +365,30 @@ TEST_F(DateEdits, SettingsThatChangeRebuildTheMaskAndKeepTheDate)
     FreeAndNil(e);
     TFormatSettingsScope dotted(DottedSettings());
     ::SendMessageW(Application->Handle(), WM_WININICHANGE, 0, 0);
+}
+
+TEST_F(DateEdits, TheSkinMessagesRenewTheMaskAndReachThePopup)
+{
+    TFormatSettingsScope korean(KoreanSettings());
+    TsDateEdit* e = Place();
+    e->SetDate(EncodeDate(2024, 2, 29));
+    e->DoClick();
+    ASSERT_TRUE(e->DroppedDown());
+    e->PopupWindowClose();
+    TsMonthCalendar* c = e->Calendar()->sMonthCalendar1;
+    const LPARAM own = reinterpret_cast<LPARAM>(Manager);
+
+    TFormatSettingsScope dotted(DottedSettings());
+    int other = 0;
+    e->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_REFRESH), reinterpret_cast<LPARAM>(&other));
+    EXPECT_EQ(e->EditText(), L"2024-02-29") << "another manager's message";
+    e->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_REFRESH), own);
+    EXPECT_EQ(e->EditText(), L"29.02.2024") << "the new format, the same date";
+
+    e->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_REMOVE), own);
+    EXPECT_FALSE(c->SkinData()->Skinned());
+    e->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_SET), own);
+    EXPECT_TRUE(c->SkinData()->Skinned());
 }
 
 TEST_F(DateEdits, CalendarHintsStopAtFourAndReachTheButtons)

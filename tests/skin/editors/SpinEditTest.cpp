@@ -317,6 +317,23 @@ TEST_F(SpinEdits, DecimalValuesUnderTwoSettings)
     }
 }
 
+TEST_F(SpinEdits, TheDecimalButtonsReadTheTextFromThenOnUnlessReadOnly)
+{
+    auto* e = Place<TsDecimalSpinEdit>();
+    e->SetValue(2);
+    TClicks clicks;
+    e->OnDownClick = Bind(&clicks, &TClicks::Down);
+    e->SetReadOnly(true);
+    e->Button()->DownButton()->Click();
+    EXPECT_EQ(clicks.Downs, 0) << "read-only: a beep alone";
+    EXPECT_FALSE(e->ChangedManually());
+    e->SetReadOnly(false);
+    e->Button()->DownButton()->Click();
+    EXPECT_EQ(clicks.Downs, 1);
+    EXPECT_TRUE(e->ChangedManually()) << "also when the handler takes the step's place";
+    EXPECT_DOUBLE_EQ(double(e->Value()), 2.0);
+}
+
 TEST_F(SpinEdits, SeparatorsAndSignsTypedIntoTheDecimalEdit)
 {
     TFormatSettingsScope scope(DottedSettings());
