@@ -76,14 +76,12 @@ void TkvDialogWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* 
     FFormActive = true;
     FWMPaintForbidden = LOBYTE(LOWORD(::GetVersion())) > 5;
     FCaptionSkinIndex = -1;
-    SystemMenu = new TkvSystemMenu(nullptr);
-    SystemMenu->FOwner = this;
-    SystemMenu->UpdateItems();
+    FFrame.MakeSystemMenu(nullptr, false)->UpdateItems();
     SkinData->SetUpdating(true);
     InitDwm(AHandle, true);
     if (DefaultManager && DefaultManager->SkinnedPopups())
         if (auto* menus = dynamic_cast<TsSkinableMenus*>(DefaultManager->SkinableMenus()))
-            menus->HookPopupMenu(SystemMenu, true);
+            menus->HookPopupMenu(SystemMenu(), true);
 }
 
 // The dialog gets back what the skinner changed on it before the window
@@ -139,7 +137,7 @@ TkvDialogWnd::~TkvDialogWnd()
     FreeAndNil(TitleGlyph);
     FreeAndNil(TitleBG);
     FreeAndNil(TempBmp);
-    FreeAndNil(SystemMenu);
+    FFrame.FreeSystemMenu();
     FreeAndNil(TitleFont);
     FreeAndNil(FGlow);
     FDlgBrush.Reset();
@@ -166,7 +164,8 @@ void TkvDialogWnd::InitParams()
         ::SetWindowLongW(CtrlHandle, GWL_STYLE, LONG(dwStyle & ~DWORD(WS_SYSMENU)));
         FSysMenuTaken = true;
     }
-    SystemMenu->UpdateItems();
+    FFrame.FactsChanged();
+    SystemMenu()->UpdateItems();
 }
 
 void TkvDialogWnd::InitExBorders(bool Active)
@@ -179,7 +178,8 @@ void TkvDialogWnd::InitExBorders(bool Active)
     if (wanted) {
         if (BorderForm)
             return;
-        BorderForm = new TkvBorderForm(this);
+        BorderForm = new TkvBorderForm(&FFrame);
+        FFrame.FactsChanged();
         SkinData->BGChanged = true;
         RgnChanged = true;
         if (cache)
@@ -190,6 +190,7 @@ void TkvDialogWnd::InitExBorders(bool Active)
     if (BorderForm) {
         KillAnimations();
         delete std::exchange(BorderForm, nullptr);
+        FFrame.FactsChanged();
         if (SkinData) {
             SkinData->BGChanged = true;
             RgnChanged = true;
@@ -323,6 +324,8 @@ void TkvDialogWnd::WalkControls()
 
 void TkvDialogWnd::kvWndProc(TMessage& Message)
 {
+    // What the frame's geometry depends on changes through the dialog's messages.
+    FFrame.FactsChanged();
     // A fade's window must not outlive the dialog on the screen: the
     // skinner itself is freed later, when the list is cleaned.
     if (Message.Msg == WM_DESTROY) {
@@ -448,6 +451,7 @@ void TkvDialogWnd::SkinCommand(TMessage& Message)
             KillAnimations();
             SkinData->UpdateIndexes();
             FCaptionSkinIndex = sm->GetSkinIndex(s_Caption);
+            FFrame.FactsChanged();
             UpdateIconsIndexes();
             SkinData->BGChanged = true;
             BroadCastHwnd(CtrlHandle, Message);
@@ -780,7 +784,7 @@ void TkvDialogWnd::Kv_WMLButtonUp(TMessage& Message, int HitCode)
         if (ButtonPressed) {
             SetHotHT(0, true);
             sys(Zoomed() ? SC_RESTORE : SC_MAXIMIZE);
-            SystemMenu->UpdateItems();
+            SystemMenu()->UpdateItems();
         } else {
             SetHotHT(0, true);
         }
@@ -796,7 +800,7 @@ void TkvDialogWnd::Kv_WMLButtonUp(TMessage& Message, int HitCode)
         if (ButtonPressed) {
             sys(SC_CONTEXTHELP);
             SetHotHT(0, true);
-            SystemMenu->UpdateItems();
+            SystemMenu()->UpdateItems();
             ::SendMessageW(CtrlHandle, WM_NCPAINT, 1, 0);
         } else {
             SetHotHT(0, true);
@@ -824,8 +828,8 @@ void TkvDialogWnd::CaptionDoubleClick(int HitCode)
         if (EnabledMax() || EnabledRestore()) {
             TkvAliveGuard guard(this);
             ::SendMessageW(CtrlHandle, WM_SYSCOMMAND, Zoomed() || Iconic() ? SC_RESTORE : SC_MAXIMIZE, 0);
-            if (guard.Alive() && SystemMenu)
-                SystemMenu->UpdateItems();
+            if (guard.Alive() && SystemMenu())
+                SystemMenu()->UpdateItems();
         }
     } else if (HitCode == HTSYSMENU) {
         ::SendMessageW(CtrlHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -894,114 +898,26 @@ void TkvDialogWnd::SetPressedHT(int i)
 
 void TkvDialogWnd::DropSysMenu(int X, int Y)
 {
-    SystemMenu->UpdateItems();
-    SystemMenu->SetWindowHandle(CtrlHandle);
-    SystemMenu->Popup(X, Y);
+    SystemMenu()->UpdateItems();
+    SystemMenu()->SetWindowHandle(CtrlHandle);
+    SystemMenu()->Popup(X, Y);
 }
 
 // ---------------------------------------------------------------------------
-// TkvSystemMenu
+// The system menu's rules.
 
-TkvSystemMenu::TkvSystemMenu(TComponent* AOwner) : TsCustomSysMenu(AOwner)
+TsSysMenuState TkvDialogWnd::SysMenuState()
 {
-    ItemRestore = NewDialogMenuItem(kvs_RestoreStr, L"miRestore", &TkvSystemMenu::RestoreClick);
-    ItemMove = NewDialogMenuItem(kvs_MoveStr, L"miMove", &TkvSystemMenu::MoveClick);
-    ItemSize = NewDialogMenuItem(kvs_SizeStr, L"miSize", &TkvSystemMenu::SizeClick);
-    ItemMinimize = NewDialogMenuItem(kvs_MinimizeStr, L"miMinimize", &TkvSystemMenu::MinClick);
-    ItemMaximize = NewDialogMenuItem(kvs_MaximizeStr, L"miMaximize", &TkvSystemMenu::MaxClick);
-    auto* line = New<TMenuItem>(this);
-    line->SetCaption(L"-");
-    Items()->Add(line);
-    ItemClose = NewDialogMenuItem(kvs_CloseStr, L"miClose", &TkvSystemMenu::CloseClick);
-    ItemClose->SetShortCut(TShortCut(0x8073));
-}
-
-TMenuItem* TkvSystemMenu::NewDialogMenuItem(const UnicodeString& Caption, const wchar_t* Name,
-                                            void (TkvSystemMenu::*Click)(TObject*))
-{
-    auto* item = New<TMenuItem>(this);
-    item->SetCaption(Caption);
-    item->SetName(Name);
-    item->OnClick = Bind(this, Click);
-    Items()->Add(item);
-    return item;
-}
-
-void TkvSystemMenu::UpdateItems()
-{
-    if (!FOwner)
-        return;
-    ItemRestore->SetVisible(FOwner->VisibleRestore());
-    ItemMove->SetVisible(true);
-    ItemSize->SetVisible(VisibleSize());
-    ItemMinimize->SetVisible(FOwner->VisibleMin());
-    ItemMaximize->SetVisible(FOwner->VisibleMax());
-    ItemClose->SetVisible(FOwner->VisibleClose());
-    ItemRestore->SetEnabled(FOwner->EnabledRestore());
-    ItemMove->SetEnabled(EnabledMove());
-    ItemSize->SetEnabled(EnabledSize());
-    ItemMinimize->SetEnabled(FOwner->EnabledMin());
-    ItemMaximize->SetEnabled(FOwner->EnabledMax());
-    ItemClose->SetEnabled(true);
-}
-
-bool TkvSystemMenu::VisibleClose()
-{
-    return FOwner && FOwner->VisibleClose();
-}
-
-bool TkvSystemMenu::EnabledMove()
-{
-    return FOwner && !FOwner->Zoomed();
-}
-
-bool TkvSystemMenu::EnabledSize()
-{
-    return FOwner && FOwner->BorderStyle != kvbsSingle && !FOwner->Iconic();
-}
-
-bool TkvSystemMenu::VisibleSize()
-{
-    if (!FOwner)
-        return false;
-    const TkvBorderStyle bs = FOwner->BorderStyle;
-    return bs != kvbsDialog && bs != kvbsNone && bs != kvbsToolWindow;
-}
-
-void TkvSystemMenu::SysCommand(WPARAM Command)
-{
-    if (FOwner && FOwner->CtrlHandle)
-        ::SendMessageW(FOwner->CtrlHandle, WM_SYSCOMMAND, Command, 0);
-}
-
-void TkvSystemMenu::RestoreClick(TObject*)
-{
-    SysCommand(SC_RESTORE);
-    UpdateItems();
-}
-
-void TkvSystemMenu::MoveClick(TObject*)
-{
-    SysCommand(SC_MOVE);
-}
-
-void TkvSystemMenu::SizeClick(TObject*)
-{
-    SysCommand(SC_SIZE);
-}
-
-void TkvSystemMenu::MinClick(TObject*)
-{
-    SysCommand(SC_MINIMIZE);
-}
-
-void TkvSystemMenu::MaxClick(TObject*)
-{
-    SysCommand(SC_MAXIMIZE);
-    UpdateItems();
-}
-
-void TkvSystemMenu::CloseClick(TObject*)
-{
-    SysCommand(SC_CLOSE);
+    TsSysMenuState st;
+    st.VisibleClose = VisibleClose();
+    st.VisibleMax = VisibleMax();
+    st.VisibleMin = VisibleMin();
+    st.VisibleRestore = VisibleRestore();
+    st.VisibleSize = BorderStyle != kvbsDialog && BorderStyle != kvbsNone && BorderStyle != kvbsToolWindow;
+    st.EnabledMax = EnabledMax();
+    st.EnabledMin = EnabledMin();
+    st.EnabledRestore = EnabledRestore();
+    st.EnabledMove = !Zoomed();
+    st.EnabledSize = BorderStyle != kvbsSingle && !Iconic();
+    return st;
 }

@@ -110,10 +110,10 @@ bool TsMDIForm::HasBorderWindow()
 void TsMDIForm::ChildrenArranged()
 {
     SkinProvider->SkinData()->BGChanged = true;
-    SkinProvider->FLinesCount = -1;
+    SkinProvider->LinesChanged();
     UpdateMDIIconItem();
-    if (SkinProvider->SystemMenu)
-        SkinProvider->SystemMenu->UpdateItems(false);
+    if (SkinProvider->SystemMenu())
+        SkinProvider->SystemMenu()->UpdateItems(false);
 }
 
 void TsMDIForm::MenuReplaced()
@@ -122,7 +122,7 @@ void TsMDIForm::MenuReplaced()
         return;
     MDISkinProvider->SkinData()->BGChanged = true;
     MDISkinProvider->MenuChanged = true;
-    MDISkinProvider->FLinesCount = -1;
+    MDISkinProvider->LinesChanged();
 }
 
 void TsMDIForm::MenuRefreshed()

@@ -440,7 +440,7 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
     // The item's place in the image, then in the menu line.
     TPoint inImage = ARect.TopLeft();
     if (ACanvas->Handle() != cache->Canvas()->Handle()) {
-        const TPoint origin = sp->FrameImageOrigin();
+        const TPoint origin = sp->Frame().ImageOrigin();
         inImage = TPoint(inImage.x + origin.x, inImage.y + origin.y);
     }
     const int x = inImage.x - sp->MenuLineOrigin.x, y = inImage.y - sp->MenuLineOrigin.y;

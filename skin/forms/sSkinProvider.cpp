@@ -85,7 +85,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner)
     if (Form && !Form->ControlState().Empty())
         FCommonData->SetUpdating(true);
     FAddedTitle = new TkvAddedTitle(this);
-    FTitleIcon = new TsTitleIcon;
+    FTitleIcon = new TsTitleIcon(this);
     FTitleButtons = new TsTitleButtons(this);
     if (!Designing(this) && Form && !RTEmpty)
         TakeOverForm();
@@ -136,7 +136,7 @@ TsSkinProvider::~TsSkinProvider()
         if (!Designing(this)) {
             KillAnimations();
             GiveBackForm();
-            FreeAndNil(SystemMenu);
+            FFrame.FreeSystemMenu();
             if (TempBmp)
                 TempBmp->Canvas()->Unlock();
             FreeAndNil(TempBmp);
@@ -216,8 +216,8 @@ void TsSkinProvider::LoadInit()
     PrepareForm();
     if (!Adapter)
         AdapterCreate();
-    if (SystemMenu)
-        SystemMenu->UpdateItems(false);
+    if (SystemMenu())
+        SystemMenu()->UpdateItems(false);
     TsSkinManager* sm = Manager();
     const int titleButton = sm ? sm->GetMaskIndex(s_GlobalInfo, s_TitleButtonMask) : -1;
     for (int i = 0; i < FTitleButtons->Count(); ++i) {
@@ -232,9 +232,9 @@ void TsSkinProvider::PrepareForm()
     if (RTInit || RTEmpty || !sm || !Form || !Form->HandleAllocated())
         return;
     FCommonData->Loaded();
-    if (!SystemMenu) {
-        SystemMenu = New<TsSystemMenu>(this);
-        SystemMenu->UpdateItems(false);
+    if (!SystemMenu()) {
+        FFrame.MakeSystemMenu(this, true)->UpdateItems(false);
+        FactsChanged();
     }
     CheckSysMenu(sm->Active());
     if (ClearButtons && sm->Active()) {
@@ -250,7 +250,7 @@ void TsSkinProvider::PrepareForm()
     if (Form->FormStyle() == fsMDIChild && Alive(MDISkinProvider) && !MDISkinProvider->FDestroying &&
         FCommonData->Skinned()) {
         MDISkinProvider->BackgroundChanged();
-        MDISkinProvider->FLinesCount = -1;
+        MDISkinProvider->LinesChanged();
     }
     const TControlState cs = Form->ControlState();
     if (!cs.Contains(csCreating) && !cs.Contains(csReadingState) && !ComponentState().Contains(csLoading))
@@ -258,7 +258,7 @@ void TsSkinProvider::PrepareForm()
     InitMenuItems(FCommonData->Skinned());
     if (!MenusInitialized && UpdateMenu())
         MenusInitialized = true;
-    SystemMenu->UpdateGlyphs();
+    SystemMenu()->UpdateGlyphs();
     if (!Form->ComponentState().Contains(csLoading) && Form->Showing())
         InitExBorders(sm->ExtendedBorders());
 }
@@ -300,11 +300,13 @@ void TsSkinProvider::CheckSysMenu(bool Skinned)
         if (wanted != style)
             ::SetWindowLongW(wnd, GWL_STYLE, wanted);
         HaveSysMenu = true;
+        FactsChanged();
         return;
     }
     if (HaveSysMenu && !Skinned && !(style & WS_SYSMENU))
         ::SetWindowLongW(wnd, GWL_STYLE, style | WS_SYSMENU);
     HaveSysMenu = false;
+    FactsChanged();
 }
 
 namespace {
@@ -357,7 +359,7 @@ void TsSkinProvider::RepaintMenu()
 {
     BackgroundChanged();
     MenuChanged = true;
-    FLinesCount = -1;
+    LinesChanged();
     if (Form && Form->HandleAllocated())
         ::SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
 }

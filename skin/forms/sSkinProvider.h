@@ -17,6 +17,10 @@
 //                              WM_PRINT, showing and sizing)
 //   sSkinProvider_Metrics.*   the frame's geometry in one object (facts in,
 //                              sizes, places and the hit test out)
+//   sSkinProvider_SkinnedFrame.* what the provider and the dialog skinner
+//                              share of their frames: facts, kept metrics,
+//                              region, system menu, the border window's and
+//                              fades' view of the owner
 //   sSkinProvider_Frame.cpp    the facts read off the form, the hit test,
 //                              the window region, snapping, the outline
 //                              move and resize, the maximised size
@@ -49,6 +53,7 @@
 #include "skin/core/sVclUtils_Anim.h"
 #include "skin/forms/sSkinProvider_ExBorders.h"
 #include "skin/forms/sSkinProvider_Metrics.h"
+#include "skin/forms/sSkinProvider_SkinnedFrame.h"
 #include "skin/forms/sSkinProvider_SysMenu.h"
 #include "skin/forms/sSkinProvider_Title.h"
 
@@ -129,7 +134,11 @@ public:
     void SetDrawNonClientArea(bool Value);
     TsCommonData* SkinData() const { return FCommonData; }
     TsGripMode GripMode() const { return FGripMode; }
-    void SetGripMode(TsGripMode Value) { FGripMode = Value; }
+    void SetGripMode(TsGripMode Value)
+    {
+        FGripMode = Value;
+        FactsChanged();
+    }
     bool MakeSkinMenu() const { return FMakeSkinMenu; }
     void SetMakeSkinMenu(bool Value) { FMakeSkinMenu = Value; }
     const UnicodeString& MenuLineSkin() const { return FMenuLineSkin; }
@@ -176,34 +185,37 @@ public:
     TPoint BorderOffset() override;
     void ShowEnded(int MaxTransparency) override;
 
-    // --- TkvFrameOwner: what the border window and the fades ask
+    // --- TkvFrameOwner: what the skinned frame asks of the form
     HWND FrameHandle() override;
     TsCommonData* FrameSkinData() override { return FCommonData; }
     TkvBorderForm* FrameBorderForm() override { return BorderForm; }
-    TsCustomSysMenu* FrameSysMenu() override { return SystemMenu; }
-    TRect FrameShadowSize() override { return ShadowSize(); }
-    TPoint FrameImageOrigin() override;
-    int FrameSysBorderWidth() override { return SysBorderWidth(false); }
-    void FramePaintAll() override { PaintAll(); }
-    void FrameKillAnimations() override { KillAnimations(); }
-    void FrameSetHotHT(int HitCode) override { SetHotHT(HitCode, true); }
-    TsCaptionButton* FrameButton(int HitCode) override { return ButtonByCode(HitCode); }
+    void ReadFrameFacts(TsFrameFacts& F) override;
+    TsSysMenuState SysMenuState() override;
+    void SysMenuCommand(WPARAM Command) override;
     int FrameButtonFace(int HitCode) override;
     void FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* Dst) override;
     void FrameButtonGlyph(int HitCode, TBitmap* Dst, bool Pressed) override;
-    TsFrameMetrics FrameMetrics() override { return Metrics(); }
     int FrameExtHitTest(TMessage& Message) override;
     void FrameDoubleClick(int HitCode) override;
     BYTE FrameAlpha() override;
     TRect FrameClientHole() override;
-    bool FrameReady() override;
     bool FrameModal() override;
 
+    // The form's skinned frame: its facts and metrics, region and system menu.
+    TsSkinnedFrame& Frame() { return FFrame; }
+    TsSystemMenu* SystemMenu() const { return FFrame.SystemMenu(); }
+
     // --- the frame's geometry, hit test, region and moves (sSkinProvider_Frame.cpp)
-    // What the frame's geometry depends on now, and the geometry itself:
-    // every painter and hit test asks these.
-    TsFrameFacts FrameFacts();
-    TsFrameMetrics Metrics();
+    // The geometry every painter and hit test asks, kept by the frame until
+    // a fact changes (FactsChanged).
+    TsFrameMetrics Metrics() { return FFrame.Metrics(); }
+    void FactsChanged() { FFrame.FactsChanged(); }
+    // The menu lines are counted again (and the facts read again).
+    void LinesChanged()
+    {
+        FLinesCount = -1;
+        FactsChanged();
+    }
     // Hit code of the point of a WM_NCHITTEST; the caption button there
     // becomes hot.
     int HTProcess(TMessage& Message);
@@ -227,9 +239,8 @@ public:
     // The window's top-left on the screen, and a screen point relative to it.
     TPoint FormLeftTop();
     TPoint CursorToPoint(int X, int Y);
-    // The transparent corners of the skin, and the window region without them.
+    // The transparent corners of the skin (the frame's ArOR).
     void FillArOR();
-    HRGN GetRgnFromArOR(int X, int Y);
     // True when the region was set (a repainting one asks for a new paint).
     bool UpdateRgn(bool Repaint);
     // A moving position change lands on a near work-area edge (ScreenSnap).
@@ -246,7 +257,7 @@ public:
 
     // --- the window image (sSkinProvider_NCPaint.cpp)
     // Rebuilds the window image when the background changed.
-    void PaintAll();
+    void PaintAll() override;
     void MakeTitleBG();
     void SaveBGForBtns(bool Full);
     void RestoreBtnsBG();
@@ -276,7 +287,7 @@ public:
     void DropGlow(TsCaptionButton& Btn);
     // The skinned caption buttons are drawn (the system's are then hidden).
     bool PaintsCaptionButtons() const;
-    void SetHotHT(int HitCode, bool Repaint = true);
+    void SetHotHT(int HitCode, bool Repaint = true) override;
     void SetPressedHT(int HitCode);
     // The record of a hit code; nullptr for any other code.
     TsCaptionButton* ButtonByCode(int HitCode);
@@ -284,8 +295,8 @@ public:
     // --- what later parts of the frame add
     void InitExBorders(bool Active);
     void UpdateExBordersPos(bool Redraw = true, int Blend = 255);
-    void KillAnimations();
-    TRect ShadowSize();
+    void KillAnimations() override;
+    TRect ShadowSize() { return FFrame.ShadowSize(); }
     void DropSysMenu(int X, int Y);
     void HookMDI(bool Active);
 
@@ -301,7 +312,6 @@ public:
     void ReleaseWrappers();
 
     // --- fields, in the order the provider's Parts name them
-    TAOR ArOR;
     bool RgnChanged = true;
     int CurrentHT = 0;
     TBitmap* TempBmp = nullptr;
@@ -356,7 +366,6 @@ public:
     TPoint MenuLineOrigin{};  // where MenuLineBmp's top-left lies in the window image
     TForm* Form = nullptr;
     int FLinesCount = -1;
-    TsSystemMenu* SystemMenu = nullptr;
     TBitmap* TitleBG = nullptr;
     TForm* CaptForm = nullptr;
     TWndMethod OldCaptFormProc;
@@ -369,6 +378,7 @@ public:
     static bool Alive(const TsSkinProvider* Provider);
 
 private:
+    TsSkinnedFrame FFrame{*this};
     bool FHooked = false;
     bool FDestroying = false;
 
@@ -384,7 +394,6 @@ private:
     void BackgroundChanged() { FCommonData->BGChanged = true; }
 
     // sSkinProvider_Frame.cpp
-    void ReadSkinFacts(TsFrameFacts& F);
     void ReadButtonFacts(TsFrameFacts& F);
     void ReadScrollFacts(TsFrameFacts& F);
     int GlobalMask(const wchar_t* Name);

@@ -44,21 +44,9 @@ bool Zoomed(TCustomForm* Form)
     return Form->HandleAllocated() && ::IsZoomed(Form->Handle());
 }
 
-// The size of one frame of a skin image: an image with its own bitmap
-// keeps its frames side by side over two rows (picture and mask).
-TSize FrameSize(const TsSkinManager* Manager, int MaskIndex)
-{
-    if (!Manager || !Manager->IsValidImgIndex(MaskIndex))
-        return {0, 0};
-    const TsMaskData& md = Manager->ma[std::size_t(MaskIndex)];
-    if (md.Bmp)
-        return {md.ImageCount > 0 ? md.Bmp->Width() / md.ImageCount : 0, md.Bmp->Height() / 2};
-    return {WidthOfImage(md), HeightOfImage(md)};
-}
-
 int FaceWidth(const TsSkinManager* Manager, int MaskIndex)
 {
-    return FrameSize(Manager, MaskIndex).cx;
+    return FrameFaceSize(Manager, MaskIndex).cx;
 }
 
 } // namespace
@@ -108,84 +96,46 @@ int TsSkinProvider::UserButtonWidth(TsTitleButton* Button)
     return std::max(glyph, face);
 }
 
-TsFrameFacts TsSkinProvider::FrameFacts()
+// What the skinned frame cannot read off the window itself.
+void TsSkinProvider::ReadFrameFacts(TsFrameFacts& F)
 {
-    TsFrameFacts f;
-    if (!Form || !Form->HandleAllocated())
-        return f;
-    const HWND wnd = Form->Handle();
-    RECT w, c;
-    ::GetWindowRect(wnd, &w);
-    ::GetClientRect(wnd, &c);
-    f.Width = int(w.right - w.left);
-    f.Height = int(w.bottom - w.top);
-    f.ClientWidth = int(c.right);
-    f.ClientHeight = int(c.bottom);
-    f.Style = DWORD(::GetWindowLongW(wnd, GWL_STYLE));
-    f.BorderStyle = Form->BorderStyle();
-    f.MDIChild = Form->FormStyle() == fsMDIChild;
-    f.Iconic = ::IsIconic(wnd) != 0;
-    f.Zoomed = ::IsZoomed(wnd) != 0;
-    f.FormBorderWidth = Form->BorderWidth();
-    f.HasMenu = Form->Menu() != nullptr;
-    f.MenuPresent = MenuPresent();
-    f.MenuLines = LinesCount();
-    f.BorderForm = BorderForm != nullptr;
-    f.SysExHeight = FSysExHeight;
-    f.Shadow = ShadowSize();
-    f.CxFrame = ::GetSystemMetrics(SM_CXFRAME);
-    f.CxDlgFrame = ::GetSystemMetrics(SM_CXDLGFRAME);
-    f.CyCaption = ::GetSystemMetrics(SM_CYCAPTION);
-    f.CySmCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
-    f.CyMenu = ::GetSystemMetrics(SM_CYMENU);
-    ReadSkinFacts(f);
-    ReadButtonFacts(f);
-    ReadScrollFacts(f);
-    f.IconVisible = IconVisible();
-    f.TitleIconWidth = FTitleIcon->Width();
-    f.TitleIconHeight = FTitleIcon->Height();
-    f.CaptionFrame = FCaptionSkinIndex >= 0;
-    f.GripVisible = IsGripVisible();
-    const TSize grip = FrameSize(Manager(), GlobalMask(s_GripImage));
-    f.GripWidth = grip.cx;
-    f.GripHeight = grip.cy;
-    return f;
-}
-
-void TsSkinProvider::ReadSkinFacts(TsFrameFacts& F)
-{
-    TsSkinManager* sm = Manager();
-    const TsSkinData* sd = sm ? sm->SkinData : nullptr;
-    if (!sd)
-        return;
-    F.ExBorderWidth = sd->ExBorderWidth;
-    F.ExTitleHeight = sd->ExTitleHeight;
-    F.ExMaxHeight = sd->ExMaxHeight;
-    F.ExCenterOffs = sd->ExCenterOffs;
-    F.ExDrawMode = sd->ExDrawMode;
-    F.BILeftMargin = sd->BILeftMargin;
-    F.BIRightMargin = sd->BIRightMargin;
-    F.BISpacing = sd->BISpacing;
-    F.BIVAlign = sd->BIVAlign;
+    F.BorderStyle = Form->BorderStyle();
+    F.MDIChild = Form->FormStyle() == fsMDIChild;
+    F.FormBorderWidth = Form->BorderWidth();
+    F.HasMenu = Form->Menu() != nullptr;
+    F.MenuPresent = MenuPresent();
+    F.MenuLines = LinesCount();
+    F.SysExHeight = FSysExHeight;
+    ReadButtonFacts(F);
+    ReadScrollFacts(F);
+    F.IconVisible = IconVisible();
+    F.TitleIconWidth = FTitleIcon->Width();
+    F.TitleIconHeight = FTitleIcon->Height();
+    F.CaptionFrame = FCaptionSkinIndex >= 0;
+    F.GripVisible = IsGripVisible();
+    const TSize grip = FrameFaceSize(Manager(), GlobalMask(s_GripImage));
+    F.GripWidth = grip.cx;
+    F.GripHeight = grip.cy;
 }
 
 void TsSkinProvider::ReadButtonFacts(TsFrameFacts& F)
 {
     TsSkinManager* sm = Manager();
-    if (SystemMenu) {
-        F.VisibleClose = SystemMenu->VisibleClose();
-        F.VisibleMax = SystemMenu->VisibleMax();
-        F.VisibleMin = SystemMenu->VisibleMin();
-        F.EnabledMax = SystemMenu->EnabledMax();
-        F.EnabledMin = SystemMenu->EnabledMin();
-        F.EnabledRestore = SystemMenu->EnabledRestore();
+    if (SystemMenu()) {
+        const TsSysMenuState s = SysMenuState();
+        F.VisibleClose = s.VisibleClose;
+        F.VisibleMax = s.VisibleMax;
+        F.VisibleMin = s.VisibleMin;
+        F.EnabledMax = s.EnabledMax;
+        F.EnabledMin = s.EnabledMin;
+        F.EnabledRestore = s.EnabledRestore;
     }
     F.ShowHelp = Form->BorderIcons().Contains(biHelp);
     F.CloseWidth = FaceWidth(sm, ButtonClose.ImageIndex);
     F.MaxWidth = FaceWidth(sm, MaxFace());
     F.MinWidth = FaceWidth(sm, MinFace());
     F.HelpWidth = FaceWidth(sm, ButtonHelp.ImageIndex);
-    const TSize close = FrameSize(sm, ButtonClose.ImageIndex);
+    const TSize close = FrameFaceSize(sm, ButtonClose.ImageIndex);
     F.ButtonHeight = close.cy > 0 ? close.cy : 21;
     F.BigButtons = BigButtons(this);
     F.ButtonsAligned = ButtonClose.HaveAlignment;
@@ -194,41 +144,36 @@ void TsSkinProvider::ReadButtonFacts(TsFrameFacts& F)
         F.TitleButtons.push_back({b->Visible(), b->Enabled(), UserButtonWidth(b)});
     }
     F.MDIButtons = MDIButtonsNeeded();
-    const TSize small = FrameSize(sm, MDIClose.ImageIndex);
+    const TSize small = FrameFaceSize(sm, MDIClose.ImageIndex);
     F.SmallButtonWidth = small.cx > 0 ? small.cx : 16;
     F.SmallButtonHeight = small.cy > 0 ? small.cy : 16;
     F.MDIMinWidth = FaceWidth(sm, MDIMin.ImageIndex);
     F.MDICloseWidth = small.cx;
 }
 
-TsFrameMetrics TsSkinProvider::Metrics()
-{
-    return TsFrameMetrics(FrameFacts());
-}
-
 int TsSkinProvider::CaptionHeight(bool CheckSkin)
 {
-    return Metrics().CaptionHeight(CheckSkin);
+    return FFrame.Current().CaptionHeight(CheckSkin);
 }
 
 int TsSkinProvider::SysBorderWidth(bool CheckSkin)
 {
-    return Metrics().SysBorderWidth(CheckSkin);
+    return FFrame.Current().SysBorderWidth(CheckSkin);
 }
 
 int TsSkinProvider::SysBorderHeight(bool CheckSkin)
 {
-    return Metrics().SysBorderHeight(CheckSkin);
+    return FFrame.Current().SysBorderHeight(CheckSkin);
 }
 
 int TsSkinProvider::BorderHeight(bool CheckSkin)
 {
-    return Metrics().BorderHeight(CheckSkin);
+    return FFrame.Current().BorderHeight(CheckSkin);
 }
 
 int TsSkinProvider::HeaderHeight()
 {
-    return Metrics().HeaderHeight();
+    return FFrame.Current().HeaderHeight();
 }
 
 int TsSkinProvider::MenuHeight()
@@ -238,22 +183,22 @@ int TsSkinProvider::MenuHeight()
 
 int TsSkinProvider::CaptionWidth()
 {
-    return Metrics().ImageWidth();
+    return FFrame.Current().ImageWidth();
 }
 
 int TsSkinProvider::OffsetX()
 {
-    return Metrics().OffsetX();
+    return FFrame.Current().OffsetX();
 }
 
 int TsSkinProvider::OffsetY()
 {
-    return Metrics().OffsetY();
+    return FFrame.Current().OffsetY();
 }
 
 TRect TsSkinProvider::IconRect()
 {
-    return Metrics().IconRect();
+    return FFrame.Current().IconRect();
 }
 
 bool TsSkinProvider::FormChanged()
@@ -261,7 +206,7 @@ bool TsSkinProvider::FormChanged()
     TBitmap* cache = FCommonData->FCacheBmp;
     if (!cache)
         return true;
-    const TsFrameMetrics m = Metrics();
+    const TsFrameMetrics& m = FFrame.Current();
     return cache->Width() != m.ImageWidth() || cache->Height() != m.Facts().Height;
 }
 
@@ -320,9 +265,8 @@ int TsSkinProvider::SkinFrameWidth()
     TsFrameFacts f;
     f.Style = DWORD(::GetWindowLongW(Form->Handle(), GWL_STYLE));
     f.BorderForm = BorderForm != nullptr;
-    f.CxFrame = ::GetSystemMetrics(SM_CXFRAME);
-    f.CxDlgFrame = ::GetSystemMetrics(SM_CXDLGFRAME);
-    ReadSkinFacts(f);
+    TsSkinnedFrame::ReadSystemFacts(f);
+    FFrame.ReadSkinFacts(f);
     return TsFrameMetrics(f).SysBorderWidth(true);
 }
 
@@ -426,35 +370,7 @@ int TsSkinProvider::HTProcess(TMessage& Message)
 
 void TsSkinProvider::FillArOR()
 {
-    ArOR.clear();
-    TsSkinManager* sm = Manager();
-    if (!sm || !Form || !Form->HandleAllocated())
-        return;
-    const TsFrameMetrics m = Metrics();
-    const int width = m.ImageWidth();
-    if (sm->IsValidImgIndex(FCommonData->BorderIndex)) {
-        const TsMaskData& md = sm->ma[std::size_t(FCommonData->BorderIndex)];
-        AddRgn(ArOR, width, md, 0, false);
-        AddRgn(ArOR, width, md, m.Facts().Height - md.WB, true);
-    }
-    const int title = TitleSkinIndex();
-    if (sm->IsValidSkinIndex(title)) {
-        const int mask = sm->GetMaskIndex(title, TitleSkinSection(), s_BordersMask);
-        if (sm->IsValidImgIndex(mask))
-            AddRgn(ArOR, width, sm->ma[std::size_t(mask)], 0, false);
-    }
-}
-
-HRGN TsSkinProvider::GetRgnFromArOR(int X, int Y)
-{
-    const TsFrameMetrics m = Metrics();
-    HRGN rgn = ::CreateRectRgn(X, Y, X + m.ImageWidth(), Y + m.Facts().Height);
-    for (const TRect& r : ArOR) {
-        HRGN cut = ::CreateRectRgn(X + r.left, Y + r.top, X + r.right, Y + r.bottom);
-        ::CombineRgn(rgn, rgn, cut, RGN_DIFF);
-        ::DeleteObject(cut);
-    }
-    return rgn;
+    FFrame.FillArOR(TitleSkinIndex(), TitleSkinSection());
 }
 
 // Sets the window region.  The corners stay as FillArOR measured them:
@@ -468,26 +384,14 @@ bool TsSkinProvider::UpdateRgn(bool Repaint)
     const HWND wnd = Form->Handle();
     if (!HaveBorder(this) && !::IsIconic(wnd))
         return false;
-    if (!FirstInitialized && ::SendMessageW(wnd, 0xBC4D, 16802, 0) == 16802)
+    if (!FirstInitialized && KeepsOwnRegion(wnd))
         return false;
     // Forms are not docked into other controls by the class library, so
     // every form with a border keeps its own region.
     RgnChanging = true;
-    const TsFrameMetrics m = Metrics();
-    const TsFrameFacts& f = m.Facts();
-    HRGN rgn;
-    if (BorderForm) {
-        const TRect r = m.ExBorderRegion();
-        rgn = ::CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    } else if (f.Zoomed && !f.SizeConstrained && !f.MDIChild) {
-        const int sbw = m.SysBorderWidth(false), sbh = m.SysBorderHeight(false);
-        rgn = ::CreateRectRgn(sbw, sbh, f.Width - sbw, f.Height - sbh);
-    } else {
-        rgn = GetRgnFromArOR(0, 0);
-    }
+    HRGN rgn = FFrame.WindowRegion(true);
     RgnChanged = false;
-    // The window owns the region from here on.
-    ::SetWindowRgn(wnd, rgn, Repaint);
+    FFrame.SetRegion(rgn, Repaint);
     RgnChanging = false;
     return true;
 }
@@ -503,7 +407,7 @@ HRGN TsSkinProvider::CornerRegion()
     if (!Form || !Form->HandleAllocated())
         return nullptr;
     FillArOR();
-    return ArOR.empty() ? nullptr : GetRgnFromArOR(0, 0);
+    return FFrame.ArOR.empty() ? nullptr : FFrame.CornerRegion();
 }
 
 // ---------------------------------------------------------------------------

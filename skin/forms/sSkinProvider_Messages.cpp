@@ -73,7 +73,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message)
     case WM_NCHITTEST: WMNCHitTest(Message); return;
     case WM_NCPAINT: WMNCPaint(Message); return;
     case WM_NCACTIVATE: WMNCActivate(Message); return;
-    case 0x93: case WM_ENTERIDLE: case CM_INVALIDATE: case 0xB04C: case 0xBC4D: Message.Result = 0; return;
+    case 0x93: case WM_ENTERIDLE: case CM_INVALIDATE: case 0xB04C: case KV_OWN_REGION_MSG: Message.Result = 0; return;
     case WM_PRINTCLIENT: case CM_RECREATEWND: return;
     case WM_NCLBUTTONDOWN: WMNCLButtonDown(Message); return;
     case WM_NCLBUTTONUP: WMNCLButtonUp(Message, BorderWindowCode(Message)); return;
@@ -197,6 +197,7 @@ void TsSkinProvider::WMWindowPosChanged(TMessage& Message)
 {
     OldWndProc(Message);
     FSysExHeight = Zoomed(Form) && BorderForm && CaptionHeight(true) < CaptionHeight(false) + 4;
+    FactsChanged();
     const auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);
     if (BorderForm && wp && !(wp->flags & (SWP_NOREDRAW | SWP_FRAMECHANGED)))
         UpdateExBordersPos(false, 255);
@@ -233,7 +234,7 @@ void TsSkinProvider::WMNCPaint(TMessage& Message)
     if (Iconic(Form))
         BackgroundChanged();
     if (fAnimating || !Form->Showing() || ComponentState().Contains(csLoading) ||
-        Form->ControlState().Contains(csDestroyingHandle) || !SystemMenu)
+        Form->ControlState().Contains(csDestroyingHandle) || !SystemMenu())
         return;
     if (!Adapter)
         AdapterCreate();
@@ -305,7 +306,7 @@ void TsSkinProvider::WMMDIActivate(TMessage& Message)
         MenusInitialized = false;
         MDISkinProvider->MenuChanged = true;
         MDISkinProvider->BackgroundChanged();
-        MDISkinProvider->FLinesCount = -1;
+        MDISkinProvider->LinesChanged();
         if (MDISkinProvider->Form && MDISkinProvider->Form->HandleAllocated())
             ::SendMessageW(MDISkinProvider->Form->Handle(), WM_NCPAINT, 0, 0);
     }
@@ -386,7 +387,7 @@ void TsSkinProvider::CMMenuChanged(TMessage& Message)
         FCommonData->CtrlSkinState |= CSS_MENUOWED;
         return;
     }
-    FLinesCount = -1;
+    LinesChanged();
     MenuChanged = true;
     BackgroundChanged();
     OldWndProc(Message);

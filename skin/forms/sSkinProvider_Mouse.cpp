@@ -93,9 +93,9 @@ void TsSkinProvider::WMNCLButtonDown(TMessage& Message)
         return;
     }
     if (IsCaptionButtonCode(code) && code < HTUDBTN) {
-        if (Alive(MaxChildProvider) && MaxChildProvider->SystemMenu &&
-            ((code == HTMDIMIN && !MaxChildProvider->SystemMenu->EnabledMin()) ||
-             (code == HTMDIMAX && !MaxChildProvider->SystemMenu->EnabledRestore())))
+        if (Alive(MaxChildProvider) && MaxChildProvider->SystemMenu() &&
+            ((code == HTMDIMIN && !MaxChildProvider->SystemMenu()->EnabledMin()) ||
+             (code == HTMDIMAX && !MaxChildProvider->SystemMenu()->EnabledRestore())))
             return;
         SetPressedHT(code);
         return;
@@ -214,7 +214,7 @@ void TsSkinProvider::CaptionButtonUp(TMessage& Message, int HitCode)
         }
         break;
     case HTMAXBUTTON:
-        if (!SystemMenu->EnabledMax() && !(Zoomed(Form) && SystemMenu->EnabledRestore()))
+        if (!SystemMenu()->EnabledMax() && !(Zoomed(Form) && SystemMenu()->EnabledRestore()))
             break;
         if (Form->FormStyle() == fsMDIChild) {
             // The main form's menu line is made again once the child has changed.
@@ -223,8 +223,8 @@ void TsSkinProvider::CaptionButtonUp(TMessage& Message, int HitCode)
             MaxChildProvider = nullptr;
         }
         SysCommand(Form, Zoomed(Form) ? SC_RESTORE : SC_MAXIMIZE);
-        if (Alive(this) && SystemMenu)
-            SystemMenu->UpdateItems(false);
+        if (Alive(this) && SystemMenu())
+            SystemMenu()->UpdateItems(false);
         break;
     case HTCLOSE:
         ButtonClose.State = 0;
@@ -232,8 +232,8 @@ void TsSkinProvider::CaptionButtonUp(TMessage& Message, int HitCode)
         break;
     case HTHELP:
         SysCommand(Form, SC_CONTEXTHELP);
-        if (Alive(this) && SystemMenu)
-            SystemMenu->UpdateItems(false);
+        if (Alive(this) && SystemMenu())
+            SystemMenu()->UpdateItems(false);
         break;
     case HTMDICLOSE:
     case HTMDIMAX:
@@ -274,11 +274,11 @@ void TsSkinProvider::WMNCLButtonDblClk(TMessage& Message)
     // Never passed on: the system would maximise what the skin forbids.
     switch (Message.WParam) {
     case HTCAPTION:
-        if ((SystemMenu->VisibleClose() && (SystemMenu->EnabledMax() || SystemMenu->EnabledRestore())) ||
+        if ((SystemMenu()->VisibleClose() && (SystemMenu()->EnabledMax() || SystemMenu()->EnabledRestore())) ||
             (!HaveBorder(this) && Iconic(Form))) {
             SysCommand(Form, Zoomed(Form) || Iconic(Form) ? SC_RESTORE : SC_MAXIMIZE);
-            if (Alive(this) && SystemMenu)
-                SystemMenu->UpdateItems(false);
+            if (Alive(this) && SystemMenu())
+                SystemMenu()->UpdateItems(false);
         }
         break;
     case HTSYSMENU:
@@ -310,7 +310,7 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
     // Alt+Space drops the skinned menu where the system drops its own: at
     // the window's top-left, below the caption's icon.  The system's menu
     // stays out of it (a window that kept its menu style would drop both).
-    if (kind == SC_KEYMENU && Message.LParam == VK_SPACE && SystemMenu && SystemMenu->VisibleClose() &&
+    if (kind == SC_KEYMENU && Message.LParam == VK_SPACE && SystemMenu() && SystemMenu()->VisibleClose() &&
         HaveBorder(this)) {
         const TsFrameMetrics m = Metrics();
         const TPoint lt = FormLeftTop();
@@ -329,7 +329,7 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
         // The main form's menu line shows what its state allows.
         if ((command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE) && Alive(MDISkinProvider)) {
             MDISkinProvider->BackgroundChanged();
-            MDISkinProvider->FLinesCount = -1;
+            MDISkinProvider->LinesChanged();
             if (MDISkinProvider->Form && MDISkinProvider->Form->HandleAllocated())
                 ::SendMessageW(MDISkinProvider->Form->Handle(), WM_NCPAINT, 0, 0);
         }
@@ -377,8 +377,8 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
             return;
         if (hold)
             UpdateMainForm(true);
-        if (SystemMenu)
-            SystemMenu->UpdateItems(true);
+        if (SystemMenu())
+            SystemMenu()->UpdateItems(true);
         FreeAndNil(TitleBG);
         BackgroundChanged();
         UpdateMainForm(true);
@@ -396,8 +396,8 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
         ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
         if (support)
             UpdateMainForm(true);
-        if (SystemMenu)
-            SystemMenu->UpdateItems(true);
+        if (SystemMenu())
+            SystemMenu()->UpdateItems(true);
         break;
     }
     case SC_CLOSE:
@@ -457,6 +457,6 @@ void TsSkinProvider::MDIChildRestore(TMessage& Message, bool Hold)
     }
     if (Hold)
         UpdateMainForm(true);
-    if (SystemMenu)
-        SystemMenu->UpdateItems(true);
+    if (SystemMenu())
+        SystemMenu()->UpdateItems(true);
 }

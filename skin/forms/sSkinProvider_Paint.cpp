@@ -89,7 +89,7 @@ void TsSkinProvider::WMSize(TMessage& Message)
         } else {
             RgnChanged = true;
             BackgroundChanged();
-            FLinesCount = -1;
+            LinesChanged();
             TBitmap* cache = FCommonData->FCacheBmp;
             const bool big = !cache || (IsCached(FCommonData) && (cache->Width() > Form->Width() ||
                                                                   cache->Height() > Form->Height()));
@@ -119,7 +119,7 @@ void TsSkinProvider::WMActivate(TMessage& Message)
         UpdateScrollWrapper(this, ListSW);
     if (Form->FormState().Contains(fsCreating))
         return;
-    FLinesCount = -1;
+    LinesChanged();
     if (Form->FormStyle() == fsMDIChild && Alive(MDISkinProvider) && MDISkinProvider->Form) {
         // The other children show their captions inactive now.
         TForm* main = MDISkinProvider->Form;
@@ -131,8 +131,8 @@ void TsSkinProvider::WMActivate(TMessage& Message)
     }
     if (!Manager()->ComponentState().Contains(csDesigning))
         InitMenuItems(FCommonData->Skinned());
-    if (SystemMenu)
-        SystemMenu->UpdateItems(false);
+    if (SystemMenu())
+        SystemMenu()->UpdateItems(false);
     if (Form->BorderStyle() == bsNone)
         SetParentUpdated(Form);
 }
@@ -266,11 +266,11 @@ void TsSkinProvider::MDIChildActivated()
     if (!fs.Contains(fsCreatedMDIChild) || !fs.Contains(fsShowing) || !Alive(MDISkinProvider) ||
         !MDISkinProvider->MDIForm)
         return;
-    if (!SystemMenu)
+    if (!SystemMenu())
         PrepareForm();
     TsSkinProvider* main = MDISkinProvider;
     main->BackgroundChanged();
-    main->FLinesCount = -1;
+    main->LinesChanged();
     if (auto* support = dynamic_cast<TsMDIForm*>(main->MDIForm))
         support->UpdateMDIIconItem();
     if (main->Form && main->Form->HandleAllocated()) {
@@ -331,7 +331,7 @@ void TsSkinProvider::WMNCActivate(TMessage& Message)
         const bool active = LOWORD(Message.WParam) != 0 || (child && child->Active());
         if (active || FormActive) {
             FormActive = active;
-            FLinesCount = -1;
+            LinesChanged();
         }
     }
     ::SendMessageW(wnd, WM_NCPAINT, 0, 0);

@@ -115,7 +115,7 @@ void UpdateMainForm(bool Repaint)
     p->SkinData()->BeginUpdate();
     p->SkinData()->BGChanged = true;
     p->MenuChanged = true;
-    p->FLinesCount = -1;
+    p->LinesChanged();
     p->SkinData()->EndUpdate(false);
     ::RedrawWindow(p->Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     if (Repaint && p->BorderForm)

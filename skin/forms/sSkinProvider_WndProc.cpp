@@ -32,6 +32,8 @@ bool StartsProvider(UINT Msg)
 
 void TsSkinProvider::NewWndProc(TMessage& Message)
 {
+    // What the frame's geometry depends on changes through the form's messages.
+    FactsChanged();
     if (Message.Msg == SM_KORVEXCMD && ServeAlways(Message))
         return;
     if (Message.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != Form->Handle())
@@ -55,7 +57,7 @@ bool TsSkinProvider::ServeAlways(TMessage& Message)
 {
     switch (SubCommand(Message)) {
     case SMC_SKIN_SET:
-        if (!FormGoing() && ManagerOf(Message.LParam) && !SystemMenu && !RTInit)
+        if (!FormGoing() && ManagerOf(Message.LParam) && !SystemMenu() && !RTInit)
             PrepareForm();
         return false;
     case SMC_SKIN_REMOVE:
@@ -106,7 +108,8 @@ void TsSkinProvider::SkinRemove(TMessage& Message)
     // The adapter gives the controls and labels back as the application set them.
     AdapterRemove();
     CommonMessage(Message, FCommonData);
-    FLinesCount = FTitleSkinIndex = FCaptionSkinIndex = -1;
+    FTitleSkinIndex = FCaptionSkinIndex = -1;
+    LinesChanged();
     if (Form)
         KorvexBroadCast(Form, Message);
     if (Manager())
@@ -202,6 +205,7 @@ void TsSkinProvider::UnskinnedSkinSet(TMessage& Message)
     FTitleSkinIndex = -1;
     FTitleSkinIndex = TitleSkinIndex();
     FCaptionSkinIndex = sm ? sm->GetSkinIndex(s_Caption) : -1;
+    FactsChanged();
     if (sm) {
         UpdateIconsIndexes();
         CheckSysMenu(true);
@@ -209,7 +213,7 @@ void TsSkinProvider::UnskinnedSkinSet(TMessage& Message)
     if (sm && !ManagerLoading(sm))
         InitMenuItems(true);
     BackgroundChanged();
-    FLinesCount = -1;
+    LinesChanged();
     if (Form->FormStyle() == fsMDIForm && !MDIForm)
         HookMDI(true);
     ApplyGlobalColor();
@@ -303,6 +307,7 @@ void TsSkinProvider::SkinnedSkinSet(TMessage& Message)
     FTitleSkinIndex = -1;
     FTitleSkinIndex = TitleSkinIndex();
     FCaptionSkinIndex = sm ? sm->GetSkinIndex(s_Caption) : -1;
+    FactsChanged();
     if (!sm)
         return;
     UpdateIconsIndexes();
@@ -310,7 +315,7 @@ void TsSkinProvider::SkinnedSkinSet(TMessage& Message)
     if (sm->SkinableMenus())
         sm->SkinableMenus()->UpdateMenus();
     BackgroundChanged();
-    FLinesCount = -1;
+    LinesChanged();
     if (Form->HandleAllocated())
         ::SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
     if (Form->FormStyle() == fsMDIForm && !MDIForm)
@@ -326,7 +331,7 @@ void TsSkinProvider::SkinnedRefresh(TMessage& Message)
         AdapterCreate();
     if (FDrawNonClientArea)
         UpdateScrollWrapper(this, ListSW);
-    FLinesCount = -1;
+    LinesChanged();
     FreeAndNil(TitleBG);
     if (!ManagerLoading(sm)) {
         UpdateMenu();
@@ -354,8 +359,8 @@ void TsSkinProvider::SkinnedRefresh(TMessage& Message)
     if (auto* support = dynamic_cast<TsMDIForm*>(MDIForm))
         support->ConnectToClient();
     FCommonData->SetUpdating(false);
-    if (SystemMenu)
-        SystemMenu->UpdateGlyphs();
+    if (SystemMenu())
+        SystemMenu()->UpdateGlyphs();
     SendToAdapter(Message);
     if (BorderForm)
         UpdateExBordersPos(true, 255);

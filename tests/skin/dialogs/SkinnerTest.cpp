@@ -178,7 +178,7 @@ TEST_F(DialogSkinner, MessageBoxWithoutOwnerIsSkinnedWithItsButtonsWrapped)
 TEST_F(DialogSkinner, SystemMenuShowsWhatTheDialogAllows)
 {
     HWND fixed = NewDialog(TDialogTemplate(kBoxStyle | WS_MAXIMIZEBOX, L"Fixed", 10, 10, 120, 60));
-    TkvSystemMenu* menu = SkinnerOf(fixed)->SystemMenu;
+    TsSystemMenu* menu = SkinnerOf(fixed)->SystemMenu();
     menu->UpdateItems();
     // A modal frame: Move, the separator and Close.
     EXPECT_FALSE(menu->ItemRestore->Visible());
@@ -191,7 +191,7 @@ TEST_F(DialogSkinner, SystemMenuShowsWhatTheDialogAllows)
 
     HWND sizeable = NewDialog(
         TDialogTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, L"Sizeable", 10, 10, 120, 60));
-    menu = SkinnerOf(sizeable)->SystemMenu;
+    menu = SkinnerOf(sizeable)->SystemMenu();
     menu->UpdateItems();
     EXPECT_TRUE(menu->ItemRestore->Visible());
     EXPECT_FALSE(menu->ItemRestore->Enabled());

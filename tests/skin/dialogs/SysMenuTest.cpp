@@ -100,8 +100,8 @@ TEST_F(DialogSystemMenu, DropsWithTheEntriesTheFrameAllows)
                 EXPECT_EQ(watch.Opened, 1);
             }
             EXPECT_EQ(shown, c.Entries);
-            EXPECT_EQ(dw->SystemMenu->WindowHandle(), d);
-            EXPECT_TRUE(dw->SystemMenu->OwnerDraw()) << "drawn by the skinned menus";
+            EXPECT_EQ(dw->SystemMenu()->WindowHandle(), d);
+            EXPECT_TRUE(dw->SystemMenu()->OwnerDraw()) << "drawn by the skinned menus";
             ::DestroyWindow(d);
         }
 }

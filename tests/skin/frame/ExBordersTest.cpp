@@ -133,7 +133,7 @@ TEST_F(ExBorders, ImageWithShadowBehindTheForm)
         EXPECT_TRUE(::IsWindowVisible(border));
         EXPECT_EQ(::GetWindow(form->Handle(), GW_HWNDNEXT), border) << "right behind its form";
         const TRect b = WindowRectOf(border);
-        const TPoint origin = sp->FrameImageOrigin();
+        const TPoint origin = sp->Frame().ImageOrigin();
         EXPECT_EQ(b.left, w.left - origin.x);
         EXPECT_EQ(b.top, w.top - origin.y);
         EXPECT_EQ(b.Width(), img->Width());
@@ -332,7 +332,7 @@ TEST_F(ExBorders, MenuLineAndBandsComeFromInsideTheShadow)
     TsSkinProvider* sp = ProviderOf(form.get());
     ASSERT_NE(sp->BorderForm, nullptr);
     TBitmap* img = Image(sp);
-    const TPoint origin = sp->FrameImageOrigin();
+    const TPoint origin = sp->Frame().ImageOrigin();
     const TRect w = WindowRectOf(form->Handle());
     RECT item;
     ASSERT_TRUE(::GetMenuItemRect(form->Handle(), menu->Handle(), 1, &item));

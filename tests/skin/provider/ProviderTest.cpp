@@ -146,7 +146,7 @@ TEST_F(Provider, RunTimeProviderStartsOnTheFirstNonClientMessage)
     for (UINT msg : {UINT(WM_SIZE), UINT(WM_ACTIVATE), UINT(WM_MOVE), UINT(WM_SETTEXT)})
         form->Perform(msg, 0, 0);
     EXPECT_TRUE(sp->RTInit);
-    EXPECT_EQ(sp->SystemMenu, nullptr);
+    EXPECT_EQ(sp->SystemMenu(), nullptr);
     EXPECT_EQ(Korvex(form.get(), SMC_IS_SKINNED), 1) << "a waiting provider still keeps the hook away";
 
     struct Case {
@@ -160,7 +160,7 @@ TEST_F(Provider, RunTimeProviderStartsOnTheFirstNonClientMessage)
         ASSERT_TRUE(p->RTInit) << c.What;
         form->Perform(c.Msg, c.WParam, 0);
         EXPECT_FALSE(p->RTInit) << c.What;
-        EXPECT_NE(p->SystemMenu, nullptr) << c.What << ": the skin was applied";
+        EXPECT_NE(p->SystemMenu(), nullptr) << c.What << ": the skin was applied";
         EXPECT_TRUE(p->SkinData()->Skinned(true)) << c.What;
         TObject* o = p;
         FreeAndNil(o);
