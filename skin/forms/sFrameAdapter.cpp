@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skin/core/kvWndMethodHook.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinProps.h"
@@ -48,15 +49,15 @@ TsFrameAdapter::TsFrameAdapter(TComponent* AOwner) : TComponent(AOwner)
     FCommonData->COC = COC_TsFrameAdapter;
     Frame = frame;
     FCommonData->FOwnerControl = Frame;
-    OldWndProc = Frame->WindowProc;
-    Frame->WindowProc = Bind(this, &TsFrameAdapter::NewWndProc);
+    FHook = new TkvWndMethodHook(Frame, Bind(this, &TsFrameAdapter::NewWndProc));
+    OldWndProc = FHook->Old();
 }
 
 TsFrameAdapter::~TsFrameAdapter()
 {
     FreeAndNil(ListSW);
-    if (Hooked())
-        Frame->WindowProc = OldWndProc;
+    // A method put in front of the adapter since keeps its place.
+    TkvWndMethodHook::Release(FHook);
     Frame = nullptr;
     FreeAndNil(FCommonData);
 }

@@ -12,6 +12,7 @@
 #include "skin/core/sCommonData.h"
 
 class TkvScrollWnd;
+class TkvWndMethodHook;
 
 // Class-of-control code of a frame adapter's skin data.
 constexpr int COC_TsFrameAdapter = 226;
@@ -40,7 +41,9 @@ public:
     TkvScrollWnd* ListSW = nullptr;
 
 private:
-    bool Hooked() const { return Frame && OldWndProc.Assigned(); }
+    // Puts NewWndProc in front of the frame's WindowProc.
+    TkvWndMethodHook* FHook = nullptr;
+    bool Hooked() const { return Frame && FHook; }
     bool ManagerOf(LPARAM LParam) const;
     void Broadcast(TMessage& Message);
     void HookPopups();

@@ -27,8 +27,9 @@
 //   FreeAndNil runs BeforeDestruction, where the wrapper gives its window
 //   back while its overrides (RestoreStdParams) are still reachable.
 // - How messages reach the wrapper: a control or form of the class library
-//   is taken over through its WindowProc; any other window is subclassed by
-//   handle (TSubclassedWindow).  Either way a wrapper never cuts a later
+//   is taken over through its WindowProc (TkvWndMethodHook, the library's
+//   one hook of a WindowProc); any other window is subclassed by handle
+//   (TSubclassedWindow).  Either way a wrapper never cuts a later
 //   subclasser out of the chain and never puts back a procedure that is no
 //   longer its own; a wrapper freed while its window lives lets go of it
 //   completely, and a window destroyed under its wrapper leaves the wrapper
@@ -48,9 +49,9 @@
 
 class TsSkinManager;
 class TkvMainWnd;
+class TkvWndMethodHook;
 
 namespace kvsb_detail {
-class TkvProcHook;
 class TkvAliveGuard;
 }
 
@@ -178,7 +179,7 @@ private:
     friend void UninitializeKVWnd(HWND Handle, bool FreeIt, bool Repaint, TkvMainWnd*& Wnd);
     friend class kvsb_detail::TkvAliveGuard;
     // The hook between the WindowProc taken over and this wrapper.
-    kvsb_detail::TkvProcHook* FProcHook = nullptr;
+    TkvWndMethodHook* FProcHook = nullptr;
     // Handlers of this wrapper waiting in calls that may free it.
     kvsb_detail::TkvAliveGuard* FGuards = nullptr;
     // Clears SkinManager when that manager is freed (owned).
