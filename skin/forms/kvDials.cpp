@@ -140,8 +140,6 @@ TkvProvider::~TkvProvider()
         if (auto it = std::find(list.begin(), list.end(), this); it != list.end())
             *it = nullptr;
     }
-    if (sp)
-        sp->RemoveFreeNotification(this);
     // A dialog's entry gives the children their windows back first, then the dialog.
     for (TkvMainWnd*& w : kvSkinnedCtrls)
         FreeAndNil(w);
@@ -154,16 +152,6 @@ void TkvProvider::InitForm(TForm* Form)
     sp = TsSkinProvider::CreateRT(Form, true);
     sp->Form = Form;
     sp->SetMakeSkinMenu(false);
-    sp->FreeNotification(this);
-}
-
-void TkvProvider::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TComponent::Notification(AComponent, Operation);
-    // The provider can go before its entry (a provider placed later on the
-    // form replaces one that never started).
-    if (Operation == opRemove && AComponent == sp)
-        sp = nullptr;
 }
 
 LRESULT CALLBACK SkinHookCBT(int Code, WPARAM WParam, LPARAM LParam)

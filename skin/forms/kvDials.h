@@ -11,6 +11,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/ComponentRef.h"
 
 class TkvDialogWnd;
 class TkvMainWnd;
@@ -28,7 +29,6 @@ public:
     // Puts a run-time skin provider on the form (the form owns it; this
     // entry only watches it).
     void InitForm(TForm* Form);
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // Makes the dialog skinner of aHandle and wraps its standard controls.
     // False when a control could not be walked (the entry then leaves
@@ -45,7 +45,9 @@ public:
     TForm* FForm = nullptr;
     bool BiDiLeft = false;
     HWND CtrlHandle = nullptr;      // the dialog; 0 for a form
-    TsSkinProvider* sp = nullptr;   // the form's provider (the form owns it)
+    // The form's provider (the form owns it; it can go before its entry: a
+    // provider placed later on the form replaces one that never started).
+    TComponentRef<TsSkinProvider> sp;
     TkvDialogWnd* ListSW = nullptr; // the dialog's wrapper (owned)
     std::vector<TkvMainWnd*> kvSkinnedCtrls; // the wrappers of its children (owned)
 };

@@ -40,24 +40,6 @@ bool AnswersSkinned(TControl* Control)
     return LOBYTE(Control->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_IS_SKINNED), 0)) != 0;
 }
 
-// Hears of the controls the adapter keeps something of being freed.
-class TkvAdapterWatch : public TComponent {
-public:
-    explicit TkvAdapterWatch(TkvCtrlAdapter* Adapter) : TComponent(nullptr), FAdapter(Adapter) {}
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        TComponent::Notification(AComponent, Operation);
-        // Only the pointer is used: the control is half gone by now.
-        if (Operation == opRemove)
-            FAdapter->ControlFreed(AComponent);
-    }
-
-private:
-    TkvCtrlAdapter* FAdapter;
-};
-
 template <class T>
 void EraseAndFree(std::vector<T*>& Items, T* Item)
 {
@@ -176,10 +158,7 @@ void TkvGraphItem::DoHook(TControl* Control)
 // ---------------------------------------------------------------------------
 // The adapter
 
-TkvCtrlAdapter::TkvCtrlAdapter(TsSkinProvider* AProvider) : Provider(AProvider)
-{
-    FWatch = new TkvAdapterWatch(this);
-}
+TkvCtrlAdapter::TkvCtrlAdapter(TsSkinProvider* AProvider) : Provider(AProvider) {}
 
 TkvCtrlAdapter::~TkvCtrlAdapter()
 {
@@ -199,7 +178,6 @@ TkvCtrlAdapter::~TkvCtrlAdapter()
         }
     }
     RestoreLabels();
-    FreeAndNil(FWatch);
 }
 
 TsSkinManager* TkvCtrlAdapter::Manager() const
@@ -245,9 +223,9 @@ int TkvCtrlAdapter::IndexOf(TControl* Ctrl) const
     return -1;
 }
 
-void TkvCtrlAdapter::Watch(TComponent* Control)
+void TkvCtrlAdapter::Watch(TComponentWatch& Ref)
 {
-    Control->FreeNotification(FWatch);
+    Ref.OnFreed = Bind(this, &TkvCtrlAdapter::ControlFreed);
 }
 
 void TkvCtrlAdapter::AddAllItems(TWinControl* OwnerCtrl)
@@ -318,8 +296,8 @@ void TkvCtrlAdapter::AddNewItem(TWinControl* Ctrl, UnicodeString SkinSection)
     if (!item) {
         item = new TkvAdapterItem(this);
         item->WinCtrl = Ctrl;
+        Watch(item->WinCtrl);
         Items.push_back(item);
-        Watch(Ctrl);
     } else if (!item->WrapperGone()) {
         return;
     }
@@ -348,8 +326,8 @@ void TkvCtrlAdapter::AddNewItem(TSpeedButton* Ctrl)
     if (!item) {
         item = new TkvGraphItem(this);
         item->Ctrl = Ctrl;
+        Watch(item->Ctrl);
         GraphItems.push_back(item);
-        Watch(Ctrl);
     } else if (!item->HandlerGone()) {
         return;
     }
@@ -429,15 +407,16 @@ void TkvCtrlAdapter::WndProc(TMessage& Message)
             ::SendMessageW(h, Message.Msg, Message.WParam, Message.LParam);
 }
 
-void TkvCtrlAdapter::ControlFreed(TComponent* Control)
+void TkvCtrlAdapter::ControlFreed(TObject* Control)
 {
+    (void)Control;  // half gone: its references are empty now
     for (size_t i = Items.size(); i-- > 0;)
-        if (i < Items.size() && Items[i]->WinCtrl == Control)
+        if (i < Items.size() && !Items[i]->WinCtrl)
             RemoveItem(int(i));
     for (size_t i = GraphItems.size(); i-- > 0;)
-        if (i < GraphItems.size() && GraphItems[i]->Ctrl == Control)
+        if (i < GraphItems.size() && !GraphItems[i]->Ctrl)
             EraseAndFree(GraphItems, GraphItems[i]);
-    std::erase_if(FLabels, [&](const TLabelLook& l) { return static_cast<TComponent*>(l.Label) == Control; });
+    std::erase_if(FLabels, [](const TLabelLook& l) { return !l.Label; });
 }
 
 // ---------------------------------------------------------------------------
@@ -455,7 +434,7 @@ void TkvCtrlAdapter::SkinLabel(TCustomLabel* Label)
     auto it = std::find_if(FLabels.begin(), FLabels.end(), [&](const TLabelLook& l) { return l.Label == Label; });
     if (it == FLabels.end()) {
         FLabels.push_back({Label, Label->Font()->Color(), Label->Transparent(), skinColor});
-        Watch(Label);
+        Watch(FLabels.back().Label);
     } else {
         // What the application set since is its own now.
         if (Label->Font()->Color() != it->SkinColor)
@@ -472,7 +451,7 @@ void TkvCtrlAdapter::RestoreLabels()
 {
     const std::vector<TLabelLook> labels = std::exchange(FLabels, {});
     for (const TLabelLook& l : labels) {
-        if (l.Label->ComponentState().Contains(csDestroying))
+        if (!l.Label || l.Label->ComponentState().Contains(csDestroying))
             continue;
         // A colour the application gave meanwhile stays.
         if (l.Label->Font()->Color() == l.SkinColor)

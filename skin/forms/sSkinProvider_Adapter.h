@@ -60,7 +60,7 @@ public:
     bool WrapperGone() const { return !ScrollWnd || ScrollWnd->Destroyed; }
     void FreeWrapper();
 
-    TWinControl* WinCtrl = nullptr;
+    TComponentRef<TWinControl> WinCtrl;
     TsCommonData* SkinData = nullptr; // owned; section empty until set or wrapped
     TkvCtrlAdapter* Adapter = nullptr;
     TkvMainWnd* ScrollWnd = nullptr;  // owned
@@ -75,7 +75,7 @@ public:
     virtual void DoHook(TControl* Control);
     bool HandlerGone() const;
 
-    TControl* Ctrl = nullptr;
+    TComponentRef<TControl> Ctrl;
     TsCommonData* SkinData = nullptr; // owned
     TkvCtrlAdapter* Adapter = nullptr;
     TObject* Handler = nullptr;       // owned
@@ -127,12 +127,13 @@ public:
     TkvGraphItems GraphItems;
     TsSkinProvider* Provider = nullptr;
 
-    // A control the adapter keeps something of was freed.
-    void ControlFreed(TComponent* Control);
+    // A control the adapter keeps something of was freed: its items and
+    // label go (their references read nullptr now).
+    void ControlFreed(TObject* Control);
     TsSkinManager* Manager() const;
     // The labels the adapter changed, as they were.
     struct TLabelLook {
-        TCustomLabel* Label;
+        TComponentRef<TCustomLabel> Label;
         TColor OwnColor;
         bool OwnTransparent;
         TColor SkinColor; // the colour given; one found otherwise is the application's
@@ -146,8 +147,8 @@ private:
     void RestoreLabels();
     bool AskProvider(TControl* Ctrl, UnicodeString& SkinSection);
     void AdaptFrame(TCustomFrame* Frame);
-    void Watch(TComponent* Control);
+    // The control's item (or label) goes when the control is freed.
+    void Watch(TComponentWatch& Ref);
 
     std::vector<TLabelLook> FLabels;
-    TComponent* FWatch = nullptr; // hears of freed controls (owned)
 };

@@ -69,32 +69,6 @@ bool IsManager(TsCommonData* SkinData, LPARAM LParam)
     return m && reinterpret_cast<LPARAM>(m) == LParam;
 }
 
-// Watches the wrapper's manager: the field is cleared when it is freed.
-class TkvManagerWatch : public TComponent {
-public:
-    explicit TkvManagerWatch(TsSkinManager*& Field) : TComponent(nullptr), FField(Field)
-    {
-        if (Field)
-            Field->FreeNotification(this);
-    }
-    ~TkvManagerWatch() override
-    {
-        if (FField)
-            FField->RemoveFreeNotification(this);
-    }
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == FField)
-            FField = nullptr;
-    }
-
-private:
-    TsSkinManager*& FField;
-};
-
 // The window's own procedure holds the wrapper: no second wrapper, no
 // taking over a window of another thread.
 bool TakeOverByHandle(TkvMainWnd* Wnd, HWND Handle)
@@ -135,7 +109,6 @@ TkvMainWnd::~TkvMainWnd()
         UnhookKVWnd(this);
     TkvAliveGuard::WrapperGone(FGuards);
     FGuards = nullptr;
-    delete FManagerWatch;
     if (OwnSkinData)
         delete SkinData;
 }
@@ -179,7 +152,6 @@ void TkvMainWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* AS
         if (ASkinManager)
             SkinData->StoreManager(ASkinManager == DefaultManager ? nullptr : ASkinManager);
     }
-    FManagerWatch = new TkvManagerWatch(SkinManager);
     if (SkinData->SkinSection().empty() && !SkinSection.empty())
         SkinData->SetSkinSection(SkinSection);
     DlgMode = kvDlgMode;

@@ -44,6 +44,7 @@
 #include "classlib/controls/Messages.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/graphics/Graphics.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "classlib/rtl/System.h"
 #include "skin/core/sCommonData.h"
 
@@ -124,7 +125,7 @@ public:
     TWndMethod OldWndProc;         // the WindowProc taken over (control or provider form)
     WNDPROC OldProc = nullptr;     // the procedure found on a raw window when it was subclassed
     HWND CtrlHandle = nullptr;
-    TsSkinManager* SkinManager = nullptr;
+    TComponentRef<TsSkinManager> SkinManager;  // nullptr once that manager is freed
     TsCommonData* SkinData = nullptr;
     bool DontRepaint = false;      // no repainting meanwhile (scroll requests being sent)
     bool ParamsChanged = false;    // the skin's values are in the control (cleared when a skin is set)
@@ -182,8 +183,6 @@ private:
     TkvWndMethodHook* FProcHook = nullptr;
     // Handlers of this wrapper waiting in calls that may free it.
     kvsb_detail::TkvAliveGuard* FGuards = nullptr;
-    // Clears SkinManager when that manager is freed (owned).
-    TComponent* FManagerWatch = nullptr;
     bool FStylesOff = false; // visual styles switched off by Create
     bool FOpaqueSet = false;      // csOpaque was added to the owner control by this wrapper
     bool FOpaqueReturned = false; // ...and taken out at a skin removal, for the next skin

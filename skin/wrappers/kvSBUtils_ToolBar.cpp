@@ -63,32 +63,6 @@ UnicodeString ButtonText(HWND Bar, int Command)
     return UnicodeString(s);
 }
 
-// Clears a tool-bar field when that bar is freed.
-class TkvBarWatch : public TComponent {
-public:
-    explicit TkvBarWatch(TToolBar*& Field) : TComponent(nullptr), FField(Field)
-    {
-        if (Field)
-            Field->FreeNotification(this);
-    }
-    ~TkvBarWatch() override
-    {
-        if (FField)
-            FField->RemoveFreeNotification(this);
-    }
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == FField)
-            FField = nullptr;
-    }
-
-private:
-    TToolBar*& FField;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -336,7 +310,6 @@ void TkvToolBarWnd::kvWndProc(TMessage& Message)
 TkvToolBarVCLWnd::~TkvToolBarVCLWnd()
 {
     RestoreEvents();
-    delete FBarWatch;
 }
 
 void TkvToolBarVCLWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
@@ -349,7 +322,6 @@ void TkvToolBarVCLWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManag
         return;
     if (SkinSection.empty())
         SkinData->SetSkinSection(L"TOOLBAR");
-    FBarWatch = new TkvBarWatch(ToolBar);
     if (Destroyed)
         return;
     FOldDraw = ToolBar->OnAdvancedCustomDraw;
