@@ -316,7 +316,8 @@ void CleanArray()
 {
     if (!kvSupportedList)
         return;
-    // A dialog's entry goes once its window is gone; forms empty their own slot.
+    // A dialog's entry goes with its window (DialogGone); one whose skinner
+    // let go of the window earlier goes here.  Forms empty their own slot.
     for (TkvProvider*& entry : *kvSupportedList)
         if (entry && entry->ListSW && (entry->ListSW->Destroyed || !::IsWindow(entry->CtrlHandle))) {
             TObject* o = std::exchange(entry, nullptr);

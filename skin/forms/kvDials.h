@@ -41,6 +41,10 @@ public:
     bool AddControl(HWND aHwnd);
     // The wrapper of the child window hwnd; nullptr when it has none.
     TkvMainWnd* FindCtrlInList(HWND hwnd) const;
+    // The dialog's window went: the entry goes with its wrappers.
+    void DialogGone(TObject* Sender);
+    // A child's window went: its wrapper goes.
+    void ControlGone(TObject* Sender);
 
     TForm* FForm = nullptr;
     bool BiDiLeft = false;
@@ -104,7 +108,8 @@ int VisibleDlgCount();
 bool ControlExists(HWND Handle, const UnicodeString& ClassName);
 // Sends the message to each direct child of Handle; answers are dropped.
 void BroadCastHwnd(HWND Handle, const TMessage& Message);
-// Frees the entries of skinned dialogs whose window is gone, leaving holes.
+// Frees the entries of skinned dialogs whose skinner let go of its window
+// before the window went (the others go with their windows), leaving holes.
 void CleanArray();
 // Forgets the popup-menu wrappers (each frees itself with its window).
 void ClearMnuArray();

@@ -181,6 +181,7 @@ bool TkvProvider::InitSkin(HWND aHandle)
     if (!ListSW)
         return false;
     ListSW->Provider = this;
+    ListSW->OnWindowGone = Bind(this, &TkvProvider::DialogGone);
     ListSW->PlaceAt(DlgLeft, DlgTop);
     if (!InitHwndControls(CtrlHandle))
         return false;
@@ -223,10 +224,27 @@ bool TkvProvider::AddControl(HWND aHwnd)
     if (c.LeftOffset >= 0)
         if (auto* spin = dynamic_cast<TkvSpinWnd*>(w))
             spin->lOffset = c.LeftOffset;
+    w->OnWindowGone = Bind(this, &TkvProvider::ControlGone);
     kvSkinnedCtrls.push_back(w);
     if (!c.Panel)
         InitCtrlData(w);
     return true;
+}
+
+void TkvProvider::DialogGone(TObject*)
+{
+    TObject* self = this;
+    FreeAndNil(self);
+}
+
+void TkvProvider::ControlGone(TObject* Sender)
+{
+    auto it = std::find(kvSkinnedCtrls.begin(), kvSkinnedCtrls.end(), Sender);
+    if (it == kvSkinnedCtrls.end())
+        return;
+    TkvMainWnd* w = *it;
+    kvSkinnedCtrls.erase(it);
+    FreeAndNil(w);
 }
 
 TkvMainWnd* TkvProvider::FindCtrlInList(HWND hwnd) const

@@ -208,9 +208,7 @@ void TkvDialogWnd::UpdateExBordersPos(bool Redraw)
 
 void TkvDialogWnd::WMShowWindow(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    OwnProc(Message);
-    if (!guard.Alive())
+    if (!PassOnAlive(Message))
         return;
     InitDwm(CtrlHandle, true);
     if (Message.WParam != 1)
@@ -310,9 +308,7 @@ void TkvDialogWnd::OwnProc(TMessage& Message)
 
 void TkvDialogWnd::PassOnDialog(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    TkvScrollWnd::kvWndProc(Message);
-    if (guard.Alive() && !Destroyed)
+    if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
         AfterPassedOn(Message);
 }
 
@@ -367,9 +363,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
     case WM_WINDOWPOSCHANGED: {
         SkinData->BGChanged = true;
         RgnChanged = true;
-        TkvAliveGuard guard(this);
-        OwnProc(Message);
-        if (guard.Alive())
+        if (PassOnAlive(Message))
             UpdateExBordersPos(false);
         return;
     }
@@ -418,9 +412,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
         break;
     case WM_MOUSELEAVE: SetHotHT(0, true); break;
     case DM_SETDEFID_MSG: {
-        TkvAliveGuard guard(this);
-        TkvScrollWnd::kvWndProc(Message);
-        if (guard.Alive() && !Destroyed)
+        if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
             WalkControls();
         return;
     }
@@ -430,9 +422,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
         ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
         return;
     case CM_VISIBLECHANGED_MSG: {
-        TkvAliveGuard guard(this);
-        TkvScrollWnd::kvWndProc(Message);
-        if (guard.Alive() && Message.WParam == 0)
+        if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }) && Message.WParam == 0)
             KillAnimations();
         return;
     }
@@ -546,9 +536,7 @@ void TkvDialogWnd::AfterPassedOn(TMessage& Message)
 // extended borders.
 void TkvDialogWnd::WMWindowPosChanging(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    TkvScrollWnd::kvWndProc(Message);
-    if (!guard.Alive() || Destroyed)
+    if (!Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
         return;
     const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
     TsSkinManager* sm = SkinData->GetSkinManager();
@@ -564,9 +552,7 @@ void TkvDialogWnd::WMSize(TMessage& Message)
 {
     SkinData->BGChanged = true;
     RgnChanged = true;
-    TkvAliveGuard guard(this);
-    OwnProc(Message);
-    if (!guard.Alive())
+    if (!PassOnAlive(Message))
         return;
     if (!InAnimationProcess)
         UpdateExBordersPos(true);
@@ -826,9 +812,8 @@ void TkvDialogWnd::CaptionDoubleClick(int HitCode)
 {
     if (HitCode == HTCAPTION) {
         if (EnabledMax() || EnabledRestore()) {
-            TkvAliveGuard guard(this);
-            ::SendMessageW(CtrlHandle, WM_SYSCOMMAND, Zoomed() || Iconic() ? SC_RESTORE : SC_MAXIMIZE, 0);
-            if (guard.Alive() && SystemMenu())
+            const WPARAM command = Zoomed() || Iconic() ? SC_RESTORE : SC_MAXIMIZE;
+            if (Survives([&] { ::SendMessageW(CtrlHandle, WM_SYSCOMMAND, command, 0); }) && SystemMenu())
                 SystemMenu()->UpdateItems();
         }
     } else if (HitCode == HTSYSMENU) {

@@ -118,7 +118,7 @@ void TsMDIForm::ChildrenArranged()
 
 void TsMDIForm::MenuReplaced()
 {
-    if (!TsSkinProvider::Alive(MDISkinProvider))
+    if (!MDISkinProvider)
         return;
     MDISkinProvider->SkinData()->BGChanged = true;
     MDISkinProvider->MenuChanged = true;

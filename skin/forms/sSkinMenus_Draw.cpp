@@ -385,7 +385,7 @@ void TsSkinableMenus::PaintCaption(TCanvas* Canvas, const TRect& ARect, TMenuIte
 // form's, else the one of the menu's window; nullptr when none keeps an image.
 TsSkinProvider* LineProvider(TMenuItem* Item)
 {
-    TsSkinProvider* sp = TsSkinProvider::Alive(MDISkinProvider) ? MDISkinProvider : nullptr;
+    TsSkinProvider* sp = MDISkinProvider.Get();
     if (!sp) {
         TMenu* menu = Item->GetParentMenu();
         if (menu && menu->WindowHandle())
@@ -484,7 +484,7 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
 
 bool ChildIconPresent()
 {
-    if (!TsSkinProvider::Alive(MDISkinProvider) || !MDISkinProvider->Form ||
+    if (!MDISkinProvider || !MDISkinProvider->Form ||
         MDISkinProvider->Form->FormStyle() != fsMDIForm)
         return false;
     TForm* child = MDISkinProvider->Form->ActiveMDIChild();

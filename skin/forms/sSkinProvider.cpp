@@ -18,28 +18,19 @@
 #include "skin/forms/sSkinProvider_Adapter.h"
 
 bool bBtnPressed = false;
-TsSkinProvider* MaxChildProvider = nullptr;
+TComponentRef<TsSkinProvider> MaxChildProvider;
 bool MDICreating = false;
 bool bInWheel = false;
 bool kvTaskBarChanging = false;
 
 namespace {
 
-// The providers that exist now.
-std::vector<const TsSkinProvider*>& Providers()
-{
-    static std::vector<const TsSkinProvider*> list;
-    return list;
-}
-
 // The provider the form answers SMC_GET_PROVIDER with, when it is one that exists.
 TsSkinProvider* ProviderOnForm(TCustomForm* Form)
 {
     const LRESULT answer = Form->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_PROVIDER), 0);
-    for (const TsSkinProvider* p : Providers())
-        if (reinterpret_cast<LRESULT>(static_cast<const TComponent*>(p)) == answer)
-            return const_cast<TsSkinProvider*>(p);
-    return nullptr;
+    auto* p = dynamic_cast<TsSkinProvider*>(ProviderAnswering(answer));
+    return p && !p->Going() ? p : nullptr;
 }
 
 bool Designing(const TComponent* C)
@@ -48,12 +39,6 @@ bool Designing(const TComponent* C)
 }
 
 } // namespace
-
-bool TsSkinProvider::Alive(const TsSkinProvider* Provider)
-{
-    const auto& list = Providers();
-    return Provider && std::find(list.begin(), list.end(), Provider) != list.end();
-}
 
 TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner)
 {
@@ -77,7 +62,6 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner)
         else
             RTEmpty = true;
     }
-    Providers().push_back(this);
     Form = dynamic_cast<TForm*>(GetOwnerForm(this));
     FCommonData = new TsCommonData(this, false);
     FCommonData->COC = COC_TsSkinProvider;
@@ -124,8 +108,12 @@ void TsSkinProvider::TakeOverForm()
 TsSkinProvider::~TsSkinProvider()
 {
     FDestroying = true;
+    // The main form's and the maximised child's provider are no longer.
+    if (MDISkinProvider == this)
+        MDISkinProvider = nullptr;
+    if (MaxChildProvider == this)
+        MaxChildProvider = nullptr;
     CancelOutline();
-    std::erase(Providers(), this);
     FreeMDIIcons();
     // The wrappers go first: the form's scroll wrapper sits in its
     // WindowProc in front of this provider.
@@ -247,7 +235,7 @@ void TsSkinProvider::PrepareForm()
     FCaptionSkinIndex = sm->GetSkinIndex(s_Caption);
     UpdateIconsIndexes();
     RegionChanged = CaptChanged = CaptRgnChanged = true;
-    if (Form->FormStyle() == fsMDIChild && Alive(MDISkinProvider) && !MDISkinProvider->FDestroying &&
+    if (Form->FormStyle() == fsMDIChild && MDISkinProvider && !MDISkinProvider->FDestroying &&
         FCommonData->Skinned()) {
         MDISkinProvider->BackgroundChanged();
         MDISkinProvider->LinesChanged();

@@ -373,9 +373,24 @@ public:
 
     // The provider took over the form's WindowProc (and gives it back).
     bool HookedWndProc() const { return FHooked; }
-    // The provider is one of those that exist now (a handler that pumped
-    // messages asks before touching it again).
-    static bool Alive(const TsSkinProvider* Provider);
+    // The provider is being destroyed.
+    bool Going() const { return FDestroying; }
+
+    // The provider's liveness rule: a handler whose call may free the
+    // provider (a message passed on, a command sent, a pause that pumps
+    // messages) touches it afterwards only when this answers true.  Call
+    // runs; the answer is whether the provider still lives and is not
+    // being destroyed.
+    template <class F>
+    [[nodiscard]] bool Survives(F&& Call)
+    {
+        return Outlives(this, std::forward<F>(Call)) && !FDestroying;
+    }
+    // The message passed on to the form's own WindowProc; the same answer.
+    [[nodiscard]] bool PassOnAlive(TMessage& Message)
+    {
+        return Survives([&] { OldWndProc(Message); });
+    }
 
 private:
     TsSkinnedFrame FFrame{*this};
@@ -510,7 +525,7 @@ private:
 // A caption button is being pressed (set by SetPressedHT, cleared by SetHotHT).
 extern bool bBtnPressed;
 // The provider of the maximised MDI child whose buttons the main form's menu line shows.
-extern TsSkinProvider* MaxChildProvider;
+extern TComponentRef<TsSkinProvider> MaxChildProvider;
 // The MDI child being created must come up maximised.
 extern bool MDICreating;
 // Re-entrancy guard of the mouse-wheel forwarding.

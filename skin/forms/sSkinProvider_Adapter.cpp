@@ -124,6 +124,8 @@ void TkvAdapterItem::DoHook(TWinControl* Control)
     const TkvWndClass& cls = AdapterWrapperClass(ThirdListOf(sm, Control->ClassName()));
     if (cls.Assigned())
         ScrollWnd = cls.Create(Control->Handle(), SkinData, sm, SkinData->SkinSection(), true);
+    if (ScrollWnd)
+        ScrollWnd->OnWindowGone = Bind(Adapter, &TkvCtrlAdapter::WrapperWindowGone);
 }
 
 TkvGraphItem::TkvGraphItem(TkvCtrlAdapter* AAdapter) : Adapter(AAdapter)
@@ -405,6 +407,15 @@ void TkvCtrlAdapter::WndProc(TMessage& Message)
     for (HWND h : targets)
         if (::IsWindow(h))
             ::SendMessageW(h, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TkvCtrlAdapter::WrapperWindowGone(TObject* Wrapper)
+{
+    for (size_t i = 0; i < Items.size(); ++i)
+        if (Items[i]->ScrollWnd == Wrapper) {
+            RemoveItem(int(i));
+            return;
+        }
 }
 
 void TkvCtrlAdapter::ControlFreed(TObject* Control)

@@ -130,6 +130,9 @@ public:
     // A control the adapter keeps something of was freed: its items and
     // label go (their references read nullptr now).
     void ControlFreed(TObject* Control);
+    // A wrapped control's window went: its item goes with the wrapper (a
+    // later walk wraps a window the control makes again).
+    void WrapperWindowGone(TObject* Wrapper);
     TsSkinManager* Manager() const;
     // The labels the adapter changed, as they were.
     struct TLabelLook {

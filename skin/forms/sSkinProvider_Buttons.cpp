@@ -187,7 +187,7 @@ void TsSkinProvider::PaintBorderIcons()
 void TsSkinProvider::DrawMDIButtons(const TsFrameMetrics& M)
 {
     const TsButtonPlaces& l = M.Buttons();
-    TsSystemMenu* childMenu = Alive(MaxChildProvider) ? MaxChildProvider->SystemMenu() : nullptr;
+    TsSystemMenu* childMenu = MaxChildProvider ? MaxChildProvider->SystemMenu() : nullptr;
     MDIMin.Place(l.MDIMin);
     MDIMax.Place(l.MDIMax);
     MDIClose.Place(l.MDIClose);
@@ -209,7 +209,7 @@ bool TsSkinProvider::ButtonFaceOf(int HitCode, int& Face, bool& Disabled)
     TsCaptionButton* b = ButtonByCode(HitCode);
     if (!b)
         return false;
-    TsSystemMenu* childMenu = Alive(MaxChildProvider) ? MaxChildProvider->SystemMenu() : nullptr;
+    TsSystemMenu* childMenu = MaxChildProvider ? MaxChildProvider->SystemMenu() : nullptr;
     Disabled = false;
     Face = b->ImageIndex;
     switch (HitCode) {
@@ -402,7 +402,7 @@ void TsSkinProvider::SetPressedHT(int HitCode)
         return;
     }
     // The child's restore button is pressed as far as the child allows it.
-    const bool mdiMaxLocked = HitCode == HTMDIMAX && Alive(MaxChildProvider) && MaxChildProvider->SystemMenu() &&
+    const bool mdiMaxLocked = HitCode == HTMDIMAX && MaxChildProvider && MaxChildProvider->SystemMenu() &&
                               !MaxChildProvider->SystemMenu()->EnabledRestore();
     if (b && b->State >= 0 && !mdiMaxLocked)
         b->State = 2;

@@ -481,8 +481,9 @@ void TsSkinProvider::FrameDoubleClick(int HitCode)
         if ((state.VisibleClose && (state.EnabledMax || state.EnabledRestore)) ||
             (!HaveBorder(this) && ::IsIconic(Form->Handle()))) {
             const bool restore = Form->WindowState() == wsMaximized || ::IsIconic(Form->Handle());
-            ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, restore ? SC_RESTORE : SC_MAXIMIZE, 0);
-            if (Alive(this) && SystemMenu())
+            const HWND wnd = Form->Handle();
+            if (Survives([&] { ::SendMessageW(wnd, WM_SYSCOMMAND, restore ? SC_RESTORE : SC_MAXIMIZE, 0); }) &&
+                SystemMenu())
                 SystemMenu()->UpdateItems(false);
         }
     } else if (HitCode == HTSYSMENU) {

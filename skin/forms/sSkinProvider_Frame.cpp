@@ -245,7 +245,7 @@ bool TsSkinProvider::MenuPresent()
 
 bool TsSkinProvider::MDIButtonsNeeded()
 {
-    if (!Alive(MaxChildProvider) || !Form || Form->FormStyle() != fsMDIForm || !Form->Menu())
+    if (!MaxChildProvider || !Form || Form->FormStyle() != fsMDIForm || !Form->Menu())
         return false;
     TForm* child = Form->ActiveMDIChild();
     return child && child->HandleAllocated() && ::IsZoomed(child->Handle()) &&
@@ -473,7 +473,7 @@ void TsSkinProvider::DrawFormBorder(int X, int Y)
         pts[3] = {nleft, nbottom};
     }
     pts[4] = pts[0];
-    if (Form->FormStyle() == fsMDIChild && Alive(MDISkinProvider) && MDISkinProvider->Form) {
+    if (Form->FormStyle() == fsMDIChild && MDISkinProvider && MDISkinProvider->Form) {
         TsSkinProvider* mp = MDISkinProvider;
         const TsFrameMetrics m = mp->Metrics();
         TForm* main = mp->Form;

@@ -153,7 +153,7 @@ void TsSkinProvider::WMShowWindow(TMessage& Message)
             ShowAction = Iconic(Form) ? saMinimize : Zoomed(Form) ? saMaximize : saRestore;
     }
     OldWndProc(Message);
-    if (mdiChild && Zoomed(Form) && Alive(MDISkinProvider))
+    if (mdiChild && Zoomed(Form) && MDISkinProvider)
         MDISkinProvider->RepaintMenu();
     // MDI children are made with a parent: the hook takes none of them.
     if (Form->FormStyle() == fsMDIForm)
@@ -268,8 +268,7 @@ void TsSkinProvider::WMInitMenuPopup(TMessage& Message)
 
 void TsSkinProvider::WMMouseMove(TMessage& Message)
 {
-    OldWndProc(Message);
-    if (!Alive(this) || FormGoing())
+    if (!PassOnAlive(Message) || FormGoing())
         return;
     if (!ComponentState().Contains(csDesigning) && DefaultManager)
         DefaultManager->SetActiveControl(nullptr);
@@ -297,10 +296,9 @@ void TsSkinProvider::WMParentNotify(TMessage& Message)
 
 void TsSkinProvider::WMMDIActivate(TMessage& Message)
 {
-    OldWndProc(Message);
-    if (!Alive(this))
+    if (!PassOnAlive(Message))
         return;
-    if (Form->FormStyle() == fsMDIChild && !Zoomed(Form) && Alive(MDISkinProvider) &&
+    if (Form->FormStyle() == fsMDIChild && !Zoomed(Form) && MDISkinProvider &&
         !MDISkinProvider->FDestroying) {
         // Another child's menu may merge into the main form's menu line.
         MenusInitialized = false;
@@ -315,11 +313,10 @@ void TsSkinProvider::WMMDIActivate(TMessage& Message)
 
 void TsSkinProvider::WMChildActivate(TMessage& Message)
 {
-    OldWndProc(Message);
-    if (!Alive(this))
+    if (!PassOnAlive(Message))
         return;
     UpdateMenu();
-    if (!Alive(MDISkinProvider) || !MDISkinProvider->Form)
+    if (!MDISkinProvider || !MDISkinProvider->Form)
         return;
     auto* support = dynamic_cast<TsMDIForm*>(MDISkinProvider->MDIForm);
     TForm* active = MDISkinProvider->Form->ActiveMDIChild();

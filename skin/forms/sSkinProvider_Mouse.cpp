@@ -72,15 +72,14 @@ void TsSkinProvider::WMNCLButtonDown(TMessage& Message)
     if (code == HTSYSMENU) {
         SetHotHT(0, true);
         if (!Manager()->SkinnedPopups()) {
-            Delay(200);
-            // The pause pumped messages: the form or this provider may be gone.
-            if (!Alive(this) || FormGoing() || FCommonData->FUpdating)
+            // The pause pumps messages: the form or this provider may go.
+            if (!Survives([] { Delay(200); }) || FormGoing() || FCommonData->FUpdating)
                 return;
         }
         const TsFrameMetrics m = Metrics();
         const TPoint lt = FormLeftTop();
         if (Form->FormStyle() == fsMDIChild) {
-            if (Alive(MDISkinProvider))
+            if (MDISkinProvider)
                 DropSysMenu(lt.x, lt.y + m.CaptionHeight(false) + 4);
         } else {
             DropSysMenu(lt.x + m.SysBorderWidth(false),
@@ -93,7 +92,7 @@ void TsSkinProvider::WMNCLButtonDown(TMessage& Message)
         return;
     }
     if (IsCaptionButtonCode(code) && code < HTUDBTN) {
-        if (Alive(MaxChildProvider) && MaxChildProvider->SystemMenu() &&
+        if (MaxChildProvider && MaxChildProvider->SystemMenu() &&
             ((code == HTMDIMIN && !MaxChildProvider->SystemMenu()->EnabledMin()) ||
              (code == HTMDIMAX && !MaxChildProvider->SystemMenu()->EnabledRestore())))
             return;
@@ -121,8 +120,7 @@ void TsSkinProvider::WMNCLButtonDown(TMessage& Message)
         }
     }
     if (FResizeMode == rmStandard || code == HTMENU) {
-        OldWndProc(Message);
-        if (BorderForm && Alive(this) && !Form->Owner())
+        if (PassOnAlive(Message) && BorderForm && !Form->Owner())
             UpdateExBordersPos(false, 255);
         return;
     }
@@ -143,8 +141,7 @@ void TsSkinProvider::OutlineButtonDown(TMessage& Message, int Code)
     DoStartMove = true;
     bMode = !sizing;
     if (!sizing) {
-        OldWndProc(Message);  // activation
-        if (!Alive(this) || FormGoing())
+        if (!PassOnAlive(Message) || FormGoing())  // activation
             return;
     }
     ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, sizing ? SC_SIZE : SC_MOVE, 0);
@@ -189,7 +186,7 @@ void TsSkinProvider::WMNCLButtonUp(TMessage& Message, int HitCode)
     // A press on a caption button ends wherever the button is released.
     if (bBtnPressed)
         SetHotHT(0, true);
-    if (Iconic(Form) && Alive(MDISkinProvider)) {
+    if (Iconic(Form) && MDISkinProvider) {
         DropSysMenu(kvMousePos().x, kvMousePos().y);
         return;
     }
@@ -207,8 +204,7 @@ void TsSkinProvider::CaptionButtonUp(TMessage& Message, int HitCode)
     SetHotHT(0, true);
     switch (HitCode) {
     case HTMINBUTTON:
-        SysCommand(Form, Iconic(Form) && Form != Application->MainForm() ? SC_RESTORE : SC_MINIMIZE);
-        if (Alive(this)) {
+        if (Survives([&] { SysCommand(Form, Iconic(Form) && Form != Application->MainForm() ? SC_RESTORE : SC_MINIMIZE); })) {
             BackgroundChanged();
             RegionChanged = true;
         }
@@ -218,12 +214,11 @@ void TsSkinProvider::CaptionButtonUp(TMessage& Message, int HitCode)
             break;
         if (Form->FormStyle() == fsMDIChild) {
             // The main form's menu line is made again once the child has changed.
-            if (Alive(MDISkinProvider) && MDISkinProvider->MDIForm)
+            if (MDISkinProvider && MDISkinProvider->MDIForm)
                 MDISkinProvider->SkinData()->BeginUpdate();
             MaxChildProvider = nullptr;
         }
-        SysCommand(Form, Zoomed(Form) ? SC_RESTORE : SC_MAXIMIZE);
-        if (Alive(this) && SystemMenu())
+        if (Survives([&] { SysCommand(Form, Zoomed(Form) ? SC_RESTORE : SC_MAXIMIZE); }) && SystemMenu())
             SystemMenu()->UpdateItems(false);
         break;
     case HTCLOSE:
@@ -231,8 +226,7 @@ void TsSkinProvider::CaptionButtonUp(TMessage& Message, int HitCode)
         SysCommand(Form, SC_CLOSE);
         break;
     case HTHELP:
-        SysCommand(Form, SC_CONTEXTHELP);
-        if (Alive(this) && SystemMenu())
+        if (Survives([&] { SysCommand(Form, SC_CONTEXTHELP); }) && SystemMenu())
             SystemMenu()->UpdateItems(false);
         break;
     case HTMDICLOSE:
@@ -255,7 +249,7 @@ void TsSkinProvider::MDIButtonUp(int HitCode)
     TForm* child = Form->ActiveMDIChild();
     if (!child || !child->HandleAllocated())
         return;
-    if (HitCode == HTMDIMIN && Alive(MDISkinProvider))
+    if (HitCode == HTMDIMIN && MDISkinProvider)
         MDISkinProvider->SkinData()->BeginUpdate();
     const WPARAM command = HitCode == HTMDICLOSE ? SC_CLOSE : HitCode == HTMDIMAX ? SC_RESTORE : SC_MINIMIZE;
     ::SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
@@ -276,8 +270,8 @@ void TsSkinProvider::WMNCLButtonDblClk(TMessage& Message)
     case HTCAPTION:
         if ((SystemMenu()->VisibleClose() && (SystemMenu()->EnabledMax() || SystemMenu()->EnabledRestore())) ||
             (!HaveBorder(this) && Iconic(Form))) {
-            SysCommand(Form, Zoomed(Form) || Iconic(Form) ? SC_RESTORE : SC_MAXIMIZE);
-            if (Alive(this) && SystemMenu())
+            if (Survives([&] { SysCommand(Form, Zoomed(Form) || Iconic(Form) ? SC_RESTORE : SC_MAXIMIZE); }) &&
+                SystemMenu())
                 SystemMenu()->UpdateItems(false);
         }
         break;
@@ -322,12 +316,11 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
         MDIChildSysCommand(Message);
         return;
     }
-    OldWndProc(Message);
-    if (!Alive(this) || FormGoing())
+    if (!PassOnAlive(Message) || FormGoing())
         return;
     if (Form->FormStyle() == fsMDIForm) {
         // The main form's menu line shows what its state allows.
-        if ((command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE) && Alive(MDISkinProvider)) {
+        if ((command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE) && MDISkinProvider) {
             MDISkinProvider->BackgroundChanged();
             MDISkinProvider->LinesChanged();
             if (MDISkinProvider->Form && MDISkinProvider->Form->HandleAllocated())
@@ -365,15 +358,14 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
 void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
 {
     const WPARAM kind = Message.WParam & 0xFFF0;
-    TsSkinProvider* main = Alive(MDISkinProvider) ? MDISkinProvider : nullptr;
+    TsSkinProvider* main = MDISkinProvider;
     bool hold = Zoomed(Form) && kind != SC_MAXIMIZE;
     if (hold && main)
         main->SkinData()->BeginUpdate();
     const bool support = main && main->MDIForm;
     switch (kind) {
     case SC_MINIMIZE:
-        OldWndProc(Message);
-        if (!Alive(this))
+        if (!PassOnAlive(Message))
             return;
         if (hold)
             UpdateMainForm(true);
@@ -389,8 +381,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
         const HWND wnd = Form->Handle();
         const LONG style = ::GetWindowLongW(wnd, GWL_STYLE);
         ::SetWindowLongW(wnd, GWL_STYLE, style & ~WS_VISIBLE);
-        OldWndProc(Message);
-        if (!Alive(this))
+        if (!PassOnAlive(Message))
             return;
         ::SetWindowLongW(wnd, GWL_STYLE, ::GetWindowLongW(wnd, GWL_STYLE) | (style & WS_VISIBLE));
         ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
@@ -405,11 +396,12 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
             UpdateMainForm(true);
         if (main)
             main->InMenu = true;
-        OldWndProc(Message);
-        Application->ProcessMessages();
-        if (Alive(this))
+        if (Survives([&] {
+                OldWndProc(Message);
+                Application->ProcessMessages();
+            }))
             SetHotHT(0, false);
-        if (Alive(MDISkinProvider)) {
+        if (MDISkinProvider) {
             MDISkinProvider->InMenu = false;
             if (MDISkinProvider->MDIForm && hold)
                 UpdateMainForm(true);
@@ -424,7 +416,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
         break;
     default:
         OldWndProc(Message);
-        if (Alive(MDISkinProvider))
+        if (MDISkinProvider)
             MDISkinProvider->SkinData()->EndUpdate(false);
         break;
     }
@@ -435,15 +427,14 @@ void TsSkinProvider::MDIChildRestore(TMessage& Message, bool Hold)
     if (MDICreating)
         return;
     ForbidDrawing(this, true);
-    OldWndProc(Message);
-    if (!Alive(this))
+    if (!PassOnAlive(Message))
         return;
     BackgroundChanged();
     const HWND wnd = Form->Handle();
     ::SetWindowLongW(wnd, GWL_STYLE, ::GetWindowLongW(wnd, GWL_STYLE) & ~WS_SYSMENU);
     PermitDrawing(this, true);
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-    if (Alive(MDISkinProvider) && MDISkinProvider->Form) {
+    if (MDISkinProvider && MDISkinProvider->Form) {
         TForm* main = MDISkinProvider->Form;
         for (int i = 0; i < main->MDIChildCount(); ++i) {
             TForm* other = main->MDIChildren(i);

@@ -59,7 +59,7 @@ void Copy(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY)
 // Another MDI child is maximised and active: only that one paints.
 bool TsSkinProvider::BehindMaximisedChild()
 {
-    if (Form->FormStyle() != fsMDIChild || !Alive(MDISkinProvider) || !MDISkinProvider->Form)
+    if (Form->FormStyle() != fsMDIChild || !MDISkinProvider || !MDISkinProvider->Form)
         return false;
     TForm* active = MDISkinProvider->Form->ActiveMDIChild();
     return active && active != Form && active->HandleAllocated() && ::IsZoomed(active->Handle());

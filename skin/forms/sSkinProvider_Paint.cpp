@@ -72,15 +72,14 @@ void TsSkinProvider::WMSize(TMessage& Message)
     LastClientRect = TRect(0, 0, client.Width(), client.Height());
     FreeAndNil(FGlow1);
     FreeAndNil(FGlow2);
-    OldWndProc(Message);
-    if (InAnimationProcess || !Alive(this) || FormGoing())
+    if (!PassOnAlive(Message) || InAnimationProcess || FormGoing())
         return;
     if (Form->Showing()) {
         if (!FormChanged() || (Iconic(Form) && AeroIsEnabled())) {
             if (Form->FormStyle() == fsMDIForm && IsCached(FCommonData)) {
                 ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
             } else if (Message.WParam == SIZE_MAXIMIZED && Form->FormStyle() == fsMDIChild && Zoomed(Form) &&
-                       Alive(MDISkinProvider)) {
+                       MDISkinProvider) {
                 // The maximised child's buttons go into the main form's menu line.
                 MDISkinProvider->BackgroundChanged();
                 MDISkinProvider->MenuChanged = true;
@@ -112,15 +111,14 @@ void TsSkinProvider::WMSize(TMessage& Message)
 
 void TsSkinProvider::WMActivate(TMessage& Message)
 {
-    OldWndProc(Message);
-    if (!Form->Showing() || !Alive(this) || FormGoing())
+    if (!PassOnAlive(Message) || !Form->Showing() || FormGoing())
         return;
     if (!ListSW && FDrawNonClientArea)
         UpdateScrollWrapper(this, ListSW);
     if (Form->FormState().Contains(fsCreating))
         return;
     LinesChanged();
-    if (Form->FormStyle() == fsMDIChild && Alive(MDISkinProvider) && MDISkinProvider->Form) {
+    if (Form->FormStyle() == fsMDIChild && MDISkinProvider && MDISkinProvider->Form) {
         // The other children show their captions inactive now.
         TForm* main = MDISkinProvider->Form;
         for (int i = 0; i < main->MDIChildCount(); ++i)
@@ -145,13 +143,14 @@ void TsSkinProvider::WMSetText(TMessage& Message)
     }
     FreeAndNil(FGlow1);
     FreeAndNil(FGlow2);
-    if (Form->FormStyle() == fsMDIChild && Zoomed(Form) && Alive(MDISkinProvider)) {
+    if (Form->FormStyle() == fsMDIChild && Zoomed(Form) && MDISkinProvider) {
         // A maximised child's caption shows in the main form's title.
         TsSkinProvider* main = MDISkinProvider;
         main->BackgroundChanged();
         ShowCaptionCover(main, false);
+        TLifeWatch mainLife(main);
         OldWndProc(Message);
-        if (Alive(main))
+        if (mainLife.Alive() && !main->Going())
             FreeCaptionCover(main);
     } else if (AeroIsEnabled()) {
         OldWndProc(Message);
@@ -174,6 +173,7 @@ void TsSkinProvider::WMPaint(TMessage& Message)
         return;
     if (BorderForm && !FInAnimation)
         UpdateExBordersPos(false, 255);
+    TLifeWatch life(this);
     if (IsCached(FCommonData)) {
         if (!Form->Showing()) {
             if (BorderForm || Form->AlphaBlend())
@@ -187,7 +187,7 @@ void TsSkinProvider::WMPaint(TMessage& Message)
             if (Form->FormStyle() == fsMDIChild)
                 ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         }
-        if (Form->FormStyle() == fsMDIForm && !Message.WParam && Alive(this)) {
+        if (life.Alive() && !FDestroying && Form->FormStyle() == fsMDIForm && !Message.WParam) {
             const HDC dc = ::GetDC(Form->Handle());
             PaintControls(dc, Form, true, TPoint(0, 0));
             ::ReleaseDC(Form->Handle(), dc);
@@ -205,7 +205,7 @@ void TsSkinProvider::WMPaint(TMessage& Message)
         ::EndPaint(Form->Handle(), &ps);
         Message.Result = 0;
     }
-    if (!FInAnimation && Form->OnPaint && Alive(this))
+    if (life.Alive() && !FDestroying && !FInAnimation && Form->OnPaint)
         Form->OnPaint(Form);
 }
 
@@ -263,7 +263,7 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
 void TsSkinProvider::MDIChildActivated()
 {
     const TFormState fs = Form->FormState();
-    if (!fs.Contains(fsCreatedMDIChild) || !fs.Contains(fsShowing) || !Alive(MDISkinProvider) ||
+    if (!fs.Contains(fsCreatedMDIChild) || !fs.Contains(fsShowing) || !MDISkinProvider ||
         !MDISkinProvider->MDIForm)
         return;
     if (!SystemMenu())
@@ -307,17 +307,14 @@ void TsSkinProvider::WMNCActivate(TMessage& Message)
             ShowCaptionCover(this, false);
         if (BorderForm && !Manager()->AnimEffects()->FormShow()->Active() && !AeroIsEnabled())
             UpdateRegion();
-        OldWndProc(Message);
-        if (!Alive(this))
+        if (!PassOnAlive(Message))
             return;
         if (cover)
             FreeCaptionCover(this);
         if (hold)
             ::SendMessageW(wnd, WM_SETREDRAW, 1, 0);
-    } else {
-        OldWndProc(Message);
-        if (!Alive(this))
-            return;
+    } else if (!PassOnAlive(Message)) {
+        return;
     }
     if (Form->FormStyle() == fsMDIChild && Form->Visible())
         MDIChildActivated();
@@ -427,8 +424,7 @@ void TsSkinProvider::CMShowingChanged(TMessage& Message)
     }
     FCommonData->SetUpdating(false);
     InitExBorders(sm->ExtendedBorders());
-    OldWndProc(Message);
-    if (Alive(this))
+    if (PassOnAlive(Message))
         UpdateScrollWrapper(this, ListSW);
 }
 
@@ -456,26 +452,31 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
             held.push_back(w->Handle());
         }
     InitExBorders(sm->ExtendedBorders());
-    OldWndProc(Message);
-    // Showing the form ran the application's OnShow: it may have freed it.
+    // Showing the form runs the application's OnShow: it may free it.
+    const bool alive = PassOnAlive(Message);
     for (HWND h : held)
         if (::IsWindow(h))
             ::SendMessageW(h, WM_SETREDRAW, 1, 0);
-    if (!Alive(this) || FormGoing())
+    if (!alive || FormGoing())
         return;
     UpdateScrollWrapper(this, ListSW);
     if (layered)
         HideByLayering(Form, false);
     fAnimating = false;
     const TkvFormShow* show = sm->AnimEffects()->FormShow();
-    if (BorderForm) {
-        AnimShowForm(*this, show->Time(), alpha, show->Mode());
-    } else {
-        AnimShowControl(Form, show->Time(), alpha, show->Mode());
-        UpdateRegion();
-        ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData) ? 0x5A1 : 0x585);
-    }
-    if (!layered && Alive(this) && !FormGoing())
+    // The animation pumps messages: the provider may go meanwhile.
+    const bool shown = Survives([&] {
+        if (BorderForm) {
+            AnimShowForm(*this, show->Time(), alpha, show->Mode());
+        } else {
+            AnimShowControl(Form, show->Time(), alpha, show->Mode());
+            UpdateRegion();
+            ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData) ? 0x5A1 : 0x585);
+        }
+    });
+    if (!shown)
+        return;
+    if (!layered && !FormGoing())
         Form->SetAlphaBlendValue(BYTE(alpha));
     FInAnimation = false;
     RgnChanging = false;

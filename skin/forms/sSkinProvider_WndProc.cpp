@@ -184,7 +184,7 @@ void TsSkinProvider::UnskinnedProc(TMessage& Message)
 // it, and with no child left the MDI client is painted bare.
 void TsSkinProvider::MDIChildGone()
 {
-    TsSkinProvider* main = Alive(MDISkinProvider) ? MDISkinProvider : nullptr;
+    TsSkinProvider* main = MDISkinProvider.Get();
     if (!main || !main->MDIForm || main->FDestroying || !main->Form ||
         main->Form->ComponentState().Contains(csDestroying) || !main->SkinData()->Skinned())
         return;

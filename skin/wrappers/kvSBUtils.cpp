@@ -107,8 +107,6 @@ TkvMainWnd::~TkvMainWnd()
 {
     if (!Destroyed)
         UnhookKVWnd(this);
-    TkvAliveGuard::WrapperGone(FGuards);
-    FGuards = nullptr;
     if (OwnSkinData)
         delete SkinData;
 }
@@ -303,19 +301,24 @@ void TkvMainWnd::WMDestroy(TMessage& Message)
         HideGlow(SkinData->GlowID);
         SkinData->GlowID = -1;
     }
-    TkvAliveGuard guard(this);
-    PassOn(Message);
     // A control that lives on (its window is made anew) gets its own
     // colours back; the window itself is not asked to recompute its frame.
-    if (guard.Alive() && !Destroyed)
-        GiveBack(true, true, false);
+    if (!PassOnAlive(Message))
+        return;
+    GiveBack(true, true, false);
+    WindowGone();
+}
+
+void TkvMainWnd::WindowGone()
+{
+    const TNotifyEvent gone = OnWindowGone;
+    if (gone)
+        gone(this);
 }
 
 void TkvMainWnd::WMSetText(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    PassOn(Message);
-    if (guard.Alive())
+    if (PassOnAlive(Message))
         Caption = WindowText(CtrlHandle);
 }
 
@@ -408,9 +411,7 @@ void TkvMainWnd::ParentUpdated(TMessage& Message)
 void TkvMainWnd::GetBGColorAnswer(TMessage& Message)
 {
     Message.Result = 0;
-    TkvAliveGuard guard(this);
-    PassOn(Message);
-    if (guard.Alive() && Message.Result == 0)
+    if (PassOnAlive(Message) && Message.Result == 0)
         Message.Result = static_cast<LRESULT>(GetBGColor(SkinData, 0, CtrlHandle));
 }
 

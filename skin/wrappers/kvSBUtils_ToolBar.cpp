@@ -275,9 +275,7 @@ void TkvToolBarWnd::kvWndProc(TMessage& Message)
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED: {
         SkinData->BGChanged = true;
-        TkvAliveGuard guard(this);
-        TkvMainWnd::kvWndProc(Message);
-        if (guard.Alive() && !Destroyed)
+        if (Survives([&] { TkvMainWnd::kvWndProc(Message); }))
             ::SendMessageW(CtrlHandle, WM_NCPAINT, 1, 0);
         return;
     }
@@ -504,8 +502,6 @@ void TkvToolBarVCLWnd::kvWndProc(TMessage& Message)
         return;
     if (CommonWndProc(Message, SkinData))
         return;
-    TkvAliveGuard guard(this);
-    TkvMainWnd::kvWndProc(Message);
-    if (guard.Alive() && !Destroyed && ToolBar && skinned)
+    if (Survives([&] { TkvMainWnd::kvWndProc(Message); }) && ToolBar && skinned)
         AfterRoot(Message);
 }

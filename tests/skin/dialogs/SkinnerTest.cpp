@@ -80,6 +80,30 @@ HWND SkinnedDialog()
 
 class DialogSkinner : public DialogTest {};
 
+// A wrapper goes when its window goes: a child destroyed while its dialog
+// stays takes its wrapper with it, and a dialog destroyed takes its entry,
+// its skinner and the wrappers of its children at once.
+TEST_F(DialogSkinner, WrappersGoWithTheirWindows)
+{
+    HWND d = NewDialog(StandardChildren());
+    TkvProvider* entry = FindFormInList(d);
+    ASSERT_NE(entry, nullptr);
+    const HWND edit = ::GetDlgItem(d, 108);
+    TkvMainWnd* w = entry->FindCtrlInList(edit);
+    ASSERT_NE(w, nullptr);
+    const size_t wrapped = entry->kvSkinnedCtrls.size();
+    TLifeWatch wrapper(w), skinner(entry->ListSW), entryLife(entry);
+    ::DestroyWindow(edit);
+    EXPECT_FALSE(wrapper.Alive());
+    EXPECT_EQ(entry->FindCtrlInList(edit), nullptr);
+    EXPECT_EQ(entry->kvSkinnedCtrls.size(), wrapped - 1);
+    EXPECT_TRUE(skinner.Alive());
+    ::DestroyWindow(d);
+    EXPECT_FALSE(skinner.Alive());
+    EXPECT_FALSE(entryLife.Alive());
+    EXPECT_EQ(FindFormInList(d), nullptr);
+}
+
 TEST_F(DialogSkinner, EachStandardChildGetsTheWrapperOfItsClassAndStyleType)
 {
     HWND d = NewDialog(StandardChildren());

@@ -304,6 +304,7 @@ TEST_F(Provider, FormsFreedInEveryOrderAgainstProviderAndManager)
         Application->ProcessMessages();
         TsSkinProvider* sp = GetSkinProvider(form);
         ASSERT_NE(sp, nullptr) << c.What;
+        TLifeWatch spLife(sp);
         if (c.Order == 1) {
             TObject* o = sp;
             FreeAndNil(o);
@@ -316,7 +317,7 @@ TEST_F(Provider, FormsFreedInEveryOrderAgainstProviderAndManager)
         }
         TObject* o = form;
         FreeAndNil(o);
-        EXPECT_FALSE(TsSkinProvider::Alive(sp)) << c.What;
+        EXPECT_FALSE(spLife.Alive()) << c.What;
         if (kvSupportedList) {
             for (TkvProvider* e : *kvSupportedList)
                 EXPECT_EQ(e, nullptr) << c.What;
@@ -339,8 +340,9 @@ TEST_F(Provider, WaitingProviderReplacedByAPlacedOneLeavesNoStalePointer)
             entry = e;
     ASSERT_NE(entry, nullptr);
 
+    TLifeWatch firstLife(first);
     auto* placed = New<TsSkinProvider>(form.get());
-    EXPECT_FALSE(TsSkinProvider::Alive(first));
+    EXPECT_FALSE(firstLife.Alive());
     EXPECT_EQ(entry->sp, nullptr);
     EXPECT_FALSE(placed->RTEmpty);
     EXPECT_EQ(GetSkinProvider(form.get()), placed);
@@ -404,8 +406,9 @@ TEST_F(Provider, SystemMenuClickSurvivesTheFormGoingWhileMessagesArePumped)
     input.Step = 50;  // the pause ends after a few readings of the clock
     const HWND wnd = form->Handle();
     form->Release();  // freed by the first message pumped during the pause
+    TLifeWatch life(sp);
     ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTSYSMENU, 0);
-    EXPECT_FALSE(TsSkinProvider::Alive(sp));
+    EXPECT_FALSE(life.Alive());
     EXPECT_FALSE(::IsWindow(wnd));
 }
 
