@@ -94,6 +94,12 @@ struct TFreeObject {
 };
 template <class T>
 using TOwned = std::unique_ptr<T, TFreeObject>;
+// Frees an owned object the same way and empties the owner.
+template <class T>
+void FreeAndNil(TOwned<T>& obj)
+{
+    obj.reset();
+}
 
 // Creates an object and runs AfterConstruction, so that virtual calls made
 // there reach the most derived class.

@@ -131,6 +131,8 @@ void OnCreateWindow(HWND Handle, const CREATESTRUCTW* cs)
 
 } // namespace
 
+TkvProvider::TkvProvider(TComponent* AOwner) : TComponent(AOwner) {}
+
 TkvProvider::~TkvProvider()
 {
     // Whatever happened to its provider, the entry leaves no pointer to
@@ -141,10 +143,10 @@ TkvProvider::~TkvProvider()
             *it = nullptr;
     }
     // A dialog's entry gives the children their windows back first, then the dialog.
-    for (TkvMainWnd*& w : kvSkinnedCtrls)
-        FreeAndNil(w);
+    for (TOwned<TkvMainWnd>& w : kvSkinnedCtrls)
+        w.reset();
     kvSkinnedCtrls.clear();
-    FreeAndNil(ListSW);
+    ListSW.reset();
 }
 
 void TkvProvider::InitForm(TForm* Form)

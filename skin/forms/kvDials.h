@@ -23,7 +23,7 @@ class TsSkinProvider;
 class TkvProvider : public TComponent {
     KV_CLASS(TkvProvider)
 public:
-    explicit TkvProvider(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TkvProvider(TComponent* AOwner);
     // The entry empties its own slot of kvSupportedList.
     ~TkvProvider() override;
     // Puts a run-time skin provider on the form (the form owns it; this
@@ -52,8 +52,8 @@ public:
     // The form's provider (the form owns it; it can go before its entry: a
     // provider placed later on the form replaces one that never started).
     TComponentRef<TsSkinProvider> sp;
-    TkvDialogWnd* ListSW = nullptr; // the dialog's wrapper (owned)
-    std::vector<TkvMainWnd*> kvSkinnedCtrls; // the wrappers of its children (owned)
+    TOwned<TkvDialogWnd> ListSW;                    // the dialog's wrapper
+    std::vector<TOwned<TkvMainWnd>> kvSkinnedCtrls; // the wrappers of its children
 };
 
 // DlgLeft and DlgTop (skin/core/sMsgDlg.h): where the next dialog the
@@ -61,7 +61,7 @@ public:
 
 // Makes (or, without an active default manager, frees) the dialog
 // wrapper of AHandle; a wrapper whose window went is remade.
-void InitDialog(HWND AHandle, TkvDialogWnd*& Wnd);
+void InitDialog(HWND AHandle, TOwned<TkvDialogWnd>& Wnd);
 // The window's text.
 UnicodeString GetWndText(HWND hwnd);
 // Prints the visible child windows of hWnd, at any depth, into DC in

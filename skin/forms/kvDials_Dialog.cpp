@@ -72,7 +72,7 @@ void TkvDialogWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* 
     Initialized = false;
     RgnChanged = true;
     BorderStyle = kvbsSingle;
-    TempBmp = new TBitmap;
+    TempBmp.reset(new TBitmap);
     FFormActive = true;
     FWMPaintForbidden = LOBYTE(LOWORD(::GetVersion())) > 5;
     FCaptionSkinIndex = -1;
@@ -155,7 +155,7 @@ void TkvDialogWnd::InitParams()
     if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
         if (HFONT f = ::CreateFontIndirectW(&ncm.lfCaptionFont)) {
             if (!TitleFont)
-                TitleFont = new TFont;
+                TitleFont.reset(new TFont);
             TitleFont->SetHandle(f);
         }
     // The skin draws the caption buttons; the system must not.  dwStyle
@@ -178,7 +178,7 @@ void TkvDialogWnd::InitExBorders(bool Active)
     if (wanted) {
         if (BorderForm)
             return;
-        BorderForm = new TkvBorderForm(&FFrame);
+        BorderForm.reset(new TkvBorderForm(&FFrame));
         FFrame.FactsChanged();
         SkinData->BGChanged = true;
         RgnChanged = true;
@@ -189,7 +189,9 @@ void TkvDialogWnd::InitExBorders(bool Active)
     }
     if (BorderForm) {
         KillAnimations();
-        delete std::exchange(BorderForm, nullptr);
+        // Out of the field first: the window's going asks its owner.
+        TOwned<TkvBorderForm> old = std::move(BorderForm);
+        old.reset();
         FFrame.FactsChanged();
         if (SkinData) {
             SkinData->BGChanged = true;

@@ -130,7 +130,7 @@ public:
     // --- what the skinned frame asks of the dialog
     HWND FrameHandle() override { return CtrlHandle; }
     TsCommonData* FrameSkinData() override { return SkinData; }
-    TkvBorderForm* FrameBorderForm() override { return BorderForm; }
+    TkvBorderForm* FrameBorderForm() override { return BorderForm.get(); }
     void ReadFrameFacts(TsFrameFacts& F) override;
     TsSysMenuState SysMenuState() override;
     int FrameButtonFace(int HitCode) override;
@@ -143,25 +143,25 @@ public:
     bool FWMPaintForbidden = false;
     int FCaptionSkinIndex = -1;
     bool Initialized = false;
-    TkvBorderForm* BorderForm = nullptr;
+    TOwned<TkvBorderForm> BorderForm;
     TsCaptionButton ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
-    TBitmap* TitleGlyph = nullptr;
+    TOwned<TBitmap> TitleGlyph;
     HICON TitleIcon = nullptr;
-    TFont* TitleFont = nullptr;
+    TOwned<TFont> TitleFont;
     DWORD dwStyle = 0, dwExStyle = 0;
     bool RgnChanged = true;
     TkvBorderStyle BorderStyle = kvbsSingle;
-    TBitmap* TitleBG = nullptr;
+    TOwned<TBitmap> TitleBG;
     // The strip behind the caption buttons as the last rebuild left it,
     // aligned with the image's right edge: a button's new state is drawn
     // on it.
-    TBitmap* TempBmp = nullptr;
+    TOwned<TBitmap> TempBmp;
     TkvProvider* Provider = nullptr;
     // The brush answered to WM_CTLCOLORDLG, kept while its colour holds.
     GdiObject<HBRUSH> FDlgBrush;
     TColor FDlgBrushColor = clNone;
     // The glow mask of the caption text, kept between rebuilds.
-    TBitmap* FGlow = nullptr;
+    TOwned<TBitmap> FGlow;
 
 private:
     TsSkinnedFrame FFrame{*this};

@@ -155,12 +155,12 @@ void TkvDialogWnd::PrepareTitleGlyph()
         return;
     const int w = ::GetSystemMetrics(SM_CXSMICON), h = ::GetSystemMetrics(SM_CYSMICON);
     if (!TitleGlyph)
-        TitleGlyph = new TBitmap;
+        TitleGlyph.reset(new TBitmap);
     TitleGlyph->SetPixelFormat(pf24bit);
     TitleGlyph->SetSize(w, h);
-    FillDC(DCOf(TitleGlyph), TRect(0, 0, w, h), TColor(0xFF00FF));
+    FillDC(DCOf(TitleGlyph.get()), TRect(0, 0, w, h), TColor(0xFF00FF));
     if (auto copy = static_cast<HICON>(::CopyImage(icon, IMAGE_ICON, w, h, LR_COPYFROMRESOURCE))) {
-        ::DrawIconEx(DCOf(TitleGlyph), 0, 0, copy, w, h, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(DCOf(TitleGlyph.get()), 0, 0, copy, w, h, 0, nullptr, DI_NORMAL);
         ::DestroyIcon(copy);
     }
 }
@@ -307,10 +307,10 @@ void TkvDialogWnd::MakeTitleBG()
     if (!cache)
         return;
     const TsFrameMetrics m = Metrics();
-    TitleBG = new TBitmap;
+    TitleBG.reset(new TBitmap);
     TitleBG->SetPixelFormat(pf24bit);
     TitleBG->SetSize(cache->Width(), m.TitleBottom());
-    ::BitBlt(DCOf(TitleBG), 0, 0, TitleBG->Width(), TitleBG->Height(), DCOf(cache), 0, 0, SRCCOPY);
+    ::BitBlt(DCOf(TitleBG.get()), 0, 0, TitleBG->Width(), TitleBG->Height(), DCOf(cache), 0, 0, SRCCOPY);
 }
 
 // The title's strip behind the caption buttons before they are drawn,
@@ -324,7 +324,7 @@ void TkvDialogWnd::SaveBGForBtns()
     // The image's format: a fade over a border window takes its alpha from here.
     TempBmp->SetPixelFormat(cache->PixelFormat());
     TempBmp->SetSize(w, h);
-    ::BitBlt(DCOf(TempBmp), 0, 0, w, h, DCOf(cache), cache->Width() - w, 0, SRCCOPY);
+    ::BitBlt(DCOf(TempBmp.get()), 0, 0, w, h, DCOf(cache), cache->Width() - w, 0, SRCCOPY);
 }
 
 void TkvDialogWnd::PlaceDialogButton(TsCaptionButton& Btn, const TRect& R, int Mask, bool Enabled)
@@ -378,7 +378,7 @@ void TkvDialogWnd::RepaintButton(int i)
         return;
     const TRect& r = b->Rect;
     const int dx = cache->Width() - TempBmp->Width();
-    ::BitBlt(DCOf(cache), r.left, r.top, r.Width(), r.Height(), DCOf(TempBmp), r.left - dx, r.top, SRCCOPY);
+    ::BitBlt(DCOf(cache), r.left, r.top, r.Width(), r.Height(), DCOf(TempBmp.get()), r.left - dx, r.top, SRCCOPY);
     bool disabled;
     const int face = FaceOf(i, disabled);
     if (sm->IsValidImgIndex(face)) {
@@ -563,7 +563,7 @@ void TkvDialogWnd::FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* Ds
         return;
     const TRect& r = Btn.Rect;
     if (TempBmp && !TempBmp->Empty())
-        ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(TempBmp), r.left - (cache->Width() - TempBmp->Width()),
+        ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(TempBmp.get()), r.left - (cache->Width() - TempBmp->Width()),
                  r.top, SRCCOPY);
     else
         ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(cache), r.left, r.top, SRCCOPY);

@@ -33,12 +33,12 @@ public:
     void OurPaintHandler(HDC DC);
     void PrepareCache();
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
 
-    TsCommonData* FCommonData = nullptr;
+    TOwned<TsCommonData> FCommonData;
     TFrame* Frame = nullptr;
     TWndMethod OldWndProc;
-    TkvScrollWnd* ListSW = nullptr;
+    TOwned<TkvScrollWnd> ListSW;
 
 private:
     // Puts NewWndProc in front of the frame's WindowProc.

@@ -31,7 +31,7 @@ void TsMDIForm::RefreshMDIScrolls()
     TsCommonData* sd = SkinProvider ? SkinProvider->SkinData() : nullptr;
     if (!sd || !sd->Skinned() || !FForm || !FForm->ClientHandle())
         return;
-    ListSW = CreateWnd<TkvMDIWnd>(FForm->ClientHandle(), nullptr, sd->GetSkinManager(), s_CheckBox, true);
+    ListSW.reset(CreateWnd<TkvMDIWnd>(FForm->ClientHandle(), nullptr, sd->GetSkinManager(), s_CheckBox, true));
     if (ListSW->Destroyed) {
         FreeAndNil(ListSW);
         return;

@@ -435,7 +435,7 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
     }
     if (w <= 0 || h <= 0)
         return;
-    TBitmap* line = sp->MenuLineBmp;
+    TBitmap* line = sp->MenuLineBmp.get();
     TBitmap* cache = sp->SkinData()->FCacheBmp;
     // The item's place in the image, then in the menu line.
     TPoint inImage = ARect.TopLeft();

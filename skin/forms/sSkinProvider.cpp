@@ -63,14 +63,14 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner)
             RTEmpty = true;
     }
     Form = dynamic_cast<TForm*>(GetOwnerForm(this));
-    FCommonData = new TsCommonData(this, false);
+    FCommonData.reset(new TsCommonData(this, false));
     FCommonData->COC = COC_TsSkinProvider;
     FCommonData->SetSkinSection(s_Form);
     if (Form && !Form->ControlState().Empty())
         FCommonData->SetUpdating(true);
-    FAddedTitle = new TkvAddedTitle(this);
-    FTitleIcon = new TsTitleIcon(this);
-    FTitleButtons = new TsTitleButtons(this);
+    FAddedTitle.reset(new TkvAddedTitle(this));
+    FTitleIcon.reset(new TsTitleIcon(this));
+    FTitleButtons.reset(new TsTitleButtons(this));
     if (!Designing(this) && Form && !RTEmpty)
         TakeOverForm();
 }
@@ -93,9 +93,9 @@ TsSkinProvider* TsSkinProvider::CreateRT(TComponent* AOwner, bool InitRT)
 void TsSkinProvider::TakeOverForm()
 {
     Form->SetDoubleBuffered(false);
-    TempBmp = new TBitmap;
+    TempBmp.reset(new TBitmap);
     TempBmp->Canvas()->Lock();
-    MenuLineBmp = new TBitmap;
+    MenuLineBmp.reset(new TBitmap);
     MenuLineBmp->SetPixelFormat(pf24bit);
     ClearButtons = true;
     FFormHook = new TkvWndMethodHook(Form, TWndMethod(this, &TsSkinProvider::NewWndProc));
@@ -403,8 +403,9 @@ void TsSkinProvider::AdapterRemove()
         TMessage m{SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_REMOVE), reinterpret_cast<LPARAM>(Manager()), 0};
         SendToAdapter(m);
     }
-    TkvCtrlAdapter* adapter = std::exchange(Adapter, nullptr);
-    FreeAndNil(adapter);
+    // Out of the field first: freeing the adapter sends messages.
+    TOwned<TkvCtrlAdapter> adapter = std::move(Adapter);
+    adapter.reset();
 }
 
 // The MDI support object wraps the MDI client while the form is skinned.
@@ -415,7 +416,7 @@ void TsSkinProvider::HookMDI(bool Active)
             return;
         MDISkinProvider = this;
         auto* support = new TsMDIForm(this);
-        MDIForm = support;
+        MDIForm.reset(support);
         support->ConnectToClient();
         return;
     }

@@ -125,14 +125,14 @@ public:
     void AdapterRemove();
 
     // --- published
-    TkvAddedTitle* AddedTitle() const { return FAddedTitle; }
+    TkvAddedTitle* AddedTitle() const { return FAddedTitle.get(); }
     bool AllowExtBorders() const { return FAllowExtBorders; }
     void SetAllowExtBorders(bool Value);
     TAlignment CaptionAlignment() const { return FCaptionAlignment; }
     void SetCaptionAlignment(TAlignment Value);
     bool DrawNonClientArea() const { return FDrawNonClientArea; }
     void SetDrawNonClientArea(bool Value);
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TsGripMode GripMode() const { return FGripMode; }
     void SetGripMode(TsGripMode Value)
     {
@@ -151,9 +151,9 @@ public:
     void SetSnapBuffer(int Value) { FSnapBuffer = Value; }
     bool ShowAppIcon() const { return FShowAppIcon; }
     void SetShowAppIcon(bool Value);
-    TsTitleButtons* TitleButtons() const { return FTitleButtons; }
+    TsTitleButtons* TitleButtons() const { return FTitleButtons.get(); }
     void SetTitleButtons(TsTitleButtons* Value);
-    TsTitleIcon* TitleIcon() const { return FTitleIcon; }
+    TsTitleIcon* TitleIcon() const { return FTitleIcon.get(); }
     const UnicodeString& TitleSkin() const { return FTitleSkin; }
     void SetTitleSkin(const UnicodeString& Value);
     bool UseGlobalColor() const { return FUseGlobalColor; }
@@ -187,8 +187,8 @@ public:
 
     // --- TkvFrameOwner: what the skinned frame asks of the form
     HWND FrameHandle() override;
-    TsCommonData* FrameSkinData() override { return FCommonData; }
-    TkvBorderForm* FrameBorderForm() override { return BorderForm; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
+    TkvBorderForm* FrameBorderForm() override { return BorderForm.get(); }
     void ReadFrameFacts(TsFrameFacts& F) override;
     TsSysMenuState SysMenuState() override;
     void SysMenuCommand(WPARAM Command) override;
@@ -314,16 +314,16 @@ public:
     // --- fields, in the order the provider's Parts name them
     bool RgnChanged = true;
     int CurrentHT = 0;
-    TBitmap* TempBmp = nullptr;
+    TOwned<TBitmap> TempBmp;
     bool FMakeSkinMenu = false;
     bool FShowAppIcon = true;
     bool ControlsChanged = false;
     bool HaveSysMenu = false;
     TAlignment FCaptionAlignment = taLeftJustify;
-    TsTitleIcon* FTitleIcon = nullptr;
-    TsTitleButtons* FTitleButtons = nullptr;
+    TOwned<TsTitleIcon> FTitleIcon;
+    TOwned<TsTitleButtons> FTitleButtons;
     TsGripMode FGripMode = gmNone;
-    TsCommonData* FCommonData = nullptr;
+    TOwned<TsCommonData> FCommonData;
     TsResizeMode FResizeMode = rmStandard;
     bool FirstInitialized = false;
     bool FScreenSnap = false;
@@ -334,13 +334,13 @@ public:
     int UserBtnIndex = -1;
     bool FDrawNonClientArea = true;
     bool FAllowExtBorders = true;
-    TkvAddedTitle* FAddedTitle = nullptr;
+    TOwned<TkvAddedTitle> FAddedTitle;
     int LockCount = 0;
     bool ClearButtons = false;
     bool MenusInitialized = false;
     bool RegionChanged = true, CaptChanged = true, CaptRgnChanged = true;
-    TBitmap* FGlow1 = nullptr;
-    TBitmap* FGlow2 = nullptr;
+    TOwned<TBitmap> FGlow1;
+    TOwned<TBitmap> FGlow2;
     TsCaptionButton ButtonMin, ButtonMax, ButtonClose, ButtonHelp, MDIMin, MDIMax, MDIClose;
     TRect LastClientRect{};
     bool FSysExHeight = false;
@@ -352,24 +352,24 @@ public:
     bool FInAnimation = false;
     TShowAction ShowAction = saIgnore;
     bool fAnimating = false;
-    TkvScrollWnd* ListSW = nullptr;
-    TkvCtrlAdapter* Adapter = nullptr;
+    TOwned<TkvScrollWnd> ListSW;
+    TOwned<TkvCtrlAdapter> Adapter;
     bool RgnChanging = false;
     bool MenuChanged = true;
     TWndMethod OldWndProc;
     // Puts NewWndProc in front of the form's WindowProc; released, it stays
     // as a pass-through while a later subclasser stands in front of it.
     TkvWndMethodHook* FFormHook = nullptr;
-    TObject* MDIForm = nullptr;
+    TOwned<TObject> MDIForm;
     bool FormActive = false;
-    TBitmap* MenuLineBmp = nullptr;
+    TOwned<TBitmap> MenuLineBmp;
     TPoint MenuLineOrigin{};  // where MenuLineBmp's top-left lies in the window image
     TForm* Form = nullptr;
     int FLinesCount = -1;
-    TBitmap* TitleBG = nullptr;
+    TOwned<TBitmap> TitleBG;
     TForm* CaptForm = nullptr;
     TWndMethod OldCaptFormProc;
-    TkvBorderForm* BorderForm = nullptr;
+    TOwned<TkvBorderForm> BorderForm;
 
     // The provider took over the form's WindowProc (and gives it back).
     bool HookedWndProc() const { return FHooked; }
@@ -559,7 +559,7 @@ void PermitDrawing(TsSkinProvider* Provider, bool MDIAlso = false);
 void UpdateSkinCaption(TsSkinProvider* Provider);
 void UpdateMainForm(bool Repaint = true);
 // Gives an auto-scrolling form skinned scroll bars, or takes them back.
-void UpdateScrollWrapper(TsSkinProvider* Provider, TkvScrollWnd*& ListSW);
+void UpdateScrollWrapper(TsSkinProvider* Provider, TOwned<TkvScrollWnd>& ListSW);
 // The cover form hides the system's caption drawing while the caption changes.
 void ShowCaptionCover(TsSkinProvider* Provider, bool FullHeight = false);
 void FreeCaptionCover(TsSkinProvider* Provider);

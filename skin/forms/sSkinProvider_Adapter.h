@@ -61,9 +61,9 @@ public:
     void FreeWrapper();
 
     TComponentRef<TWinControl> WinCtrl;
-    TsCommonData* SkinData = nullptr; // owned; section empty until set or wrapped
+    TOwned<TsCommonData> SkinData;  // section empty until set or wrapped
     TkvCtrlAdapter* Adapter = nullptr;
-    TkvMainWnd* ScrollWnd = nullptr;  // owned
+    TOwned<TkvMainWnd> ScrollWnd;
 };
 
 // One handled speed button: its speed-button handler, freed with the item.
@@ -76,13 +76,15 @@ public:
     bool HandlerGone() const;
 
     TComponentRef<TControl> Ctrl;
-    TsCommonData* SkinData = nullptr; // owned
+    TOwned<TsCommonData> SkinData;
     TkvCtrlAdapter* Adapter = nullptr;
-    TObject* Handler = nullptr;       // owned
+    TOwned<TObject> Handler;
 };
 
-using TkvAdapterItems = std::vector<TkvAdapterItem*>;
-using TkvGraphItems = std::vector<TkvGraphItem*>;
+// Taken out of their list before they are freed (freeing one may send
+// messages that reach the adapter).
+using TkvAdapterItems = std::vector<TOwned<TkvAdapterItem>>;
+using TkvGraphItems = std::vector<TOwned<TkvGraphItem>>;
 
 class TkvCtrlAdapter : public TPersistent {
     KV_CLASS(TkvCtrlAdapter)

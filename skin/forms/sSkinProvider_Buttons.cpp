@@ -273,7 +273,7 @@ void TsSkinProvider::RepaintButton(int HitCode)
     const TRect& r = b->Rect;
     if (TempBmp && !TempBmp->Empty()) {
         const int stripLeft = cache->Width() - TempBmp->Width() - 1;
-        ::BitBlt(DCOf(cache), r.left, r.top, r.Width(), r.Height(), DCOf(TempBmp), r.left - stripLeft, r.top, SRCCOPY);
+        ::BitBlt(DCOf(cache), r.left, r.top, r.Width(), r.Height(), DCOf(TempBmp.get()), r.left - stripLeft, r.top, SRCCOPY);
     }
     TsSkinManager* sm = Manager();
     if (sm->IsValidImgIndex(face)) {
@@ -326,7 +326,7 @@ void TsSkinProvider::FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* 
     const TRect& r = Btn.Rect;
     if (TempBmp && !TempBmp->Empty()) {
         const int stripLeft = cache->Width() - TempBmp->Width() - 1;
-        ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(TempBmp), r.left - stripLeft, r.top, SRCCOPY);
+        ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(TempBmp.get()), r.left - stripLeft, r.top, SRCCOPY);
     } else {
         ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(cache), r.left, r.top, SRCCOPY);
     }

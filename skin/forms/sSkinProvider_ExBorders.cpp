@@ -401,7 +401,7 @@ void TsSkinProvider::InitExBorders(bool Active)
         Form->FormStyle() != fsMDIChild && FAllowExtBorders && Form->HandleAllocated()) {
         if (BorderForm)
             return;
-        BorderForm = new TkvBorderForm(&FFrame);
+        BorderForm.reset(new TkvBorderForm(&FFrame));
         FactsChanged();
         BackgroundChanged();
         RgnChanged = RegionChanged = true;
@@ -411,8 +411,9 @@ void TsSkinProvider::InitExBorders(bool Active)
         return;
     }
     if (BorderForm) {
-        TkvBorderForm* old = std::exchange(BorderForm, nullptr);
-        delete old;
+        // Out of the field first: the window's going asks its owner.
+        TOwned<TkvBorderForm> old = std::move(BorderForm);
+        old.reset();
         FactsChanged();
         BackgroundChanged();
         RgnChanged = RegionChanged = true;

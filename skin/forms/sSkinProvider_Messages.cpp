@@ -318,7 +318,7 @@ void TsSkinProvider::WMChildActivate(TMessage& Message)
     UpdateMenu();
     if (!MDISkinProvider || !MDISkinProvider->Form)
         return;
-    auto* support = dynamic_cast<TsMDIForm*>(MDISkinProvider->MDIForm);
+    auto* support = dynamic_cast<TsMDIForm*>(MDISkinProvider->MDIForm.get());
     TForm* active = MDISkinProvider->Form->ActiveMDIChild();
     if (support && active && active->HandleAllocated() && ::IsZoomed(active->Handle()))
         support->UpdateMDIIconItem();

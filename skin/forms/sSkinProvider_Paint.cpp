@@ -47,7 +47,7 @@ void TsSkinProvider::WMSize(TMessage& Message)
     const TRect client = Form->GetClientRect();
     const bool grew = client.Width() > LastClientRect.Width() || client.Height() > LastClientRect.Height();
     const bool shrank = client.Width() < LastClientRect.Width() || client.Height() < LastClientRect.Height();
-    const bool cached = IsCached(FCommonData);
+    const bool cached = IsCached(FCommonData.get());
     if (IsGripVisible()) {
         const int grip = sm->GetMaskIndex(s_GlobalInfo, s_GripImage);
         if (sm->IsValidImgIndex(grip)) {
@@ -76,7 +76,7 @@ void TsSkinProvider::WMSize(TMessage& Message)
         return;
     if (Form->Showing()) {
         if (!FormChanged() || (Iconic(Form) && AeroIsEnabled())) {
-            if (Form->FormStyle() == fsMDIForm && IsCached(FCommonData)) {
+            if (Form->FormStyle() == fsMDIForm && IsCached(FCommonData.get())) {
                 ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
             } else if (Message.WParam == SIZE_MAXIMIZED && Form->FormStyle() == fsMDIChild && Zoomed(Form) &&
                        MDISkinProvider) {
@@ -90,7 +90,7 @@ void TsSkinProvider::WMSize(TMessage& Message)
             BackgroundChanged();
             LinesChanged();
             TBitmap* cache = FCommonData->FCacheBmp;
-            const bool big = !cache || (IsCached(FCommonData) && (cache->Width() > Form->Width() ||
+            const bool big = !cache || (IsCached(FCommonData.get()) && (cache->Width() > Form->Width() ||
                                                                   cache->Height() > Form->Height()));
             if (FDrawNonClientArea) {
                 if (BorderForm)
@@ -174,7 +174,7 @@ void TsSkinProvider::WMPaint(TMessage& Message)
     if (BorderForm && !FInAnimation)
         UpdateExBordersPos(false, 255);
     TLifeWatch life(this);
-    if (IsCached(FCommonData)) {
+    if (IsCached(FCommonData.get())) {
         if (!Form->Showing()) {
             if (BorderForm || Form->AlphaBlend())
                 OldWndProc(Message);
@@ -225,7 +225,7 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
                 PaintAll();
             if (!FCommonData->BGChanged) {
                 TBitmap* cache = FCommonData->FCacheBmp;
-                if (IsCached(FCommonData) && cache)
+                if (IsCached(FCommonData.get()) && cache)
                     ::BitBlt(dc, 0, 0, Form->Width(), Form->Height(), cache->Canvas()->Handle(), OffsetX(),
                              OffsetY(), SRCCOPY);
                 else
@@ -236,7 +236,7 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
         return;
     }
     TForm* activeChild = Form->FormStyle() == fsMDIForm ? Form->ActiveMDIChild() : nullptr;
-    if (!IsCached(FCommonData) || (activeChild && Zoomed(activeChild))) {
+    if (!IsCached(FCommonData.get()) || (activeChild && Zoomed(activeChild))) {
         const bool own = !dc || (AeroIsEnabled() && EmptyClip(dc));
         if (own)
             dc = ::GetDC(Form->Handle());
@@ -271,7 +271,7 @@ void TsSkinProvider::MDIChildActivated()
     TsSkinProvider* main = MDISkinProvider;
     main->BackgroundChanged();
     main->LinesChanged();
-    if (auto* support = dynamic_cast<TsMDIForm*>(main->MDIForm))
+    if (auto* support = dynamic_cast<TsMDIForm*>(main->MDIForm.get()))
         support->UpdateMDIIconItem();
     if (main->Form && main->Form->HandleAllocated()) {
         ::SendMessageW(main->Form->Handle(), WM_NCPAINT, 0, 0);
@@ -471,7 +471,7 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
         } else {
             AnimShowControl(Form, show->Time(), alpha, show->Mode());
             UpdateRegion();
-            ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData) ? 0x5A1 : 0x585);
+            ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData.get()) ? 0x5A1 : 0x585);
         }
     });
     if (!shown)

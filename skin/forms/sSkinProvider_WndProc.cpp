@@ -107,7 +107,7 @@ void TsSkinProvider::SkinRemove(TMessage& Message)
         InitDwm(Form->Handle(), false);
     // The adapter gives the controls and labels back as the application set them.
     AdapterRemove();
-    CommonMessage(Message, FCommonData);
+    CommonMessage(Message, FCommonData.get());
     FTitleSkinIndex = FCaptionSkinIndex = -1;
     LinesChanged();
     if (Form)
@@ -136,14 +136,14 @@ void TsSkinProvider::AnswerBGInfo(TMessage& Message)
     auto* info = reinterpret_cast<PkvBGInfo>(Message.LParam);
     if (!info)
         return;
-    if (FCommonData->BGChanged && !FCommonData->GetUpdating() && IsCached(FCommonData))
+    if (FCommonData->BGChanged && !FCommonData->GetUpdating() && IsCached(FCommonData.get()))
         PaintAll();
     const bool draw = info->PleaseDraw;
     if (draw) {
         info->Offset.x += OffsetX();
         info->Offset.y += OffsetY();
     }
-    InitBGInfo(FCommonData, info, FormActive ? 1 : 0);
+    InitBGInfo(FCommonData.get(), info, FormActive ? 1 : 0);
     if (info->BgType == btCache && !draw) {
         if (!info->Bmp) {
             PaintAll();
@@ -245,12 +245,12 @@ void TsSkinProvider::SkinnedCommand(TMessage& Message)
             BackgroundChanged();
         break;
     case SMC_SET_URGENT:
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         if (FCommonData->UrgentPainting)
             PaintAll();
         break;
     case SMC_GET_UPDATING:
-        Message.Result = !InAnimationProcess && IsCached(FCommonData) && FCommonData->GetUpdating() ? 1 : 0;
+        Message.Result = !InAnimationProcess && IsCached(FCommonData.get()) && FCommonData->GetUpdating() ? 1 : 0;
         break;
     case SMC_REPAINT_NOW:
         if (Form->FormState().Contains(fsModal) && BorderForm)
@@ -356,7 +356,7 @@ void TsSkinProvider::SkinnedRefresh(TMessage& Message)
         }
     }
     ApplyGlobalColor();
-    if (auto* support = dynamic_cast<TsMDIForm*>(MDIForm))
+    if (auto* support = dynamic_cast<TsMDIForm*>(MDIForm.get()))
         support->ConnectToClient();
     FCommonData->SetUpdating(false);
     if (SystemMenu())

@@ -107,8 +107,6 @@ TkvMainWnd::~TkvMainWnd()
 {
     if (!Destroyed)
         UnhookKVWnd(this);
-    if (OwnSkinData)
-        delete SkinData;
 }
 
 void TkvMainWnd::BeforeDestruction()
@@ -119,11 +117,8 @@ void TkvMainWnd::BeforeDestruction()
     if (!Destroyed)
         GiveBack(!bRemoving || aSkinRemoving, false, false);
     Destroyed = true;
-    if (OwnSkinData) {
-        delete SkinData;
-        OwnSkinData = false;
-    }
     SkinData = nullptr;
+    FOwnSkinData.reset();
     SkinManager = nullptr;
 }
 
@@ -145,8 +140,8 @@ void TkvMainWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* AS
         if (!ASkinManager)
             SkinManager = ASkinData->GetSkinManager();
     } else {
-        OwnSkinData = true;
-        SkinData = new TsCommonData(nullptr, true);
+        FOwnSkinData.reset(new TsCommonData(nullptr, true));
+        SkinData = FOwnSkinData.get();
         if (ASkinManager)
             SkinData->StoreManager(ASkinManager == DefaultManager ? nullptr : ASkinManager);
     }

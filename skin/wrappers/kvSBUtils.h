@@ -150,7 +150,6 @@ public:
     TColor StdColor = clNone;      // the control's own colours (SaveStdParams)
     TColor StdFontColor = clNone;
     bool Destroyed = false;        // the wrapper let go of its window
-    bool OwnSkinData = false;      // SkinData is the wrapper's own
     TObjectInstance NewWndProcInstance = nullptr; // the subclassing of a raw window
     int Tag = 0;                   // for the creator
 
@@ -200,6 +199,7 @@ private:
     friend void UninitializeKVWnd(HWND Handle, bool FreeIt, bool Repaint, TkvMainWnd*& Wnd);
     // The hook between the WindowProc taken over and this wrapper.
     TkvWndMethodHook* FProcHook = nullptr;
+    TOwned<TsCommonData> FOwnSkinData;  // SkinData when the creator gave none
     bool FStylesOff = false; // visual styles switched off by Create
     bool FOpaqueSet = false;      // csOpaque was added to the owner control by this wrapper
     bool FOpaqueReturned = false; // ...and taken out at a skin removal, for the next skin

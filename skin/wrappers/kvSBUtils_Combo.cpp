@@ -79,12 +79,12 @@ void TkvComboBoxWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager
                             const UnicodeString& SkinSection, bool Repaint)
 {
     TkvEditWnd::Create(AHandle, ASkinData, ASkinManager, SkinSection, Repaint);
-    LBSkinData = new TsCommonData(nullptr, true);
+    LBSkinData.reset(new TsCommonData(nullptr, true));
 }
 
 TkvComboBoxWnd::~TkvComboBoxWnd()
 {
-    delete LBSkinData;
+    LBSkinData.reset();
     UninitializeKVScroll(FListHandle, true, false, ListSW);
 }
 
@@ -291,7 +291,7 @@ void TkvComboBoxWnd::WrapList(HWND List)
     if (!SkinData->FOwnerControl)
         dialog = DlgMode;
     TFlagScope scope(kvDlgMode, dialog);
-    ListSW = TkvComboListWnd::CreateEx(FListHandle, nullptr, SkinManager, L"EDIT", items, IsSimple());
+    ListSW.reset(TkvComboListWnd::CreateEx(FListHandle, nullptr, SkinManager, L"EDIT", items, IsSimple()));
 }
 
 void TkvComboBoxWnd::CtlColorListBox(TMessage& Message)

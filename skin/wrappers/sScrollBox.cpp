@@ -39,10 +39,8 @@ TsScrollBox::TsScrollBox(TComponent* AOwner)
 
 TsScrollBox::~TsScrollBox()
 {
-    if (ListSW)
-        FreeAndNil(ListSW);
-    delete FCommonData;
-    FCommonData = nullptr;
+    ListSW.reset();
+    FCommonData.reset();
     delete FCanvas;
     FCanvas = nullptr;
 }
@@ -140,13 +138,13 @@ bool TsScrollBox::DoMouseWheel(TShiftState Shift, int WheelDelta, const TPoint& 
 
 bool TsScrollBox::Cached() const
 {
-    return (IsCached(FCommonData) && !FCommonData->FCustomColor) || OnPaint;
+    return (IsCached(FCommonData.get()) && !FCommonData->FCustomColor) || OnPaint;
 }
 
 void TsScrollBox::PrepareCache()
 {
     FCommonData->InitCacheBmp();
-    PaintSkinControl(FCommonData, Parent(), false, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()),
+    PaintSkinControl(FCommonData.get(), Parent(), false, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()),
                      FCommonData->FCacheBmp, true);
     FCommonData->BGChanged = false;
     if (OnPaint)
@@ -155,7 +153,7 @@ void TsScrollBox::PrepareCache()
 
 void TsScrollBox::PaintCached(HDC DC)
 {
-    if (RecheckUpdating(FCommonData))
+    if (RecheckUpdating(FCommonData.get()))
         return;
     const bool need = FCommonData->HalfVisible || FCommonData->BGChanged;
     const bool ifMoved = FCommonData->RepaintIfMoved();
@@ -170,9 +168,9 @@ void TsScrollBox::PaintCached(HDC DC)
     }
     if (need || !FCommonData->FCacheBmp || FCommonData->FCacheBmp->Empty())
         PrepareCache();
-    UpdateCorners(FCommonData, 0);
+    UpdateCorners(FCommonData.get(), 0);
     const int d = FrameWidth();
-    CopyWinControlCache(this, FCommonData, TRect(d, d, Width(), Height()), TRect(0, 0, Width() - 2 * d, Height() - 2 * d),
+    CopyWinControlCache(this, FCommonData.get(), TRect(d, d, Width(), Height()), TRect(0, 0, Width() - 2 * d, Height() - 2 * d),
                         DC, false);
     ::PaintControls(DC, this, need && ifMoved, TPoint(0, 0));
 }
@@ -181,7 +179,7 @@ void TsScrollBox::PaintDirect(HDC DC)
 {
     FCommonData->SetUpdating(false);
     TsSkinManager* m = FCommonData->GetSkinManager();
-    const int w = SkinBorderMaxWidth(FCommonData);
+    const int w = SkinBorderMaxWidth(FCommonData.get());
     const int d = FrameWidth();
     {
         SavedDC saved(DC);
@@ -200,15 +198,15 @@ void TsScrollBox::PaintDirect(HDC DC)
         if (g.Transparency == 100 && bg.BgType == btCache && bg.Bmp) {
             const HDC parent = bg.Bmp->Canvas()->Handle();
             if (w > 0) {
-                PaintBorderFast(DC, all, w, FCommonData, 0);
+                PaintBorderFast(DC, all, w, FCommonData.get(), 0);
                 ::BitBlt(DC, w, w, Width() - 2 * w, Height() - 2 * w, parent, bg.Offset.x + w, bg.Offset.y + w,
                          SRCCOPY);
             } else {
                 ::BitBlt(DC, 0, 0, Width(), Height(), parent, bg.Offset.x, bg.Offset.y, SRCCOPY);
             }
         } else if (w > 0) {
-            const TRect client = PaintBorderFast(DC, all, w, FCommonData, 0);
-            FillDC(DC, client, g.Transparency == 100 ? bg.Color : GetBGColor(FCommonData, 0));
+            const TRect client = PaintBorderFast(DC, all, w, FCommonData.get(), 0);
+            FillDC(DC, client, g.Transparency == 100 ? bg.Color : GetBGColor(FCommonData.get(), 0));
         } else {
             FillDC(DC, all, bg.Color);
         }
@@ -244,18 +242,18 @@ void TsScrollBox::WMNCPaint(TMessage& Message)
     TkvTargetDC dc(Handle(), nullptr, true);
     SavedDC saved(dc);
     if (Cached()) {
-        if (!ControlIsReady(this) || RecheckUpdating(FCommonData))
+        if (!ControlIsReady(this) || RecheckUpdating(FCommonData.get()))
             return;
         if (FCommonData->BGChanged || !FCommonData->FCacheBmp || FCommonData->FCacheBmp->Empty())
             PrepareCache();
-        UpdateCorners(FCommonData, 0);
+        UpdateCorners(FCommonData.get(), 0);
         BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, d);
         if (ListSW && ListSW->sBarVert)
-            Kv_NCPaint(ListSW, Handle(), 0, 0, -1, dc);
+            Kv_NCPaint(ListSW.get(), Handle(), 0, 0, -1, dc);
         return;
     }
     FCommonData->InitCacheBmp();
-    PaintBorderFast(dc, TRect(0, 0, Width(), Height()), d, FCommonData, 0);
+    PaintBorderFast(dc, TRect(0, 0, Width(), Height()), d, FCommonData.get(), 0);
     FreeAndNil(FCommonData->FCacheBmp);
 }
 
@@ -287,10 +285,10 @@ void TsScrollBox::WMPrint(TMessage& Message)
     const auto dc = reinterpret_cast<HDC>(Message.WParam);
     const int d = FrameWidth();
     PrepareCache();
-    UpdateCorners(FCommonData, 0);
+    UpdateCorners(FCommonData.get(), 0);
     BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, d);
     if (ListSW)
-        Kv_NCPaint(ListSW, Handle(), 0, 0, -1, dc);
+        Kv_NCPaint(ListSW.get(), Handle(), 0, 0, -1, dc);
     SavedDC saved(dc);
     ::OffsetViewportOrgEx(dc, d, d, nullptr);
     const TRect client = GetClientRect();
@@ -346,7 +344,7 @@ bool TsScrollBox::Command(TMessage& Message)
     case SMC_SKIN_SET:
         if (own) {
             KorvexBroadCast(this, Message);
-            CommonWndProc(Message, FCommonData);
+            CommonWndProc(Message, FCommonData.get());
         } else {
             KorvexBroadCast(this, Message);
         }
@@ -358,7 +356,7 @@ bool TsScrollBox::Command(TMessage& Message)
                 if (Kv_InitializeFlatSB && HandleAllocated())
                     Kv_InitializeFlatSB(Handle());
             }
-            CommonWndProc(Message, FCommonData);
+            CommonWndProc(Message, FCommonData.get());
             if (!ComponentState().Contains(csDestroying)) {
                 FCommonData->BorderIndex = -1;
                 FCommonData->SkinIndex = -1;
@@ -371,12 +369,12 @@ bool TsScrollBox::Command(TMessage& Message)
         return true;
     case SMC_SKIN_REFRESH:
         if (own) {
-            CommonWndProc(Message, FCommonData);
+            CommonWndProc(Message, FCommonData.get());
             const bool updating = FCommonData->GetUpdating();
             if (HandleAllocated())
                 Redraw(Handle(), RDW_FRAME | RDW_ERASE | RDW_INVALIDATE |
                                      (updating || InAnimationProcess ? 0 : RDW_UPDATENOW));
-            RefreshScrolls(FCommonData, ListSW);
+            RefreshScrolls(FCommonData.get(), ListSW);
         }
         KorvexBroadCast(this, Message);
         return true;
@@ -386,7 +384,7 @@ bool TsScrollBox::Command(TMessage& Message)
                 Redraw(Handle(), RDW_FRAME | RDW_INVALIDATE);
             FCommonData->SetUpdating(false);
         } else {
-            CommonMessage(Message, FCommonData);
+            CommonMessage(Message, FCommonData.get());
         }
         return true;
     case SMC_IS_SKINNED:
@@ -422,7 +420,7 @@ bool TsScrollBox::SkinnedCommand(TMessage& Message)
             return true;
         }
         const bool drawing = bg->PleaseDraw;
-        InitBGInfo(FCommonData, bg, 0);
+        InitBGInfo(FCommonData.get(), bg, 0);
         if (bg->BgType == btCache && !drawing) {
             bg->Offset.x += FrameWidth();
             bg->Offset.y += FrameWidth();
@@ -431,7 +429,7 @@ bool TsScrollBox::SkinnedCommand(TMessage& Message)
         return true;
     }
     }
-    CommonMessage(Message, FCommonData);
+    CommonMessage(Message, FCommonData.get());
     return true;
 }
 
@@ -478,18 +476,18 @@ void TsScrollBox::AfterMessage(const TMessage& Message)
     case CM_CONTROLLISTCHANGE:
     case CM_CONTROLCHANGE:
         if (canUpdate)
-            UpdateScrolls(ListSW, true);
+            UpdateScrolls(ListSW.get(), true);
         break;
     case WM_PARENTNOTIFY:
         if ((Message.WParamLo == WM_CREATE || Message.WParamLo == WM_DESTROY) && AutoScroll() && ListSW)
-            UpdateScrolls(ListSW, true);
+            UpdateScrolls(ListSW.get(), true);
         break;
     case CM_FOCUSCHANGED:
         if (ListSW)
-            UpdateScrolls(ListSW, true);
+            UpdateScrolls(ListSW.get(), true);
         break;
     case CM_SHOWINGCHANGED:
-        RefreshScrolls(FCommonData, ListSW);
+        RefreshScrolls(FCommonData.get(), ListSW);
         break;
     }
 }
@@ -505,7 +503,7 @@ void TsScrollBox::WndProc(TMessage& Message)
     const bool skinned = FCommonData->Skinned();
     if (skinned && SkinnedMessage(Message))
         return;
-    if (CommonWndProc(Message, FCommonData))
+    if (CommonWndProc(Message, FCommonData.get()))
         return;
     switch (Message.Msg) {
     case WM_NCHITTEST:

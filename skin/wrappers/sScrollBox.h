@@ -24,7 +24,7 @@ public:
     void WndProc(TMessage& Message) override;
     void ScrollBy(int DeltaX, int DeltaY) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TControlCanvas* Canvas() const { return FCanvas; }
     bool AutoMouseWheel() const { return FAutoMouseWheel; }
     void SetAutoMouseWheel(bool Value) { FAutoMouseWheel = Value; }
@@ -38,7 +38,7 @@ public:
     TNotifyEvent OnAfterScroll;
 
     // The skinned scroll bars, nil while there are none.
-    TkvScrollWnd* ListSW = nullptr;
+    TOwned<TkvScrollWnd> ListSW;
 
     virtual void PrepareCache();
     // The client area (and, direct, the frame) into aDC, the window's
@@ -71,7 +71,7 @@ private:
     void ScrollBegin(const TMessage& Message);
     void ScrollEnd(const TMessage& Message);
     bool Cached() const;
-    TsCommonData* FCommonData;
+    TOwned<TsCommonData> FCommonData;
     TControlCanvas* FCanvas;
     bool FAutoMouseWheel = false;
     TBorderStyle FBorderStyle = bsSingle;

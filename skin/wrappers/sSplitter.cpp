@@ -24,8 +24,7 @@ TsSplitter::~TsSplitter()
 {
     // Freed in the middle of a drag: the hints come back all the same.
     EndSizing(false);
-    delete FCommonData;
-    FCommonData = nullptr;
+    FCommonData.reset();
     delete FGlyph;
     FGlyph = nullptr;
 }
@@ -148,13 +147,13 @@ void TsSplitter::PaintSkinned()
     const TRect r = ClientRect();
     FCommonData->InitCacheBmp();
     TBitmap* cache = FCommonData->FCacheBmp;
-    int state = ControlIsActive(FCommonData) ? 1 : 0;
+    int state = ControlIsActive(FCommonData.get()) ? 1 : 0;
     if (FSizing && ResizeStyle() == rsUpdate)
         state = 2;
     TkvBGInfo bg{};
     if (Parent())
         GetBGInfo(&bg, Parent(), false);
-    PaintItem(FCommonData, BGInfoToCI(&bg), true, state, r, TPoint(Left(), Top()), cache, true);
+    PaintItem(FCommonData.get(), BGInfoToCI(&bg), true, state, r, TPoint(Left(), Top()), cache, true);
     if (!FGlyph->Empty())
         DrawGlyph(cache, TPoint((Width() - FGlyph->Width()) / 2, (Height() - FGlyph->Height()) / 2));
     ::BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -204,13 +203,13 @@ bool TsSplitter::Command(TMessage& Message)
     case SMC_SKIN_SET:
         if (!own)
             return false;
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         return true;
     case SMC_SKIN_REMOVE:
     case SMC_SKIN_REFRESH:
         if (!own)
             return false;
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         Repaint();
         return true;
     case SMC_IS_SKINNED:
@@ -249,7 +248,7 @@ void TsSplitter::WndProc(TMessage& Message)
         Perform(WM_PAINT);
         return;
     }
-    if (CommonWndProc(Message, FCommonData))
+    if (CommonWndProc(Message, FCommonData.get()))
         return;
     TSplitter::WndProc(Message);
     if (!FCommonData)

@@ -23,7 +23,7 @@ public:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TBitmap* Glyph() const { return FGlyph; }
     // Takes a copy of Value and repaints.
     void SetGlyph(TBitmap* Value);
@@ -45,7 +45,7 @@ private:
     // The parent's messages while a drag runs: losing the mouse ends it.
     void ParentDragProc(TMessage& Message);
     bool Command(TMessage& Message);
-    TsCommonData* FCommonData;
+    TOwned<TsCommonData> FCommonData;
     bool FSizing = false;
     TBitmap* FGlyph;
     std::unique_ptr<TSubclassedWindow> FParentWatch;

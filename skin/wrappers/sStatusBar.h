@@ -18,7 +18,7 @@ public:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
 
     // The widths of the panels before panel Index.
     int PanelOffset(int Index) const;
@@ -47,5 +47,5 @@ private:
     void CopyCacheTo(HDC DC);
     // Half visible: a corner lies outside the parent's client area.
     bool CheckHalfVisible();
-    TsCommonData* FCommonData;
+    TOwned<TsCommonData> FCommonData;
 };

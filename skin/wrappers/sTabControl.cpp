@@ -17,8 +17,7 @@ TsTabControl::TsTabControl(TComponent* AOwner) : TTabControl(AOwner), FCommonDat
 
 TsTabControl::~TsTabControl()
 {
-    delete FCommonData;
-    FCommonData = nullptr;
+    FCommonData.reset();
     FreeUpDown();
 }
 
@@ -131,7 +130,7 @@ bool TsTabControl::OwnerDrawTab(TBitmap* Bmp, int Index, const TRect&)
 
 void TsTabControl::CopyCache(HDC DC)
 {
-    CopyWinControlCache(this, FCommonData, TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), DC, false, 0, 0);
+    CopyWinControlCache(this, FCommonData.get(), TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), DC, false, 0, 0);
 }
 
 void TsTabControl::AfterPaint(HDC DC)
@@ -173,11 +172,11 @@ bool TsTabControl::Command(TMessage& Message)
         if (!own)
             return false;
         KorvexBroadCast(this, Message);
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         return true;
     case SMC_SKIN_REMOVE:
         if (own) {
-            CommonWndProc(Message, FCommonData);
+            CommonWndProc(Message, FCommonData.get());
             CheckTabUpDown();
             FreeUpDown();
             if (HandleAllocated())
@@ -190,7 +189,7 @@ bool TsTabControl::Command(TMessage& Message)
     case SMC_SKIN_REFRESH:
         if (!own)
             return false;
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         Repaint();
         Perform(WM_NCPAINT);
         CheckTabUpDown();
@@ -212,7 +211,7 @@ bool TsTabControl::Command(TMessage& Message)
     case SMC_GET_BG_INFO:
         if (!FCommonData->Skinned())
             return false;
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         return true;
     case SMC_GET_APPLICATION:
         Message.Result = reinterpret_cast<LRESULT>(Application);
@@ -373,7 +372,7 @@ void TsTabControl::WndProc(TMessage& Message)
 {
     if (Message.Msg == SM_KORVEXCMD && Command(Message))
         return;
-    if (CommonWndProc(Message, FCommonData) && Message.Msg == SM_KORVEXCMD)
+    if (CommonWndProc(Message, FCommonData.get()) && Message.Msg == SM_KORVEXCMD)
         return;
     if (!ControlIsReady(this) || !FCommonData->Skinned()) {
         TTabControl::WndProc(Message);

@@ -19,7 +19,7 @@ public:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
 
     // The hot-tracked tab, -1 none.
     int CurItem = -1;
@@ -42,9 +42,9 @@ public:
     // TkvTabPainter
     TkvTabLayout Layout() override;
     HWND TabWnd() const override { return const_cast<TsTabControl*>(this)->Handle(); }
-    TsCommonData* TabData() const override { return FCommonData; }
+    TsCommonData* TabData() const override { return FCommonData.get(); }
     TPoint PosInParent() override { return TPoint(Left(), Top()); }
-    TCacheInfo ParentCI() override { return GetParentCache(FCommonData); }
+    TCacheInfo ParentCI() override { return GetParentCache(FCommonData.get()); }
     void AssignTabFont(TCanvas* Canvas) override;
     TSize IconSize() override;
     bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) override;
@@ -60,5 +60,5 @@ private:
     void MouseMove(TMessage& Message);
     void MouseLeft(TMessage& Message);
     void AfterMessage(const TMessage& Message, const TSize& OldSize);
-    TsCommonData* FCommonData;
+    TOwned<TsCommonData> FCommonData;
 };

@@ -385,8 +385,7 @@ TsToolBar::TsToolBar(TComponent* AOwner) : TToolBar(AOwner), FCommonData(new TsC
 
 TsToolBar::~TsToolBar()
 {
-    delete FCommonData;
-    FCommonData = nullptr;
+    FCommonData.reset();
 }
 
 void TsToolBar::AfterConstruction()
@@ -502,13 +501,13 @@ bool TsToolBar::Command(TMessage& Message)
             return false;
         SetVisualStyles(false);
         KorvexBroadCast(this, Message);
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         return true;
     case SMC_SKIN_REMOVE:
         if (!own)
             return false;
         DroppedButton = nullptr;
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         SetVisualStyles(true);
         KorvexBroadCast(this, Message);
         UpdateEvents();
@@ -519,7 +518,7 @@ bool TsToolBar::Command(TMessage& Message)
         if (!own)
             return false;
         DroppedButton = nullptr;
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         KorvexBroadCast(this, Message);
         UpdateEvents();
         if (OldWindows()) {
@@ -551,7 +550,7 @@ void TsToolBar::AnswerBGInfo(TMessage& Message)
 {
     auto* bg = reinterpret_cast<PkvBGInfo>(Message.LParam);
     bg->Offset = TPoint(0, 0);
-    InitBGInfo(FCommonData, bg, 0, nullptr);
+    InitBGInfo(FCommonData.get(), bg, 0, nullptr);
     bg->Offset.x += OffsetX();
     bg->Offset.y += OffsetY();
     Message.Result = 1;
@@ -660,7 +659,7 @@ void TsToolBar::WndProc(TMessage& Message)
     }
     if (SkinnedMessage(Message))
         return;
-    if (CommonWndProc(Message, FCommonData))
+    if (CommonWndProc(Message, FCommonData.get()))
         return;
     TToolBar::WndProc(Message);
     if (FCommonData && ControlIsReady(this))

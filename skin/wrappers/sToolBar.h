@@ -87,7 +87,7 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void WndProc(TMessage& Message) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TsDisabledKind BtnDisabledKind() const { return FDisabledKind; }
     void SetDisabledKind(TsDisabledKind Value);
 
@@ -103,7 +103,7 @@ public:
 
     // TkvToolBarPainter
     TToolBar* PaintedBar() const override { return const_cast<TsToolBar*>(this); }
-    TsCommonData* PainterData() const override { return FCommonData; }
+    TsCommonData* PainterData() const override { return FCommonData.get(); }
     TPoint BarPosition() override { return TPoint(Left(), Top()); }
     void DrawButtonEvent(TToolButton* Button, TCustomDrawState State, TTBCustomDrawFlags& Flags) override;
     TsDisabledKind ButtonDisabledKind() const override { return FDisabledKind; }
@@ -121,6 +121,6 @@ private:
     void PaintDividers(HDC DC);
     void AnswerBGInfo(TMessage& Message);
     void SetVisualStyles(bool On);
-    TsCommonData* FCommonData;
+    TOwned<TsCommonData> FCommonData;
     TsDisabledKind FDisabledKind{dkBlended};
 };

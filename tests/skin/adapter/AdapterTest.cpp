@@ -164,7 +164,7 @@ struct TTestForm {
     TkvCtrlAdapter* Adapter() const
     {
         TsSkinProvider* sp = Provider();
-        return sp ? sp->Adapter : nullptr;
+        return sp ? sp->Adapter.get() : nullptr;
     }
 };
 
@@ -486,7 +486,7 @@ TEST_F(Adapter, AutoScrollingFormGetsSkinnedBarsThatGoBeforeTheProvider)
     TsSkinProvider* sp = f.Provider();
     ASSERT_NE(sp, nullptr);
     ASSERT_NE(sp->ListSW, nullptr);
-    EXPECT_EQ(Kv_GetScrollWrapper(f.Form->Handle()), sp->ListSW);
+    EXPECT_EQ(Kv_GetScrollWrapper(f.Form->Handle()), sp->ListSW.get());
     {
         // The frame's geometry counts the bars: the client area lies where
         // the window image puts it, and the square between the bars is known.

@@ -92,7 +92,7 @@ TEST_F(DialogSkinner, WrappersGoWithTheirWindows)
     TkvMainWnd* w = entry->FindCtrlInList(edit);
     ASSERT_NE(w, nullptr);
     const size_t wrapped = entry->kvSkinnedCtrls.size();
-    TLifeWatch wrapper(w), skinner(entry->ListSW), entryLife(entry);
+    TLifeWatch wrapper(w), skinner(entry->ListSW.get()), entryLife(entry);
     ::DestroyWindow(edit);
     EXPECT_FALSE(wrapper.Alive());
     EXPECT_EQ(entry->FindCtrlInList(edit), nullptr);

@@ -134,7 +134,7 @@ TEST_F(DialogSystemMenu, DropsByARightClickOnTheBorderWindow)
     HWND d = NewDialog(TDialogTemplate(kBoxStyle, L"Border", 10, 10, 200, 100));
     TkvDialogWnd* dw = SkinnerOf(d);
     ASSERT_NE(dw, nullptr);
-    ASSERT_NE(dw->BorderForm, nullptr);
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
     dw->UpdateExBordersPos(true);
     const HWND border = dw->BorderForm->Handle();
     const TRect b = WindowRectOf(border);

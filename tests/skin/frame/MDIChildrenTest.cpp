@@ -162,7 +162,7 @@ TEST_F(MDIChildren, TheSkinsMDIAreaFillsTheClientsRoom)
 {
     TsSkinProvider* sp = ProviderOf(Main);
     ASSERT_NE(sp, nullptr);
-    ASSERT_NE(sp->MDIForm, nullptr);
+    ASSERT_NE(sp->MDIForm.get(), nullptr);
     const int form = Manager->GetSkinIndex(L"FORM");
     ASSERT_GE(form, 0);
     TsGeneralData area = Manager->gd[size_t(form)];
