@@ -77,6 +77,40 @@ using TAOR = std::vector<TRect>;
 using TAddItemEvent = TMethod<void(TObject* Item, bool& CanBeAdded, UnicodeString& SkinSection)>;
 using TkvNCHitTest = TMethod<void(TMessage& Msg)>;
 
+// The state of a provider's outline move or resize (rmBorder): an inverted
+// outline follows the mouse on the desktop, and the form moves or takes its
+// size when the button is released.  The desktop's device context is held
+// only while an outline runs: it goes back when the outline ends, when the
+// form loses the capture, and with the provider.
+class TsOutlineDrag {
+public:
+    TsOutlineDrag() = default;
+    TsOutlineDrag(const TsOutlineDrag&) = delete;
+    TsOutlineDrag& operator=(const TsOutlineDrag&) = delete;
+    ~TsOutlineDrag() { ReleaseDesktop(); }
+
+    bool InProcess = false;     // an outline runs
+    bool Capture = false;       // the mouse was captured and the first move is still to come
+    bool Moving = false;        // it moves the form (False: it sizes it)
+    bool StartPending = false;  // a click on the frame started it: the system's move loop stays out
+    int Direction = 0;          // the border dragged
+    TRect Outline{};            // where the outline lies, on the screen
+    TPoint Last{};              // the mouse's point last seen
+    TSize MinSize{};            // the form's smallest size
+
+    // The desktop's context, set up to invert what is drawn on it.
+    void TakeDesktop();
+    void ReleaseDesktop();
+    HDC DC() const { return FDC; }
+    // Back to no outline, the context given back.
+    void Reset();
+
+private:
+    HWND FDesk = nullptr;
+    HDC FDC = nullptr;
+    int FSaved = 0;
+};
+
 class TsSkinProvider : public TComponent, public TsProviderSeam, public TsAnimShowSeam, public TkvFrameOwner {
     KV_CLASS(TsSkinProvider)
     KV_PUBLISHED
@@ -246,6 +280,7 @@ public:
     // A moving position change lands on a near work-area edge (ScreenSnap).
     void SnapPosition(WINDOWPOS& Pos);
     // The outline move and resize of rmBorder.
+    TsOutlineDrag Drag;
     void StartMove(int X, int Y);
     void TrackOutline(const TPoint& P);
     void StopMove(int X, int Y);
@@ -532,14 +567,6 @@ extern bool MDICreating;
 extern bool bInWheel;
 // The form asked to recreate its window for the task bar.
 extern bool kvTaskBarChanging;
-// The outline move and resize of rmBorder: one runs, the mouse was captured
-// and the first move is still to come, it moves (True) or sizes (False),
-// it was started by a click on the frame, and the border being dragged.
-extern bool bInProcess;
-extern bool bCapture;
-extern bool bMode;
-extern bool DoStartMove;
-extern int nDirection;
 
 // ---------------------------------------------------------------------------
 // Unit routines.

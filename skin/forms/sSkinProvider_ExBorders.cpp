@@ -237,7 +237,6 @@ void TkvBorderForm::ForwardClick(TMessage& Message, WPARAM Code)
 
 void TkvBorderForm::DoubleClick(TMessage& Message)
 {
-    DoStartMove = false;
     const int code = Ex_WMNCHitTest(Message);
     FFrame->Owner().FrameDoubleClick(code);
 }
@@ -471,11 +470,12 @@ bool TsSkinProvider::FrameModal()
 
 void TsSkinProvider::FrameDoubleClick(int HitCode)
 {
-    if (FResizeMode == rmBorder && bInProcess) {
+    Drag.StartPending = false;
+    if (FResizeMode == rmBorder && Drag.InProcess) {
         const TPoint p = kvMousePos();
         StopMove(p.x, p.y);
         ::ReleaseCapture();
-        bInProcess = false;
+        Drag.InProcess = false;
     }
     if (HitCode == HTCAPTION && SystemMenu()) {
         const TsSysMenuState state = SysMenuState();

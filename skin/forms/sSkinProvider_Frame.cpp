@@ -14,25 +14,7 @@
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"
 
-bool bInProcess = false;
-bool bCapture = false;
-bool DoStartMove = false;
-bool bMode = false;
-int nDirection = 0;
-
 namespace {
-
-// The rest of the outline's state: the desktop's device context it is drawn
-// on and the outline in screen coordinates.
-// The provider whose form the outline belongs to: the state is one for the
-// process, and only that form may end it by a move.
-TsSkinProvider* moving = nullptr;
-HWND deskwnd = nullptr;
-HDC formDC = nullptr;
-int nDC = 0;
-int nleft = 0, ntop = 0, nright = 0, nbottom = 0;
-int nX = 0, nY = 0;
-int nMinWidth = 0, nMinHeight = 0;
 
 bool Iconic(TCustomForm* Form)
 {
@@ -455,22 +437,54 @@ void TsSkinProvider::SnapPosition(WINDOWPOS& Pos)
 // mouse on the desktop and the form moves or takes its size when the
 // button is released.
 
+void TsOutlineDrag::TakeDesktop()
+{
+    if (FDC)
+        return;
+    FDesk = ::GetDesktopWindow();
+    FDC = ::GetWindowDC(FDesk);
+    if (!FDC)
+        return;
+    FSaved = ::SaveDC(FDC);
+    ::SetROP2(FDC, R2_NOT);
+    ::SelectObject(FDC, ::GetStockObject(NULL_BRUSH));
+}
+
+void TsOutlineDrag::ReleaseDesktop()
+{
+    if (!FDC)
+        return;
+    ::RestoreDC(FDC, FSaved);
+    ::ReleaseDC(FDesk, FDC);
+    FDC = nullptr;
+    FDesk = nullptr;
+}
+
+void TsOutlineDrag::Reset()
+{
+    ReleaseDesktop();
+    InProcess = Capture = StartPending = false;
+    Direction = 0;
+}
+
 void TsSkinProvider::DrawFormBorder(int X, int Y)
 {
-    if (FResizeMode != rmBorder || !formDC)
+    const HDC dc = Drag.DC();
+    if (FResizeMode != rmBorder || !dc)
         return;
     POINT pts[5];
-    if (bMode) {
+    if (Drag.Moving) {
         const int w = Form->Width(), h = Form->Height();
         pts[0] = {X, Y};
         pts[1] = {X + w, Y};
         pts[2] = {X + w, Y + h};
         pts[3] = {X, Y + h};
     } else {
-        pts[0] = {nleft, ntop};
-        pts[1] = {nright, ntop};
-        pts[2] = {nright, nbottom};
-        pts[3] = {nleft, nbottom};
+        const TRect& o = Drag.Outline;
+        pts[0] = {o.left, o.top};
+        pts[1] = {o.right, o.top};
+        pts[2] = {o.right, o.bottom};
+        pts[3] = {o.left, o.bottom};
     }
     pts[4] = pts[0];
     if (Form->FormStyle() == fsMDIChild && MDISkinProvider && MDISkinProvider->Form) {
@@ -485,72 +499,68 @@ void TsSkinProvider::DrawFormBorder(int X, int Y)
             p.y += dy;
         }
     }
-    ::Polyline(formDC, pts, 5);
+    ::Polyline(dc, pts, 5);
 }
 
 void TsSkinProvider::StartMove(int X, int Y)
 {
-    if (FResizeMode != rmBorder || bInProcess)
+    if (FResizeMode != rmBorder || Drag.InProcess)
         return;
-    bInProcess = true;
-    moving = this;
-    deskwnd = ::GetDesktopWindow();
-    formDC = ::GetWindowDC(deskwnd);
-    nDC = ::SaveDC(formDC);
-    ::SetROP2(formDC, R2_NOT);
-    ::SelectObject(formDC, ::GetStockObject(NULL_BRUSH));
-    ntop = Form->Top();
-    nleft = Form->Left();
-    if (bMode) {
-        nX = X;
-        nY = Y;
-        DrawFormBorder(nleft, ntop);
+    Drag.InProcess = true;
+    Drag.TakeDesktop();
+    TRect& o = Drag.Outline;
+    o.top = Form->Top();
+    o.left = Form->Left();
+    if (Drag.Moving) {
+        Drag.Last = TPoint(X, Y);
+        DrawFormBorder(o.left, o.top);
         return;
     }
     const TSize minimum = MinTrackSize();
-    nMinWidth = minimum.cx;
-    nMinHeight = minimum.cy;
-    nbottom = Form->Top() + Form->Height();
-    nright = Form->Left() + Form->Width();
+    Drag.MinSize = minimum;
+    o.bottom = Form->Top() + Form->Height();
+    o.right = Form->Left() + Form->Width();
     DrawFormBorder(0, 0);
 }
 
 // The mouse moved to P (screen coordinates) during an outline move.
 void TsSkinProvider::TrackOutline(const TPoint& P)
 {
-    if (bMode) {
-        bCapture = false;
-        if (!bInProcess)
+    TRect& o = Drag.Outline;
+    if (Drag.Moving) {
+        Drag.Capture = false;
+        if (!Drag.InProcess)
             return;
-        DrawFormBorder(nleft, ntop);
-        nleft += P.x - nX;
-        ntop += P.y - nY;
-        nX = P.x;
-        nY = P.y;
-        DrawFormBorder(nleft, ntop);
+        DrawFormBorder(o.left, o.top);
+        o.left += P.x - Drag.Last.x;
+        o.top += P.y - Drag.Last.y;
+        Drag.Last = P;
+        DrawFormBorder(o.left, o.top);
         return;
     }
-    if (bCapture) {
-        nX = P.x;
-        nY = P.y;
-        bCapture = false;
+    if (Drag.Capture) {
+        Drag.Last = P;
+        Drag.Capture = false;
     }
-    if (!bInProcess)
+    if (!Drag.InProcess)
         return;
     DrawFormBorder(0, 0);
-    const bool top = nDirection == HTTOP || nDirection == HTTOPLEFT || nDirection == HTTOPRIGHT;
-    const bool left = nDirection == HTLEFT || nDirection == HTTOPLEFT || nDirection == HTBOTTOMLEFT;
-    const bool known = top || left || nDirection == HTBOTTOM || nDirection == HTRIGHT;
-    const bool bottom = nDirection == HTBOTTOM || nDirection == HTBOTTOMLEFT || !known;
-    const bool right = nDirection == HTRIGHT || nDirection == HTTOPRIGHT || !known;
+    const int d = Drag.Direction;
+    const bool top = d == HTTOP || d == HTTOPLEFT || d == HTTOPRIGHT;
+    const bool left = d == HTLEFT || d == HTTOPLEFT || d == HTBOTTOMLEFT;
+    const bool known = top || left || d == HTBOTTOM || d == HTRIGHT;
+    const bool bottom = d == HTBOTTOM || d == HTBOTTOMLEFT || !known;
+    const bool right = d == HTRIGHT || d == HTTOPRIGHT || !known;
+    const TSize& minimum = Drag.MinSize;
+    const TPoint& last = Drag.Last;
     if (top)
-        ntop = std::min<int>(P.y + Form->Top() - nY, nbottom - nMinHeight);
+        o.top = std::min<int>(P.y + Form->Top() - last.y, o.bottom - minimum.cy);
     if (bottom)
-        nbottom = std::max<int>(P.y + Form->Top() + Form->Height() - nY, Form->Top() + nMinHeight);
+        o.bottom = std::max<int>(P.y + Form->Top() + Form->Height() - last.y, Form->Top() + minimum.cy);
     if (left)
-        nleft = std::min<int>(Form->Left() + P.x - nX, nright - nMinWidth);
+        o.left = std::min<int>(Form->Left() + P.x - last.x, o.right - minimum.cx);
     if (right)
-        nright = std::max<int>(Form->Left() + Form->Width() + P.x - nX, Form->Left() + nMinWidth);
+        o.right = std::max<int>(Form->Left() + Form->Width() + P.x - last.x, Form->Left() + minimum.cx);
     DrawFormBorder(0, 0);
 }
 
@@ -558,47 +568,28 @@ void TsSkinProvider::StopMove(int X, int Y)
 {
     (void)X;
     (void)Y;
-    if (!bInProcess)
+    if (!Drag.InProcess)
         return;
-    if (moving != this) {
-        // Another form's outline: ended, and this form stays where it is.
-        if (moving)
-            moving->CancelOutline();
-        return;
-    }
     // The state ends before the capture goes: its loss ends nothing more.
-    moving = nullptr;
-    bInProcess = false;
-    DoStartMove = false;
-    DrawFormBorder(nleft, ntop);
-    ::RestoreDC(formDC, nDC);
-    ::ReleaseDC(deskwnd, formDC);
-    formDC = nullptr;
-    const bool pressOnly = bCapture;
-    bCapture = false;
+    const TRect o = Drag.Outline;
+    DrawFormBorder(o.left, o.top);
+    const bool pressOnly = Drag.Capture;
+    const bool moving = Drag.Moving;
+    Drag.Reset();
     ::ReleaseCapture();
-    if (bMode)
-        ::MoveWindow(Form->Handle(), nleft, ntop, Form->Width(), Form->Height(), TRUE);
+    if (moving)
+        ::MoveWindow(Form->Handle(), o.left, o.top, Form->Width(), Form->Height(), TRUE);
     else if (!pressOnly)
-        ::MoveWindow(Form->Handle(), nleft, ntop, nright - nleft, nbottom - ntop, TRUE);
+        ::MoveWindow(Form->Handle(), o.left, o.top, o.Width(), o.Height(), TRUE);
 }
 
 void TsSkinProvider::CancelOutline()
 {
-    if (moving != this)
+    if (!Drag.InProcess && !Drag.DC())
         return;
-    moving = nullptr;
-    if (formDC) {
-        if (Form && !FormGoing())
-            DrawFormBorder(nleft, ntop);  // the outline drawn last, inverted away
-        ::RestoreDC(formDC, nDC);
-        ::ReleaseDC(deskwnd, formDC);
-        formDC = nullptr;
-    }
-    bInProcess = false;
-    bCapture = false;
-    DoStartMove = false;
-    nDirection = 0;
+    if (Drag.DC() && Form && !FormGoing())
+        DrawFormBorder(Drag.Outline.left, Drag.Outline.top);  // the outline drawn last, inverted away
+    Drag.Reset();
     if (Form && Form->HandleAllocated() && ::GetCapture() == Form->Handle())
         ::ReleaseCapture();
 }

@@ -216,8 +216,8 @@ void TsSkinProvider::WMNCHitTest(TMessage& Message)
         SetHotHT(0, true);
         break;
     default:
-        if (FResizeMode == rmBorder && nDirection == 0 && Message.Result >= HTLEFT && Message.Result <= HTBOTTOMRIGHT)
-            nDirection = int(Message.Result);
+        if (FResizeMode == rmBorder && Drag.Direction == 0 && Message.Result >= HTLEFT && Message.Result <= HTBOTTOMRIGHT)
+            Drag.Direction = int(Message.Result);
         break;
     }
 }
@@ -272,7 +272,7 @@ void TsSkinProvider::WMMouseMove(TMessage& Message)
         return;
     if (!ComponentState().Contains(csDesigning) && DefaultManager)
         DefaultManager->SetActiveControl(nullptr);
-    if (FResizeMode == rmBorder && (bInProcess || bCapture)) {
+    if (FResizeMode == rmBorder && (Drag.InProcess || Drag.Capture)) {
         POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
         ::ClientToScreen(Form->Handle(), &p);
         TrackOutline(TPoint(p.x, p.y));

@@ -138,8 +138,8 @@ void TsSkinProvider::OutlineButtonDown(TMessage& Message, int Code)
     }
     // The system's own move loop must not start under the outline: the
     // move and size commands of this click only take the mouse.
-    DoStartMove = true;
-    bMode = !sizing;
+    Drag.StartPending = true;
+    Drag.Moving = !sizing;
     if (!sizing) {
         if (!PassOnAlive(Message) || FormGoing())  // activation
             return;
@@ -148,7 +148,7 @@ void TsSkinProvider::OutlineButtonDown(TMessage& Message, int Code)
     // The border dragged is the one clicked: no hit test comes while the
     // mouse is captured.
     if (sizing)
-        nDirection = Code;
+        Drag.Direction = Code;
     StartMove(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
 }
 
@@ -171,7 +171,7 @@ void TsSkinProvider::WMNCLButtonUp(TMessage& Message, int HitCode)
         return;
     }
     // The release ends an outline move wherever it happens.
-    if (FResizeMode == rmBorder && bInProcess && !Zoomed(Form)) {
+    if (FResizeMode == rmBorder && Drag.InProcess && !Zoomed(Form)) {
         POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
         if (Message.Msg == WM_LBUTTONUP)
             ::ClientToScreen(Form->Handle(), &p);
@@ -258,13 +258,13 @@ void TsSkinProvider::MDIButtonUp(int HitCode)
 void TsSkinProvider::WMNCLButtonDblClk(TMessage& Message)
 {
     // A double click ends an outline move that was running.
-    if (FResizeMode == rmBorder && bInProcess) {
+    if (FResizeMode == rmBorder && Drag.InProcess) {
         POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
         StopMove(p.x, p.y);
         ::ReleaseCapture();
-        bInProcess = false;
+        Drag.InProcess = false;
     }
-    DoStartMove = false;
+    Drag.StartPending = false;
     // Never passed on: the system would maximise what the skin forbids.
     switch (Message.WParam) {
     case HTCAPTION:
@@ -293,12 +293,13 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
     // The outline move of a click on the frame takes the mouse; the
     // system's own move and size loop stays out of it.
     const WPARAM kind = command & 0xFFF0;
-    if (FResizeMode == rmBorder && DoStartMove && !bInProcess && (kind == SC_MOVE || kind == SC_SIZE)) {
+    if (FResizeMode == rmBorder && Drag.StartPending && !Drag.InProcess &&
+        (kind == SC_MOVE || kind == SC_SIZE)) {
         ::SetCapture(Form->Handle());
-        bCapture = true;
-        bMode = kind == SC_MOVE;
-        if (!bMode)
-            nDirection = 0;
+        Drag.Capture = true;
+        Drag.Moving = kind == SC_MOVE;
+        if (!Drag.Moving)
+            Drag.Direction = 0;
         return;
     }
     // Alt+Space drops the skinned menu where the system drops its own: at
