@@ -449,21 +449,9 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Watches a control across a call that may free it (an OnClick handler that
-// frees its own button, a message passed on to the system): Alive() turns
-// false when the control is destroyed, so the caller knows not to touch it.
-class TControlLifeWatch {
-public:
-    explicit TControlLifeWatch(TControl* Control);
-    ~TControlLifeWatch();
-    TControlLifeWatch(const TControlLifeWatch&) = delete;
-    TControlLifeWatch& operator=(const TControlLifeWatch&) = delete;
-    bool Alive() const { return FControl != nullptr; }
-
-private:
-    friend class TControl;
-    TControl* FControl;
-};
+// Watches a control across a call that may free it: the library's one life
+// watch (TLifeWatch, classlib/rtl/System.h) under the name the controls use.
+using TControlLifeWatch = TLifeWatch;
 
 // ---------------------------------------------------------------------------
 // What CreateParams fills and CreateWindowHandle uses.

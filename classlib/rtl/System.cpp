@@ -92,3 +92,42 @@ double Random()
 {
     return NextRandom() / 4294967296.0;
 }
+
+// ---------------------------------------------------------------------------
+// Life watches: a list of the watches that exist now (a few at most, on the
+// stack), which every dying object looks through while it is not empty.  A
+// plain pointer: objects destroyed at the program's end find it as it is.
+
+namespace {
+TLifeWatch* LifeWatches = nullptr;
+} // namespace
+
+TLifeWatch::TLifeWatch(const TObject* Object) : FObject(Object), FNext(LifeWatches)
+{
+    if (FNext)
+        FNext->FPrev = this;
+    LifeWatches = this;
+}
+
+TLifeWatch::~TLifeWatch()
+{
+    if (FPrev)
+        FPrev->FNext = FNext;
+    else
+        LifeWatches = FNext;
+    if (FNext)
+        FNext->FPrev = FPrev;
+}
+
+void TLifeWatch::ObjectGone(const TObject* Object)
+{
+    for (TLifeWatch* w = LifeWatches; w; w = w->FNext)
+        if (w->FObject == Object)
+            w->FObject = nullptr;
+}
+
+TObject::~TObject()
+{
+    if (LifeWatches)
+        TLifeWatch::ObjectGone(this);
+}

@@ -24,7 +24,8 @@ public:
     TObject() = default;
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
-    virtual ~TObject() = default;
+    // Tells the life watches of this object (TLifeWatch) that it is gone.
+    virtual ~TObject();
 
     static const wchar_t* StaticClassName() { return L"TObject"; }
     virtual UnicodeString ClassName() const { return StaticClassName(); }
@@ -36,6 +37,38 @@ public:
     // Runs before the destructor chain starts.
     virtual void BeforeDestruction() {}
 };
+
+// Watches an object across a call that may free it (an event handler that
+// frees its own control, a message passed on to the system, a pause that
+// pumps messages): Alive() turns false when the object is destroyed, so
+// the caller knows not to touch it.  The one liveness check of the library:
+//   TLifeWatch life(this); PassOn(Message); if (!life.Alive()) return;
+// or, for a call in one expression, if (!Outlives(this, [&] { ... })) return;
+class TLifeWatch {
+public:
+    explicit TLifeWatch(const TObject* Object);
+    ~TLifeWatch();
+    TLifeWatch(const TLifeWatch&) = delete;
+    TLifeWatch& operator=(const TLifeWatch&) = delete;
+    bool Alive() const { return FObject != nullptr; }
+
+private:
+    friend class TObject;
+    // Called by a dying object when watches exist.
+    static void ObjectGone(const TObject* Object);
+    const TObject* FObject;
+    TLifeWatch* FPrev = nullptr;
+    TLifeWatch* FNext;
+};
+
+// Runs Call and answers whether Object outlived it.
+template <class F>
+[[nodiscard]] bool Outlives(const TObject* Object, F&& Call)
+{
+    TLifeWatch life(Object);
+    std::forward<F>(Call)();
+    return life.Alive();
+}
 
 // Declares a class's name for ClassName and for the class registry.
 #define KV_CLASS(Name)                                              \
@@ -61,6 +94,12 @@ struct TFreeObject {
 };
 template <class T>
 using TOwned = std::unique_ptr<T, TFreeObject>;
+// Frees an owned object the same way and empties the owner.
+template <class T>
+void FreeAndNil(TOwned<T>& obj)
+{
+    obj.reset();
+}
 
 // Creates an object and runs AfterConstruction, so that virtual calls made
 // there reach the most derived class.

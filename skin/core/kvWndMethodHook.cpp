@@ -6,9 +6,9 @@
 
 namespace {
 
-// Hooks that were released while another method stood in front of them.
-// Each stays until it has left the chain or lost its control, and is freed
-// by a later release; the ones left at the end go with the program.
+// Hooks released while another method stood in front of them.  Each goes
+// as soon as it has left the chain or lost its control; one whose control
+// lives and is never on top again goes with the control.
 std::vector<TkvWndMethodHook*>& PassThroughs()
 {
     static auto* list = new std::vector<TkvWndMethodHook*>;
@@ -26,9 +26,21 @@ TkvWndMethodHook::TkvWndMethodHook(TControl* Control, TWndMethod Target)
 
 TkvWndMethodHook::~TkvWndMethodHook() = default;
 
+size_t TkvWndMethodHook::PassThroughCount()
+{
+    return PassThroughs().size();
+}
+
 bool TkvWndMethodHook::OnTop() const
 {
-    return FControl && FControl->WindowProc == const_cast<TkvWndMethodHook*>(this)->Method();
+    return FControl && FControl->WindowProc == Method();
+}
+
+// Nothing holds a pass-through but the list: it goes with its entry.
+void TkvWndMethodHook::Forget()
+{
+    std::erase(PassThroughs(), this);
+    delete this;
 }
 
 void TkvWndMethodHook::Release(TkvWndMethodHook*& Hook)
@@ -37,15 +49,6 @@ void TkvWndMethodHook::Release(TkvWndMethodHook*& Hook)
     if (!h)
         return;
     h->FTarget = nullptr;
-    // Pass-throughs that are out of every chain go now (one still passing a
-    // message on touches nothing of itself after handing it over).
-    auto& list = PassThroughs();
-    for (size_t i = list.size(); i > 0; --i)
-        if (list[i - 1]->FDone) {
-            TkvWndMethodHook* done = list[i - 1];
-            list.erase(list.begin() + static_cast<ptrdiff_t>(i - 1));
-            delete done;
-        }
     TControl* c = h->FControl;
     if (!c) {
         delete h;
@@ -58,16 +61,18 @@ void TkvWndMethodHook::Release(TkvWndMethodHook*& Hook)
         delete h;
         return;
     }
-    list.push_back(h);
+    PassThroughs().push_back(h);
 }
 
 void TkvWndMethodHook::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FControl) {
-        FControl = nullptr;
-        FDone = !FTarget.Assigned();
-    }
+    if (Operation != opRemove || AComponent != FControl)
+        return;
+    FControl = nullptr;
+    // A released hook has nothing left to pass on.
+    if (!FTarget.Assigned())
+        Forget();
 }
 
 void TkvWndMethodHook::Proc(TMessage& Message)
@@ -79,9 +84,10 @@ void TkvWndMethodHook::Proc(TMessage& Message)
         return;
     }
     const TWndMethod old = FOld;
-    if (!FDone && OnTop()) {
+    if (OnTop()) {
+        // Out of the chain: nobody stands in front to hold this hook.
         FControl->WindowProc = old;
-        FDone = true;
+        Forget();
     }
     old(Message);
 }

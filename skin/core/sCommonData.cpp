@@ -39,41 +39,10 @@ TsCommonData* SkinDataOf(TObject* Control)
     return Control ? dynamic_cast<TsCommonData*>(kvntUtils::GetObjProp(Control, L"SkinData")) : nullptr;
 }
 
-// Hears the free notification of a control's own manager.
-class TsManagerWatch : public TComponent {
-public:
-    explicit TsManagerWatch(TsCommonData* Data) : TComponent(nullptr), FData(Data) {}
-    void Watch(TComponent* Manager)
-    {
-        if (FWatched)
-            FWatched->RemoveFreeNotification(this);
-        FWatched = Manager;
-        if (FWatched)
-            FWatched->FreeNotification(this);
-    }
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == FWatched) {
-            FWatched = nullptr;
-            FData->ManagerFreed();
-        }
-    }
-
-private:
-    TsCommonData* FData;
-    TComponent* FWatched = nullptr;
-};
-
 void TsCommonData::StoreManager(TsSkinManager* Value)
 {
     FSkinManager = Value;
-    if (!FManagerWatch && Value)
-        FManagerWatch = std::make_unique<TsManagerWatch>(this);
-    if (FManagerWatch)
-        FManagerWatch->Watch(Value);
+    FManagerWatch = Value;
 }
 
 void TsCommonData::ManagerFreed()
@@ -85,6 +54,7 @@ void TsCommonData::ManagerFreed()
 TsCommonData::TsCommonData(TObject* AOwner, bool CreateCacheBmp)
     : FOwnerControl(dynamic_cast<TControl*>(AOwner)), FOwnerObject(AOwner)
 {
+    FManagerWatch.OnFreed = Bind(this, &TsCommonData::ManagerGone);
     if (CreateCacheBmp) {
         FCacheBmp = new TBitmap();
         FCacheBmp->SetPixelFormat(pf24bit);

@@ -13,6 +13,7 @@
 #include "classlib/controls/Controls.h"
 #include "classlib/graphics/Graphics.h"
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "classlib/rtl/TypInfo.h"
 #include "skin/core/sConst.h"
 
@@ -27,8 +28,6 @@ constexpr WORD CSS_INUPDATE = 0x800; // inside BeginUpdate ... EndUpdate
 // Bits of TsCommonData::BGType: what the section's background is made of.
 constexpr WORD BGT_TEXTURE = 0x1;  // a texture image shows (image percent above 0)
 constexpr WORD BGT_GRADIENT = 0x2; // a gradient shows (gradient percent above 0)
-
-class TsManagerWatch;
 
 class TsCommonData : public TPersistent {
     KV_CLASS(TsCommonData)
@@ -95,7 +94,7 @@ public:
     // is dropped when that manager is freed whoever hears its broadcasts.
     void StoreManager(TsSkinManager* Value);
     void ManagerFreed();
-    std::unique_ptr<TsManagerWatch> FManagerWatch;
+    TComponentRef<TsSkinManager> FManagerWatch;
     int BorderIndex = -1;
     int SkinIndex = -1;
     int Texture = -1;
@@ -118,6 +117,7 @@ public:
     WORD BGType = 0;
 
 private:
+    void ManagerGone(TObject* Sender) { (void)Sender; ManagerFreed(); }
     bool OwnerLoading() const;
     // SMC_SKIN_REFRESH when the manager has the section, else SMC_SKIN_REMOVE.
     WPARAM RefreshOrRemove(TsSkinManager* Manager) const;

@@ -36,11 +36,15 @@ TsProviderSeam* ProviderOf(HWND FormWnd)
 {
     if (!FormWnd)
         return nullptr;
-    const LRESULT answer = ::SendMessageW(FormWnd, SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_PROVIDER), 0);
-    if (!answer)
+    return ProviderAnswering(::SendMessageW(FormWnd, SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_PROVIDER), 0));
+}
+
+TsProviderSeam* ProviderAnswering(LRESULT Answer)
+{
+    if (!Answer)
         return nullptr;
     for (TsProviderSeam* p : LiveProviders())
-        if (reinterpret_cast<LRESULT>(p->ProviderComponent()) == answer)
+        if (reinterpret_cast<LRESULT>(p->ProviderComponent()) == Answer)
             return p;
     return nullptr;
 }

@@ -99,6 +99,9 @@ public:
 // The provider of the form whose window is FormWnd (asked with
 // SMC_GET_PROVIDER); nullptr when it has none.
 TsProviderSeam* ProviderOf(HWND FormWnd);
+// The provider an answer to SMC_GET_PROVIDER names, when it is one that
+// exists; nullptr for any other answer.
+TsProviderSeam* ProviderAnswering(LRESULT Answer);
 
 struct TsFormsServices {
     // The manager's menu skinner and its menu settings; the manager owns both.

@@ -131,6 +131,8 @@ void OnCreateWindow(HWND Handle, const CREATESTRUCTW* cs)
 
 } // namespace
 
+TkvProvider::TkvProvider(TComponent* AOwner) : TComponent(AOwner) {}
+
 TkvProvider::~TkvProvider()
 {
     // Whatever happened to its provider, the entry leaves no pointer to
@@ -140,13 +142,11 @@ TkvProvider::~TkvProvider()
         if (auto it = std::find(list.begin(), list.end(), this); it != list.end())
             *it = nullptr;
     }
-    if (sp)
-        sp->RemoveFreeNotification(this);
     // A dialog's entry gives the children their windows back first, then the dialog.
-    for (TkvMainWnd*& w : kvSkinnedCtrls)
-        FreeAndNil(w);
+    for (TOwned<TkvMainWnd>& w : kvSkinnedCtrls)
+        w.reset();
     kvSkinnedCtrls.clear();
-    FreeAndNil(ListSW);
+    ListSW.reset();
 }
 
 void TkvProvider::InitForm(TForm* Form)
@@ -154,16 +154,6 @@ void TkvProvider::InitForm(TForm* Form)
     sp = TsSkinProvider::CreateRT(Form, true);
     sp->Form = Form;
     sp->SetMakeSkinMenu(false);
-    sp->FreeNotification(this);
-}
-
-void TkvProvider::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TComponent::Notification(AComponent, Operation);
-    // The provider can go before its entry (a provider placed later on the
-    // form replaces one that never started).
-    if (Operation == opRemove && AComponent == sp)
-        sp = nullptr;
 }
 
 LRESULT CALLBACK SkinHookCBT(int Code, WPARAM WParam, LPARAM LParam)
@@ -328,7 +318,8 @@ void CleanArray()
 {
     if (!kvSupportedList)
         return;
-    // A dialog's entry goes once its window is gone; forms empty their own slot.
+    // A dialog's entry goes with its window (DialogGone); one whose skinner
+    // let go of the window earlier goes here.  Forms empty their own slot.
     for (TkvProvider*& entry : *kvSupportedList)
         if (entry && entry->ListSW && (entry->ListSW->Destroyed || !::IsWindow(entry->CtrlHandle))) {
             TObject* o = std::exchange(entry, nullptr);

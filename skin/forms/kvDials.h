@@ -11,6 +11,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/ComponentRef.h"
 
 class TkvDialogWnd;
 class TkvMainWnd;
@@ -22,13 +23,12 @@ class TsSkinProvider;
 class TkvProvider : public TComponent {
     KV_CLASS(TkvProvider)
 public:
-    explicit TkvProvider(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TkvProvider(TComponent* AOwner);
     // The entry empties its own slot of kvSupportedList.
     ~TkvProvider() override;
     // Puts a run-time skin provider on the form (the form owns it; this
     // entry only watches it).
     void InitForm(TForm* Form);
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // Makes the dialog skinner of aHandle and wraps its standard controls.
     // False when a control could not be walked (the entry then leaves
@@ -41,13 +41,19 @@ public:
     bool AddControl(HWND aHwnd);
     // The wrapper of the child window hwnd; nullptr when it has none.
     TkvMainWnd* FindCtrlInList(HWND hwnd) const;
+    // The dialog's window went: the entry goes with its wrappers.
+    void DialogGone(TObject* Sender);
+    // A child's window went: its wrapper goes.
+    void ControlGone(TObject* Sender);
 
     TForm* FForm = nullptr;
     bool BiDiLeft = false;
     HWND CtrlHandle = nullptr;      // the dialog; 0 for a form
-    TsSkinProvider* sp = nullptr;   // the form's provider (the form owns it)
-    TkvDialogWnd* ListSW = nullptr; // the dialog's wrapper (owned)
-    std::vector<TkvMainWnd*> kvSkinnedCtrls; // the wrappers of its children (owned)
+    // The form's provider (the form owns it; it can go before its entry: a
+    // provider placed later on the form replaces one that never started).
+    TComponentRef<TsSkinProvider> sp;
+    TOwned<TkvDialogWnd> ListSW;                    // the dialog's wrapper
+    std::vector<TOwned<TkvMainWnd>> kvSkinnedCtrls; // the wrappers of its children
 };
 
 // DlgLeft and DlgTop (skin/core/sMsgDlg.h): where the next dialog the
@@ -55,7 +61,7 @@ public:
 
 // Makes (or, without an active default manager, frees) the dialog
 // wrapper of AHandle; a wrapper whose window went is remade.
-void InitDialog(HWND AHandle, TkvDialogWnd*& Wnd);
+void InitDialog(HWND AHandle, TOwned<TkvDialogWnd>& Wnd);
 // The window's text.
 UnicodeString GetWndText(HWND hwnd);
 // Prints the visible child windows of hWnd, at any depth, into DC in
@@ -102,7 +108,8 @@ int VisibleDlgCount();
 bool ControlExists(HWND Handle, const UnicodeString& ClassName);
 // Sends the message to each direct child of Handle; answers are dropped.
 void BroadCastHwnd(HWND Handle, const TMessage& Message);
-// Frees the entries of skinned dialogs whose window is gone, leaving holes.
+// Frees the entries of skinned dialogs whose skinner let go of its window
+// before the window went (the others go with their windows), leaving holes.
 void CleanArray();
 // Forgets the popup-menu wrappers (each frees itself with its window).
 void ClearMnuArray();

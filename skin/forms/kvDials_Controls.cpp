@@ -181,6 +181,7 @@ bool TkvProvider::InitSkin(HWND aHandle)
     if (!ListSW)
         return false;
     ListSW->Provider = this;
+    ListSW->OnWindowGone = Bind(this, &TkvProvider::DialogGone);
     ListSW->PlaceAt(DlgLeft, DlgTop);
     if (!InitHwndControls(CtrlHandle))
         return false;
@@ -210,48 +211,62 @@ bool TkvProvider::AddControl(HWND aHwnd)
     if (!c.Class.Assigned())
         return true;
     TFlagScope dialogMode(kvDlgMode, true);
-    TkvMainWnd* w = c.Class.Create(aHwnd, nullptr, ListSW->SkinData->GetSkinManager(), c.Section, true);
-    if (!w)
-        return true;
+    TOwned<TkvMainWnd> w(c.Class.Create(aHwnd, nullptr, ListSW->SkinData->GetSkinManager(), c.Section, true));
     // A window that could not be taken over keeps its look.
-    if (w->Destroyed) {
-        FreeAndNil(w);
+    if (!w || w->Destroyed)
         return true;
-    }
     if (c.DialogLook)
         w->DlgMode = true;
     if (c.LeftOffset >= 0)
-        if (auto* spin = dynamic_cast<TkvSpinWnd*>(w))
+        if (auto* spin = dynamic_cast<TkvSpinWnd*>(w.get()))
             spin->lOffset = c.LeftOffset;
-    kvSkinnedCtrls.push_back(w);
+    w->OnWindowGone = Bind(this, &TkvProvider::ControlGone);
     if (!c.Panel)
-        InitCtrlData(w);
+        InitCtrlData(w.get());
+    kvSkinnedCtrls.push_back(std::move(w));
     return true;
+}
+
+void TkvProvider::DialogGone(TObject*)
+{
+    TObject* self = this;
+    FreeAndNil(self);
+}
+
+void TkvProvider::ControlGone(TObject* Sender)
+{
+    auto it = std::find_if(kvSkinnedCtrls.begin(), kvSkinnedCtrls.end(),
+                           [&](const TOwned<TkvMainWnd>& w) { return w.get() == Sender; });
+    if (it == kvSkinnedCtrls.end())
+        return;
+    // Out of the list first, freed after.
+    TOwned<TkvMainWnd> gone = std::move(*it);
+    kvSkinnedCtrls.erase(it);
 }
 
 TkvMainWnd* TkvProvider::FindCtrlInList(HWND hwnd) const
 {
-    for (TkvMainWnd* w : kvSkinnedCtrls)
+    for (const TOwned<TkvMainWnd>& w : kvSkinnedCtrls)
         if (w && w->CtrlHandle == hwnd)
-            return w;
+            return w.get();
     return nullptr;
 }
 
-void InitDialog(HWND AHandle, TkvDialogWnd*& Wnd)
+void InitDialog(HWND AHandle, TOwned<TkvDialogWnd>& Wnd)
 {
     if (ManagerActive()) {
         if (Kv_UninitializeFlatSB)
             Kv_UninitializeFlatSB(AHandle);
         if (Wnd && Wnd->Destroyed)
-            FreeAndNil(Wnd);
+            Wnd.reset();
         if (!Wnd) {
-            Wnd = CreateWnd<TkvDialogWnd>(AHandle, nullptr, DefaultManager, s_Dialog, false);
+            Wnd.reset(CreateWnd<TkvDialogWnd>(AHandle, nullptr, DefaultManager, s_Dialog, false));
             if (Wnd->Destroyed)
-                FreeAndNil(Wnd);
+                Wnd.reset();
         }
         return;
     }
-    FreeAndNil(Wnd);
+    Wnd.reset();
     if (Kv_InitializeFlatSB)
         Kv_InitializeFlatSB(AHandle);
 }

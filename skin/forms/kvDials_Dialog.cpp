@@ -72,18 +72,16 @@ void TkvDialogWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* 
     Initialized = false;
     RgnChanged = true;
     BorderStyle = kvbsSingle;
-    TempBmp = new TBitmap;
+    TempBmp.reset(new TBitmap);
     FFormActive = true;
     FWMPaintForbidden = LOBYTE(LOWORD(::GetVersion())) > 5;
     FCaptionSkinIndex = -1;
-    SystemMenu = new TkvSystemMenu(nullptr);
-    SystemMenu->FOwner = this;
-    SystemMenu->UpdateItems();
+    FFrame.MakeSystemMenu(nullptr, false)->UpdateItems();
     SkinData->SetUpdating(true);
     InitDwm(AHandle, true);
     if (DefaultManager && DefaultManager->SkinnedPopups())
         if (auto* menus = dynamic_cast<TsSkinableMenus*>(DefaultManager->SkinableMenus()))
-            menus->HookPopupMenu(SystemMenu, true);
+            menus->HookPopupMenu(SystemMenu(), true);
 }
 
 // The dialog gets back what the skinner changed on it before the window
@@ -139,7 +137,7 @@ TkvDialogWnd::~TkvDialogWnd()
     FreeAndNil(TitleGlyph);
     FreeAndNil(TitleBG);
     FreeAndNil(TempBmp);
-    FreeAndNil(SystemMenu);
+    FFrame.FreeSystemMenu();
     FreeAndNil(TitleFont);
     FreeAndNil(FGlow);
     FDlgBrush.Reset();
@@ -157,7 +155,7 @@ void TkvDialogWnd::InitParams()
     if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
         if (HFONT f = ::CreateFontIndirectW(&ncm.lfCaptionFont)) {
             if (!TitleFont)
-                TitleFont = new TFont;
+                TitleFont.reset(new TFont);
             TitleFont->SetHandle(f);
         }
     // The skin draws the caption buttons; the system must not.  dwStyle
@@ -166,7 +164,8 @@ void TkvDialogWnd::InitParams()
         ::SetWindowLongW(CtrlHandle, GWL_STYLE, LONG(dwStyle & ~DWORD(WS_SYSMENU)));
         FSysMenuTaken = true;
     }
-    SystemMenu->UpdateItems();
+    FFrame.FactsChanged();
+    SystemMenu()->UpdateItems();
 }
 
 void TkvDialogWnd::InitExBorders(bool Active)
@@ -179,7 +178,8 @@ void TkvDialogWnd::InitExBorders(bool Active)
     if (wanted) {
         if (BorderForm)
             return;
-        BorderForm = new TkvBorderForm(this);
+        BorderForm.reset(new TkvBorderForm(&FFrame));
+        FFrame.FactsChanged();
         SkinData->BGChanged = true;
         RgnChanged = true;
         if (cache)
@@ -189,7 +189,10 @@ void TkvDialogWnd::InitExBorders(bool Active)
     }
     if (BorderForm) {
         KillAnimations();
-        delete std::exchange(BorderForm, nullptr);
+        // Out of the field first: the window's going asks its owner.
+        TOwned<TkvBorderForm> old = std::move(BorderForm);
+        old.reset();
+        FFrame.FactsChanged();
         if (SkinData) {
             SkinData->BGChanged = true;
             RgnChanged = true;
@@ -207,9 +210,7 @@ void TkvDialogWnd::UpdateExBordersPos(bool Redraw)
 
 void TkvDialogWnd::WMShowWindow(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    OwnProc(Message);
-    if (!guard.Alive())
+    if (!PassOnAlive(Message))
         return;
     InitDwm(CtrlHandle, true);
     if (Message.WParam != 1)
@@ -309,9 +310,7 @@ void TkvDialogWnd::OwnProc(TMessage& Message)
 
 void TkvDialogWnd::PassOnDialog(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    TkvScrollWnd::kvWndProc(Message);
-    if (guard.Alive() && !Destroyed)
+    if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
         AfterPassedOn(Message);
 }
 
@@ -323,6 +322,8 @@ void TkvDialogWnd::WalkControls()
 
 void TkvDialogWnd::kvWndProc(TMessage& Message)
 {
+    // What the frame's geometry depends on changes through the dialog's messages.
+    FFrame.FactsChanged();
     // A fade's window must not outlive the dialog on the screen: the
     // skinner itself is freed later, when the list is cleaned.
     if (Message.Msg == WM_DESTROY) {
@@ -364,9 +365,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
     case WM_WINDOWPOSCHANGED: {
         SkinData->BGChanged = true;
         RgnChanged = true;
-        TkvAliveGuard guard(this);
-        OwnProc(Message);
-        if (guard.Alive())
+        if (PassOnAlive(Message))
             UpdateExBordersPos(false);
         return;
     }
@@ -415,9 +414,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
         break;
     case WM_MOUSELEAVE: SetHotHT(0, true); break;
     case DM_SETDEFID_MSG: {
-        TkvAliveGuard guard(this);
-        TkvScrollWnd::kvWndProc(Message);
-        if (guard.Alive() && !Destroyed)
+        if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
             WalkControls();
         return;
     }
@@ -427,9 +424,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
         ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
         return;
     case CM_VISIBLECHANGED_MSG: {
-        TkvAliveGuard guard(this);
-        TkvScrollWnd::kvWndProc(Message);
-        if (guard.Alive() && Message.WParam == 0)
+        if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }) && Message.WParam == 0)
             KillAnimations();
         return;
     }
@@ -448,6 +443,7 @@ void TkvDialogWnd::SkinCommand(TMessage& Message)
             KillAnimations();
             SkinData->UpdateIndexes();
             FCaptionSkinIndex = sm->GetSkinIndex(s_Caption);
+            FFrame.FactsChanged();
             UpdateIconsIndexes();
             SkinData->BGChanged = true;
             BroadCastHwnd(CtrlHandle, Message);
@@ -542,9 +538,7 @@ void TkvDialogWnd::AfterPassedOn(TMessage& Message)
 // extended borders.
 void TkvDialogWnd::WMWindowPosChanging(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    TkvScrollWnd::kvWndProc(Message);
-    if (!guard.Alive() || Destroyed)
+    if (!Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
         return;
     const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
     TsSkinManager* sm = SkinData->GetSkinManager();
@@ -560,9 +554,7 @@ void TkvDialogWnd::WMSize(TMessage& Message)
 {
     SkinData->BGChanged = true;
     RgnChanged = true;
-    TkvAliveGuard guard(this);
-    OwnProc(Message);
-    if (!guard.Alive())
+    if (!PassOnAlive(Message))
         return;
     if (!InAnimationProcess)
         UpdateExBordersPos(true);
@@ -780,7 +772,7 @@ void TkvDialogWnd::Kv_WMLButtonUp(TMessage& Message, int HitCode)
         if (ButtonPressed) {
             SetHotHT(0, true);
             sys(Zoomed() ? SC_RESTORE : SC_MAXIMIZE);
-            SystemMenu->UpdateItems();
+            SystemMenu()->UpdateItems();
         } else {
             SetHotHT(0, true);
         }
@@ -796,7 +788,7 @@ void TkvDialogWnd::Kv_WMLButtonUp(TMessage& Message, int HitCode)
         if (ButtonPressed) {
             sys(SC_CONTEXTHELP);
             SetHotHT(0, true);
-            SystemMenu->UpdateItems();
+            SystemMenu()->UpdateItems();
             ::SendMessageW(CtrlHandle, WM_NCPAINT, 1, 0);
         } else {
             SetHotHT(0, true);
@@ -822,10 +814,9 @@ void TkvDialogWnd::CaptionDoubleClick(int HitCode)
 {
     if (HitCode == HTCAPTION) {
         if (EnabledMax() || EnabledRestore()) {
-            TkvAliveGuard guard(this);
-            ::SendMessageW(CtrlHandle, WM_SYSCOMMAND, Zoomed() || Iconic() ? SC_RESTORE : SC_MAXIMIZE, 0);
-            if (guard.Alive() && SystemMenu)
-                SystemMenu->UpdateItems();
+            const WPARAM command = Zoomed() || Iconic() ? SC_RESTORE : SC_MAXIMIZE;
+            if (Survives([&] { ::SendMessageW(CtrlHandle, WM_SYSCOMMAND, command, 0); }) && SystemMenu())
+                SystemMenu()->UpdateItems();
         }
     } else if (HitCode == HTSYSMENU) {
         ::SendMessageW(CtrlHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -894,114 +885,26 @@ void TkvDialogWnd::SetPressedHT(int i)
 
 void TkvDialogWnd::DropSysMenu(int X, int Y)
 {
-    SystemMenu->UpdateItems();
-    SystemMenu->SetWindowHandle(CtrlHandle);
-    SystemMenu->Popup(X, Y);
+    SystemMenu()->UpdateItems();
+    SystemMenu()->SetWindowHandle(CtrlHandle);
+    SystemMenu()->Popup(X, Y);
 }
 
 // ---------------------------------------------------------------------------
-// TkvSystemMenu
+// The system menu's rules.
 
-TkvSystemMenu::TkvSystemMenu(TComponent* AOwner) : TsCustomSysMenu(AOwner)
+TsSysMenuState TkvDialogWnd::SysMenuState()
 {
-    ItemRestore = NewDialogMenuItem(kvs_RestoreStr, L"miRestore", &TkvSystemMenu::RestoreClick);
-    ItemMove = NewDialogMenuItem(kvs_MoveStr, L"miMove", &TkvSystemMenu::MoveClick);
-    ItemSize = NewDialogMenuItem(kvs_SizeStr, L"miSize", &TkvSystemMenu::SizeClick);
-    ItemMinimize = NewDialogMenuItem(kvs_MinimizeStr, L"miMinimize", &TkvSystemMenu::MinClick);
-    ItemMaximize = NewDialogMenuItem(kvs_MaximizeStr, L"miMaximize", &TkvSystemMenu::MaxClick);
-    auto* line = New<TMenuItem>(this);
-    line->SetCaption(L"-");
-    Items()->Add(line);
-    ItemClose = NewDialogMenuItem(kvs_CloseStr, L"miClose", &TkvSystemMenu::CloseClick);
-    ItemClose->SetShortCut(TShortCut(0x8073));
-}
-
-TMenuItem* TkvSystemMenu::NewDialogMenuItem(const UnicodeString& Caption, const wchar_t* Name,
-                                            void (TkvSystemMenu::*Click)(TObject*))
-{
-    auto* item = New<TMenuItem>(this);
-    item->SetCaption(Caption);
-    item->SetName(Name);
-    item->OnClick = Bind(this, Click);
-    Items()->Add(item);
-    return item;
-}
-
-void TkvSystemMenu::UpdateItems()
-{
-    if (!FOwner)
-        return;
-    ItemRestore->SetVisible(FOwner->VisibleRestore());
-    ItemMove->SetVisible(true);
-    ItemSize->SetVisible(VisibleSize());
-    ItemMinimize->SetVisible(FOwner->VisibleMin());
-    ItemMaximize->SetVisible(FOwner->VisibleMax());
-    ItemClose->SetVisible(FOwner->VisibleClose());
-    ItemRestore->SetEnabled(FOwner->EnabledRestore());
-    ItemMove->SetEnabled(EnabledMove());
-    ItemSize->SetEnabled(EnabledSize());
-    ItemMinimize->SetEnabled(FOwner->EnabledMin());
-    ItemMaximize->SetEnabled(FOwner->EnabledMax());
-    ItemClose->SetEnabled(true);
-}
-
-bool TkvSystemMenu::VisibleClose()
-{
-    return FOwner && FOwner->VisibleClose();
-}
-
-bool TkvSystemMenu::EnabledMove()
-{
-    return FOwner && !FOwner->Zoomed();
-}
-
-bool TkvSystemMenu::EnabledSize()
-{
-    return FOwner && FOwner->BorderStyle != kvbsSingle && !FOwner->Iconic();
-}
-
-bool TkvSystemMenu::VisibleSize()
-{
-    if (!FOwner)
-        return false;
-    const TkvBorderStyle bs = FOwner->BorderStyle;
-    return bs != kvbsDialog && bs != kvbsNone && bs != kvbsToolWindow;
-}
-
-void TkvSystemMenu::SysCommand(WPARAM Command)
-{
-    if (FOwner && FOwner->CtrlHandle)
-        ::SendMessageW(FOwner->CtrlHandle, WM_SYSCOMMAND, Command, 0);
-}
-
-void TkvSystemMenu::RestoreClick(TObject*)
-{
-    SysCommand(SC_RESTORE);
-    UpdateItems();
-}
-
-void TkvSystemMenu::MoveClick(TObject*)
-{
-    SysCommand(SC_MOVE);
-}
-
-void TkvSystemMenu::SizeClick(TObject*)
-{
-    SysCommand(SC_SIZE);
-}
-
-void TkvSystemMenu::MinClick(TObject*)
-{
-    SysCommand(SC_MINIMIZE);
-}
-
-void TkvSystemMenu::MaxClick(TObject*)
-{
-    SysCommand(SC_MAXIMIZE);
-    UpdateItems();
-}
-
-void TkvSystemMenu::CloseClick(TObject*)
-{
-    SysCommand(SC_CLOSE);
+    TsSysMenuState st;
+    st.VisibleClose = VisibleClose();
+    st.VisibleMax = VisibleMax();
+    st.VisibleMin = VisibleMin();
+    st.VisibleRestore = VisibleRestore();
+    st.VisibleSize = BorderStyle != kvbsDialog && BorderStyle != kvbsNone && BorderStyle != kvbsToolWindow;
+    st.EnabledMax = EnabledMax();
+    st.EnabledMin = EnabledMin();
+    st.EnabledRestore = EnabledRestore();
+    st.EnabledMove = !Zoomed();
+    st.EnabledSize = BorderStyle != kvbsSingle && !Iconic();
+    return st;
 }

@@ -8,8 +8,8 @@
 // from the skin's transparent corners.  With the manager's extended
 // borders a border window (TkvBorderForm) behind the dialog shows the
 // image with the skin's shadow and wide frame, and the dialog's region
-// leaves out the system frame.  The geometry is the skinned frame's own
-// (TsFrameMetrics), fed with the dialog's facts.
+// leaves out the system frame.  The frame's facts, metrics, region and
+// system menu are the skinned frame's (TsSkinnedFrame), as a form's are.
 //
 // Part of unit kvDials; the creation hook makes it through TkvProvider.
 //   kvDials_Dialog.cpp       creation, state queries, the window procedure,
@@ -26,6 +26,7 @@
 #include "skin/core/sVclUtils_Anim.h"
 #include "skin/forms/sSkinProvider_ExBorders.h"
 #include "skin/forms/sSkinProvider_Metrics.h"
+#include "skin/forms/sSkinProvider_SkinnedFrame.h"
 #include "skin/forms/sSkinProvider_SysMenu.h"
 #include "skin/forms/sSkinProvider_Title.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
@@ -42,43 +43,6 @@ enum TkvBorderStyle { kvbsDialog, kvbsSingle, kvbsNone, kvbsSizeable, kvbsToolWi
 TkvBorderStyle DialogBorderStyle(DWORD Style);
 // The form border style that has the same frame.
 TFormBorderStyle FormBorderStyleOf(TkvBorderStyle Style);
-
-// The dialog's system menu: Restore, Move, Size, Minimize, Maximize, a
-// separator and Close, shown and enabled as the dialog allows.
-class TkvSystemMenu : public TsCustomSysMenu {
-    KV_CLASS(TkvSystemMenu)
-public:
-    explicit TkvSystemMenu(TComponent* AOwner);
-
-    void UpdateItems();
-    bool VisibleClose() override;
-    bool VisibleMax() override { return false; }
-    bool VisibleMin() override { return false; }
-    bool EnabledMax() override { return false; }
-    bool EnabledMin() override { return false; }
-    bool EnabledRestore() override { return false; }
-    bool EnabledMove();
-    bool EnabledSize();
-    bool VisibleSize();
-
-    TkvDialogWnd* FOwner = nullptr;
-    TMenuItem* ItemRestore = nullptr;
-    TMenuItem* ItemMove = nullptr;
-    TMenuItem* ItemSize = nullptr;
-    TMenuItem* ItemMinimize = nullptr;
-    TMenuItem* ItemMaximize = nullptr;
-    TMenuItem* ItemClose = nullptr;
-
-private:
-    TMenuItem* NewDialogMenuItem(const UnicodeString& Caption, const wchar_t* Name, void (TkvSystemMenu::*Click)(TObject*));
-    void SysCommand(WPARAM Command);
-    void RestoreClick(TObject* Sender);
-    void MoveClick(TObject* Sender);
-    void SizeClick(TObject* Sender);
-    void MinClick(TObject* Sender);
-    void MaxClick(TObject* Sender);
-    void CloseClick(TObject* Sender);
-};
 
 class TkvDialogWnd : public TkvScrollWnd, public TsAnimShowSeam, public TkvFrameOwner {
     KV_CLASS(TkvDialogWnd)
@@ -101,7 +65,7 @@ public:
     // The border window of a visible dialog placed behind it and shown
     // again (Redraw: its picture sent again even when the size stayed).
     void UpdateExBordersPos(bool Redraw);
-    void KillAnimations();
+    void KillAnimations() override;
 
     // --- state queries (from the styles InitParams read)
     bool VisibleClose() const;
@@ -118,21 +82,22 @@ public:
     bool Zoomed() const;
 
     // --- geometry: the skinned frame's metrics fed with the dialog's facts
-    TsFrameFacts FrameFacts() const;
-    TsFrameMetrics Metrics() const { return TsFrameMetrics(FrameFacts()); }
-    int CaptionHeight(bool CheckSkin) const;
-    int HeaderHeight() const;
-    int BorderHeight() const;
-    int OffsetX() const;
-    int OffsetY() const;
+    TsSkinnedFrame& Frame() { return FFrame; }
+    TsFrameMetrics Metrics() { return FFrame.Metrics(); }
+    int CaptionHeight(bool CheckSkin) { return FFrame.Current().CaptionHeight(CheckSkin); }
+    int HeaderHeight() { return FFrame.Current().HeaderHeight(); }
+    int BorderHeight() { return FFrame.Current().SysBorderHeight(true); }
+    int OffsetX() { return FFrame.Current().OffsetX(); }
+    int OffsetY() { return FFrame.Current().OffsetY(); }
     // The skin's shadow around the image while a border window exists.
-    TRect ShadowSize() const;
+    TRect ShadowSize() const { return FFrame.ShadowSize(); }
+    TsSystemMenu* SystemMenu() const { return FFrame.SystemMenu(); }
 
     // --- hit test and mouse
     // The caption button, icon or sizing border under the cursor (the
     // button becomes hot); 0 where the dialog's own procedure answers.
     int HTProcess(TMessage& Message);
-    void SetHotHT(int i, bool Repaint = true);
+    void SetHotHT(int i, bool Repaint = true) override;
     void SetPressedHT(int i);
     void RepaintButton(int i);
     // A screen point relative to the window's top-left.
@@ -141,7 +106,7 @@ public:
     TsCaptionButton* ButtonByCode(int HitCode);
 
     // --- painting (kvDials_DialogPaint.cpp)
-    void PaintAll();
+    void PaintAll() override;
     void PaintForm(HDC DC, bool SendUpdated);
     void PaintCaption(HDC DC);
     void PaintBorderIcons();
@@ -151,7 +116,6 @@ public:
     void Kv_WMPaint(TMessage& Msg);
     void Kv_WMNCPaint(TMessage& Message);
     void FillArOR();
-    HRGN GetRgnFromArOR(int X, int Y);
     void UpdateRgn(bool Repaint);
 
     // --- the show animation's view of the dialog (kvDials_DialogPaint.cpp)
@@ -163,57 +127,44 @@ public:
     TPoint BorderOffset() override;
     void ShowEnded(int MaxTransparency) override;
 
-    // --- what the caption buttons' fades ask of the dialog (kvDials_DialogPaint.cpp)
+    // --- what the skinned frame asks of the dialog
     HWND FrameHandle() override { return CtrlHandle; }
     TsCommonData* FrameSkinData() override { return SkinData; }
-    TkvBorderForm* FrameBorderForm() override { return BorderForm; }
-    TsCustomSysMenu* FrameSysMenu() override;
-    TRect FrameShadowSize() override { return ShadowSize(); }
-    TPoint FrameImageOrigin() override { return Metrics().ImageOrigin(); }
-    int FrameSysBorderWidth() override { return Metrics().SysBorderWidth(false); }
-    void FramePaintAll() override { PaintAll(); }
-    void FrameKillAnimations() override { KillAnimations(); }
-    void FrameSetHotHT(int HitCode) override { SetHotHT(HitCode, true); }
-    TsCaptionButton* FrameButton(int HitCode) override { return ButtonByCode(HitCode); }
+    TkvBorderForm* FrameBorderForm() override { return BorderForm.get(); }
+    void ReadFrameFacts(TsFrameFacts& F) override;
+    TsSysMenuState SysMenuState() override;
     int FrameButtonFace(int HitCode) override;
     void FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* Dst) override;
-    void FrameButtonGlyph(int HitCode, TBitmap* Dst, bool Pressed) override;
-    TsFrameMetrics FrameMetrics() override { return Metrics(); }
     void FrameDoubleClick(int HitCode) override { CaptionDoubleClick(HitCode); }
-    BYTE FrameAlpha() override { return 255; }
-    TRect FrameClientHole() override { return TRect(); }
-    bool FrameReady() override { return !Destroyed && ::IsWindow(CtrlHandle); }
-    bool FrameModal() override { return false; }
 
     // --- fields
-    std::vector<TRect> ArOR;
     int CurrentHT = 0;
     bool FFormActive = true;
     bool FWMPaintForbidden = false;
     int FCaptionSkinIndex = -1;
     bool Initialized = false;
-    TkvBorderForm* BorderForm = nullptr;
+    TOwned<TkvBorderForm> BorderForm;
     TsCaptionButton ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
-    TBitmap* TitleGlyph = nullptr;
+    TOwned<TBitmap> TitleGlyph;
     HICON TitleIcon = nullptr;
-    TFont* TitleFont = nullptr;
+    TOwned<TFont> TitleFont;
     DWORD dwStyle = 0, dwExStyle = 0;
     bool RgnChanged = true;
     TkvBorderStyle BorderStyle = kvbsSingle;
-    TBitmap* TitleBG = nullptr;
+    TOwned<TBitmap> TitleBG;
     // The strip behind the caption buttons as the last rebuild left it,
     // aligned with the image's right edge: a button's new state is drawn
     // on it.
-    TBitmap* TempBmp = nullptr;
-    TkvSystemMenu* SystemMenu = nullptr;
+    TOwned<TBitmap> TempBmp;
     TkvProvider* Provider = nullptr;
     // The brush answered to WM_CTLCOLORDLG, kept while its colour holds.
     GdiObject<HBRUSH> FDlgBrush;
     TColor FDlgBrushColor = clNone;
     // The glow mask of the caption text, kept between rebuilds.
-    TBitmap* FGlow = nullptr;
+    TOwned<TBitmap> FGlow;
 
 private:
+    TsSkinnedFrame FFrame{*this};
     bool FSysMenuTaken = false; // InitParams took WS_SYSMENU away
     int FPlaceLeft = -1, FPlaceTop = -1;
     bool FPlacePending = false;

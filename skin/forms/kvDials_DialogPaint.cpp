@@ -22,41 +22,17 @@ namespace {
 
 // DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER
 constexpr UINT CaptionFlags = 0x8824;
-// A window that answers this message's WParam keeps its own region.
-constexpr UINT KV_OWN_REGION_MSG = 0xBC4D;
-constexpr WPARAM KV_OWN_REGION = 16802;
 
 HDC DCOf(TBitmap* Bmp)
 {
     return Bmp->Canvas()->Handle();
 }
 
-// One frame of a skin image: side by side over two rows (picture and mask)
-// when the image has its own bitmap.
-TSize FaceSize(const TsSkinManager* Manager, int MaskIndex)
-{
-    if (!Manager || !Manager->IsValidImgIndex(MaskIndex))
-        return {0, 0};
-    const TsMaskData& md = Manager->ma[std::size_t(MaskIndex)];
-    if (md.Bmp)
-        return {md.ImageCount > 0 ? md.Bmp->Width() / md.ImageCount : 0, md.Bmp->Height() / 2};
-    return {WidthOfImage(md), HeightOfImage(md)};
-}
-
 // The width a visible button takes: its face's, 21 when the skin has none.
 int ButtonWidth(const TsSkinManager* Manager, int MaskIndex)
 {
-    const int w = FaceSize(Manager, MaskIndex).cx;
+    const int w = FrameFaceSize(Manager, MaskIndex).cx;
     return w > 0 ? w : 21;
-}
-
-void PlaceButton(TsCaptionButton& Btn, const TRect& R)
-{
-    Btn.Rect = R;
-    if (R.IsEmpty())
-        Btn.State = -1;
-    else if (Btn.State < 0)
-        Btn.State = 0;
 }
 
 } // namespace
@@ -64,40 +40,11 @@ void PlaceButton(TsCaptionButton& Btn, const TRect& R)
 // ---------------------------------------------------------------------------
 // Geometry.
 
-TsFrameFacts TkvDialogWnd::FrameFacts() const
+// What the skinned frame cannot read off the window itself.
+void TkvDialogWnd::ReadFrameFacts(TsFrameFacts& f)
 {
-    TsFrameFacts f;
-    RECT w, c;
-    ::GetWindowRect(CtrlHandle, &w);
-    ::GetClientRect(CtrlHandle, &c);
-    f.Width = int(w.right - w.left);
-    f.Height = int(w.bottom - w.top);
-    f.ClientWidth = int(c.right);
-    f.ClientHeight = int(c.bottom);
-    f.Style = DWORD(::GetWindowLongW(CtrlHandle, GWL_STYLE));
     f.BorderStyle = FormBorderStyleOf(BorderStyle);
-    f.Iconic = Iconic();
-    f.Zoomed = Zoomed();
-    f.BorderForm = BorderForm != nullptr;
-    f.Shadow = ShadowSize();
-    f.CxFrame = ::GetSystemMetrics(SM_CXFRAME);
-    f.CxDlgFrame = ::GetSystemMetrics(SM_CXDLGFRAME);
-    f.CyCaption = ::GetSystemMetrics(SM_CYCAPTION);
-    f.CySmCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
-    f.CyMenu = ::GetSystemMetrics(SM_CYMENU);
     TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
-    if (sm && sm->SkinData) {
-        const TsSkinData* sd = sm->SkinData;
-        f.ExBorderWidth = sd->ExBorderWidth;
-        f.ExTitleHeight = sd->ExTitleHeight;
-        f.ExMaxHeight = sd->ExMaxHeight;
-        f.ExCenterOffs = sd->ExCenterOffs;
-        f.ExDrawMode = sd->ExDrawMode;
-        f.BILeftMargin = sd->BILeftMargin;
-        f.BIRightMargin = sd->BIRightMargin;
-        f.BISpacing = sd->BISpacing;
-        f.BIVAlign = sd->BIVAlign;
-    }
     f.VisibleClose = VisibleClose();
     f.VisibleMax = VisibleMax();
     f.VisibleMin = VisibleMin();
@@ -107,11 +54,11 @@ TsFrameFacts TkvDialogWnd::FrameFacts() const
     f.EnabledRestore = EnabledRestore();
     // A close button without a face is not placed; the others keep their
     // room (and their hit test) without one.
-    f.CloseWidth = FaceSize(sm, ButtonClose.ImageIndex).cx;
+    f.CloseWidth = FrameFaceSize(sm, ButtonClose.ImageIndex).cx;
     f.MaxWidth = ButtonWidth(sm, ButtonMax.ImageIndex);
     f.MinWidth = ButtonWidth(sm, ButtonMin.ImageIndex);
     f.HelpWidth = ButtonWidth(sm, ButtonHelp.ImageIndex);
-    const TSize close = FaceSize(sm, ButtonClose.ImageIndex);
+    const TSize close = FrameFaceSize(sm, ButtonClose.ImageIndex);
     f.ButtonHeight = close.cy > 0 ? close.cy : 21;
     const bool big = BorderStyle == kvbsSingle || BorderStyle == kvbsSizeable;
     f.BigButtons = big || (sm && ButtonClose.ImageIndex >= 0 &&
@@ -121,38 +68,6 @@ TsFrameFacts TkvDialogWnd::FrameFacts() const
     f.TitleIconWidth = ::GetSystemMetrics(SM_CXSMICON);
     f.TitleIconHeight = ::GetSystemMetrics(SM_CYSMICON);
     f.CaptionFrame = FCaptionSkinIndex >= 0;
-    return f;
-}
-
-TRect TkvDialogWnd::ShadowSize() const
-{
-    TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
-    return BorderForm && sm ? sm->FormShadowSize : TRect();
-}
-
-int TkvDialogWnd::CaptionHeight(bool CheckSkin) const
-{
-    return Metrics().CaptionHeight(CheckSkin);
-}
-
-int TkvDialogWnd::HeaderHeight() const
-{
-    return Metrics().HeaderHeight();
-}
-
-int TkvDialogWnd::BorderHeight() const
-{
-    return Metrics().SysBorderHeight(true);
-}
-
-int TkvDialogWnd::OffsetX() const
-{
-    return Metrics().OffsetX();
-}
-
-int TkvDialogWnd::OffsetY() const
-{
-    return Metrics().OffsetY();
 }
 
 // ---------------------------------------------------------------------------
@@ -178,8 +93,10 @@ void TkvDialogWnd::UpdateIconsIndexes()
             ButtonHelp.ImageIndex = mask(s_BiconHelp);
         for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
             b->HaveAlignment = false;
-        if (sm->IsValidImgIndex(ButtonClose.ImageIndex))
+        if (sm->IsValidImgIndex(ButtonClose.ImageIndex)) {
+            FFrame.FactsChanged();
             return;
+        }
     }
     const int alone = mask(s_BiCloseAlone);
     const bool others = VisibleMax() || VisibleMin();
@@ -189,6 +106,7 @@ void TkvDialogWnd::UpdateIconsIndexes()
     ButtonHelp.ImageIndex = mask(s_BiconHelp);
     for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
         b->HaveAlignment = true;
+    FFrame.FactsChanged();
 }
 
 // The face a button shows now, and whether it is drawn disabled.
@@ -237,12 +155,12 @@ void TkvDialogWnd::PrepareTitleGlyph()
         return;
     const int w = ::GetSystemMetrics(SM_CXSMICON), h = ::GetSystemMetrics(SM_CYSMICON);
     if (!TitleGlyph)
-        TitleGlyph = new TBitmap;
+        TitleGlyph.reset(new TBitmap);
     TitleGlyph->SetPixelFormat(pf24bit);
     TitleGlyph->SetSize(w, h);
-    FillDC(DCOf(TitleGlyph), TRect(0, 0, w, h), TColor(0xFF00FF));
+    FillDC(DCOf(TitleGlyph.get()), TRect(0, 0, w, h), TColor(0xFF00FF));
     if (auto copy = static_cast<HICON>(::CopyImage(icon, IMAGE_ICON, w, h, LR_COPYFROMRESOURCE))) {
-        ::DrawIconEx(DCOf(TitleGlyph), 0, 0, copy, w, h, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(DCOf(TitleGlyph.get()), 0, 0, copy, w, h, 0, nullptr, DI_NORMAL);
         ::DestroyIcon(copy);
     }
 }
@@ -389,10 +307,10 @@ void TkvDialogWnd::MakeTitleBG()
     if (!cache)
         return;
     const TsFrameMetrics m = Metrics();
-    TitleBG = new TBitmap;
+    TitleBG.reset(new TBitmap);
     TitleBG->SetPixelFormat(pf24bit);
     TitleBG->SetSize(cache->Width(), m.TitleBottom());
-    ::BitBlt(DCOf(TitleBG), 0, 0, TitleBG->Width(), TitleBG->Height(), DCOf(cache), 0, 0, SRCCOPY);
+    ::BitBlt(DCOf(TitleBG.get()), 0, 0, TitleBG->Width(), TitleBG->Height(), DCOf(cache), 0, 0, SRCCOPY);
 }
 
 // The title's strip behind the caption buttons before they are drawn,
@@ -406,12 +324,12 @@ void TkvDialogWnd::SaveBGForBtns()
     // The image's format: a fade over a border window takes its alpha from here.
     TempBmp->SetPixelFormat(cache->PixelFormat());
     TempBmp->SetSize(w, h);
-    ::BitBlt(DCOf(TempBmp), 0, 0, w, h, DCOf(cache), cache->Width() - w, 0, SRCCOPY);
+    ::BitBlt(DCOf(TempBmp.get()), 0, 0, w, h, DCOf(cache), cache->Width() - w, 0, SRCCOPY);
 }
 
 void TkvDialogWnd::PlaceDialogButton(TsCaptionButton& Btn, const TRect& R, int Mask, bool Enabled)
 {
-    PlaceButton(Btn, R);
+    Btn.Place(R);
     TsSkinManager* sm = SkinData->GetSkinManager();
     TBitmap* cache = SkinData->FCacheBmp;
     if (R.IsEmpty() || !sm->IsValidImgIndex(Mask))
@@ -450,7 +368,7 @@ void TkvDialogWnd::RepaintButton(int i)
     if (b && b->State >= 0 && sm && (sm->AllowGlowing() || BorderForm)) {
         // The image keeps the button's normal face; the fade shows the new one over it.
         if (!b->Rect.IsEmpty() && ::IsWindowVisible(CtrlHandle))
-            StartSBAnimation(b, b->State, b->State == 2 ? 1 : 10, b->State != 0, this);
+            StartSBAnimation(b, b->State, b->State == 2 ? 1 : 10, b->State != 0, &FFrame);
         return;
     }
     if (!b || b->State < 0 || b->Rect.IsEmpty() || !cache || !sm || TempBmp->Empty())
@@ -460,7 +378,7 @@ void TkvDialogWnd::RepaintButton(int i)
         return;
     const TRect& r = b->Rect;
     const int dx = cache->Width() - TempBmp->Width();
-    ::BitBlt(DCOf(cache), r.left, r.top, r.Width(), r.Height(), DCOf(TempBmp), r.left - dx, r.top, SRCCOPY);
+    ::BitBlt(DCOf(cache), r.left, r.top, r.Width(), r.Height(), DCOf(TempBmp.get()), r.left - dx, r.top, SRCCOPY);
     bool disabled;
     const int face = FaceOf(i, disabled);
     if (sm->IsValidImgIndex(face)) {
@@ -568,60 +486,23 @@ void TkvDialogWnd::Kv_WMNCPaint(TMessage& Message)
 
 void TkvDialogWnd::FillArOR()
 {
-    ArOR.clear();
-    TsSkinManager* sm = SkinData->GetSkinManager();
-    if (!sm)
-        return;
     InitCtrlData(this);
-    const int bi = SkinData->BorderIndex;
-    if (sm->IsValidImgIndex(bi)) {
-        const TsMaskData& md = sm->ma[std::size_t(bi)];
-        AddRgn(ArOR, WndSize.cx, md, 0, false);
-        AddRgn(ArOR, WndSize.cx, md, WndSize.cy - md.WB, true);
-    }
-    const int title = sm->GetSkinIndex(s_FormTitle);
-    if (sm->IsValidSkinIndex(title)) {
-        const int tm = sm->GetMaskIndex(title, s_FormTitle, s_BordersMask);
-        if (sm->IsValidImgIndex(tm))
-            AddRgn(ArOR, WndSize.cx, sm->ma[std::size_t(tm)], 0, false);
-    }
-}
-
-HRGN TkvDialogWnd::GetRgnFromArOR(int X, int Y)
-{
-    HRGN rgn = ::CreateRectRgn(X, Y, X + WndSize.cx, Y + WndSize.cy);
-    for (const TRect& r : ArOR) {
-        HRGN cut = ::CreateRectRgn(X + r.left, Y + r.top, X + r.right, Y + r.bottom);
-        ::CombineRgn(rgn, rgn, cut, RGN_DIFF);
-        ::DeleteObject(cut);
-    }
-    return rgn;
+    TsSkinManager* sm = SkinData->GetSkinManager();
+    FFrame.FillArOR(sm ? sm->GetSkinIndex(s_FormTitle) : -1, s_FormTitle);
 }
 
 void TkvDialogWnd::UpdateRgn(bool Repaint)
 {
     if (BorderStyle == kvbsNone && !Iconic())
         return;
-    if (::SendMessageW(CtrlHandle, KV_OWN_REGION_MSG, KV_OWN_REGION, 0) == LRESULT(KV_OWN_REGION))
+    if (KeepsOwnRegion(CtrlHandle))
         return;
     InUpdateRgn = true;
-    // The system owns the region once it is set; a refused one is ours to free.
-    HRGN rgn;
-    if (BorderForm) {
-        // The border window shows the frame and title.
-        const TRect r = Metrics().ExBorderRegion();
-        rgn = ::CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    } else {
-        rgn = GetRgnFromArOR(0, 0);
-    }
-    if (!::SetWindowRgn(CtrlHandle, rgn, Repaint ? TRUE : FALSE)) {
-        ::DeleteObject(rgn);
+    // The border window shows the frame and title when there is one.
+    // Without a repaint no non-client paint follows to clear the flag: left
+    // set, it would keep every dialog from updating its region.
+    if (!FFrame.SetRegion(FFrame.WindowRegion(false), Repaint) || !Repaint)
         InUpdateRgn = false;
-    } else if (!Repaint) {
-        // No non-client paint follows to clear the flag: left set, it would
-        // keep every dialog from updating its region.
-        InUpdateRgn = false;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -668,11 +549,6 @@ void TkvDialogWnd::ShowEnded(int MaxTransparency)
 // ---------------------------------------------------------------------------
 // What the caption buttons' fades ask of the dialog.
 
-TsCustomSysMenu* TkvDialogWnd::FrameSysMenu()
-{
-    return SystemMenu;
-}
-
 int TkvDialogWnd::FrameButtonFace(int HitCode)
 {
     bool disabled = false;
@@ -687,16 +563,8 @@ void TkvDialogWnd::FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* Ds
         return;
     const TRect& r = Btn.Rect;
     if (TempBmp && !TempBmp->Empty())
-        ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(TempBmp), r.left - (cache->Width() - TempBmp->Width()),
+        ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(TempBmp.get()), r.left - (cache->Width() - TempBmp->Width()),
                  r.top, SRCCOPY);
     else
         ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(cache), r.left, r.top, SRCCOPY);
-}
-
-void TkvDialogWnd::FrameButtonGlyph(int HitCode, TBitmap* Dst, bool Pressed)
-{
-    // A dialog has no title buttons of its own.
-    (void)HitCode;
-    (void)Dst;
-    (void)Pressed;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skin/core/kvWndMethodHook.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinProps.h"
@@ -42,21 +43,21 @@ TsFrameAdapter::TsFrameAdapter(TComponent* AOwner) : TComponent(AOwner)
     auto* frame = dynamic_cast<TFrame*>(AOwner);
     if (!frame)
         throw Exception(kvs_FrameAdapterError1);
-    FCommonData = new TsCommonData(this, true);
+    FCommonData.reset(new TsCommonData(this, true));
     if (FCommonData->SkinSection().empty() || FCommonData->SkinSection() == UnicodeString(ClassName()))
         FCommonData->SetSkinSection(s_GroupBox);
     FCommonData->COC = COC_TsFrameAdapter;
     Frame = frame;
     FCommonData->FOwnerControl = Frame;
-    OldWndProc = Frame->WindowProc;
-    Frame->WindowProc = Bind(this, &TsFrameAdapter::NewWndProc);
+    FHook = new TkvWndMethodHook(Frame, Bind(this, &TsFrameAdapter::NewWndProc));
+    OldWndProc = FHook->Old();
 }
 
 TsFrameAdapter::~TsFrameAdapter()
 {
     FreeAndNil(ListSW);
-    if (Hooked())
-        Frame->WindowProc = OldWndProc;
+    // A method put in front of the adapter since keeps its place.
+    TkvWndMethodHook::Release(FHook);
     Frame = nullptr;
     FreeAndNil(FCommonData);
 }
@@ -131,7 +132,7 @@ void TsFrameAdapter::NewWndProc(TMessage& Message)
     }
     if (Message.Msg == SM_KORVEXCMD) {
         if (!SkinnedCommand(Message))
-            CommonWndProc(Message, FCommonData);
+            CommonWndProc(Message, FCommonData.get());
         return;
     }
     SkinnedMessage(Message);
@@ -145,14 +146,14 @@ bool TsFrameAdapter::Command(TMessage& Message)
         if (!ManagerOf(Message.LParam))
             return false;
         Broadcast(Message);
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         HookPopups();
         return true;
     case SMC_SKIN_REMOVE:
         if (!ManagerOf(Message.LParam))
             return false;
         FreeAndNil(ListSW);
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         Broadcast(Message);
         if (Frame->HandleAllocated()) {
             ::SetWindowPos(Frame->Handle(), nullptr, 0, 0, 0, 0,
@@ -163,12 +164,12 @@ bool TsFrameAdapter::Command(TMessage& Message)
     case SMC_SKIN_REFRESH:
         if (!ManagerOf(Message.LParam))
             return false;
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         FCommonData->UpdateIndexes();
         Broadcast(Message);
         if (Frame->HandleAllocated())
             ::RedrawWindow(Frame->Handle(), nullptr, nullptr, RedrawAll);
-        RefreshScrolls(FCommonData, ListSW);
+        RefreshScrolls(FCommonData.get(), ListSW);
         return true;
     case SMC_IS_SKINNED:
         Message.Result = 1;
@@ -180,7 +181,7 @@ bool TsFrameAdapter::Command(TMessage& Message)
         Message.Result = FCommonData->SkinIndex + 1;
         return true;
     case SMC_GET_BG_INFO:
-        InitBGInfo(FCommonData, reinterpret_cast<PkvBGInfo>(Message.LParam), 0);
+        InitBGInfo(FCommonData.get(), reinterpret_cast<PkvBGInfo>(Message.LParam), 0);
         return true;
     case SMC_SCROLL_BEGIN:
         if (ScrollRedrawHeld())
@@ -228,7 +229,7 @@ bool TsFrameAdapter::SkinnedCommand(TMessage& Message)
         Message.Result = !(FCommonData->CtrlSkinState & CSS_NOCACHE) && FCommonData->FUpdating ? 1 : 0;
         return true;
     case SMC_BG_MAY_CHANGE:
-        if (BgIsTransparent(FCommonData))
+        if (BgIsTransparent(FCommonData.get()))
             FCommonData->BGChanged = true;
         return true;
     case SMC_GET_TEXTURED: {
@@ -255,8 +256,8 @@ bool TsFrameAdapter::SkinnedCommand(TMessage& Message)
 void TsFrameAdapter::AnswerBGColor(TMessage& Message)
 {
     TsSkinManager* sm = FCommonData->GetSkinManager();
-    if (IsCached(FCommonData) || !sm->IsValidSkinIndex(FCommonData->SkinIndex)) {
-        Message.Result = LRESULT(GetBGColor(FCommonData, 0));
+    if (IsCached(FCommonData.get()) || !sm->IsValidSkinIndex(FCommonData->SkinIndex)) {
+        Message.Result = LRESULT(GetBGColor(FCommonData.get(), 0));
         return;
     }
     const TsGeneralData& gd = sm->gd[std::size_t(FCommonData->SkinIndex)];
@@ -321,7 +322,7 @@ void TsFrameAdapter::SkinnedMessage(TMessage& Message)
         return;
     case CM_SHOWINGCHANGED_MSG:
         OldWndProc(Message);
-        RefreshScrolls(FCommonData, ListSW);
+        RefreshScrolls(FCommonData.get(), ListSW);
         if (TsSkinManager* sm = FCommonData->GetSkinManager(); sm && sm->SkinningRules().Contains(srThirdParty))
             AddToAdapter(Frame);
         return;
@@ -355,7 +356,7 @@ bool TsFrameAdapter::ParentNotify(TMessage& Message)
             AddToAdapter(Frame);
     }
     OldWndProc(Message);
-    UpdateScrolls(ListSW, false);
+    UpdateScrolls(ListSW.get(), false);
     return true;
 }
 
@@ -383,7 +384,7 @@ void TsFrameAdapter::EraseBkgnd(TMessage& Message)
     if (InAnimationProcess)
         return;
     FCommonData->SetUpdating(FCommonData->GetUpdating());
-    if (!FCommonData->FUpdating && (!IsCached(FCommonData) || !FCommonData->BGChanged))
+    if (!FCommonData->FUpdating && (!IsCached(FCommonData.get()) || !FCommonData->BGChanged))
         OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
 }
 
@@ -397,23 +398,23 @@ void TsFrameAdapter::Print(TMessage& Message)
     const HDC dc = reinterpret_cast<HDC>(Message.WParam);
     Message.Result = 0;
     // The picture goes into the context asked for, not into the window.
-    if (IsCached(FCommonData) || !dc || (InAnimationProcess && dc != kvPrintDC))
+    if (IsCached(FCommonData.get()) || !dc || (InAnimationProcess && dc != kvPrintDC))
         OurPaintHandler(dc);
     else
         PaintUncached(dc);
     if (ListSW)
-        Kv_NCPaint(ListSW, Frame->Handle(), 0, 0, -1, dc);
+        Kv_NCPaint(ListSW.get(), Frame->Handle(), 0, 0, -1, dc);
 }
 
 void TsFrameAdapter::KV_WMPaint(HDC DC)
 {
-    if (!Frame->ComponentState().Contains(csDestroying) && Frame->Parent() && !IsCached(FCommonData))
+    if (!Frame->ComponentState().Contains(csDestroying) && Frame->Parent() && !IsCached(FCommonData.get()))
         ::InvalidateRect(Frame->Handle(), nullptr, TRUE);
     PAINTSTRUCT ps;
     ::BeginPaint(Frame->Handle(), &ps);
     const HDC dc = DC ? DC : ::GetDC(Frame->Handle());
     const int saved = ::SaveDC(dc);
-    if (IsCached(FCommonData)) {
+    if (IsCached(FCommonData.get())) {
         FCommonData->SetUpdating(FCommonData->GetUpdating());
         if (!FCommonData->FUpdating)
             OurPaintHandler(dc);
@@ -429,14 +430,14 @@ void TsFrameAdapter::OurPaintHandler(HDC DC)
     if (!DC || (InAnimationProcess && DC != kvPrintDC))
         return;
     const TRect all(0, 0, Frame->Width(), Frame->Height());
-    if (IsCached(FCommonData)) {
+    if (IsCached(FCommonData.get())) {
         const int saved = ::SaveDC(DC);
         FCommonData->SetUpdating(FCommonData->GetUpdating());
         if (!FCommonData->FUpdating) {
             const bool changed = FCommonData->BGChanged;
             if (changed && !FCommonData->UrgentPainting)
                 PrepareCache();
-            CopyWinControlCache(Frame, FCommonData, all, all, DC, false);
+            CopyWinControlCache(Frame, FCommonData.get(), all, all, DC, false);
             PaintControls(DC, Frame, changed, TPoint(0, 0));
             SetParentUpdated(Frame);
         }
@@ -457,13 +458,13 @@ void TsFrameAdapter::OurPaintHandler(HDC DC)
 void TsFrameAdapter::PaintUncached(HDC DC)
 {
     const TRect all(0, 0, Frame->Width(), Frame->Height());
-    const int w = SkinBorderMaxWidth(FCommonData);
+    const int w = SkinBorderMaxWidth(FCommonData.get());
     const int saved = ::SaveDC(DC);
     ExcludeControls(DC, Frame, kvtGraphic, 0, 0);
-    const TColor color = GetBGColor(FCommonData, 0);
+    const TColor color = GetBGColor(FCommonData.get(), 0);
     if (w > 0) {
         TBitmap border(all.Width(), all.Height(), pf24bit);
-        PaintBorderFast(border.Canvas()->Handle(), all, w, FCommonData, 0);
+        PaintBorderFast(border.Canvas()->Handle(), all, w, FCommonData.get(), 0);
         FillDC(DC, all, color);
         ::RestoreDC(DC, saved);
         BitBltBorder(DC, 0, 0, all.Width(), all.Height(), border.Canvas()->Handle(), 0, 0, w);
@@ -476,11 +477,11 @@ void TsFrameAdapter::PaintUncached(HDC DC)
 
 void TsFrameAdapter::PrepareCache()
 {
-    if (IsCached(FCommonData)) {
+    if (IsCached(FCommonData.get())) {
         FCommonData->InitCacheBmp();
         FCommonData->FCacheBmp->SetSize(Frame->Width(), Frame->Height());
         FCommonData->FCacheBmp->Canvas()->SetFont(Frame->Font());
-        PaintItem(FCommonData, GetParentCache(FCommonData), false, 0, TRect(0, 0, Frame->Width(), Frame->Height()),
+        PaintItem(FCommonData.get(), GetParentCache(FCommonData.get()), false, 0, TRect(0, 0, Frame->Width(), Frame->Height()),
                   TPoint(Frame->Left(), Frame->Top()), FCommonData->FCacheBmp, false);
     }
     FCommonData->BGChanged = false;

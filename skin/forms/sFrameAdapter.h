@@ -12,6 +12,7 @@
 #include "skin/core/sCommonData.h"
 
 class TkvScrollWnd;
+class TkvWndMethodHook;
 
 // Class-of-control code of a frame adapter's skin data.
 constexpr int COC_TsFrameAdapter = 226;
@@ -32,15 +33,17 @@ public:
     void OurPaintHandler(HDC DC);
     void PrepareCache();
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
 
-    TsCommonData* FCommonData = nullptr;
+    TOwned<TsCommonData> FCommonData;
     TFrame* Frame = nullptr;
     TWndMethod OldWndProc;
-    TkvScrollWnd* ListSW = nullptr;
+    TOwned<TkvScrollWnd> ListSW;
 
 private:
-    bool Hooked() const { return Frame && OldWndProc.Assigned(); }
+    // Puts NewWndProc in front of the frame's WindowProc.
+    TkvWndMethodHook* FHook = nullptr;
+    bool Hooked() const { return Frame && FHook; }
     bool ManagerOf(LPARAM LParam) const;
     void Broadcast(TMessage& Message);
     void HookPopups();

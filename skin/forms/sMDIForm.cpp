@@ -31,7 +31,7 @@ void TsMDIForm::RefreshMDIScrolls()
     TsCommonData* sd = SkinProvider ? SkinProvider->SkinData() : nullptr;
     if (!sd || !sd->Skinned() || !FForm || !FForm->ClientHandle())
         return;
-    ListSW = CreateWnd<TkvMDIWnd>(FForm->ClientHandle(), nullptr, sd->GetSkinManager(), s_CheckBox, true);
+    ListSW.reset(CreateWnd<TkvMDIWnd>(FForm->ClientHandle(), nullptr, sd->GetSkinManager(), s_CheckBox, true));
     if (ListSW->Destroyed) {
         FreeAndNil(ListSW);
         return;
@@ -110,19 +110,19 @@ bool TsMDIForm::HasBorderWindow()
 void TsMDIForm::ChildrenArranged()
 {
     SkinProvider->SkinData()->BGChanged = true;
-    SkinProvider->FLinesCount = -1;
+    SkinProvider->LinesChanged();
     UpdateMDIIconItem();
-    if (SkinProvider->SystemMenu)
-        SkinProvider->SystemMenu->UpdateItems(false);
+    if (SkinProvider->SystemMenu())
+        SkinProvider->SystemMenu()->UpdateItems(false);
 }
 
 void TsMDIForm::MenuReplaced()
 {
-    if (!TsSkinProvider::Alive(MDISkinProvider))
+    if (!MDISkinProvider)
         return;
     MDISkinProvider->SkinData()->BGChanged = true;
     MDISkinProvider->MenuChanged = true;
-    MDISkinProvider->FLinesCount = -1;
+    MDISkinProvider->LinesChanged();
 }
 
 void TsMDIForm::MenuRefreshed()

@@ -44,7 +44,7 @@ public:
     void MenuRefreshed() override;
 
     TCustomForm* FForm = nullptr;
-    TkvMDIWnd* ListSW = nullptr;
+    TOwned<TkvMDIWnd> ListSW;
     TsSkinProvider* SkinProvider = nullptr;
 
 private:

@@ -14,7 +14,7 @@ KV_END_PUBLISHED
 std::vector<TkvMenuInfo> MenuInfoArray;
 bool kvCanHookMenu = false;
 TFont* CustomMenuFont = nullptr;
-TsSkinProvider* MDISkinProvider = nullptr;
+TComponentRef<TsSkinProvider> MDISkinProvider;
 TsMenuItemType CurrentItemType = smNormal;
 int GlyphColumnWidth = 0;
 UnicodeString ExtraLineSection, ExtraLineCaption;

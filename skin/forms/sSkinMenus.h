@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "classlib/rtl/ComponentRef.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sFormsSeam.h"
@@ -170,7 +171,7 @@ constexpr UINT WM_KV_MENUWINDOW = 0xBCB4;
 extern std::vector<TkvMenuInfo> MenuInfoArray;
 extern bool kvCanHookMenu;           // popup menus are being skinned
 extern TFont* CustomMenuFont;        // used for items instead of Screen's menu font
-extern TsSkinProvider* MDISkinProvider;
+extern TComponentRef<TsSkinProvider> MDISkinProvider;
 extern TsMenuItemType CurrentItemType;
 extern int GlyphColumnWidth;         // the left edge of dividers
 extern UnicodeString ExtraLineSection, ExtraLineCaption;

@@ -124,10 +124,8 @@ void TsSkinableMenus::PaintPopupBackground(TBitmap* Bg, int Section, const TkvMe
     if (support && support->UseExtraLine() && mi.HaveExtraLine && inner > 0)
         PaintExtraLine(Bg, support, sbw, inner);
     ArOR.clear();
-    if (sm->IsValidImgIndex(mask)) {
-        AddRgn(ArOR, Bg->Width(), sm->ma[mask], 0, false);
-        AddRgn(ArOR, Bg->Width(), sm->ma[mask], Bg->Height() - sm->MaskWidthBottom(mask), true);
-    }
+    if (sm->IsValidImgIndex(mask))
+        AddBorderHoles(ArOR, Bg->Width(), Bg->Height(), sm->ma[mask]);
 }
 
 // The band of the extra line, its glyph and its caption read upwards.
@@ -181,12 +179,7 @@ void TsSkinableMenus::DrawWndBorder(HWND Wnd, TBitmap* MenuBmp)
     // messages are pumped here: this runs inside the popup's WM_DRAWITEM.
     if (ArOR.empty())
         return;
-    HRGN rgn = ::CreateRectRgn(0, 0, MenuBmp->Width(), MenuBmp->Height());
-    for (const TRect& r : ArOR) {
-        GdiObject<HRGN> part(::CreateRectRgn(r.left, r.top, r.right, r.bottom));
-        ::CombineRgn(rgn, rgn, part.Get(), RGN_DIFF);
-    }
-    SetWindowRegion(Wnd, rgn, true);
+    SetWindowRegion(Wnd, RegionWithout(MenuBmp->Width(), MenuBmp->Height(), ArOR), true);
 }
 
 void DeleteUnusedBmps()

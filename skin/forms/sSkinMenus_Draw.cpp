@@ -385,7 +385,7 @@ void TsSkinableMenus::PaintCaption(TCanvas* Canvas, const TRect& ARect, TMenuIte
 // form's, else the one of the menu's window; nullptr when none keeps an image.
 TsSkinProvider* LineProvider(TMenuItem* Item)
 {
-    TsSkinProvider* sp = TsSkinProvider::Alive(MDISkinProvider) ? MDISkinProvider : nullptr;
+    TsSkinProvider* sp = MDISkinProvider.Get();
     if (!sp) {
         TMenu* menu = Item->GetParentMenu();
         if (menu && menu->WindowHandle())
@@ -435,12 +435,12 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
     }
     if (w <= 0 || h <= 0)
         return;
-    TBitmap* line = sp->MenuLineBmp;
+    TBitmap* line = sp->MenuLineBmp.get();
     TBitmap* cache = sp->SkinData()->FCacheBmp;
     // The item's place in the image, then in the menu line.
     TPoint inImage = ARect.TopLeft();
     if (ACanvas->Handle() != cache->Canvas()->Handle()) {
-        const TPoint origin = sp->FrameImageOrigin();
+        const TPoint origin = sp->Frame().ImageOrigin();
         inImage = TPoint(inImage.x + origin.x, inImage.y + origin.y);
     }
     const int x = inImage.x - sp->MenuLineOrigin.x, y = inImage.y - sp->MenuLineOrigin.y;
@@ -484,7 +484,7 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
 
 bool ChildIconPresent()
 {
-    if (!TsSkinProvider::Alive(MDISkinProvider) || !MDISkinProvider->Form ||
+    if (!MDISkinProvider || !MDISkinProvider->Form ||
         MDISkinProvider->Form->FormStyle() != fsMDIForm)
         return false;
     TForm* child = MDISkinProvider->Form->ActiveMDIChild();

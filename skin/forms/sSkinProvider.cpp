@@ -18,28 +18,19 @@
 #include "skin/forms/sSkinProvider_Adapter.h"
 
 bool bBtnPressed = false;
-TsSkinProvider* MaxChildProvider = nullptr;
+TComponentRef<TsSkinProvider> MaxChildProvider;
 bool MDICreating = false;
 bool bInWheel = false;
 bool kvTaskBarChanging = false;
 
 namespace {
 
-// The providers that exist now.
-std::vector<const TsSkinProvider*>& Providers()
-{
-    static std::vector<const TsSkinProvider*> list;
-    return list;
-}
-
 // The provider the form answers SMC_GET_PROVIDER with, when it is one that exists.
 TsSkinProvider* ProviderOnForm(TCustomForm* Form)
 {
     const LRESULT answer = Form->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_PROVIDER), 0);
-    for (const TsSkinProvider* p : Providers())
-        if (reinterpret_cast<LRESULT>(static_cast<const TComponent*>(p)) == answer)
-            return const_cast<TsSkinProvider*>(p);
-    return nullptr;
+    auto* p = dynamic_cast<TsSkinProvider*>(ProviderAnswering(answer));
+    return p && !p->Going() ? p : nullptr;
 }
 
 bool Designing(const TComponent* C)
@@ -48,12 +39,6 @@ bool Designing(const TComponent* C)
 }
 
 } // namespace
-
-bool TsSkinProvider::Alive(const TsSkinProvider* Provider)
-{
-    const auto& list = Providers();
-    return Provider && std::find(list.begin(), list.end(), Provider) != list.end();
-}
 
 TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner)
 {
@@ -77,16 +62,15 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner)
         else
             RTEmpty = true;
     }
-    Providers().push_back(this);
     Form = dynamic_cast<TForm*>(GetOwnerForm(this));
-    FCommonData = new TsCommonData(this, false);
+    FCommonData.reset(new TsCommonData(this, false));
     FCommonData->COC = COC_TsSkinProvider;
     FCommonData->SetSkinSection(s_Form);
     if (Form && !Form->ControlState().Empty())
         FCommonData->SetUpdating(true);
-    FAddedTitle = new TkvAddedTitle(this);
-    FTitleIcon = new TsTitleIcon;
-    FTitleButtons = new TsTitleButtons(this);
+    FAddedTitle.reset(new TkvAddedTitle(this));
+    FTitleIcon.reset(new TsTitleIcon(this));
+    FTitleButtons.reset(new TsTitleButtons(this));
     if (!Designing(this) && Form && !RTEmpty)
         TakeOverForm();
 }
@@ -109,9 +93,9 @@ TsSkinProvider* TsSkinProvider::CreateRT(TComponent* AOwner, bool InitRT)
 void TsSkinProvider::TakeOverForm()
 {
     Form->SetDoubleBuffered(false);
-    TempBmp = new TBitmap;
+    TempBmp.reset(new TBitmap);
     TempBmp->Canvas()->Lock();
-    MenuLineBmp = new TBitmap;
+    MenuLineBmp.reset(new TBitmap);
     MenuLineBmp->SetPixelFormat(pf24bit);
     ClearButtons = true;
     FFormHook = new TkvWndMethodHook(Form, TWndMethod(this, &TsSkinProvider::NewWndProc));
@@ -124,8 +108,12 @@ void TsSkinProvider::TakeOverForm()
 TsSkinProvider::~TsSkinProvider()
 {
     FDestroying = true;
+    // The main form's and the maximised child's provider are no longer.
+    if (MDISkinProvider == this)
+        MDISkinProvider = nullptr;
+    if (MaxChildProvider == this)
+        MaxChildProvider = nullptr;
     CancelOutline();
-    std::erase(Providers(), this);
     FreeMDIIcons();
     // The wrappers go first: the form's scroll wrapper sits in its
     // WindowProc in front of this provider.
@@ -136,7 +124,7 @@ TsSkinProvider::~TsSkinProvider()
         if (!Designing(this)) {
             KillAnimations();
             GiveBackForm();
-            FreeAndNil(SystemMenu);
+            FFrame.FreeSystemMenu();
             if (TempBmp)
                 TempBmp->Canvas()->Unlock();
             FreeAndNil(TempBmp);
@@ -216,8 +204,8 @@ void TsSkinProvider::LoadInit()
     PrepareForm();
     if (!Adapter)
         AdapterCreate();
-    if (SystemMenu)
-        SystemMenu->UpdateItems(false);
+    if (SystemMenu())
+        SystemMenu()->UpdateItems(false);
     TsSkinManager* sm = Manager();
     const int titleButton = sm ? sm->GetMaskIndex(s_GlobalInfo, s_TitleButtonMask) : -1;
     for (int i = 0; i < FTitleButtons->Count(); ++i) {
@@ -232,9 +220,9 @@ void TsSkinProvider::PrepareForm()
     if (RTInit || RTEmpty || !sm || !Form || !Form->HandleAllocated())
         return;
     FCommonData->Loaded();
-    if (!SystemMenu) {
-        SystemMenu = New<TsSystemMenu>(this);
-        SystemMenu->UpdateItems(false);
+    if (!SystemMenu()) {
+        FFrame.MakeSystemMenu(this, true)->UpdateItems(false);
+        FactsChanged();
     }
     CheckSysMenu(sm->Active());
     if (ClearButtons && sm->Active()) {
@@ -247,10 +235,10 @@ void TsSkinProvider::PrepareForm()
     FCaptionSkinIndex = sm->GetSkinIndex(s_Caption);
     UpdateIconsIndexes();
     RegionChanged = CaptChanged = CaptRgnChanged = true;
-    if (Form->FormStyle() == fsMDIChild && Alive(MDISkinProvider) && !MDISkinProvider->FDestroying &&
+    if (Form->FormStyle() == fsMDIChild && MDISkinProvider && !MDISkinProvider->FDestroying &&
         FCommonData->Skinned()) {
         MDISkinProvider->BackgroundChanged();
-        MDISkinProvider->FLinesCount = -1;
+        MDISkinProvider->LinesChanged();
     }
     const TControlState cs = Form->ControlState();
     if (!cs.Contains(csCreating) && !cs.Contains(csReadingState) && !ComponentState().Contains(csLoading))
@@ -258,7 +246,7 @@ void TsSkinProvider::PrepareForm()
     InitMenuItems(FCommonData->Skinned());
     if (!MenusInitialized && UpdateMenu())
         MenusInitialized = true;
-    SystemMenu->UpdateGlyphs();
+    SystemMenu()->UpdateGlyphs();
     if (!Form->ComponentState().Contains(csLoading) && Form->Showing())
         InitExBorders(sm->ExtendedBorders());
 }
@@ -300,11 +288,13 @@ void TsSkinProvider::CheckSysMenu(bool Skinned)
         if (wanted != style)
             ::SetWindowLongW(wnd, GWL_STYLE, wanted);
         HaveSysMenu = true;
+        FactsChanged();
         return;
     }
     if (HaveSysMenu && !Skinned && !(style & WS_SYSMENU))
         ::SetWindowLongW(wnd, GWL_STYLE, style | WS_SYSMENU);
     HaveSysMenu = false;
+    FactsChanged();
 }
 
 namespace {
@@ -357,7 +347,7 @@ void TsSkinProvider::RepaintMenu()
 {
     BackgroundChanged();
     MenuChanged = true;
-    FLinesCount = -1;
+    LinesChanged();
     if (Form && Form->HandleAllocated())
         ::SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
 }
@@ -413,8 +403,9 @@ void TsSkinProvider::AdapterRemove()
         TMessage m{SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_REMOVE), reinterpret_cast<LPARAM>(Manager()), 0};
         SendToAdapter(m);
     }
-    TkvCtrlAdapter* adapter = std::exchange(Adapter, nullptr);
-    FreeAndNil(adapter);
+    // Out of the field first: freeing the adapter sends messages.
+    TOwned<TkvCtrlAdapter> adapter = std::move(Adapter);
+    adapter.reset();
 }
 
 // The MDI support object wraps the MDI client while the form is skinned.
@@ -425,7 +416,7 @@ void TsSkinProvider::HookMDI(bool Active)
             return;
         MDISkinProvider = this;
         auto* support = new TsMDIForm(this);
-        MDIForm = support;
+        MDIForm.reset(support);
         support->ConnectToClient();
         return;
     }

@@ -17,6 +17,10 @@
 //                              WM_PRINT, showing and sizing)
 //   sSkinProvider_Metrics.*   the frame's geometry in one object (facts in,
 //                              sizes, places and the hit test out)
+//   sSkinProvider_SkinnedFrame.* what the provider and the dialog skinner
+//                              share of their frames: facts, kept metrics,
+//                              region, system menu, the border window's and
+//                              fades' view of the owner
 //   sSkinProvider_Frame.cpp    the facts read off the form, the hit test,
 //                              the window region, snapping, the outline
 //                              move and resize, the maximised size
@@ -49,6 +53,7 @@
 #include "skin/core/sVclUtils_Anim.h"
 #include "skin/forms/sSkinProvider_ExBorders.h"
 #include "skin/forms/sSkinProvider_Metrics.h"
+#include "skin/forms/sSkinProvider_SkinnedFrame.h"
 #include "skin/forms/sSkinProvider_SysMenu.h"
 #include "skin/forms/sSkinProvider_Title.h"
 
@@ -71,6 +76,40 @@ enum TShowAction { saIgnore, saRestore, saMinimize, saMaximize };
 using TAOR = std::vector<TRect>;
 using TAddItemEvent = TMethod<void(TObject* Item, bool& CanBeAdded, UnicodeString& SkinSection)>;
 using TkvNCHitTest = TMethod<void(TMessage& Msg)>;
+
+// The state of a provider's outline move or resize (rmBorder): an inverted
+// outline follows the mouse on the desktop, and the form moves or takes its
+// size when the button is released.  The desktop's device context is held
+// only while an outline runs: it goes back when the outline ends, when the
+// form loses the capture, and with the provider.
+class TsOutlineDrag {
+public:
+    TsOutlineDrag() = default;
+    TsOutlineDrag(const TsOutlineDrag&) = delete;
+    TsOutlineDrag& operator=(const TsOutlineDrag&) = delete;
+    ~TsOutlineDrag() { ReleaseDesktop(); }
+
+    bool InProcess = false;     // an outline runs
+    bool Capture = false;       // the mouse was captured and the first move is still to come
+    bool Moving = false;        // it moves the form (False: it sizes it)
+    bool StartPending = false;  // a click on the frame started it: the system's move loop stays out
+    int Direction = 0;          // the border dragged
+    TRect Outline{};            // where the outline lies, on the screen
+    TPoint Last{};              // the mouse's point last seen
+    TSize MinSize{};            // the form's smallest size
+
+    // The desktop's context, set up to invert what is drawn on it.
+    void TakeDesktop();
+    void ReleaseDesktop();
+    HDC DC() const { return FDC; }
+    // Back to no outline, the context given back.
+    void Reset();
+
+private:
+    HWND FDesk = nullptr;
+    HDC FDC = nullptr;
+    int FSaved = 0;
+};
 
 class TsSkinProvider : public TComponent, public TsProviderSeam, public TsAnimShowSeam, public TkvFrameOwner {
     KV_CLASS(TsSkinProvider)
@@ -120,16 +159,20 @@ public:
     void AdapterRemove();
 
     // --- published
-    TkvAddedTitle* AddedTitle() const { return FAddedTitle; }
+    TkvAddedTitle* AddedTitle() const { return FAddedTitle.get(); }
     bool AllowExtBorders() const { return FAllowExtBorders; }
     void SetAllowExtBorders(bool Value);
     TAlignment CaptionAlignment() const { return FCaptionAlignment; }
     void SetCaptionAlignment(TAlignment Value);
     bool DrawNonClientArea() const { return FDrawNonClientArea; }
     void SetDrawNonClientArea(bool Value);
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TsGripMode GripMode() const { return FGripMode; }
-    void SetGripMode(TsGripMode Value) { FGripMode = Value; }
+    void SetGripMode(TsGripMode Value)
+    {
+        FGripMode = Value;
+        FactsChanged();
+    }
     bool MakeSkinMenu() const { return FMakeSkinMenu; }
     void SetMakeSkinMenu(bool Value) { FMakeSkinMenu = Value; }
     const UnicodeString& MenuLineSkin() const { return FMenuLineSkin; }
@@ -142,9 +185,9 @@ public:
     void SetSnapBuffer(int Value) { FSnapBuffer = Value; }
     bool ShowAppIcon() const { return FShowAppIcon; }
     void SetShowAppIcon(bool Value);
-    TsTitleButtons* TitleButtons() const { return FTitleButtons; }
+    TsTitleButtons* TitleButtons() const { return FTitleButtons.get(); }
     void SetTitleButtons(TsTitleButtons* Value);
-    TsTitleIcon* TitleIcon() const { return FTitleIcon; }
+    TsTitleIcon* TitleIcon() const { return FTitleIcon.get(); }
     const UnicodeString& TitleSkin() const { return FTitleSkin; }
     void SetTitleSkin(const UnicodeString& Value);
     bool UseGlobalColor() const { return FUseGlobalColor; }
@@ -176,34 +219,37 @@ public:
     TPoint BorderOffset() override;
     void ShowEnded(int MaxTransparency) override;
 
-    // --- TkvFrameOwner: what the border window and the fades ask
+    // --- TkvFrameOwner: what the skinned frame asks of the form
     HWND FrameHandle() override;
-    TsCommonData* FrameSkinData() override { return FCommonData; }
-    TkvBorderForm* FrameBorderForm() override { return BorderForm; }
-    TsCustomSysMenu* FrameSysMenu() override { return SystemMenu; }
-    TRect FrameShadowSize() override { return ShadowSize(); }
-    TPoint FrameImageOrigin() override;
-    int FrameSysBorderWidth() override { return SysBorderWidth(false); }
-    void FramePaintAll() override { PaintAll(); }
-    void FrameKillAnimations() override { KillAnimations(); }
-    void FrameSetHotHT(int HitCode) override { SetHotHT(HitCode, true); }
-    TsCaptionButton* FrameButton(int HitCode) override { return ButtonByCode(HitCode); }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
+    TkvBorderForm* FrameBorderForm() override { return BorderForm.get(); }
+    void ReadFrameFacts(TsFrameFacts& F) override;
+    TsSysMenuState SysMenuState() override;
+    void SysMenuCommand(WPARAM Command) override;
     int FrameButtonFace(int HitCode) override;
     void FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* Dst) override;
     void FrameButtonGlyph(int HitCode, TBitmap* Dst, bool Pressed) override;
-    TsFrameMetrics FrameMetrics() override { return Metrics(); }
     int FrameExtHitTest(TMessage& Message) override;
     void FrameDoubleClick(int HitCode) override;
     BYTE FrameAlpha() override;
     TRect FrameClientHole() override;
-    bool FrameReady() override;
     bool FrameModal() override;
 
+    // The form's skinned frame: its facts and metrics, region and system menu.
+    TsSkinnedFrame& Frame() { return FFrame; }
+    TsSystemMenu* SystemMenu() const { return FFrame.SystemMenu(); }
+
     // --- the frame's geometry, hit test, region and moves (sSkinProvider_Frame.cpp)
-    // What the frame's geometry depends on now, and the geometry itself:
-    // every painter and hit test asks these.
-    TsFrameFacts FrameFacts();
-    TsFrameMetrics Metrics();
+    // The geometry every painter and hit test asks, kept by the frame until
+    // a fact changes (FactsChanged).
+    TsFrameMetrics Metrics() { return FFrame.Metrics(); }
+    void FactsChanged() { FFrame.FactsChanged(); }
+    // The menu lines are counted again (and the facts read again).
+    void LinesChanged()
+    {
+        FLinesCount = -1;
+        FactsChanged();
+    }
     // Hit code of the point of a WM_NCHITTEST; the caption button there
     // becomes hot.
     int HTProcess(TMessage& Message);
@@ -227,14 +273,14 @@ public:
     // The window's top-left on the screen, and a screen point relative to it.
     TPoint FormLeftTop();
     TPoint CursorToPoint(int X, int Y);
-    // The transparent corners of the skin, and the window region without them.
+    // The transparent corners of the skin (the frame's ArOR).
     void FillArOR();
-    HRGN GetRgnFromArOR(int X, int Y);
     // True when the region was set (a repainting one asks for a new paint).
     bool UpdateRgn(bool Repaint);
     // A moving position change lands on a near work-area edge (ScreenSnap).
     void SnapPosition(WINDOWPOS& Pos);
     // The outline move and resize of rmBorder.
+    TsOutlineDrag Drag;
     void StartMove(int X, int Y);
     void TrackOutline(const TPoint& P);
     void StopMove(int X, int Y);
@@ -246,7 +292,7 @@ public:
 
     // --- the window image (sSkinProvider_NCPaint.cpp)
     // Rebuilds the window image when the background changed.
-    void PaintAll();
+    void PaintAll() override;
     void MakeTitleBG();
     void SaveBGForBtns(bool Full);
     void RestoreBtnsBG();
@@ -276,7 +322,7 @@ public:
     void DropGlow(TsCaptionButton& Btn);
     // The skinned caption buttons are drawn (the system's are then hidden).
     bool PaintsCaptionButtons() const;
-    void SetHotHT(int HitCode, bool Repaint = true);
+    void SetHotHT(int HitCode, bool Repaint = true) override;
     void SetPressedHT(int HitCode);
     // The record of a hit code; nullptr for any other code.
     TsCaptionButton* ButtonByCode(int HitCode);
@@ -284,8 +330,8 @@ public:
     // --- what later parts of the frame add
     void InitExBorders(bool Active);
     void UpdateExBordersPos(bool Redraw = true, int Blend = 255);
-    void KillAnimations();
-    TRect ShadowSize();
+    void KillAnimations() override;
+    TRect ShadowSize() { return FFrame.ShadowSize(); }
     void DropSysMenu(int X, int Y);
     void HookMDI(bool Active);
 
@@ -301,19 +347,18 @@ public:
     void ReleaseWrappers();
 
     // --- fields, in the order the provider's Parts name them
-    TAOR ArOR;
     bool RgnChanged = true;
     int CurrentHT = 0;
-    TBitmap* TempBmp = nullptr;
+    TOwned<TBitmap> TempBmp;
     bool FMakeSkinMenu = false;
     bool FShowAppIcon = true;
     bool ControlsChanged = false;
     bool HaveSysMenu = false;
     TAlignment FCaptionAlignment = taLeftJustify;
-    TsTitleIcon* FTitleIcon = nullptr;
-    TsTitleButtons* FTitleButtons = nullptr;
+    TOwned<TsTitleIcon> FTitleIcon;
+    TOwned<TsTitleButtons> FTitleButtons;
     TsGripMode FGripMode = gmNone;
-    TsCommonData* FCommonData = nullptr;
+    TOwned<TsCommonData> FCommonData;
     TsResizeMode FResizeMode = rmStandard;
     bool FirstInitialized = false;
     bool FScreenSnap = false;
@@ -324,13 +369,13 @@ public:
     int UserBtnIndex = -1;
     bool FDrawNonClientArea = true;
     bool FAllowExtBorders = true;
-    TkvAddedTitle* FAddedTitle = nullptr;
+    TOwned<TkvAddedTitle> FAddedTitle;
     int LockCount = 0;
     bool ClearButtons = false;
     bool MenusInitialized = false;
     bool RegionChanged = true, CaptChanged = true, CaptRgnChanged = true;
-    TBitmap* FGlow1 = nullptr;
-    TBitmap* FGlow2 = nullptr;
+    TOwned<TBitmap> FGlow1;
+    TOwned<TBitmap> FGlow2;
     TsCaptionButton ButtonMin, ButtonMax, ButtonClose, ButtonHelp, MDIMin, MDIMax, MDIClose;
     TRect LastClientRect{};
     bool FSysExHeight = false;
@@ -342,33 +387,48 @@ public:
     bool FInAnimation = false;
     TShowAction ShowAction = saIgnore;
     bool fAnimating = false;
-    TkvScrollWnd* ListSW = nullptr;
-    TkvCtrlAdapter* Adapter = nullptr;
+    TOwned<TkvScrollWnd> ListSW;
+    TOwned<TkvCtrlAdapter> Adapter;
     bool RgnChanging = false;
     bool MenuChanged = true;
     TWndMethod OldWndProc;
     // Puts NewWndProc in front of the form's WindowProc; released, it stays
     // as a pass-through while a later subclasser stands in front of it.
     TkvWndMethodHook* FFormHook = nullptr;
-    TObject* MDIForm = nullptr;
+    TOwned<TObject> MDIForm;
     bool FormActive = false;
-    TBitmap* MenuLineBmp = nullptr;
+    TOwned<TBitmap> MenuLineBmp;
     TPoint MenuLineOrigin{};  // where MenuLineBmp's top-left lies in the window image
     TForm* Form = nullptr;
     int FLinesCount = -1;
-    TsSystemMenu* SystemMenu = nullptr;
-    TBitmap* TitleBG = nullptr;
+    TOwned<TBitmap> TitleBG;
     TForm* CaptForm = nullptr;
     TWndMethod OldCaptFormProc;
-    TkvBorderForm* BorderForm = nullptr;
+    TOwned<TkvBorderForm> BorderForm;
 
     // The provider took over the form's WindowProc (and gives it back).
     bool HookedWndProc() const { return FHooked; }
-    // The provider is one of those that exist now (a handler that pumped
-    // messages asks before touching it again).
-    static bool Alive(const TsSkinProvider* Provider);
+    // The provider is being destroyed.
+    bool Going() const { return FDestroying; }
+
+    // The provider's liveness rule: a handler whose call may free the
+    // provider (a message passed on, a command sent, a pause that pumps
+    // messages) touches it afterwards only when this answers true.  Call
+    // runs; the answer is whether the provider still lives and is not
+    // being destroyed.
+    template <class F>
+    [[nodiscard]] bool Survives(F&& Call)
+    {
+        return Outlives(this, std::forward<F>(Call)) && !FDestroying;
+    }
+    // The message passed on to the form's own WindowProc; the same answer.
+    [[nodiscard]] bool PassOnAlive(TMessage& Message)
+    {
+        return Survives([&] { OldWndProc(Message); });
+    }
 
 private:
+    TsSkinnedFrame FFrame{*this};
     bool FHooked = false;
     bool FDestroying = false;
 
@@ -384,7 +444,6 @@ private:
     void BackgroundChanged() { FCommonData->BGChanged = true; }
 
     // sSkinProvider_Frame.cpp
-    void ReadSkinFacts(TsFrameFacts& F);
     void ReadButtonFacts(TsFrameFacts& F);
     void ReadScrollFacts(TsFrameFacts& F);
     int GlobalMask(const wchar_t* Name);
@@ -501,21 +560,13 @@ private:
 // A caption button is being pressed (set by SetPressedHT, cleared by SetHotHT).
 extern bool bBtnPressed;
 // The provider of the maximised MDI child whose buttons the main form's menu line shows.
-extern TsSkinProvider* MaxChildProvider;
+extern TComponentRef<TsSkinProvider> MaxChildProvider;
 // The MDI child being created must come up maximised.
 extern bool MDICreating;
 // Re-entrancy guard of the mouse-wheel forwarding.
 extern bool bInWheel;
 // The form asked to recreate its window for the task bar.
 extern bool kvTaskBarChanging;
-// The outline move and resize of rmBorder: one runs, the mouse was captured
-// and the first move is still to come, it moves (True) or sizes (False),
-// it was started by a click on the frame, and the border being dragged.
-extern bool bInProcess;
-extern bool bCapture;
-extern bool bMode;
-extern bool DoStartMove;
-extern int nDirection;
 
 // ---------------------------------------------------------------------------
 // Unit routines.
@@ -535,7 +586,7 @@ void PermitDrawing(TsSkinProvider* Provider, bool MDIAlso = false);
 void UpdateSkinCaption(TsSkinProvider* Provider);
 void UpdateMainForm(bool Repaint = true);
 // Gives an auto-scrolling form skinned scroll bars, or takes them back.
-void UpdateScrollWrapper(TsSkinProvider* Provider, TkvScrollWnd*& ListSW);
+void UpdateScrollWrapper(TsSkinProvider* Provider, TOwned<TkvScrollWnd>& ListSW);
 // The cover form hides the system's caption drawing while the caption changes.
 void ShowCaptionCover(TsSkinProvider* Provider, bool FullHeight = false);
 void FreeCaptionCover(TsSkinProvider* Provider);

@@ -40,29 +40,34 @@ bool AnswersSkinned(TControl* Control)
     return LOBYTE(Control->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_IS_SKINNED), 0)) != 0;
 }
 
-// Hears of the controls the adapter keeps something of being freed.
-class TkvAdapterWatch : public TComponent {
-public:
-    explicit TkvAdapterWatch(TkvCtrlAdapter* Adapter) : TComponent(nullptr), FAdapter(Adapter) {}
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        TComponent::Notification(AComponent, Operation);
-        // Only the pointer is used: the control is half gone by now.
-        if (Operation == opRemove)
-            FAdapter->ControlFreed(AComponent);
-    }
-
-private:
-    TkvCtrlAdapter* FAdapter;
-};
-
+// Takes the item out of the list, then frees it.
 template <class T>
-void EraseAndFree(std::vector<T*>& Items, T* Item)
+void EraseAndFree(std::vector<TOwned<T>>& Items, T* Item)
 {
-    std::erase(Items, Item);
-    FreeAndNil(Item);
+    auto it = std::find_if(Items.begin(), Items.end(), [&](const TOwned<T>& i) { return i.get() == Item; });
+    if (it == Items.end())
+        return;
+    TOwned<T> gone = std::move(*it);
+    Items.erase(it);
+}
+
+// Takes every item out of the list, the last first, freeing each.
+template <class T>
+void FreeAll(std::vector<TOwned<T>>& Items)
+{
+    while (!Items.empty()) {
+        TOwned<T> gone = std::move(Items.back());
+        Items.pop_back();
+    }
+}
+
+TOwned<TsCommonData> NewItemSkinData(TkvCtrlAdapter* Adapter)
+{
+    TOwned<TsCommonData> data(new TsCommonData(nullptr, true));
+    data->COC = COC_TkvAdapterItem;
+    if (TsSkinManager* sm = Adapter->Manager())
+        data->SetSkinManager(sm);
+    return data;
 }
 
 } // namespace
@@ -110,24 +115,17 @@ int ThirdListOf(TsSkinManager* Manager, const UnicodeString& ClassName)
 // ---------------------------------------------------------------------------
 // Items
 
-TkvAdapterItem::TkvAdapterItem(TkvCtrlAdapter* AAdapter) : Adapter(AAdapter)
-{
-    SkinData = new TsCommonData(nullptr, true);
-    SkinData->COC = COC_TkvAdapterItem;
-    if (TsSkinManager* sm = AAdapter->Manager())
-        SkinData->SetSkinManager(sm);
-}
+TkvAdapterItem::TkvAdapterItem(TkvCtrlAdapter* AAdapter) : SkinData(NewItemSkinData(AAdapter)), Adapter(AAdapter) {}
 
 TkvAdapterItem::~TkvAdapterItem()
 {
     // The wrapper first: giving the control back reads the skin data.
     FreeWrapper();
-    FreeAndNil(SkinData);
 }
 
 void TkvAdapterItem::FreeWrapper()
 {
-    FreeAndNil(ScrollWnd);
+    ScrollWnd.reset();
 }
 
 void TkvAdapterItem::DoHook(TWinControl* Control)
@@ -141,21 +139,17 @@ void TkvAdapterItem::DoHook(TWinControl* Control)
     TsSkinManager* sm = SkinData->GetSkinManager();
     const TkvWndClass& cls = AdapterWrapperClass(ThirdListOf(sm, Control->ClassName()));
     if (cls.Assigned())
-        ScrollWnd = cls.Create(Control->Handle(), SkinData, sm, SkinData->SkinSection(), true);
+        ScrollWnd.reset(cls.Create(Control->Handle(), SkinData.get(), sm, SkinData->SkinSection(), true));
+    if (ScrollWnd)
+        ScrollWnd->OnWindowGone = Bind(Adapter, &TkvCtrlAdapter::WrapperWindowGone);
 }
 
-TkvGraphItem::TkvGraphItem(TkvCtrlAdapter* AAdapter) : Adapter(AAdapter)
-{
-    SkinData = new TsCommonData(nullptr, true);
-    SkinData->COC = COC_TkvAdapterItem;
-    if (TsSkinManager* sm = AAdapter->Manager())
-        SkinData->SetSkinManager(sm);
-}
+TkvGraphItem::TkvGraphItem(TkvCtrlAdapter* AAdapter) : SkinData(NewItemSkinData(AAdapter)), Adapter(AAdapter) {}
 
 TkvGraphItem::~TkvGraphItem()
 {
-    FreeAndNil(Handler);
-    FreeAndNil(SkinData);
+    // The handler first: giving the button back reads the skin data.
+    Handler.reset();
 }
 
 bool TkvGraphItem::HandlerGone() const
@@ -170,16 +164,14 @@ void TkvGraphItem::DoHook(TControl* Control)
     Ctrl = Control;
     SkinData->FOwnerControl = Control;
     SkinData->FOwnerObject = Control;
-    Handler = new TkvSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(), SkinData->SkinSection(), true);
+    Handler.reset(new TkvSpeedButtonHandler(Control, SkinData.get(), SkinData->GetSkinManager(),
+                                            SkinData->SkinSection(), true));
 }
 
 // ---------------------------------------------------------------------------
 // The adapter
 
-TkvCtrlAdapter::TkvCtrlAdapter(TsSkinProvider* AProvider) : Provider(AProvider)
-{
-    FWatch = new TkvAdapterWatch(this);
-}
+TkvCtrlAdapter::TkvCtrlAdapter(TsSkinProvider* AProvider) : Provider(AProvider) {}
 
 TkvCtrlAdapter::~TkvCtrlAdapter()
 {
@@ -187,19 +179,10 @@ TkvCtrlAdapter::~TkvCtrlAdapter()
     {
         // Every item goes, also when another adapter is freeing its own.
         TFlagScope removing(bRemoving, true);
-        while (!Items.empty()) {
-            TkvAdapterItem* item = Items.back();
-            Items.pop_back();
-            FreeAndNil(item);
-        }
-        while (!GraphItems.empty()) {
-            TkvGraphItem* item = GraphItems.back();
-            GraphItems.pop_back();
-            FreeAndNil(item);
-        }
+        FreeAll(Items);
+        FreeAll(GraphItems);
     }
     RestoreLabels();
-    FreeAndNil(FWatch);
 }
 
 TsSkinManager* TkvCtrlAdapter::Manager() const
@@ -234,7 +217,7 @@ bool TkvCtrlAdapter::IsControlSupported(TComponent* Control)
 
 TkvAdapterItem* TkvCtrlAdapter::GetItem(int Index)
 {
-    return Index >= 0 && Index < Count() ? Items[size_t(Index)] : nullptr;
+    return Index >= 0 && Index < Count() ? Items[size_t(Index)].get() : nullptr;
 }
 
 int TkvCtrlAdapter::IndexOf(TControl* Ctrl) const
@@ -245,9 +228,9 @@ int TkvCtrlAdapter::IndexOf(TControl* Ctrl) const
     return -1;
 }
 
-void TkvCtrlAdapter::Watch(TComponent* Control)
+void TkvCtrlAdapter::Watch(TComponentWatch& Ref)
 {
-    Control->FreeNotification(FWatch);
+    Ref.OnFreed = Bind(this, &TkvCtrlAdapter::ControlFreed);
 }
 
 void TkvCtrlAdapter::AddAllItems(TWinControl* OwnerCtrl)
@@ -316,10 +299,9 @@ void TkvCtrlAdapter::AddNewItem(TWinControl* Ctrl, UnicodeString SkinSection)
     }
     TkvAdapterItem* item = GetItem(IndexOf(Ctrl));
     if (!item) {
-        item = new TkvAdapterItem(this);
+        item = Items.emplace_back(new TkvAdapterItem(this)).get();
         item->WinCtrl = Ctrl;
-        Items.push_back(item);
-        Watch(Ctrl);
+        Watch(item->WinCtrl);
     } else if (!item->WrapperGone()) {
         return;
     }
@@ -342,20 +324,19 @@ void TkvCtrlAdapter::AddNewItem(TSpeedButton* Ctrl)
     if (!AskProvider(Ctrl, section))
         return;
     TkvGraphItem* item = nullptr;
-    for (TkvGraphItem* g : GraphItems)
+    for (const TOwned<TkvGraphItem>& g : GraphItems)
         if (g->Ctrl == Ctrl)
-            item = g;
+            item = g.get();
     if (!item) {
-        item = new TkvGraphItem(this);
+        item = GraphItems.emplace_back(new TkvGraphItem(this)).get();
         item->Ctrl = Ctrl;
-        GraphItems.push_back(item);
-        Watch(Ctrl);
+        Watch(item->Ctrl);
     } else if (!item->HandlerGone()) {
         return;
     }
     // The section follows the button's look, whatever the event answered.
     item->SkinData->SetSkinSection(Ctrl->Flat() ? L"SPEEDBUTTON_SMALL" : L"SPEEDBUTTON");
-    FreeAndNil(item->Handler);
+    item->Handler.reset();
     item->DoHook(Ctrl);
     if (item->HandlerGone())
         EraseAndFree(GraphItems, item);
@@ -381,23 +362,28 @@ void TkvCtrlAdapter::RemoveItem(int Index)
 {
     if (Index < 0 || Index >= Count())
         return;
-    TkvAdapterItem* item = Items[size_t(Index)];
-    Items[size_t(Index)] = Items.back();
+    // The last item takes the slot; the item goes once out of the list.
+    TOwned<TkvAdapterItem> gone = std::move(Items[size_t(Index)]);
+    if (size_t(Index) + 1 < Items.size())
+        Items[size_t(Index)] = std::move(Items.back());
     Items.pop_back();
-    FreeAndNil(item);
 }
 
 void TkvCtrlAdapter::CleanItems()
 {
     // Taken out first, freed after: freeing a wrapper may send messages.
     TkvAdapterItems dead;
-    std::erase_if(Items, [&](TkvAdapterItem* i) { return i->WrapperGone() && (dead.push_back(i), true); });
+    for (TOwned<TkvAdapterItem>& i : Items)
+        if (i->WrapperGone())
+            dead.push_back(std::move(i));
+    std::erase(Items, nullptr);
     TkvGraphItems deadGraph;
-    std::erase_if(GraphItems, [&](TkvGraphItem* g) { return g->HandlerGone() && (deadGraph.push_back(g), true); });
-    for (TkvAdapterItem* i : dead)
-        FreeAndNil(i);
-    for (TkvGraphItem* g : deadGraph)
-        FreeAndNil(g);
+    for (TOwned<TkvGraphItem>& g : GraphItems)
+        if (g->HandlerGone())
+            deadGraph.push_back(std::move(g));
+    std::erase(GraphItems, nullptr);
+    FreeAll(dead);
+    FreeAll(deadGraph);
 }
 
 void TkvCtrlAdapter::RemoveAllItems()
@@ -405,23 +391,15 @@ void TkvCtrlAdapter::RemoveAllItems()
     if (bRemoving)
         return;
     TFlagScope removing(bRemoving, true);
-    while (!Items.empty()) {
-        TkvAdapterItem* item = Items.back();
-        Items.pop_back();
-        FreeAndNil(item);
-    }
-    while (!GraphItems.empty()) {
-        TkvGraphItem* item = GraphItems.back();
-        GraphItems.pop_back();
-        FreeAndNil(item);
-    }
+    FreeAll(Items);
+    FreeAll(GraphItems);
 }
 
 void TkvCtrlAdapter::WndProc(TMessage& Message)
 {
     // The windows first: a control hearing the message may change the items.
     std::vector<HWND> targets;
-    for (TkvAdapterItem* item : Items)
+    for (const TOwned<TkvAdapterItem>& item : Items)
         if (!item->WrapperGone() && item->WinCtrl && item->WinCtrl->Parent())
             targets.push_back(item->ScrollWnd->CtrlHandle);
     for (HWND h : targets)
@@ -429,15 +407,25 @@ void TkvCtrlAdapter::WndProc(TMessage& Message)
             ::SendMessageW(h, Message.Msg, Message.WParam, Message.LParam);
 }
 
-void TkvCtrlAdapter::ControlFreed(TComponent* Control)
+void TkvCtrlAdapter::WrapperWindowGone(TObject* Wrapper)
 {
+    for (size_t i = 0; i < Items.size(); ++i)
+        if (Items[i]->ScrollWnd.get() == Wrapper) {
+            RemoveItem(int(i));
+            return;
+        }
+}
+
+void TkvCtrlAdapter::ControlFreed(TObject* Control)
+{
+    (void)Control;  // half gone: its references are empty now
     for (size_t i = Items.size(); i-- > 0;)
-        if (i < Items.size() && Items[i]->WinCtrl == Control)
+        if (i < Items.size() && !Items[i]->WinCtrl)
             RemoveItem(int(i));
     for (size_t i = GraphItems.size(); i-- > 0;)
-        if (i < GraphItems.size() && GraphItems[i]->Ctrl == Control)
-            EraseAndFree(GraphItems, GraphItems[i]);
-    std::erase_if(FLabels, [&](const TLabelLook& l) { return static_cast<TComponent*>(l.Label) == Control; });
+        if (i < GraphItems.size() && !GraphItems[i]->Ctrl)
+            EraseAndFree(GraphItems, GraphItems[i].get());
+    std::erase_if(FLabels, [](const TLabelLook& l) { return !l.Label; });
 }
 
 // ---------------------------------------------------------------------------
@@ -455,7 +443,7 @@ void TkvCtrlAdapter::SkinLabel(TCustomLabel* Label)
     auto it = std::find_if(FLabels.begin(), FLabels.end(), [&](const TLabelLook& l) { return l.Label == Label; });
     if (it == FLabels.end()) {
         FLabels.push_back({Label, Label->Font()->Color(), Label->Transparent(), skinColor});
-        Watch(Label);
+        Watch(FLabels.back().Label);
     } else {
         // What the application set since is its own now.
         if (Label->Font()->Color() != it->SkinColor)
@@ -472,7 +460,7 @@ void TkvCtrlAdapter::RestoreLabels()
 {
     const std::vector<TLabelLook> labels = std::exchange(FLabels, {});
     for (const TLabelLook& l : labels) {
-        if (l.Label->ComponentState().Contains(csDestroying))
+        if (!l.Label || l.Label->ComponentState().Contains(csDestroying))
             continue;
         // A colour the application gave meanwhile stays.
         if (l.Label->Font()->Color() == l.SkinColor)

@@ -60,10 +60,10 @@ public:
     bool WrapperGone() const { return !ScrollWnd || ScrollWnd->Destroyed; }
     void FreeWrapper();
 
-    TWinControl* WinCtrl = nullptr;
-    TsCommonData* SkinData = nullptr; // owned; section empty until set or wrapped
+    TComponentRef<TWinControl> WinCtrl;
+    TOwned<TsCommonData> SkinData;  // section empty until set or wrapped
     TkvCtrlAdapter* Adapter = nullptr;
-    TkvMainWnd* ScrollWnd = nullptr;  // owned
+    TOwned<TkvMainWnd> ScrollWnd;
 };
 
 // One handled speed button: its speed-button handler, freed with the item.
@@ -75,14 +75,16 @@ public:
     virtual void DoHook(TControl* Control);
     bool HandlerGone() const;
 
-    TControl* Ctrl = nullptr;
-    TsCommonData* SkinData = nullptr; // owned
+    TComponentRef<TControl> Ctrl;
+    TOwned<TsCommonData> SkinData;
     TkvCtrlAdapter* Adapter = nullptr;
-    TObject* Handler = nullptr;       // owned
+    TOwned<TObject> Handler;
 };
 
-using TkvAdapterItems = std::vector<TkvAdapterItem*>;
-using TkvGraphItems = std::vector<TkvGraphItem*>;
+// Taken out of their list before they are freed (freeing one may send
+// messages that reach the adapter).
+using TkvAdapterItems = std::vector<TOwned<TkvAdapterItem>>;
+using TkvGraphItems = std::vector<TOwned<TkvGraphItem>>;
 
 class TkvCtrlAdapter : public TPersistent {
     KV_CLASS(TkvCtrlAdapter)
@@ -127,12 +129,16 @@ public:
     TkvGraphItems GraphItems;
     TsSkinProvider* Provider = nullptr;
 
-    // A control the adapter keeps something of was freed.
-    void ControlFreed(TComponent* Control);
+    // A control the adapter keeps something of was freed: its items and
+    // label go (their references read nullptr now).
+    void ControlFreed(TObject* Control);
+    // A wrapped control's window went: its item goes with the wrapper (a
+    // later walk wraps a window the control makes again).
+    void WrapperWindowGone(TObject* Wrapper);
     TsSkinManager* Manager() const;
     // The labels the adapter changed, as they were.
     struct TLabelLook {
-        TCustomLabel* Label;
+        TComponentRef<TCustomLabel> Label;
         TColor OwnColor;
         bool OwnTransparent;
         TColor SkinColor; // the colour given; one found otherwise is the application's
@@ -146,8 +152,8 @@ private:
     void RestoreLabels();
     bool AskProvider(TControl* Ctrl, UnicodeString& SkinSection);
     void AdaptFrame(TCustomFrame* Frame);
-    void Watch(TComponent* Control);
+    // The control's item (or label) goes when the control is freed.
+    void Watch(TComponentWatch& Ref);
 
     std::vector<TLabelLook> FLabels;
-    TComponent* FWatch = nullptr; // hears of freed controls (owned)
 };

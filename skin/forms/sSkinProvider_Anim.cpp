@@ -65,7 +65,7 @@ void CopyGlowPicture(TBitmap* Glow, TBitmap* Dst)
 
 } // namespace
 
-TkvSBAnimation::TkvSBAnimation(TkvFrameOwner* AOwner) : TTimer(nullptr), Owner(AOwner)
+TkvSBAnimation::TkvSBAnimation(TsSkinnedFrame* AFrame) : TTimer(nullptr), Frame(AFrame)
 {
     SetEnabled(false);
     SetOnTimer(Bind(this, &TkvSBAnimation::OnAnimTimer));
@@ -148,19 +148,19 @@ void TkvSBAnimation::MakeImg()
     const TRect r = GetFormBounds();
     if (!ABmp)
         ABmp = new TBitmap(std::max<int>(1, r.Width()), std::max<int>(1, r.Height()), pf32bit);
-    if (!PBtnData || !Owner)
+    if (!PBtnData || !Frame)
         return;
     if (Glowing()) {
         CopyGlowPicture(SkinData->GetSkinManager()->ma[std::size_t(GlowMask())].Bmp, ABmp);
         return;
     }
-    Owner->FrameButtonBackground(*PBtnData, ABmp);
+    Frame->Owner().FrameButtonBackground(*PBtnData, ABmp);
     TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
-    const int face = Owner->FrameButtonFace(int(PBtnData->HitCode));
+    const int face = Frame->Owner().FrameButtonFace(int(PBtnData->HitCode));
     if (sm && sm->IsValidImgIndex(face))
         DrawSkinGlyph(ABmp, TPoint{0, 0}, std::max(0, PBtnData->State), 1, sm->ma[std::size_t(face)],
                       MakeCacheInfo(ABmp));
-    Owner->FrameButtonGlyph(int(PBtnData->HitCode), ABmp, PBtnData->State == 2);
+    Frame->Owner().FrameButtonGlyph(int(PBtnData->HitCode), ABmp, PBtnData->State == 2);
     // The button lies on the opaque frame: its picture is opaque.
     FillAlphaRect(ABmp, TRect(0, 0, ABmp->Width(), ABmp->Height()), 255);
 }
@@ -274,9 +274,9 @@ void TkvSBAnimation::CheckMouseLeave()
     ::SendMessageW(FormHandle, WM_MOUSELEAVE, 0, 0);
 }
 
-void StartSBAnimation(TsCaptionButton* Btn, int State, int Iterations, bool Up, TkvFrameOwner* Owner)
+void StartSBAnimation(TsCaptionButton* Btn, int State, int Iterations, bool Up, TsSkinnedFrame* Frame)
 {
-    if (!Btn || !Owner)
+    if (!Btn || !Frame)
         return;
     if (auto* anim = dynamic_cast<TkvSBAnimation*>(Btn->Timer)) {
         if (Up) {
@@ -299,10 +299,10 @@ void StartSBAnimation(TsCaptionButton* Btn, int State, int Iterations, bool Up, 
     }
     // A new fade.  No messages are pumped here: this runs inside the
     // owner's hit test, which must find its button and itself alive after.
-    auto* anim = new TkvSBAnimation(Owner);
-    anim->BorderForm = Owner->FrameBorderForm();
-    anim->FormHandle = Owner->FrameHandle();
-    anim->SkinData = Owner->FrameSkinData();
+    auto* anim = new TkvSBAnimation(Frame);
+    anim->BorderForm = Frame->BorderForm();
+    anim->FormHandle = Frame->Handle();
+    anim->SkinData = Frame->SkinData();
     anim->PBtnData = Btn;
     anim->MaxIterations = Iterations;
     anim->SetInterval(FadeInterval);

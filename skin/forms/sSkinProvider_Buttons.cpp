@@ -35,15 +35,6 @@ bool Zoomed(TCustomForm* Form)
     return Form->HandleAllocated() && ::IsZoomed(Form->Handle());
 }
 
-void Place(TsCaptionButton& Btn, const TRect& R)
-{
-    Btn.Rect = R;
-    if (R.IsEmpty())
-        Btn.State = -1;
-    else if (Btn.State < 0)
-        Btn.State = 0;
-}
-
 } // namespace
 
 bool TsSkinProvider::PaintsCaptionButtons() const
@@ -65,7 +56,7 @@ void TsSkinProvider::UpdateIconsIndexes()
     if (BigButtons(this)) {
         ButtonMin.ImageIndex = mask(s_BiconMin);
         ButtonMax.ImageIndex = mask(s_BiconMax);
-        const bool others = SystemMenu && (SystemMenu->VisibleMax() || SystemMenu->VisibleMin());
+        const bool others = SystemMenu() && (SystemMenu()->VisibleMax() || SystemMenu()->VisibleMin());
         const int alone = mask(s_BiCloseAlone);
         ButtonClose.ImageIndex = others || !sm->IsValidImgIndex(alone) ? mask(s_BiconClose) : alone;
         ButtonHelp.ImageIndex = mask(s_BiconHelp);
@@ -106,6 +97,7 @@ void TsSkinProvider::UpdateIconsIndexes()
     }
     ButtonMin.HaveAlignment = ButtonMax.HaveAlignment = ButtonClose.HaveAlignment = ButtonHelp.HaveAlignment = aligned;
     UserBtnIndex = mask(s_TitleButtonMask);
+    FactsChanged();
 }
 
 TsCaptionButton* TsSkinProvider::ButtonByCode(int HitCode)
@@ -168,10 +160,10 @@ void TsSkinProvider::PaintBorderIcons()
     const TsFrameMetrics m = Metrics();
     const TsButtonPlaces& l = m.Buttons();
     const TsFrameFacts& f = m.Facts();
-    Place(ButtonClose, l.Close);
-    Place(ButtonMax, l.Max);
-    Place(ButtonMin, l.Min);
-    Place(ButtonHelp, l.Help);
+    ButtonClose.Place(l.Close);
+    ButtonMax.Place(l.Max);
+    ButtonMin.Place(l.Min);
+    ButtonHelp.Place(l.Help);
     DrawCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
     DrawCaptionButton(ButtonMax, MaxFace(), Zoomed(Form) ? f.EnabledRestore : f.EnabledMax);
     DrawCaptionButton(ButtonMin, MinFace(), Iconic(Form) ? f.EnabledRestore : f.EnabledMin);
@@ -181,7 +173,7 @@ void TsSkinProvider::PaintBorderIcons()
         TsTitleButton* b = FTitleButtons->Items(i);
         b->BtnData.HitCode = unsigned(HTUDBTN + i);
         b->BtnData.ImageIndex = b->UseSkinData() && sm->IsValidImgIndex(UserBtnIndex) ? UserBtnIndex : -1;
-        Place(b->BtnData, l.Title[std::size_t(i)]);
+        b->BtnData.Place(l.Title[std::size_t(i)]);
         if (b->BtnData.Rect.IsEmpty())
             continue;
         DrawCaptionButton(b->BtnData, b->BtnData.ImageIndex, b->Enabled());
@@ -195,10 +187,10 @@ void TsSkinProvider::PaintBorderIcons()
 void TsSkinProvider::DrawMDIButtons(const TsFrameMetrics& M)
 {
     const TsButtonPlaces& l = M.Buttons();
-    TsSystemMenu* childMenu = Alive(MaxChildProvider) ? MaxChildProvider->SystemMenu : nullptr;
-    Place(MDIMin, l.MDIMin);
-    Place(MDIMax, l.MDIMax);
-    Place(MDIClose, l.MDIClose);
+    TsSystemMenu* childMenu = MaxChildProvider ? MaxChildProvider->SystemMenu() : nullptr;
+    MDIMin.Place(l.MDIMin);
+    MDIMax.Place(l.MDIMax);
+    MDIClose.Place(l.MDIClose);
     int face;
     bool disabled;
     for (int code : {HTMDIMIN, HTMDIMAX, HTMDICLOSE}) {
@@ -217,21 +209,21 @@ bool TsSkinProvider::ButtonFaceOf(int HitCode, int& Face, bool& Disabled)
     TsCaptionButton* b = ButtonByCode(HitCode);
     if (!b)
         return false;
-    TsSystemMenu* childMenu = Alive(MaxChildProvider) ? MaxChildProvider->SystemMenu : nullptr;
+    TsSystemMenu* childMenu = MaxChildProvider ? MaxChildProvider->SystemMenu() : nullptr;
     Disabled = false;
     Face = b->ImageIndex;
     switch (HitCode) {
     case HTMAXBUTTON:
         Face = MaxFace();
         if (Iconic(Form))
-            Disabled = SystemMenu && !SystemMenu->EnabledMax();
+            Disabled = SystemMenu() && !SystemMenu()->EnabledMax();
         else
-            Disabled = SystemMenu && !(Zoomed(Form) ? SystemMenu->EnabledRestore() : SystemMenu->EnabledMax());
+            Disabled = SystemMenu() && !(Zoomed(Form) ? SystemMenu()->EnabledRestore() : SystemMenu()->EnabledMax());
         break;
     case HTMINBUTTON:
         Face = MinFace();
-        if (SystemMenu)
-            Disabled = !(Iconic(Form) ? SystemMenu->EnabledRestore() : SystemMenu->EnabledMin());
+        if (SystemMenu())
+            Disabled = !(Iconic(Form) ? SystemMenu()->EnabledRestore() : SystemMenu()->EnabledMin());
         break;
     case HTMDIMAX: {
         TForm* active = Form->ActiveMDIChild();
@@ -260,7 +252,7 @@ void TsSkinProvider::RepaintButton(int HitCode)
     if (b && ButtonFades(HitCode)) {
         // The image keeps the button's normal face; the fade shows the new one over it.
         if (b->State >= 0 && !b->Rect.IsEmpty() && Form->HandleAllocated())
-            StartSBAnimation(b, b->State, b->State == 2 ? 1 : 10, b->State != 0, this);
+            StartSBAnimation(b, b->State, b->State == 2 ? 1 : 10, b->State != 0, &FFrame);
         return;
     }
     if (!b)
@@ -281,7 +273,7 @@ void TsSkinProvider::RepaintButton(int HitCode)
     const TRect& r = b->Rect;
     if (TempBmp && !TempBmp->Empty()) {
         const int stripLeft = cache->Width() - TempBmp->Width() - 1;
-        ::BitBlt(DCOf(cache), r.left, r.top, r.Width(), r.Height(), DCOf(TempBmp), r.left - stripLeft, r.top, SRCCOPY);
+        ::BitBlt(DCOf(cache), r.left, r.top, r.Width(), r.Height(), DCOf(TempBmp.get()), r.left - stripLeft, r.top, SRCCOPY);
     }
     TsSkinManager* sm = Manager();
     if (sm->IsValidImgIndex(face)) {
@@ -334,7 +326,7 @@ void TsSkinProvider::FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* 
     const TRect& r = Btn.Rect;
     if (TempBmp && !TempBmp->Empty()) {
         const int stripLeft = cache->Width() - TempBmp->Width() - 1;
-        ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(TempBmp), r.left - stripLeft, r.top, SRCCOPY);
+        ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(TempBmp.get()), r.left - stripLeft, r.top, SRCCOPY);
     } else {
         ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(cache), r.left, r.top, SRCCOPY);
     }
@@ -404,14 +396,14 @@ void TsSkinProvider::SetPressedHT(int HitCode)
         }
     CurrentHT = HitCode;
     TsCaptionButton* b = ButtonByCode(HitCode);
-    if (HitCode == HTMAXBUTTON && SystemMenu &&
-        !(SystemMenu->EnabledMax() || (Zoomed(Form) && SystemMenu->EnabledRestore()))) {
+    if (HitCode == HTMAXBUTTON && SystemMenu() &&
+        !(SystemMenu()->EnabledMax() || (Zoomed(Form) && SystemMenu()->EnabledRestore()))) {
         CurrentHT = 0;
         return;
     }
     // The child's restore button is pressed as far as the child allows it.
-    const bool mdiMaxLocked = HitCode == HTMDIMAX && Alive(MaxChildProvider) && MaxChildProvider->SystemMenu &&
-                              !MaxChildProvider->SystemMenu->EnabledRestore();
+    const bool mdiMaxLocked = HitCode == HTMDIMAX && MaxChildProvider && MaxChildProvider->SystemMenu() &&
+                              !MaxChildProvider->SystemMenu()->EnabledRestore();
     if (b && b->State >= 0 && !mdiMaxLocked)
         b->State = 2;
     bBtnPressed = true;

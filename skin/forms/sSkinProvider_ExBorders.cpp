@@ -1,7 +1,7 @@
 // The extended-border window: a layered window right behind its owner that
 // shows the owner's whole window image with the skin's shadow and wide
-// frame.  Its owner (a form's provider or a dialog's skinner) answers through
-// TkvFrameOwner; the border window's hit test reads the owner's frame metrics.
+// frame.  It serves a skinned frame, owned by a form's provider or a
+// dialog's skinner; its hit test reads the frame's metrics.
 #include "skin/forms/sSkinProvider_ExBorders.h"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ void OwnLikeForm(HWND Wnd, HWND Form)
         ::SetWindowLongPtrW(Wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
 }
 
-TkvBorderForm::TkvBorderForm(TkvFrameOwner* AOwner) : FOwner(AOwner), SkinData(AOwner->FrameSkinData())
+TkvBorderForm::TkvBorderForm(TsSkinnedFrame* AFrame) : FFrame(AFrame), SkinData(AFrame->SkinData())
 {
     AForm = TForm::CreateNew(nullptr);
     AForm->SetTag(-98);
@@ -65,7 +65,7 @@ TkvBorderForm::TkvBorderForm(TkvFrameOwner* AOwner) : FOwner(AOwner), SkinData(A
 
 TkvBorderForm::~TkvBorderForm()
 {
-    FOwner->FrameKillAnimations();
+    FFrame->Owner().KillAnimations();
     AForm->WindowProc = OldBorderProc;
     FreeAndNil(AForm);
 }
@@ -77,7 +77,7 @@ HWND TkvBorderForm::Handle() const
 
 void TkvBorderForm::UpdateExBordersPos(bool Redraw, int Blend)
 {
-    const HWND owner = FOwner->FrameHandle();
+    const HWND owner = FFrame->Handle();
     if (!AForm || (Application && Application->Terminated()) || ExBorderShowing || !owner || kvPrintDC)
         return;
     RECT ownerRect;
@@ -88,12 +88,12 @@ void TkvBorderForm::UpdateExBordersPos(bool Redraw, int Blend)
         return;
     }
     TFlagScope showing(ExBorderShowing, true);
-    FOwner->FramePaintAll();
+    FFrame->Owner().PaintAll();
     Redraw = true;
     TBitmap* image = SkinData->FCacheBmp;
     if (!image || image->Empty())
         return;
-    const TPoint origin = FOwner->FrameImageOrigin();
+    const TPoint origin = FFrame->ImageOrigin();
     if (::GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST)
         AForm->SetFormStyle(fsStayOnTop);
     UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
@@ -107,14 +107,14 @@ void TkvBorderForm::UpdateExBordersPos(bool Redraw, int Blend)
     int height = image->Height();
     // A maximised window shows neither shadow nor outer frame at the bottom.
     if (::IsZoomed(owner))
-        height -= FOwner->FrameShadowSize().bottom + FOwner->FrameSysBorderWidth();
+        height -= FFrame->ShadowSize().bottom + FFrame->SysBorderWidth();
     ::SetWindowPos(h, nullptr, ownerRect.left - origin.x, ownerRect.top - origin.y, image->Width(),
                    std::max(1, height), flags | SWP_NOZORDER);
     if (!kvLayered() || !changed || kvInMouseMsg) {
         ::SetWindowPos(h, owner, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
         return;
     }
-    const int alpha = FOwner->FrameAlpha() != 255 ? FOwner->FrameAlpha() : Blend;
+    const int alpha = FFrame->Owner().FrameAlpha() != 255 ? FFrame->Owner().FrameAlpha() : Blend;
     ::SetWindowLongW(h, GWL_EXSTYLE, ::GetWindowLongW(h, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_NOACTIVATE);
     ::SetWindowPos(h, owner, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
     SetWindowRegion(h, MakeRgn(), false);
@@ -131,16 +131,16 @@ void TkvBorderForm::UpdateExBordersPos(bool Redraw, int Blend)
 
 HRGN TkvBorderForm::MakeRgn()
 {
-    const HWND owner = FOwner->FrameHandle();
+    const HWND owner = FFrame->Handle();
     const int w = AForm->Width(), h = AForm->Height();
-    const TRect s = FOwner->FrameShadowSize();
+    const TRect s = FFrame->ShadowSize();
     HRGN rgn = nullptr;
     if (owner && ::IsZoomed(owner)) {
-        const int sbw = FOwner->FrameSysBorderWidth();
-        const int diff = FOwner->FrameImageOrigin().x - s.left;
+        const int sbw = FFrame->SysBorderWidth();
+        const int diff = FFrame->ImageOrigin().x - s.left;
         rgn = ::CreateRectRgn(sbw + diff + s.left, s.top + 4, w - sbw - diff - s.right, h - sbw - diff - s.bottom);
     }
-    const TRect hole = FOwner->FrameClientHole();
+    const TRect hole = FFrame->Owner().FrameClientHole();
     if (hole.IsEmpty())
         return rgn;
     if (!rgn)
@@ -162,28 +162,28 @@ TPoint TkvBorderForm::LocalPoint(TMessage& Message, bool ClientMessage)
 bool TkvBorderForm::MouseAboveTheShadow(TMessage& Message)
 {
     TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
-    const HWND owner = FOwner->FrameHandle();
+    const HWND owner = FFrame->Handle();
     if (!sm || !sm->Active() || (owner && ::IsZoomed(owner)))
         return false;
     const TPoint p = LocalPoint(Message, IsClientMouseMessage(Message.Msg));
-    const TRect s = FOwner->FrameShadowSize();
+    const TRect s = FFrame->ShadowSize();
     const int w = AForm->Width(), h = AForm->Height();
     if (p.y >= s.top && p.y <= h - s.bottom && p.x >= s.left && p.x <= w - s.right)
         return false;
-    FOwner->FrameSetHotHT(-1);
+    FFrame->Owner().SetHotHT(-1, true);
     return true;
 }
 
 int TkvBorderForm::Ex_WMNCHitTest(TMessage& Message)
 {
-    if (const int code = FOwner->FrameExtHitTest(Message))
+    if (const int code = FFrame->Owner().FrameExtHitTest(Message))
         return code;
-    const HWND owner = FOwner->FrameHandle();
+    const HWND owner = FFrame->Handle();
     if (!owner || !::IsWindowEnabled(owner))
         return -1;
-    const int code = FOwner->FrameMetrics().BorderWindowHitTest(LocalPoint(Message, false), AForm->Width(),
+    const int code = FFrame->Metrics().BorderWindowHitTest(LocalPoint(Message, false), AForm->Width(),
                                                                  AForm->Height());
-    FOwner->FrameSetHotHT(IsCaptionButtonCode(code) ? code : 0);
+    FFrame->Owner().SetHotHT(IsCaptionButtonCode(code) ? code : 0, true);
     return code;
 }
 
@@ -213,14 +213,14 @@ void TkvBorderForm::PassThroughShadow(TMessage& Message)
         rgn = ::CreateRectRgn(0, 0, AForm->Width(), AForm->Height());
     GdiObject<HRGN> point(::CreateRectRgn(p.x, p.y, p.x + 1, p.y + 1));
     ::CombineRgn(rgn, rgn, point.Get(), RGN_XOR);
-    if (!FOwner->FrameModal())
+    if (!FFrame->Owner().FrameModal())
         SetWindowRegion(AForm->Handle(), rgn, false);
     else
         ::DeleteObject(rgn);
     const TRect w = WindowRectOf(AForm->Handle());
     POINT screen{w.left + p.x, w.top + p.y};
     const HWND below = ::WindowFromPoint(screen);
-    if (!below || below == AForm->Handle() || below == FOwner->FrameHandle())
+    if (!below || below == AForm->Handle() || below == FFrame->Handle())
         return;
     POINT local = screen;
     ::ScreenToClient(below, &local);
@@ -231,15 +231,14 @@ void TkvBorderForm::ForwardClick(TMessage& Message, WPARAM Code)
 {
     if (MouseAboveTheShadow(Message))
         return;
-    if (const HWND owner = FOwner->FrameHandle())
+    if (const HWND owner = FFrame->Handle())
         Message.Result = ::SendMessageW(owner, Message.Msg, Code, Message.LParam);
 }
 
 void TkvBorderForm::DoubleClick(TMessage& Message)
 {
-    DoStartMove = false;
     const int code = Ex_WMNCHitTest(Message);
-    FOwner->FrameDoubleClick(code);
+    FFrame->Owner().FrameDoubleClick(code);
 }
 
 void TkvBorderForm::BorderProc(TMessage& Message)
@@ -258,11 +257,11 @@ void TkvBorderForm::BorderProc(TMessage& Message)
         return;
     case WM_MOUSEACTIVATE:
         Message.Result = MA_NOACTIVATE;
-        if (const HWND owner = FOwner->FrameHandle())
+        if (const HWND owner = FFrame->Handle())
             ::SetForegroundWindow(owner);
         return;
     case WM_WINDOWPOSCHANGED:
-        FOwner->FrameKillAnimations();
+        FFrame->Owner().KillAnimations();
         OldBorderProc(Message);
         if (!kvInMouseMsg)
             UpdateExBordersPos(false, 255);
@@ -401,7 +400,8 @@ void TsSkinProvider::InitExBorders(bool Active)
         Form->FormStyle() != fsMDIChild && FAllowExtBorders && Form->HandleAllocated()) {
         if (BorderForm)
             return;
-        BorderForm = new TkvBorderForm(this);
+        BorderForm.reset(new TkvBorderForm(&FFrame));
+        FactsChanged();
         BackgroundChanged();
         RgnChanged = RegionChanged = true;
         if (cache)
@@ -410,8 +410,10 @@ void TsSkinProvider::InitExBorders(bool Active)
         return;
     }
     if (BorderForm) {
-        TkvBorderForm* old = std::exchange(BorderForm, nullptr);
-        delete old;
+        // Out of the field first: the window's going asks its owner.
+        TOwned<TkvBorderForm> old = std::move(BorderForm);
+        old.reset();
+        FactsChanged();
         BackgroundChanged();
         RgnChanged = RegionChanged = true;
     }
@@ -442,20 +444,9 @@ void TsSkinProvider::KillAnimations()
             KillAnimation(FTitleButtons->Items(i)->BtnData);
 }
 
-TRect TsSkinProvider::ShadowSize()
-{
-    TsSkinManager* sm = Manager();
-    return BorderForm && sm ? sm->FormShadowSize : TRect();
-}
-
 HWND TsSkinProvider::FrameHandle()
 {
     return Form && Form->HandleAllocated() ? Form->Handle() : nullptr;
-}
-
-TPoint TsSkinProvider::FrameImageOrigin()
-{
-    return Metrics().ImageOrigin();
 }
 
 BYTE TsSkinProvider::FrameAlpha()
@@ -472,11 +463,6 @@ TRect TsSkinProvider::FrameClientHole()
     return TRect(left, top, left + Form->ClientWidth(), top + Form->ClientHeight() + 1);
 }
 
-bool TsSkinProvider::FrameReady()
-{
-    return Form && Form->HandleAllocated() && !FDestroying;
-}
-
 bool TsSkinProvider::FrameModal()
 {
     return Form && Form->FormState().Contains(fsModal);
@@ -484,19 +470,22 @@ bool TsSkinProvider::FrameModal()
 
 void TsSkinProvider::FrameDoubleClick(int HitCode)
 {
-    if (FResizeMode == rmBorder && bInProcess) {
+    Drag.StartPending = false;
+    if (FResizeMode == rmBorder && Drag.InProcess) {
         const TPoint p = kvMousePos();
         StopMove(p.x, p.y);
         ::ReleaseCapture();
-        bInProcess = false;
+        Drag.InProcess = false;
     }
-    if (HitCode == HTCAPTION && SystemMenu) {
-        if ((SystemMenu->VisibleClose() && (SystemMenu->EnabledMax() || SystemMenu->EnabledRestore())) ||
+    if (HitCode == HTCAPTION && SystemMenu()) {
+        const TsSysMenuState state = SysMenuState();
+        if ((state.VisibleClose && (state.EnabledMax || state.EnabledRestore)) ||
             (!HaveBorder(this) && ::IsIconic(Form->Handle()))) {
             const bool restore = Form->WindowState() == wsMaximized || ::IsIconic(Form->Handle());
-            ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, restore ? SC_RESTORE : SC_MAXIMIZE, 0);
-            if (Alive(this) && SystemMenu)
-                SystemMenu->UpdateItems(false);
+            const HWND wnd = Form->Handle();
+            if (Survives([&] { ::SendMessageW(wnd, WM_SYSCOMMAND, restore ? SC_RESTORE : SC_MAXIMIZE, 0); }) &&
+                SystemMenu())
+                SystemMenu()->UpdateItems(false);
         }
     } else if (HitCode == HTSYSMENU) {
         ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);

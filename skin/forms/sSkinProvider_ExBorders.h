@@ -1,8 +1,8 @@
 // The extended-border window of a skinned window and the fade animation of
 // its caption buttons.  Part of sSkinProvider.
 //
-// Both serve an owner: a form's provider or a dialog's skinner.  They reach
-// it only through TkvFrameOwner, so either can own them.
+// Both serve a skinned frame (TsSkinnedFrame), which a form's provider or
+// a dialog's skinner owns; they reach the owner only through the frame.
 //
 // The border window (TkvBorderForm) is a layered top-level window right
 // behind its owner that shows the owner's whole window image, with the
@@ -26,9 +26,9 @@
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sCommonData.h"
 #include "skin/forms/sSkinProvider_Metrics.h"
+#include "skin/forms/sSkinProvider_SkinnedFrame.h"
 
 struct TsCaptionButton;
-class TsCustomSysMenu;
 class TsSkinManager;
 class TkvBorderForm;
 
@@ -38,59 +38,10 @@ class TkvBorderForm;
 // whoever the class library would make its owner.
 void OwnLikeForm(HWND Wnd, HWND Form);
 
-// What the border window and the caption-button fades ask of the window
-// they serve.  Hit codes are those of the skinned caption.
-class TkvFrameOwner {
-public:
-    virtual ~TkvFrameOwner() = default;
-    // The owner's window (0 when it has none).
-    virtual HWND FrameHandle() = 0;
-    // The owner's skin data; its cache bitmap is the window image.
-    virtual TsCommonData* FrameSkinData() = 0;
-    virtual TkvBorderForm* FrameBorderForm() = 0;
-    // Which caption buttons are shown and enabled.
-    virtual TsCustomSysMenu* FrameSysMenu() = 0;
-    virtual TRect FrameShadowSize() = 0;
-    // Where the owner window's top-left lies in the window image.
-    virtual TPoint FrameImageOrigin() = 0;
-    // The system frame's width (without the skin's).
-    virtual int FrameSysBorderWidth() = 0;
-    // Rebuilds the window image when its background changed.
-    virtual void FramePaintAll() = 0;
-    virtual void FrameKillAnimations() = 0;
-    // The caption button HitCode is hot (0: none).
-    virtual void FrameSetHotHT(int HitCode) = 0;
-    // The record of a caption button; nullptr for any other code.
-    virtual TsCaptionButton* FrameButton(int HitCode) = 0;
-    // The mask a caption button shows now (-1 none).
-    virtual int FrameButtonFace(int HitCode) = 0;
-    // The window image without the caption buttons, at the button's place,
-    // into Dst at (0, 0).
-    virtual void FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* Dst) = 0;
-    // A title button's own glyph, centred in Dst (nothing for other codes).
-    virtual void FrameButtonGlyph(int HitCode, TBitmap* Dst, bool Pressed) = 0;
-    // The owner's frame geometry (with the shadow and the border window's
-    // widening): the border window's hit test reads it.
-    virtual TsFrameMetrics FrameMetrics() = 0;
-    // A hit code the owner's user answers first (0: none).
-    virtual int FrameExtHitTest(TMessage& Message) { (void)Message; return 0; }
-    // A double click on the caption's icon or title that the border window passes on.
-    virtual void FrameDoubleClick(int HitCode) = 0;
-    // Constant alpha of the whole window (255 unless the form is translucent).
-    virtual BYTE FrameAlpha() = 0;
-    // The rectangle of the client area in the border window, for a hole
-    // there (empty: no hole).
-    virtual TRect FrameClientHole() = 0;
-    // The owner's image is shown as a whole by the border window now.
-    virtual bool FrameReady() = 0;
-    // The modal loop runs over the owner (the border window keeps its region).
-    virtual bool FrameModal() = 0;
-};
-
 class TkvBorderForm : public TPersistent {
     KV_CLASS(TkvBorderForm)
 public:
-    explicit TkvBorderForm(TkvFrameOwner* AOwner);
+    explicit TkvBorderForm(TsSkinnedFrame* AFrame);
     ~TkvBorderForm() override;
 
     // Repaints and places the window right behind its owner; Blend is the
@@ -108,7 +59,7 @@ public:
     HRGN MakeRgn();
     HWND Handle() const;
 
-    TkvFrameOwner* FOwner;
+    TsSkinnedFrame* FFrame;
     TsCommonData* SkinData;
     bool kvInMouseMsg = false;
     TForm* AForm = nullptr;
@@ -128,7 +79,7 @@ private:
 class TkvSBAnimation : public TTimer {
     KV_CLASS(TkvSBAnimation)
 public:
-    explicit TkvSBAnimation(TkvFrameOwner* AOwner);
+    explicit TkvSBAnimation(TsSkinnedFrame* AFrame);
     ~TkvSBAnimation() override;
 
     void StartAnimation(int NewState, bool ToUp);
@@ -143,7 +94,7 @@ public:
     void UpdateForm(int Blend);
     void CheckMouseLeave();
 
-    TkvFrameOwner* Owner;
+    TsSkinnedFrame* Frame;
     TkvBorderForm* BorderForm = nullptr;
     TsCommonData* SkinData = nullptr;
     HWND FormHandle = nullptr;
@@ -185,7 +136,7 @@ TBitmap* PaintExModeTemplate(TBitmap* Image, const TRect& Shadow, TsSkinManager*
 // painted over the copy shows with the opacity the picture below gave it.
 void KeepAlphaOfChangedPixels(TBitmap* Image, TBitmap* Saved);
 
-// Starts or redirects the fade of one caption button of Owner.
-void StartSBAnimation(TsCaptionButton* Btn, int State, int Iterations, bool Up, TkvFrameOwner* Owner);
+// Starts or redirects the fade of one caption button of Frame.
+void StartSBAnimation(TsCaptionButton* Btn, int State, int Iterations, bool Up, TsSkinnedFrame* Frame);
 // Frees the fade of one caption button (nothing when it has none).
 void KillAnimation(TsCaptionButton& Btn);

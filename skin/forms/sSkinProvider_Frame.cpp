@@ -14,25 +14,7 @@
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"
 
-bool bInProcess = false;
-bool bCapture = false;
-bool DoStartMove = false;
-bool bMode = false;
-int nDirection = 0;
-
 namespace {
-
-// The rest of the outline's state: the desktop's device context it is drawn
-// on and the outline in screen coordinates.
-// The provider whose form the outline belongs to: the state is one for the
-// process, and only that form may end it by a move.
-TsSkinProvider* moving = nullptr;
-HWND deskwnd = nullptr;
-HDC formDC = nullptr;
-int nDC = 0;
-int nleft = 0, ntop = 0, nright = 0, nbottom = 0;
-int nX = 0, nY = 0;
-int nMinWidth = 0, nMinHeight = 0;
 
 bool Iconic(TCustomForm* Form)
 {
@@ -44,21 +26,9 @@ bool Zoomed(TCustomForm* Form)
     return Form->HandleAllocated() && ::IsZoomed(Form->Handle());
 }
 
-// The size of one frame of a skin image: an image with its own bitmap
-// keeps its frames side by side over two rows (picture and mask).
-TSize FrameSize(const TsSkinManager* Manager, int MaskIndex)
-{
-    if (!Manager || !Manager->IsValidImgIndex(MaskIndex))
-        return {0, 0};
-    const TsMaskData& md = Manager->ma[std::size_t(MaskIndex)];
-    if (md.Bmp)
-        return {md.ImageCount > 0 ? md.Bmp->Width() / md.ImageCount : 0, md.Bmp->Height() / 2};
-    return {WidthOfImage(md), HeightOfImage(md)};
-}
-
 int FaceWidth(const TsSkinManager* Manager, int MaskIndex)
 {
-    return FrameSize(Manager, MaskIndex).cx;
+    return FrameFaceSize(Manager, MaskIndex).cx;
 }
 
 } // namespace
@@ -108,84 +78,46 @@ int TsSkinProvider::UserButtonWidth(TsTitleButton* Button)
     return std::max(glyph, face);
 }
 
-TsFrameFacts TsSkinProvider::FrameFacts()
+// What the skinned frame cannot read off the window itself.
+void TsSkinProvider::ReadFrameFacts(TsFrameFacts& F)
 {
-    TsFrameFacts f;
-    if (!Form || !Form->HandleAllocated())
-        return f;
-    const HWND wnd = Form->Handle();
-    RECT w, c;
-    ::GetWindowRect(wnd, &w);
-    ::GetClientRect(wnd, &c);
-    f.Width = int(w.right - w.left);
-    f.Height = int(w.bottom - w.top);
-    f.ClientWidth = int(c.right);
-    f.ClientHeight = int(c.bottom);
-    f.Style = DWORD(::GetWindowLongW(wnd, GWL_STYLE));
-    f.BorderStyle = Form->BorderStyle();
-    f.MDIChild = Form->FormStyle() == fsMDIChild;
-    f.Iconic = ::IsIconic(wnd) != 0;
-    f.Zoomed = ::IsZoomed(wnd) != 0;
-    f.FormBorderWidth = Form->BorderWidth();
-    f.HasMenu = Form->Menu() != nullptr;
-    f.MenuPresent = MenuPresent();
-    f.MenuLines = LinesCount();
-    f.BorderForm = BorderForm != nullptr;
-    f.SysExHeight = FSysExHeight;
-    f.Shadow = ShadowSize();
-    f.CxFrame = ::GetSystemMetrics(SM_CXFRAME);
-    f.CxDlgFrame = ::GetSystemMetrics(SM_CXDLGFRAME);
-    f.CyCaption = ::GetSystemMetrics(SM_CYCAPTION);
-    f.CySmCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
-    f.CyMenu = ::GetSystemMetrics(SM_CYMENU);
-    ReadSkinFacts(f);
-    ReadButtonFacts(f);
-    ReadScrollFacts(f);
-    f.IconVisible = IconVisible();
-    f.TitleIconWidth = FTitleIcon->Width();
-    f.TitleIconHeight = FTitleIcon->Height();
-    f.CaptionFrame = FCaptionSkinIndex >= 0;
-    f.GripVisible = IsGripVisible();
-    const TSize grip = FrameSize(Manager(), GlobalMask(s_GripImage));
-    f.GripWidth = grip.cx;
-    f.GripHeight = grip.cy;
-    return f;
-}
-
-void TsSkinProvider::ReadSkinFacts(TsFrameFacts& F)
-{
-    TsSkinManager* sm = Manager();
-    const TsSkinData* sd = sm ? sm->SkinData : nullptr;
-    if (!sd)
-        return;
-    F.ExBorderWidth = sd->ExBorderWidth;
-    F.ExTitleHeight = sd->ExTitleHeight;
-    F.ExMaxHeight = sd->ExMaxHeight;
-    F.ExCenterOffs = sd->ExCenterOffs;
-    F.ExDrawMode = sd->ExDrawMode;
-    F.BILeftMargin = sd->BILeftMargin;
-    F.BIRightMargin = sd->BIRightMargin;
-    F.BISpacing = sd->BISpacing;
-    F.BIVAlign = sd->BIVAlign;
+    F.BorderStyle = Form->BorderStyle();
+    F.MDIChild = Form->FormStyle() == fsMDIChild;
+    F.FormBorderWidth = Form->BorderWidth();
+    F.HasMenu = Form->Menu() != nullptr;
+    F.MenuPresent = MenuPresent();
+    F.MenuLines = LinesCount();
+    F.SysExHeight = FSysExHeight;
+    ReadButtonFacts(F);
+    ReadScrollFacts(F);
+    F.IconVisible = IconVisible();
+    F.TitleIconWidth = FTitleIcon->Width();
+    F.TitleIconHeight = FTitleIcon->Height();
+    F.CaptionFrame = FCaptionSkinIndex >= 0;
+    F.GripVisible = IsGripVisible();
+    const TSize grip = FrameFaceSize(Manager(), GlobalMask(s_GripImage));
+    F.GripWidth = grip.cx;
+    F.GripHeight = grip.cy;
 }
 
 void TsSkinProvider::ReadButtonFacts(TsFrameFacts& F)
 {
     TsSkinManager* sm = Manager();
-    if (SystemMenu) {
-        F.VisibleClose = SystemMenu->VisibleClose();
-        F.VisibleMax = SystemMenu->VisibleMax();
-        F.VisibleMin = SystemMenu->VisibleMin();
-        F.EnabledMax = SystemMenu->EnabledMax();
-        F.EnabledMin = SystemMenu->EnabledMin();
-        F.EnabledRestore = SystemMenu->EnabledRestore();
+    if (SystemMenu()) {
+        const TsSysMenuState s = SysMenuState();
+        F.VisibleClose = s.VisibleClose;
+        F.VisibleMax = s.VisibleMax;
+        F.VisibleMin = s.VisibleMin;
+        F.EnabledMax = s.EnabledMax;
+        F.EnabledMin = s.EnabledMin;
+        F.EnabledRestore = s.EnabledRestore;
     }
     F.ShowHelp = Form->BorderIcons().Contains(biHelp);
     F.CloseWidth = FaceWidth(sm, ButtonClose.ImageIndex);
     F.MaxWidth = FaceWidth(sm, MaxFace());
     F.MinWidth = FaceWidth(sm, MinFace());
     F.HelpWidth = FaceWidth(sm, ButtonHelp.ImageIndex);
-    const TSize close = FrameSize(sm, ButtonClose.ImageIndex);
+    const TSize close = FrameFaceSize(sm, ButtonClose.ImageIndex);
     F.ButtonHeight = close.cy > 0 ? close.cy : 21;
     F.BigButtons = BigButtons(this);
     F.ButtonsAligned = ButtonClose.HaveAlignment;
@@ -194,41 +126,36 @@ void TsSkinProvider::ReadButtonFacts(TsFrameFacts& F)
         F.TitleButtons.push_back({b->Visible(), b->Enabled(), UserButtonWidth(b)});
     }
     F.MDIButtons = MDIButtonsNeeded();
-    const TSize small = FrameSize(sm, MDIClose.ImageIndex);
+    const TSize small = FrameFaceSize(sm, MDIClose.ImageIndex);
     F.SmallButtonWidth = small.cx > 0 ? small.cx : 16;
     F.SmallButtonHeight = small.cy > 0 ? small.cy : 16;
     F.MDIMinWidth = FaceWidth(sm, MDIMin.ImageIndex);
     F.MDICloseWidth = small.cx;
 }
 
-TsFrameMetrics TsSkinProvider::Metrics()
-{
-    return TsFrameMetrics(FrameFacts());
-}
-
 int TsSkinProvider::CaptionHeight(bool CheckSkin)
 {
-    return Metrics().CaptionHeight(CheckSkin);
+    return FFrame.Current().CaptionHeight(CheckSkin);
 }
 
 int TsSkinProvider::SysBorderWidth(bool CheckSkin)
 {
-    return Metrics().SysBorderWidth(CheckSkin);
+    return FFrame.Current().SysBorderWidth(CheckSkin);
 }
 
 int TsSkinProvider::SysBorderHeight(bool CheckSkin)
 {
-    return Metrics().SysBorderHeight(CheckSkin);
+    return FFrame.Current().SysBorderHeight(CheckSkin);
 }
 
 int TsSkinProvider::BorderHeight(bool CheckSkin)
 {
-    return Metrics().BorderHeight(CheckSkin);
+    return FFrame.Current().BorderHeight(CheckSkin);
 }
 
 int TsSkinProvider::HeaderHeight()
 {
-    return Metrics().HeaderHeight();
+    return FFrame.Current().HeaderHeight();
 }
 
 int TsSkinProvider::MenuHeight()
@@ -238,22 +165,22 @@ int TsSkinProvider::MenuHeight()
 
 int TsSkinProvider::CaptionWidth()
 {
-    return Metrics().ImageWidth();
+    return FFrame.Current().ImageWidth();
 }
 
 int TsSkinProvider::OffsetX()
 {
-    return Metrics().OffsetX();
+    return FFrame.Current().OffsetX();
 }
 
 int TsSkinProvider::OffsetY()
 {
-    return Metrics().OffsetY();
+    return FFrame.Current().OffsetY();
 }
 
 TRect TsSkinProvider::IconRect()
 {
-    return Metrics().IconRect();
+    return FFrame.Current().IconRect();
 }
 
 bool TsSkinProvider::FormChanged()
@@ -261,7 +188,7 @@ bool TsSkinProvider::FormChanged()
     TBitmap* cache = FCommonData->FCacheBmp;
     if (!cache)
         return true;
-    const TsFrameMetrics m = Metrics();
+    const TsFrameMetrics& m = FFrame.Current();
     return cache->Width() != m.ImageWidth() || cache->Height() != m.Facts().Height;
 }
 
@@ -300,7 +227,7 @@ bool TsSkinProvider::MenuPresent()
 
 bool TsSkinProvider::MDIButtonsNeeded()
 {
-    if (!Alive(MaxChildProvider) || !Form || Form->FormStyle() != fsMDIForm || !Form->Menu())
+    if (!MaxChildProvider || !Form || Form->FormStyle() != fsMDIForm || !Form->Menu())
         return false;
     TForm* child = Form->ActiveMDIChild();
     return child && child->HandleAllocated() && ::IsZoomed(child->Handle()) &&
@@ -320,9 +247,8 @@ int TsSkinProvider::SkinFrameWidth()
     TsFrameFacts f;
     f.Style = DWORD(::GetWindowLongW(Form->Handle(), GWL_STYLE));
     f.BorderForm = BorderForm != nullptr;
-    f.CxFrame = ::GetSystemMetrics(SM_CXFRAME);
-    f.CxDlgFrame = ::GetSystemMetrics(SM_CXDLGFRAME);
-    ReadSkinFacts(f);
+    TsSkinnedFrame::ReadSystemFacts(f);
+    FFrame.ReadSkinFacts(f);
     return TsFrameMetrics(f).SysBorderWidth(true);
 }
 
@@ -426,35 +352,7 @@ int TsSkinProvider::HTProcess(TMessage& Message)
 
 void TsSkinProvider::FillArOR()
 {
-    ArOR.clear();
-    TsSkinManager* sm = Manager();
-    if (!sm || !Form || !Form->HandleAllocated())
-        return;
-    const TsFrameMetrics m = Metrics();
-    const int width = m.ImageWidth();
-    if (sm->IsValidImgIndex(FCommonData->BorderIndex)) {
-        const TsMaskData& md = sm->ma[std::size_t(FCommonData->BorderIndex)];
-        AddRgn(ArOR, width, md, 0, false);
-        AddRgn(ArOR, width, md, m.Facts().Height - md.WB, true);
-    }
-    const int title = TitleSkinIndex();
-    if (sm->IsValidSkinIndex(title)) {
-        const int mask = sm->GetMaskIndex(title, TitleSkinSection(), s_BordersMask);
-        if (sm->IsValidImgIndex(mask))
-            AddRgn(ArOR, width, sm->ma[std::size_t(mask)], 0, false);
-    }
-}
-
-HRGN TsSkinProvider::GetRgnFromArOR(int X, int Y)
-{
-    const TsFrameMetrics m = Metrics();
-    HRGN rgn = ::CreateRectRgn(X, Y, X + m.ImageWidth(), Y + m.Facts().Height);
-    for (const TRect& r : ArOR) {
-        HRGN cut = ::CreateRectRgn(X + r.left, Y + r.top, X + r.right, Y + r.bottom);
-        ::CombineRgn(rgn, rgn, cut, RGN_DIFF);
-        ::DeleteObject(cut);
-    }
-    return rgn;
+    FFrame.FillArOR(TitleSkinIndex(), TitleSkinSection());
 }
 
 // Sets the window region.  The corners stay as FillArOR measured them:
@@ -468,26 +366,14 @@ bool TsSkinProvider::UpdateRgn(bool Repaint)
     const HWND wnd = Form->Handle();
     if (!HaveBorder(this) && !::IsIconic(wnd))
         return false;
-    if (!FirstInitialized && ::SendMessageW(wnd, 0xBC4D, 16802, 0) == 16802)
+    if (!FirstInitialized && KeepsOwnRegion(wnd))
         return false;
     // Forms are not docked into other controls by the class library, so
     // every form with a border keeps its own region.
     RgnChanging = true;
-    const TsFrameMetrics m = Metrics();
-    const TsFrameFacts& f = m.Facts();
-    HRGN rgn;
-    if (BorderForm) {
-        const TRect r = m.ExBorderRegion();
-        rgn = ::CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    } else if (f.Zoomed && !f.SizeConstrained && !f.MDIChild) {
-        const int sbw = m.SysBorderWidth(false), sbh = m.SysBorderHeight(false);
-        rgn = ::CreateRectRgn(sbw, sbh, f.Width - sbw, f.Height - sbh);
-    } else {
-        rgn = GetRgnFromArOR(0, 0);
-    }
+    HRGN rgn = FFrame.WindowRegion(true);
     RgnChanged = false;
-    // The window owns the region from here on.
-    ::SetWindowRgn(wnd, rgn, Repaint);
+    FFrame.SetRegion(rgn, Repaint);
     RgnChanging = false;
     return true;
 }
@@ -503,7 +389,7 @@ HRGN TsSkinProvider::CornerRegion()
     if (!Form || !Form->HandleAllocated())
         return nullptr;
     FillArOR();
-    return ArOR.empty() ? nullptr : GetRgnFromArOR(0, 0);
+    return FFrame.ArOR.empty() ? nullptr : FFrame.CornerRegion();
 }
 
 // ---------------------------------------------------------------------------
@@ -551,25 +437,57 @@ void TsSkinProvider::SnapPosition(WINDOWPOS& Pos)
 // mouse on the desktop and the form moves or takes its size when the
 // button is released.
 
+void TsOutlineDrag::TakeDesktop()
+{
+    if (FDC)
+        return;
+    FDesk = ::GetDesktopWindow();
+    FDC = ::GetWindowDC(FDesk);
+    if (!FDC)
+        return;
+    FSaved = ::SaveDC(FDC);
+    ::SetROP2(FDC, R2_NOT);
+    ::SelectObject(FDC, ::GetStockObject(NULL_BRUSH));
+}
+
+void TsOutlineDrag::ReleaseDesktop()
+{
+    if (!FDC)
+        return;
+    ::RestoreDC(FDC, FSaved);
+    ::ReleaseDC(FDesk, FDC);
+    FDC = nullptr;
+    FDesk = nullptr;
+}
+
+void TsOutlineDrag::Reset()
+{
+    ReleaseDesktop();
+    InProcess = Capture = StartPending = false;
+    Direction = 0;
+}
+
 void TsSkinProvider::DrawFormBorder(int X, int Y)
 {
-    if (FResizeMode != rmBorder || !formDC)
+    const HDC dc = Drag.DC();
+    if (FResizeMode != rmBorder || !dc)
         return;
     POINT pts[5];
-    if (bMode) {
+    if (Drag.Moving) {
         const int w = Form->Width(), h = Form->Height();
         pts[0] = {X, Y};
         pts[1] = {X + w, Y};
         pts[2] = {X + w, Y + h};
         pts[3] = {X, Y + h};
     } else {
-        pts[0] = {nleft, ntop};
-        pts[1] = {nright, ntop};
-        pts[2] = {nright, nbottom};
-        pts[3] = {nleft, nbottom};
+        const TRect& o = Drag.Outline;
+        pts[0] = {o.left, o.top};
+        pts[1] = {o.right, o.top};
+        pts[2] = {o.right, o.bottom};
+        pts[3] = {o.left, o.bottom};
     }
     pts[4] = pts[0];
-    if (Form->FormStyle() == fsMDIChild && Alive(MDISkinProvider) && MDISkinProvider->Form) {
+    if (Form->FormStyle() == fsMDIChild && MDISkinProvider && MDISkinProvider->Form) {
         TsSkinProvider* mp = MDISkinProvider;
         const TsFrameMetrics m = mp->Metrics();
         TForm* main = mp->Form;
@@ -581,72 +499,68 @@ void TsSkinProvider::DrawFormBorder(int X, int Y)
             p.y += dy;
         }
     }
-    ::Polyline(formDC, pts, 5);
+    ::Polyline(dc, pts, 5);
 }
 
 void TsSkinProvider::StartMove(int X, int Y)
 {
-    if (FResizeMode != rmBorder || bInProcess)
+    if (FResizeMode != rmBorder || Drag.InProcess)
         return;
-    bInProcess = true;
-    moving = this;
-    deskwnd = ::GetDesktopWindow();
-    formDC = ::GetWindowDC(deskwnd);
-    nDC = ::SaveDC(formDC);
-    ::SetROP2(formDC, R2_NOT);
-    ::SelectObject(formDC, ::GetStockObject(NULL_BRUSH));
-    ntop = Form->Top();
-    nleft = Form->Left();
-    if (bMode) {
-        nX = X;
-        nY = Y;
-        DrawFormBorder(nleft, ntop);
+    Drag.InProcess = true;
+    Drag.TakeDesktop();
+    TRect& o = Drag.Outline;
+    o.top = Form->Top();
+    o.left = Form->Left();
+    if (Drag.Moving) {
+        Drag.Last = TPoint(X, Y);
+        DrawFormBorder(o.left, o.top);
         return;
     }
     const TSize minimum = MinTrackSize();
-    nMinWidth = minimum.cx;
-    nMinHeight = minimum.cy;
-    nbottom = Form->Top() + Form->Height();
-    nright = Form->Left() + Form->Width();
+    Drag.MinSize = minimum;
+    o.bottom = Form->Top() + Form->Height();
+    o.right = Form->Left() + Form->Width();
     DrawFormBorder(0, 0);
 }
 
 // The mouse moved to P (screen coordinates) during an outline move.
 void TsSkinProvider::TrackOutline(const TPoint& P)
 {
-    if (bMode) {
-        bCapture = false;
-        if (!bInProcess)
+    TRect& o = Drag.Outline;
+    if (Drag.Moving) {
+        Drag.Capture = false;
+        if (!Drag.InProcess)
             return;
-        DrawFormBorder(nleft, ntop);
-        nleft += P.x - nX;
-        ntop += P.y - nY;
-        nX = P.x;
-        nY = P.y;
-        DrawFormBorder(nleft, ntop);
+        DrawFormBorder(o.left, o.top);
+        o.left += P.x - Drag.Last.x;
+        o.top += P.y - Drag.Last.y;
+        Drag.Last = P;
+        DrawFormBorder(o.left, o.top);
         return;
     }
-    if (bCapture) {
-        nX = P.x;
-        nY = P.y;
-        bCapture = false;
+    if (Drag.Capture) {
+        Drag.Last = P;
+        Drag.Capture = false;
     }
-    if (!bInProcess)
+    if (!Drag.InProcess)
         return;
     DrawFormBorder(0, 0);
-    const bool top = nDirection == HTTOP || nDirection == HTTOPLEFT || nDirection == HTTOPRIGHT;
-    const bool left = nDirection == HTLEFT || nDirection == HTTOPLEFT || nDirection == HTBOTTOMLEFT;
-    const bool known = top || left || nDirection == HTBOTTOM || nDirection == HTRIGHT;
-    const bool bottom = nDirection == HTBOTTOM || nDirection == HTBOTTOMLEFT || !known;
-    const bool right = nDirection == HTRIGHT || nDirection == HTTOPRIGHT || !known;
+    const int d = Drag.Direction;
+    const bool top = d == HTTOP || d == HTTOPLEFT || d == HTTOPRIGHT;
+    const bool left = d == HTLEFT || d == HTTOPLEFT || d == HTBOTTOMLEFT;
+    const bool known = top || left || d == HTBOTTOM || d == HTRIGHT;
+    const bool bottom = d == HTBOTTOM || d == HTBOTTOMLEFT || !known;
+    const bool right = d == HTRIGHT || d == HTTOPRIGHT || !known;
+    const TSize& minimum = Drag.MinSize;
+    const TPoint& last = Drag.Last;
     if (top)
-        ntop = std::min<int>(P.y + Form->Top() - nY, nbottom - nMinHeight);
+        o.top = std::min<int>(P.y + Form->Top() - last.y, o.bottom - minimum.cy);
     if (bottom)
-        nbottom = std::max<int>(P.y + Form->Top() + Form->Height() - nY, Form->Top() + nMinHeight);
+        o.bottom = std::max<int>(P.y + Form->Top() + Form->Height() - last.y, Form->Top() + minimum.cy);
     if (left)
-        nleft = std::min<int>(Form->Left() + P.x - nX, nright - nMinWidth);
+        o.left = std::min<int>(Form->Left() + P.x - last.x, o.right - minimum.cx);
     if (right)
-        nright = std::max<int>(Form->Left() + Form->Width() + P.x - nX, Form->Left() + nMinWidth);
+        o.right = std::max<int>(Form->Left() + Form->Width() + P.x - last.x, Form->Left() + minimum.cx);
     DrawFormBorder(0, 0);
 }
 
@@ -654,47 +568,28 @@ void TsSkinProvider::StopMove(int X, int Y)
 {
     (void)X;
     (void)Y;
-    if (!bInProcess)
+    if (!Drag.InProcess)
         return;
-    if (moving != this) {
-        // Another form's outline: ended, and this form stays where it is.
-        if (moving)
-            moving->CancelOutline();
-        return;
-    }
     // The state ends before the capture goes: its loss ends nothing more.
-    moving = nullptr;
-    bInProcess = false;
-    DoStartMove = false;
-    DrawFormBorder(nleft, ntop);
-    ::RestoreDC(formDC, nDC);
-    ::ReleaseDC(deskwnd, formDC);
-    formDC = nullptr;
-    const bool pressOnly = bCapture;
-    bCapture = false;
+    const TRect o = Drag.Outline;
+    DrawFormBorder(o.left, o.top);
+    const bool pressOnly = Drag.Capture;
+    const bool moving = Drag.Moving;
+    Drag.Reset();
     ::ReleaseCapture();
-    if (bMode)
-        ::MoveWindow(Form->Handle(), nleft, ntop, Form->Width(), Form->Height(), TRUE);
+    if (moving)
+        ::MoveWindow(Form->Handle(), o.left, o.top, Form->Width(), Form->Height(), TRUE);
     else if (!pressOnly)
-        ::MoveWindow(Form->Handle(), nleft, ntop, nright - nleft, nbottom - ntop, TRUE);
+        ::MoveWindow(Form->Handle(), o.left, o.top, o.Width(), o.Height(), TRUE);
 }
 
 void TsSkinProvider::CancelOutline()
 {
-    if (moving != this)
+    if (!Drag.InProcess && !Drag.DC())
         return;
-    moving = nullptr;
-    if (formDC) {
-        if (Form && !FormGoing())
-            DrawFormBorder(nleft, ntop);  // the outline drawn last, inverted away
-        ::RestoreDC(formDC, nDC);
-        ::ReleaseDC(deskwnd, formDC);
-        formDC = nullptr;
-    }
-    bInProcess = false;
-    bCapture = false;
-    DoStartMove = false;
-    nDirection = 0;
+    if (Drag.DC() && Form && !FormGoing())
+        DrawFormBorder(Drag.Outline.left, Drag.Outline.top);  // the outline drawn last, inverted away
+    Drag.Reset();
     if (Form && Form->HandleAllocated() && ::GetCapture() == Form->Handle())
         ::ReleaseCapture();
 }

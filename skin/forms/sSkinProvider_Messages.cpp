@@ -73,7 +73,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message)
     case WM_NCHITTEST: WMNCHitTest(Message); return;
     case WM_NCPAINT: WMNCPaint(Message); return;
     case WM_NCACTIVATE: WMNCActivate(Message); return;
-    case 0x93: case WM_ENTERIDLE: case CM_INVALIDATE: case 0xB04C: case 0xBC4D: Message.Result = 0; return;
+    case 0x93: case WM_ENTERIDLE: case CM_INVALIDATE: case 0xB04C: case KV_OWN_REGION_MSG: Message.Result = 0; return;
     case WM_PRINTCLIENT: case CM_RECREATEWND: return;
     case WM_NCLBUTTONDOWN: WMNCLButtonDown(Message); return;
     case WM_NCLBUTTONUP: WMNCLButtonUp(Message, BorderWindowCode(Message)); return;
@@ -153,7 +153,7 @@ void TsSkinProvider::WMShowWindow(TMessage& Message)
             ShowAction = Iconic(Form) ? saMinimize : Zoomed(Form) ? saMaximize : saRestore;
     }
     OldWndProc(Message);
-    if (mdiChild && Zoomed(Form) && Alive(MDISkinProvider))
+    if (mdiChild && Zoomed(Form) && MDISkinProvider)
         MDISkinProvider->RepaintMenu();
     // MDI children are made with a parent: the hook takes none of them.
     if (Form->FormStyle() == fsMDIForm)
@@ -197,6 +197,7 @@ void TsSkinProvider::WMWindowPosChanged(TMessage& Message)
 {
     OldWndProc(Message);
     FSysExHeight = Zoomed(Form) && BorderForm && CaptionHeight(true) < CaptionHeight(false) + 4;
+    FactsChanged();
     const auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);
     if (BorderForm && wp && !(wp->flags & (SWP_NOREDRAW | SWP_FRAMECHANGED)))
         UpdateExBordersPos(false, 255);
@@ -215,8 +216,8 @@ void TsSkinProvider::WMNCHitTest(TMessage& Message)
         SetHotHT(0, true);
         break;
     default:
-        if (FResizeMode == rmBorder && nDirection == 0 && Message.Result >= HTLEFT && Message.Result <= HTBOTTOMRIGHT)
-            nDirection = int(Message.Result);
+        if (FResizeMode == rmBorder && Drag.Direction == 0 && Message.Result >= HTLEFT && Message.Result <= HTBOTTOMRIGHT)
+            Drag.Direction = int(Message.Result);
         break;
     }
 }
@@ -233,7 +234,7 @@ void TsSkinProvider::WMNCPaint(TMessage& Message)
     if (Iconic(Form))
         BackgroundChanged();
     if (fAnimating || !Form->Showing() || ComponentState().Contains(csLoading) ||
-        Form->ControlState().Contains(csDestroyingHandle) || !SystemMenu)
+        Form->ControlState().Contains(csDestroyingHandle) || !SystemMenu())
         return;
     if (!Adapter)
         AdapterCreate();
@@ -267,12 +268,11 @@ void TsSkinProvider::WMInitMenuPopup(TMessage& Message)
 
 void TsSkinProvider::WMMouseMove(TMessage& Message)
 {
-    OldWndProc(Message);
-    if (!Alive(this) || FormGoing())
+    if (!PassOnAlive(Message) || FormGoing())
         return;
     if (!ComponentState().Contains(csDesigning) && DefaultManager)
         DefaultManager->SetActiveControl(nullptr);
-    if (FResizeMode == rmBorder && (bInProcess || bCapture)) {
+    if (FResizeMode == rmBorder && (Drag.InProcess || Drag.Capture)) {
         POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
         ::ClientToScreen(Form->Handle(), &p);
         TrackOutline(TPoint(p.x, p.y));
@@ -296,16 +296,15 @@ void TsSkinProvider::WMParentNotify(TMessage& Message)
 
 void TsSkinProvider::WMMDIActivate(TMessage& Message)
 {
-    OldWndProc(Message);
-    if (!Alive(this))
+    if (!PassOnAlive(Message))
         return;
-    if (Form->FormStyle() == fsMDIChild && !Zoomed(Form) && Alive(MDISkinProvider) &&
+    if (Form->FormStyle() == fsMDIChild && !Zoomed(Form) && MDISkinProvider &&
         !MDISkinProvider->FDestroying) {
         // Another child's menu may merge into the main form's menu line.
         MenusInitialized = false;
         MDISkinProvider->MenuChanged = true;
         MDISkinProvider->BackgroundChanged();
-        MDISkinProvider->FLinesCount = -1;
+        MDISkinProvider->LinesChanged();
         if (MDISkinProvider->Form && MDISkinProvider->Form->HandleAllocated())
             ::SendMessageW(MDISkinProvider->Form->Handle(), WM_NCPAINT, 0, 0);
     }
@@ -314,13 +313,12 @@ void TsSkinProvider::WMMDIActivate(TMessage& Message)
 
 void TsSkinProvider::WMChildActivate(TMessage& Message)
 {
-    OldWndProc(Message);
-    if (!Alive(this))
+    if (!PassOnAlive(Message))
         return;
     UpdateMenu();
-    if (!Alive(MDISkinProvider) || !MDISkinProvider->Form)
+    if (!MDISkinProvider || !MDISkinProvider->Form)
         return;
-    auto* support = dynamic_cast<TsMDIForm*>(MDISkinProvider->MDIForm);
+    auto* support = dynamic_cast<TsMDIForm*>(MDISkinProvider->MDIForm.get());
     TForm* active = MDISkinProvider->Form->ActiveMDIChild();
     if (support && active && active->HandleAllocated() && ::IsZoomed(active->Handle()))
         support->UpdateMDIIconItem();
@@ -386,7 +384,7 @@ void TsSkinProvider::CMMenuChanged(TMessage& Message)
         FCommonData->CtrlSkinState |= CSS_MENUOWED;
         return;
     }
-    FLinesCount = -1;
+    LinesChanged();
     MenuChanged = true;
     BackgroundChanged();
     OldWndProc(Message);

@@ -25,6 +25,7 @@ struct TsTitleButtonFact {
     bool Visible = true;
     bool Enabled = true;
     int Width = 21;
+    bool operator==(const TsTitleButtonFact&) const = default;
 };
 
 struct TsFrameFacts {
@@ -81,6 +82,8 @@ struct TsFrameFacts {
     // The size grip: shown, and its image's frame size (0: no image).
     bool GripVisible = false;
     int GripWidth = 0, GripHeight = 0;
+
+    bool operator==(const TsFrameFacts&) const = default;
 };
 
 // The places of the caption buttons in the window image; an empty

@@ -72,15 +72,14 @@ void TsSkinProvider::WMNCLButtonDown(TMessage& Message)
     if (code == HTSYSMENU) {
         SetHotHT(0, true);
         if (!Manager()->SkinnedPopups()) {
-            Delay(200);
-            // The pause pumped messages: the form or this provider may be gone.
-            if (!Alive(this) || FormGoing() || FCommonData->FUpdating)
+            // The pause pumps messages: the form or this provider may go.
+            if (!Survives([] { Delay(200); }) || FormGoing() || FCommonData->FUpdating)
                 return;
         }
         const TsFrameMetrics m = Metrics();
         const TPoint lt = FormLeftTop();
         if (Form->FormStyle() == fsMDIChild) {
-            if (Alive(MDISkinProvider))
+            if (MDISkinProvider)
                 DropSysMenu(lt.x, lt.y + m.CaptionHeight(false) + 4);
         } else {
             DropSysMenu(lt.x + m.SysBorderWidth(false),
@@ -93,9 +92,9 @@ void TsSkinProvider::WMNCLButtonDown(TMessage& Message)
         return;
     }
     if (IsCaptionButtonCode(code) && code < HTUDBTN) {
-        if (Alive(MaxChildProvider) && MaxChildProvider->SystemMenu &&
-            ((code == HTMDIMIN && !MaxChildProvider->SystemMenu->EnabledMin()) ||
-             (code == HTMDIMAX && !MaxChildProvider->SystemMenu->EnabledRestore())))
+        if (MaxChildProvider && MaxChildProvider->SystemMenu() &&
+            ((code == HTMDIMIN && !MaxChildProvider->SystemMenu()->EnabledMin()) ||
+             (code == HTMDIMAX && !MaxChildProvider->SystemMenu()->EnabledRestore())))
             return;
         SetPressedHT(code);
         return;
@@ -121,8 +120,7 @@ void TsSkinProvider::WMNCLButtonDown(TMessage& Message)
         }
     }
     if (FResizeMode == rmStandard || code == HTMENU) {
-        OldWndProc(Message);
-        if (BorderForm && Alive(this) && !Form->Owner())
+        if (PassOnAlive(Message) && BorderForm && !Form->Owner())
             UpdateExBordersPos(false, 255);
         return;
     }
@@ -140,18 +138,17 @@ void TsSkinProvider::OutlineButtonDown(TMessage& Message, int Code)
     }
     // The system's own move loop must not start under the outline: the
     // move and size commands of this click only take the mouse.
-    DoStartMove = true;
-    bMode = !sizing;
+    Drag.StartPending = true;
+    Drag.Moving = !sizing;
     if (!sizing) {
-        OldWndProc(Message);  // activation
-        if (!Alive(this) || FormGoing())
+        if (!PassOnAlive(Message) || FormGoing())  // activation
             return;
     }
     ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, sizing ? SC_SIZE : SC_MOVE, 0);
     // The border dragged is the one clicked: no hit test comes while the
     // mouse is captured.
     if (sizing)
-        nDirection = Code;
+        Drag.Direction = Code;
     StartMove(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
 }
 
@@ -174,7 +171,7 @@ void TsSkinProvider::WMNCLButtonUp(TMessage& Message, int HitCode)
         return;
     }
     // The release ends an outline move wherever it happens.
-    if (FResizeMode == rmBorder && bInProcess && !Zoomed(Form)) {
+    if (FResizeMode == rmBorder && Drag.InProcess && !Zoomed(Form)) {
         POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
         if (Message.Msg == WM_LBUTTONUP)
             ::ClientToScreen(Form->Handle(), &p);
@@ -189,7 +186,7 @@ void TsSkinProvider::WMNCLButtonUp(TMessage& Message, int HitCode)
     // A press on a caption button ends wherever the button is released.
     if (bBtnPressed)
         SetHotHT(0, true);
-    if (Iconic(Form) && Alive(MDISkinProvider)) {
+    if (Iconic(Form) && MDISkinProvider) {
         DropSysMenu(kvMousePos().x, kvMousePos().y);
         return;
     }
@@ -207,33 +204,30 @@ void TsSkinProvider::CaptionButtonUp(TMessage& Message, int HitCode)
     SetHotHT(0, true);
     switch (HitCode) {
     case HTMINBUTTON:
-        SysCommand(Form, Iconic(Form) && Form != Application->MainForm() ? SC_RESTORE : SC_MINIMIZE);
-        if (Alive(this)) {
+        if (Survives([&] { SysCommand(Form, Iconic(Form) && Form != Application->MainForm() ? SC_RESTORE : SC_MINIMIZE); })) {
             BackgroundChanged();
             RegionChanged = true;
         }
         break;
     case HTMAXBUTTON:
-        if (!SystemMenu->EnabledMax() && !(Zoomed(Form) && SystemMenu->EnabledRestore()))
+        if (!SystemMenu()->EnabledMax() && !(Zoomed(Form) && SystemMenu()->EnabledRestore()))
             break;
         if (Form->FormStyle() == fsMDIChild) {
             // The main form's menu line is made again once the child has changed.
-            if (Alive(MDISkinProvider) && MDISkinProvider->MDIForm)
+            if (MDISkinProvider && MDISkinProvider->MDIForm)
                 MDISkinProvider->SkinData()->BeginUpdate();
             MaxChildProvider = nullptr;
         }
-        SysCommand(Form, Zoomed(Form) ? SC_RESTORE : SC_MAXIMIZE);
-        if (Alive(this) && SystemMenu)
-            SystemMenu->UpdateItems(false);
+        if (Survives([&] { SysCommand(Form, Zoomed(Form) ? SC_RESTORE : SC_MAXIMIZE); }) && SystemMenu())
+            SystemMenu()->UpdateItems(false);
         break;
     case HTCLOSE:
         ButtonClose.State = 0;
         SysCommand(Form, SC_CLOSE);
         break;
     case HTHELP:
-        SysCommand(Form, SC_CONTEXTHELP);
-        if (Alive(this) && SystemMenu)
-            SystemMenu->UpdateItems(false);
+        if (Survives([&] { SysCommand(Form, SC_CONTEXTHELP); }) && SystemMenu())
+            SystemMenu()->UpdateItems(false);
         break;
     case HTMDICLOSE:
     case HTMDIMAX:
@@ -255,7 +249,7 @@ void TsSkinProvider::MDIButtonUp(int HitCode)
     TForm* child = Form->ActiveMDIChild();
     if (!child || !child->HandleAllocated())
         return;
-    if (HitCode == HTMDIMIN && Alive(MDISkinProvider))
+    if (HitCode == HTMDIMIN && MDISkinProvider)
         MDISkinProvider->SkinData()->BeginUpdate();
     const WPARAM command = HitCode == HTMDICLOSE ? SC_CLOSE : HitCode == HTMDIMAX ? SC_RESTORE : SC_MINIMIZE;
     ::SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
@@ -264,21 +258,21 @@ void TsSkinProvider::MDIButtonUp(int HitCode)
 void TsSkinProvider::WMNCLButtonDblClk(TMessage& Message)
 {
     // A double click ends an outline move that was running.
-    if (FResizeMode == rmBorder && bInProcess) {
+    if (FResizeMode == rmBorder && Drag.InProcess) {
         POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
         StopMove(p.x, p.y);
         ::ReleaseCapture();
-        bInProcess = false;
+        Drag.InProcess = false;
     }
-    DoStartMove = false;
+    Drag.StartPending = false;
     // Never passed on: the system would maximise what the skin forbids.
     switch (Message.WParam) {
     case HTCAPTION:
-        if ((SystemMenu->VisibleClose() && (SystemMenu->EnabledMax() || SystemMenu->EnabledRestore())) ||
+        if ((SystemMenu()->VisibleClose() && (SystemMenu()->EnabledMax() || SystemMenu()->EnabledRestore())) ||
             (!HaveBorder(this) && Iconic(Form))) {
-            SysCommand(Form, Zoomed(Form) || Iconic(Form) ? SC_RESTORE : SC_MAXIMIZE);
-            if (Alive(this) && SystemMenu)
-                SystemMenu->UpdateItems(false);
+            if (Survives([&] { SysCommand(Form, Zoomed(Form) || Iconic(Form) ? SC_RESTORE : SC_MAXIMIZE); }) &&
+                SystemMenu())
+                SystemMenu()->UpdateItems(false);
         }
         break;
     case HTSYSMENU:
@@ -299,18 +293,19 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
     // The outline move of a click on the frame takes the mouse; the
     // system's own move and size loop stays out of it.
     const WPARAM kind = command & 0xFFF0;
-    if (FResizeMode == rmBorder && DoStartMove && !bInProcess && (kind == SC_MOVE || kind == SC_SIZE)) {
+    if (FResizeMode == rmBorder && Drag.StartPending && !Drag.InProcess &&
+        (kind == SC_MOVE || kind == SC_SIZE)) {
         ::SetCapture(Form->Handle());
-        bCapture = true;
-        bMode = kind == SC_MOVE;
-        if (!bMode)
-            nDirection = 0;
+        Drag.Capture = true;
+        Drag.Moving = kind == SC_MOVE;
+        if (!Drag.Moving)
+            Drag.Direction = 0;
         return;
     }
     // Alt+Space drops the skinned menu where the system drops its own: at
     // the window's top-left, below the caption's icon.  The system's menu
     // stays out of it (a window that kept its menu style would drop both).
-    if (kind == SC_KEYMENU && Message.LParam == VK_SPACE && SystemMenu && SystemMenu->VisibleClose() &&
+    if (kind == SC_KEYMENU && Message.LParam == VK_SPACE && SystemMenu() && SystemMenu()->VisibleClose() &&
         HaveBorder(this)) {
         const TsFrameMetrics m = Metrics();
         const TPoint lt = FormLeftTop();
@@ -322,14 +317,13 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
         MDIChildSysCommand(Message);
         return;
     }
-    OldWndProc(Message);
-    if (!Alive(this) || FormGoing())
+    if (!PassOnAlive(Message) || FormGoing())
         return;
     if (Form->FormStyle() == fsMDIForm) {
         // The main form's menu line shows what its state allows.
-        if ((command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE) && Alive(MDISkinProvider)) {
+        if ((command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE) && MDISkinProvider) {
             MDISkinProvider->BackgroundChanged();
-            MDISkinProvider->FLinesCount = -1;
+            MDISkinProvider->LinesChanged();
             if (MDISkinProvider->Form && MDISkinProvider->Form->HandleAllocated())
                 ::SendMessageW(MDISkinProvider->Form->Handle(), WM_NCPAINT, 0, 0);
         }
@@ -365,20 +359,19 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
 void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
 {
     const WPARAM kind = Message.WParam & 0xFFF0;
-    TsSkinProvider* main = Alive(MDISkinProvider) ? MDISkinProvider : nullptr;
+    TsSkinProvider* main = MDISkinProvider;
     bool hold = Zoomed(Form) && kind != SC_MAXIMIZE;
     if (hold && main)
         main->SkinData()->BeginUpdate();
     const bool support = main && main->MDIForm;
     switch (kind) {
     case SC_MINIMIZE:
-        OldWndProc(Message);
-        if (!Alive(this))
+        if (!PassOnAlive(Message))
             return;
         if (hold)
             UpdateMainForm(true);
-        if (SystemMenu)
-            SystemMenu->UpdateItems(true);
+        if (SystemMenu())
+            SystemMenu()->UpdateItems(true);
         FreeAndNil(TitleBG);
         BackgroundChanged();
         UpdateMainForm(true);
@@ -389,15 +382,14 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
         const HWND wnd = Form->Handle();
         const LONG style = ::GetWindowLongW(wnd, GWL_STYLE);
         ::SetWindowLongW(wnd, GWL_STYLE, style & ~WS_VISIBLE);
-        OldWndProc(Message);
-        if (!Alive(this))
+        if (!PassOnAlive(Message))
             return;
         ::SetWindowLongW(wnd, GWL_STYLE, ::GetWindowLongW(wnd, GWL_STYLE) | (style & WS_VISIBLE));
         ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
         if (support)
             UpdateMainForm(true);
-        if (SystemMenu)
-            SystemMenu->UpdateItems(true);
+        if (SystemMenu())
+            SystemMenu()->UpdateItems(true);
         break;
     }
     case SC_CLOSE:
@@ -405,11 +397,12 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
             UpdateMainForm(true);
         if (main)
             main->InMenu = true;
-        OldWndProc(Message);
-        Application->ProcessMessages();
-        if (Alive(this))
+        if (Survives([&] {
+                OldWndProc(Message);
+                Application->ProcessMessages();
+            }))
             SetHotHT(0, false);
-        if (Alive(MDISkinProvider)) {
+        if (MDISkinProvider) {
             MDISkinProvider->InMenu = false;
             if (MDISkinProvider->MDIForm && hold)
                 UpdateMainForm(true);
@@ -424,7 +417,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
         break;
     default:
         OldWndProc(Message);
-        if (Alive(MDISkinProvider))
+        if (MDISkinProvider)
             MDISkinProvider->SkinData()->EndUpdate(false);
         break;
     }
@@ -435,15 +428,14 @@ void TsSkinProvider::MDIChildRestore(TMessage& Message, bool Hold)
     if (MDICreating)
         return;
     ForbidDrawing(this, true);
-    OldWndProc(Message);
-    if (!Alive(this))
+    if (!PassOnAlive(Message))
         return;
     BackgroundChanged();
     const HWND wnd = Form->Handle();
     ::SetWindowLongW(wnd, GWL_STYLE, ::GetWindowLongW(wnd, GWL_STYLE) & ~WS_SYSMENU);
     PermitDrawing(this, true);
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-    if (Alive(MDISkinProvider) && MDISkinProvider->Form) {
+    if (MDISkinProvider && MDISkinProvider->Form) {
         TForm* main = MDISkinProvider->Form;
         for (int i = 0; i < main->MDIChildCount(); ++i) {
             TForm* other = main->MDIChildren(i);
@@ -457,6 +449,6 @@ void TsSkinProvider::MDIChildRestore(TMessage& Message, bool Hold)
     }
     if (Hold)
         UpdateMainForm(true);
-    if (SystemMenu)
-        SystemMenu->UpdateItems(true);
+    if (SystemMenu())
+        SystemMenu()->UpdateItems(true);
 }

@@ -41,7 +41,7 @@ HDC DCOf(TBitmap* Bmp)
 }
 
 // The glow mask kept for the active (FGlow1) or inactive (FGlow2) caption.
-TBitmap*& GlowOf(TsSkinProvider* P)
+TOwned<TBitmap>& GlowOf(TsSkinProvider* P)
 {
     return P->FormActive ? P->FGlow1 : P->FGlow2;
 }
@@ -63,7 +63,7 @@ TBitmap* TsSkinProvider::PrepareImage(const TsFrameMetrics& M)
     cache = new TBitmap;
     cache->SetPixelFormat(BorderForm ? pf32bit : pf24bit);
     cache->SetSize(M.ImageWidth(), M.ImageHeight());
-    UpdateSkinState(FCommonData, false);
+    UpdateSkinState(FCommonData.get(), false);
     // The children find their skin state again now that the form keeps an image.
     if (!Form->ComponentState().Contains(csLoading)) {
         TMessage m{SM_KORVEXCMD, MakeKorvexWParam(SMC_CTRL_STATE), 1, 0};
@@ -96,7 +96,7 @@ void TsSkinProvider::PaintAll()
         cache->SetSize(m.ImageWidth(), m.ImageHeight());
         if (sm->IsValidSkinIndex(FCommonData->SkinIndex)) {
             PaintBase(m);
-            if (IsGripVisible() && IsCached(FCommonData)) {
+            if (IsGripVisible() && IsCached(FCommonData.get())) {
                 // The grip asks the form for its background: no rebuild meanwhile.
                 FCommonData->BGChanged = false;
                 PaintGrip(DCOf(cache), this);
@@ -190,7 +190,7 @@ void TsSkinProvider::PaintBase(const TsFrameMetrics& M)
                    FormColor());
         // In ExMode the extended-border picture is the frame.
         if (!M.ExMode())
-            PaintBorderFast(DCOf(cache), fr, M.BorderWidth(true), FCommonData, state);
+            PaintBorderFast(DCOf(cache), fr, M.BorderWidth(true), FCommonData.get(), state);
         return;
     }
     TCacheInfo ci = EmptyCI;
@@ -201,7 +201,7 @@ void TsSkinProvider::PaintBase(const TsFrameMetrics& M)
     }
     const TPoint offset(Form->Left(), Form->Top());
     if ((HaveBorder(this) || Form->Parent()) && !M.ExMode())
-        PaintItem(FCommonData, ci, false, state, fr, offset, cache, Form->Parent() != nullptr);
+        PaintItem(FCommonData.get(), ci, false, state, fr, offset, cache, Form->Parent() != nullptr);
     else
         PaintItemBG(FCommonData->SkinIndex, FCommonData->SkinSection(), ci, state, fr, offset, cache, sm);
 }
@@ -299,7 +299,7 @@ void TsSkinProvider::PaintMenuLine(const TsFrameMetrics& M, const TCacheInfo& CI
     MenuLineBmp->SetSize(std::max<int>(0, M.ImageWidth() - s.left - s.right), linesH);
     const int y = M.OffsetY() - linesH - Form->BorderWidth() - (BorderForm ? 0 : 1);
     MenuLineOrigin = TPoint(M.OffsetX() - Form->BorderWidth(), y);
-    ::BitBlt(DCOf(MenuLineBmp), 0, 0, MenuLineBmp->Width(), linesH, DCOf(cache), MenuLineOrigin.x, y, SRCCOPY);
+    ::BitBlt(DCOf(MenuLineBmp.get()), 0, 0, MenuLineBmp->Width(), linesH, DCOf(cache), MenuLineOrigin.x, y, SRCCOPY);
     int pos = 0;
     if (ChildIconPresent()) {
         TForm* child = Form->ActiveMDIChild();
@@ -448,7 +448,7 @@ void TsSkinProvider::PaintAddedTitle(TRect TextR, int AddWidth, int Section)
 // The form's OnPaint draws into the client part of the image.
 void TsSkinProvider::PaintOnPaintIntoImage(const TsFrameMetrics& M)
 {
-    if (!Form->OnPaint || !IsCached(FCommonData))
+    if (!Form->OnPaint || !IsCached(FCommonData.get()))
         return;
     TCanvas* canvas = Form->Canvas();
     HDC dc = DCOf(FCommonData->FCacheBmp);
@@ -473,10 +473,10 @@ void TsSkinProvider::MakeTitleBG()
     if (!cache)
         return;
     const TsFrameMetrics m = Metrics();
-    TitleBG = new TBitmap;
+    TitleBG.reset(new TBitmap);
     TitleBG->SetPixelFormat(pf32bit);
     TitleBG->SetSize(m.ImageWidth(), m.SysBorderHeight(true) + m.CaptionHeight(true) + m.Facts().Shadow.top);
-    ::BitBlt(DCOf(TitleBG), 0, 0, TitleBG->Width(), TitleBG->Height(), DCOf(cache), 0, 0, SRCCOPY);
+    ::BitBlt(DCOf(TitleBG.get()), 0, 0, TitleBG->Width(), TitleBG->Height(), DCOf(cache), 0, 0, SRCCOPY);
 }
 
 // The strip behind the caption buttons, so that a button's new state is
@@ -493,7 +493,7 @@ void TsSkinProvider::SaveBGForBtns(bool Full)
     const int title = m.SysBorderHeight(true) + m.CaptionHeight(true);
     const int h = title + m.SysBorderWidth(false) + m.MenuHeight() + s.top;
     TempBmp->SetSize(w, h);
-    ::BitBlt(DCOf(TempBmp), 0, 0, w, Full ? h : title, DCOf(cache), cache->Width() - w - 1, 0, SRCCOPY);
+    ::BitBlt(DCOf(TempBmp.get()), 0, 0, w, Full ? h : title, DCOf(cache), cache->Width() - w - 1, 0, SRCCOPY);
 }
 
 void TsSkinProvider::RestoreBtnsBG()
@@ -501,7 +501,7 @@ void TsSkinProvider::RestoreBtnsBG()
     TBitmap* cache = FCommonData->FCacheBmp;
     if (!cache || !TempBmp || TempBmp->Empty())
         return;
-    ::BitBlt(DCOf(cache), cache->Width() - TempBmp->Width() - 1, 0, TempBmp->Width(), TempBmp->Height(), DCOf(TempBmp),
+    ::BitBlt(DCOf(cache), cache->Width() - TempBmp->Width() - 1, 0, TempBmp->Width(), TempBmp->Height(), DCOf(TempBmp.get()),
              0, 0, SRCCOPY);
 }
 

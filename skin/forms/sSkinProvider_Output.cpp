@@ -59,7 +59,7 @@ void Copy(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY)
 // Another MDI child is maximised and active: only that one paints.
 bool TsSkinProvider::BehindMaximisedChild()
 {
-    if (Form->FormStyle() != fsMDIChild || !Alive(MDISkinProvider) || !MDISkinProvider->Form)
+    if (Form->FormStyle() != fsMDIChild || !MDISkinProvider || !MDISkinProvider->Form)
         return false;
     TForm* active = MDISkinProvider->Form->ActiveMDIChild();
     return active && active != Form && active->HandleAllocated() && ::IsZoomed(active->Handle());
@@ -153,7 +153,7 @@ void TsSkinProvider::PaintCaption(HDC DC)
     TsSkinManager* sm = Manager();
     if (!sm || !Form->HandleAllocated())
         return;
-    if (FCommonData->BGChanged || !IsCached(FCommonData)) {
+    if (FCommonData->BGChanged || !IsCached(FCommonData.get())) {
         TBitmap* cache = FCommonData->FCacheBmp;
         const bool structural = MenuChanged || !IsBorderUnchanged(FCommonData->BorderIndex, sm) || !TitleBG ||
                                 TitleBG->Width() != CaptionWidth() || !cache || cache->Height() != Form->Height() ||
@@ -191,7 +191,7 @@ void TsSkinProvider::PaintForm(HDC DC, bool SendUpdated)
             PaintAll();
         if (Form->FormStyle() != fsMDIForm && FCommonData->FCacheBmp) {
             const int ox = OffsetX(), oy = OffsetY();
-            CopyWinControlCache(Form, FCommonData, TRect(ox, oy, ox + client.Width(), oy + client.Height()),
+            CopyWinControlCache(Form, FCommonData.get(), TRect(ox, oy, ox + client.Width(), oy + client.Height()),
                                 TRect(0, 0, client.Width(), client.Height()), DC, false, 0, 0);
             PaintControls(DC, Form, changed || ControlsChanged, TPoint(0, 0));
         }

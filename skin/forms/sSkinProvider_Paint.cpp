@@ -47,7 +47,7 @@ void TsSkinProvider::WMSize(TMessage& Message)
     const TRect client = Form->GetClientRect();
     const bool grew = client.Width() > LastClientRect.Width() || client.Height() > LastClientRect.Height();
     const bool shrank = client.Width() < LastClientRect.Width() || client.Height() < LastClientRect.Height();
-    const bool cached = IsCached(FCommonData);
+    const bool cached = IsCached(FCommonData.get());
     if (IsGripVisible()) {
         const int grip = sm->GetMaskIndex(s_GlobalInfo, s_GripImage);
         if (sm->IsValidImgIndex(grip)) {
@@ -72,15 +72,14 @@ void TsSkinProvider::WMSize(TMessage& Message)
     LastClientRect = TRect(0, 0, client.Width(), client.Height());
     FreeAndNil(FGlow1);
     FreeAndNil(FGlow2);
-    OldWndProc(Message);
-    if (InAnimationProcess || !Alive(this) || FormGoing())
+    if (!PassOnAlive(Message) || InAnimationProcess || FormGoing())
         return;
     if (Form->Showing()) {
         if (!FormChanged() || (Iconic(Form) && AeroIsEnabled())) {
-            if (Form->FormStyle() == fsMDIForm && IsCached(FCommonData)) {
+            if (Form->FormStyle() == fsMDIForm && IsCached(FCommonData.get())) {
                 ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
             } else if (Message.WParam == SIZE_MAXIMIZED && Form->FormStyle() == fsMDIChild && Zoomed(Form) &&
-                       Alive(MDISkinProvider)) {
+                       MDISkinProvider) {
                 // The maximised child's buttons go into the main form's menu line.
                 MDISkinProvider->BackgroundChanged();
                 MDISkinProvider->MenuChanged = true;
@@ -89,9 +88,9 @@ void TsSkinProvider::WMSize(TMessage& Message)
         } else {
             RgnChanged = true;
             BackgroundChanged();
-            FLinesCount = -1;
+            LinesChanged();
             TBitmap* cache = FCommonData->FCacheBmp;
-            const bool big = !cache || (IsCached(FCommonData) && (cache->Width() > Form->Width() ||
+            const bool big = !cache || (IsCached(FCommonData.get()) && (cache->Width() > Form->Width() ||
                                                                   cache->Height() > Form->Height()));
             if (FDrawNonClientArea) {
                 if (BorderForm)
@@ -112,15 +111,14 @@ void TsSkinProvider::WMSize(TMessage& Message)
 
 void TsSkinProvider::WMActivate(TMessage& Message)
 {
-    OldWndProc(Message);
-    if (!Form->Showing() || !Alive(this) || FormGoing())
+    if (!PassOnAlive(Message) || !Form->Showing() || FormGoing())
         return;
     if (!ListSW && FDrawNonClientArea)
         UpdateScrollWrapper(this, ListSW);
     if (Form->FormState().Contains(fsCreating))
         return;
-    FLinesCount = -1;
-    if (Form->FormStyle() == fsMDIChild && Alive(MDISkinProvider) && MDISkinProvider->Form) {
+    LinesChanged();
+    if (Form->FormStyle() == fsMDIChild && MDISkinProvider && MDISkinProvider->Form) {
         // The other children show their captions inactive now.
         TForm* main = MDISkinProvider->Form;
         for (int i = 0; i < main->MDIChildCount(); ++i)
@@ -131,8 +129,8 @@ void TsSkinProvider::WMActivate(TMessage& Message)
     }
     if (!Manager()->ComponentState().Contains(csDesigning))
         InitMenuItems(FCommonData->Skinned());
-    if (SystemMenu)
-        SystemMenu->UpdateItems(false);
+    if (SystemMenu())
+        SystemMenu()->UpdateItems(false);
     if (Form->BorderStyle() == bsNone)
         SetParentUpdated(Form);
 }
@@ -145,13 +143,14 @@ void TsSkinProvider::WMSetText(TMessage& Message)
     }
     FreeAndNil(FGlow1);
     FreeAndNil(FGlow2);
-    if (Form->FormStyle() == fsMDIChild && Zoomed(Form) && Alive(MDISkinProvider)) {
+    if (Form->FormStyle() == fsMDIChild && Zoomed(Form) && MDISkinProvider) {
         // A maximised child's caption shows in the main form's title.
         TsSkinProvider* main = MDISkinProvider;
         main->BackgroundChanged();
         ShowCaptionCover(main, false);
+        TLifeWatch mainLife(main);
         OldWndProc(Message);
-        if (Alive(main))
+        if (mainLife.Alive() && !main->Going())
             FreeCaptionCover(main);
     } else if (AeroIsEnabled()) {
         OldWndProc(Message);
@@ -174,7 +173,8 @@ void TsSkinProvider::WMPaint(TMessage& Message)
         return;
     if (BorderForm && !FInAnimation)
         UpdateExBordersPos(false, 255);
-    if (IsCached(FCommonData)) {
+    TLifeWatch life(this);
+    if (IsCached(FCommonData.get())) {
         if (!Form->Showing()) {
             if (BorderForm || Form->AlphaBlend())
                 OldWndProc(Message);
@@ -187,7 +187,7 @@ void TsSkinProvider::WMPaint(TMessage& Message)
             if (Form->FormStyle() == fsMDIChild)
                 ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         }
-        if (Form->FormStyle() == fsMDIForm && !Message.WParam && Alive(this)) {
+        if (life.Alive() && !FDestroying && Form->FormStyle() == fsMDIForm && !Message.WParam) {
             const HDC dc = ::GetDC(Form->Handle());
             PaintControls(dc, Form, true, TPoint(0, 0));
             ::ReleaseDC(Form->Handle(), dc);
@@ -205,7 +205,7 @@ void TsSkinProvider::WMPaint(TMessage& Message)
         ::EndPaint(Form->Handle(), &ps);
         Message.Result = 0;
     }
-    if (!FInAnimation && Form->OnPaint && Alive(this))
+    if (life.Alive() && !FDestroying && !FInAnimation && Form->OnPaint)
         Form->OnPaint(Form);
 }
 
@@ -225,7 +225,7 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
                 PaintAll();
             if (!FCommonData->BGChanged) {
                 TBitmap* cache = FCommonData->FCacheBmp;
-                if (IsCached(FCommonData) && cache)
+                if (IsCached(FCommonData.get()) && cache)
                     ::BitBlt(dc, 0, 0, Form->Width(), Form->Height(), cache->Canvas()->Handle(), OffsetX(),
                              OffsetY(), SRCCOPY);
                 else
@@ -236,7 +236,7 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
         return;
     }
     TForm* activeChild = Form->FormStyle() == fsMDIForm ? Form->ActiveMDIChild() : nullptr;
-    if (!IsCached(FCommonData) || (activeChild && Zoomed(activeChild))) {
+    if (!IsCached(FCommonData.get()) || (activeChild && Zoomed(activeChild))) {
         const bool own = !dc || (AeroIsEnabled() && EmptyClip(dc));
         if (own)
             dc = ::GetDC(Form->Handle());
@@ -263,15 +263,15 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
 void TsSkinProvider::MDIChildActivated()
 {
     const TFormState fs = Form->FormState();
-    if (!fs.Contains(fsCreatedMDIChild) || !fs.Contains(fsShowing) || !Alive(MDISkinProvider) ||
+    if (!fs.Contains(fsCreatedMDIChild) || !fs.Contains(fsShowing) || !MDISkinProvider ||
         !MDISkinProvider->MDIForm)
         return;
-    if (!SystemMenu)
+    if (!SystemMenu())
         PrepareForm();
     TsSkinProvider* main = MDISkinProvider;
     main->BackgroundChanged();
-    main->FLinesCount = -1;
-    if (auto* support = dynamic_cast<TsMDIForm*>(main->MDIForm))
+    main->LinesChanged();
+    if (auto* support = dynamic_cast<TsMDIForm*>(main->MDIForm.get()))
         support->UpdateMDIIconItem();
     if (main->Form && main->Form->HandleAllocated()) {
         ::SendMessageW(main->Form->Handle(), WM_NCPAINT, 0, 0);
@@ -307,17 +307,14 @@ void TsSkinProvider::WMNCActivate(TMessage& Message)
             ShowCaptionCover(this, false);
         if (BorderForm && !Manager()->AnimEffects()->FormShow()->Active() && !AeroIsEnabled())
             UpdateRegion();
-        OldWndProc(Message);
-        if (!Alive(this))
+        if (!PassOnAlive(Message))
             return;
         if (cover)
             FreeCaptionCover(this);
         if (hold)
             ::SendMessageW(wnd, WM_SETREDRAW, 1, 0);
-    } else {
-        OldWndProc(Message);
-        if (!Alive(this))
-            return;
+    } else if (!PassOnAlive(Message)) {
+        return;
     }
     if (Form->FormStyle() == fsMDIChild && Form->Visible())
         MDIChildActivated();
@@ -331,7 +328,7 @@ void TsSkinProvider::WMNCActivate(TMessage& Message)
         const bool active = LOWORD(Message.WParam) != 0 || (child && child->Active());
         if (active || FormActive) {
             FormActive = active;
-            FLinesCount = -1;
+            LinesChanged();
         }
     }
     ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
@@ -427,8 +424,7 @@ void TsSkinProvider::CMShowingChanged(TMessage& Message)
     }
     FCommonData->SetUpdating(false);
     InitExBorders(sm->ExtendedBorders());
-    OldWndProc(Message);
-    if (Alive(this))
+    if (PassOnAlive(Message))
         UpdateScrollWrapper(this, ListSW);
 }
 
@@ -456,26 +452,31 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
             held.push_back(w->Handle());
         }
     InitExBorders(sm->ExtendedBorders());
-    OldWndProc(Message);
-    // Showing the form ran the application's OnShow: it may have freed it.
+    // Showing the form runs the application's OnShow: it may free it.
+    const bool alive = PassOnAlive(Message);
     for (HWND h : held)
         if (::IsWindow(h))
             ::SendMessageW(h, WM_SETREDRAW, 1, 0);
-    if (!Alive(this) || FormGoing())
+    if (!alive || FormGoing())
         return;
     UpdateScrollWrapper(this, ListSW);
     if (layered)
         HideByLayering(Form, false);
     fAnimating = false;
     const TkvFormShow* show = sm->AnimEffects()->FormShow();
-    if (BorderForm) {
-        AnimShowForm(*this, show->Time(), alpha, show->Mode());
-    } else {
-        AnimShowControl(Form, show->Time(), alpha, show->Mode());
-        UpdateRegion();
-        ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData) ? 0x5A1 : 0x585);
-    }
-    if (!layered && Alive(this) && !FormGoing())
+    // The animation pumps messages: the provider may go meanwhile.
+    const bool shown = Survives([&] {
+        if (BorderForm) {
+            AnimShowForm(*this, show->Time(), alpha, show->Mode());
+        } else {
+            AnimShowControl(Form, show->Time(), alpha, show->Mode());
+            UpdateRegion();
+            ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData.get()) ? 0x5A1 : 0x585);
+        }
+    });
+    if (!shown)
+        return;
+    if (!layered && !FormGoing())
         Form->SetAlphaBlendValue(BYTE(alpha));
     FInAnimation = false;
     RgnChanging = false;

@@ -67,6 +67,7 @@ void TsSkinProvider::SetShowAppIcon(bool Value)
     if (FShowAppIcon == Value)
         return;
     FShowAppIcon = Value;
+    FactsChanged();
     BackgroundChanged();
     if (VisibleForm(Form))
         ::SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);

@@ -8,6 +8,7 @@
 #include "skin/core/sStrings.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/forms/sSkinProvider.h"
+#include "skin/forms/sSkinProvider_SkinnedFrame.h"
 
 namespace {
 
@@ -31,25 +32,27 @@ struct TStandardItem {
     UINT Command;
     const wchar_t* Name;
     UnicodeString* Fallback;
-    void (TsSystemMenu::*Click)(TObject*);
     TMenuItem* TsSystemMenu::*Field;
 };
 
 const TStandardItem& StandardItem(UINT Command)
 {
     static const TStandardItem items[] = {
-        {SC_RESTORE, L"kvIR", &kvs_RestoreStr, &TsSystemMenu::RestoreClick, &TsSystemMenu::ItemRestore},
-        {SC_MOVE, L"kvIM", &kvs_MoveStr, &TsSystemMenu::MoveClick, &TsSystemMenu::ItemMove},
-        {SC_SIZE, L"kvIS", &kvs_SizeStr, &TsSystemMenu::SizeClick, &TsSystemMenu::ItemSize},
-        {SC_MINIMIZE, L"kvIN", &kvs_MinimizeStr, &TsSystemMenu::MinClick, &TsSystemMenu::ItemMinimize},
-        {SC_MAXIMIZE, L"kvIX", &kvs_MaximizeStr, &TsSystemMenu::MaxClick, &TsSystemMenu::ItemMaximize},
-        {SC_CLOSE, L"kvIC", &kvs_CloseStr, &TsSystemMenu::CloseClick, &TsSystemMenu::ItemClose},
+        {SC_RESTORE, L"miRestore", &kvs_RestoreStr, &TsSystemMenu::ItemRestore},
+        {SC_MOVE, L"miMove", &kvs_MoveStr, &TsSystemMenu::ItemMove},
+        {SC_SIZE, L"miSize", &kvs_SizeStr, &TsSystemMenu::ItemSize},
+        {SC_MINIMIZE, L"miMinimize", &kvs_MinimizeStr, &TsSystemMenu::ItemMinimize},
+        {SC_MAXIMIZE, L"miMaximize", &kvs_MaximizeStr, &TsSystemMenu::ItemMaximize},
+        {SC_CLOSE, L"miClose", &kvs_CloseStr, &TsSystemMenu::ItemClose},
     };
     for (const TStandardItem& i : items)
         if (i.Command == Command)
             return i;
     return items[0];
 }
+
+// Alt+F4, the close entry's shortcut when the window's menu does not say.
+constexpr TShortCut CloseShortCut = TShortCut(0x8073);
 
 void SetState(TMenuItem* Item, bool Visible, bool Enabled)
 {
@@ -61,10 +64,16 @@ void SetState(TMenuItem* Item, bool Visible, bool Enabled)
 
 } // namespace
 
-TsSystemMenu::TsSystemMenu(TsSkinProvider* AOwner) : TsCustomSysMenu(AOwner), FOwner(AOwner), FForm(AOwner->Form)
+TsSystemMenu::TsSystemMenu(TComponent* AOwner, TsSkinnedFrame* AFrame, bool FromWindow)
+    : TPopupMenu(AOwner), FFrame(AFrame), FFromWindow(FromWindow)
 {
     SetName(L"SysMenu");
     Generate();
+}
+
+TsSysMenuState TsSystemMenu::State() const
+{
+    return FFrame->Owner().SysMenuState();
 }
 
 void TsSystemMenu::ForgetItems()
@@ -76,17 +85,20 @@ TMenuItem* TsSystemMenu::AddStandardItem(HMENU SysMenu, UINT Command)
 {
     const TStandardItem& s = StandardItem(Command);
     UnicodeString caption, shortcut;
-    if (!ReadEntry(SysMenu, Command, MF_BYCOMMAND, caption, shortcut)) {
+    const bool read = SysMenu && ReadEntry(SysMenu, Command, MF_BYCOMMAND, caption, shortcut);
+    if (!read) {
         caption = *s.Fallback;
         shortcut.clear();
     }
     auto* item = New<TMenuItem>(this);
     item->SetCaption(caption);
     item->SetName(s.Name);
-    item->OnClick = Bind(this, s.Click);
+    item->OnClick = Bind(this, &TsSystemMenu::CommandClick);
     item->SetTag(intptr_t(Command));
     if (Command == SC_CLOSE && !shortcut.empty())
         item->SetShortCut(TextToShortCut(shortcut));
+    else if (Command == SC_CLOSE && !FFromWindow)
+        item->SetShortCut(CloseShortCut);
     Items()->Add(item);
     this->*s.Field = item;
     return item;
@@ -104,15 +116,17 @@ void TsSystemMenu::Generate()
     Items()->Clear();
     ForgetItems();
     ExtItemsCount = 0;
-    if (!FForm || !FForm->HandleAllocated())
-        return;
-    HMENU sys = ::GetSystemMenu(FForm->Handle(), FALSE);
-    if (!sys)
-        return;
+    HMENU sys = nullptr;
+    if (FFromWindow) {
+        const HWND wnd = FFrame->Handle();
+        sys = wnd ? ::GetSystemMenu(wnd, FALSE) : nullptr;
+        if (!sys)
+            return;
+    }
     for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
         AddStandardItem(sys, command);
     AddSeparator();
-    const int n = ::GetMenuItemCount(sys);
+    const int n = sys ? ::GetMenuItemCount(sys) : 0;
     for (int pos = 0; pos < n; ++pos) {
         const UINT id = ::GetMenuItemID(sys, pos);
         // Commands of the application only: the system's lie at 0xF000 and
@@ -140,19 +154,18 @@ void TsSystemMenu::UpdateItems(bool Full)
 {
     if (Full || !ItemClose)
         Generate();
-    if (!FForm)
-        return;
-    SetState(ItemRestore, VisibleRestore(), EnabledRestore());
-    SetState(ItemMove, true, EnabledMove());
-    SetState(ItemSize, VisibleSize(), EnabledSize());
-    SetState(ItemMinimize, VisibleMin(), EnabledMin());
-    SetState(ItemMaximize, VisibleMax(), EnabledMax());
-    SetState(ItemClose, VisibleClose(), true);
+    const TsSysMenuState s = State();
+    SetState(ItemRestore, s.VisibleRestore, s.EnabledRestore);
+    SetState(ItemMove, true, s.EnabledMove);
+    SetState(ItemSize, s.VisibleSize, s.EnabledSize);
+    SetState(ItemMinimize, s.VisibleMin, s.EnabledMin);
+    SetState(ItemMaximize, s.VisibleMax, s.EnabledMax);
+    SetState(ItemClose, s.VisibleClose, true);
 }
 
 void TsSystemMenu::MakeSkinItems()
 {
-    TsSkinManager* sm = FOwner->SkinData()->GetSkinManager();
+    TsSkinManager* sm = FFrame->Manager();
     if (!sm)
         return;
     TStringList names;
@@ -179,132 +192,31 @@ void TsSystemMenu::MakeSkinItems()
     }
 }
 
-bool TsSystemMenu::Iconic()
-{
-    return FForm && FForm->HandleAllocated() && ::IsIconic(FForm->Handle());
-}
-
-bool TsSystemMenu::MDIChild()
-{
-    return FForm && FForm->FormStyle() == fsMDIChild;
-}
-
-bool TsSystemMenu::BigBorder()
-{
-    return FForm && (FForm->BorderStyle() == bsSingle || FForm->BorderStyle() == bsSizeable);
-}
-
-bool TsSystemMenu::VisibleClose()
-{
-    return FOwner->HaveSysMenu;
-}
-
-bool TsSystemMenu::VisibleMax()
-{
-    return VisibleClose() && (Iconic() || MDIChild() || (BigBorder() && FForm->BorderIcons().Contains(biMaximize)));
-}
-
-bool TsSystemMenu::VisibleMin()
-{
-    return VisibleClose() && (Iconic() || MDIChild() || (BigBorder() && FForm->BorderIcons().Contains(biMinimize)));
-}
-
-bool TsSystemMenu::VisibleRestore()
-{
-    return VisibleClose() && (MDIChild() || BigBorder());
-}
-
-bool TsSystemMenu::VisibleSize()
-{
-    if (MDIChild())
-        return true;
-    const TFormBorderStyle bs = FForm->BorderStyle();
-    return bs != bsNone && bs != bsDialog && bs != bsToolWindow;
-}
-
-bool TsSystemMenu::EnabledMax()
-{
-    return FForm->BorderIcons().Contains(biMaximize) &&
-           (MDIChild() || (FForm->WindowState() != wsMaximized && BigBorder()));
-}
-
-bool TsSystemMenu::EnabledMin()
-{
-    return FForm->BorderIcons().Contains(biMinimize) && FForm->WindowState() != wsMinimized;
-}
-
-bool TsSystemMenu::EnabledRestore()
-{
-    const TWindowState ws = FForm->WindowState();
-    return (FForm->BorderIcons().Contains(biMaximize) && ws != wsNormal) || ws == wsMinimized;
-}
-
-bool TsSystemMenu::EnabledMove()
-{
-    return FForm->WindowState() != wsMaximized;
-}
-
-bool TsSystemMenu::EnabledSize()
-{
-    return FForm->BorderStyle() != bsSingle && !Iconic();
-}
-
 // ---------------------------------------------------------------------------
 // Clicks
 
-void TsSystemMenu::SendCommand(WPARAM Command)
+void TsSystemMenu::CommandClick(TObject* Sender)
 {
-    if (FForm && FForm->HandleAllocated())
-        ::SendMessageW(FForm->Handle(), WM_SYSCOMMAND, Command, 0);
-}
-
-void TsSystemMenu::RestoreClick(TObject*)
-{
-    SendCommand(SC_RESTORE);
-    UpdateItems(false);
-}
-
-void TsSystemMenu::MoveClick(TObject*)
-{
-    SendCommand(SC_MOVE);
-}
-
-void TsSystemMenu::SizeClick(TObject*)
-{
-    SendCommand(SC_SIZE);
-}
-
-void TsSystemMenu::MinClick(TObject*)
-{
-    if (Application && FForm == Application->MainForm()) {
-        Application->Minimize();
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item)
+        return;
+    const WPARAM command = WPARAM(item->Tag());
+    FFrame->Owner().SysMenuCommand(command);
+    if (command == SC_RESTORE || command == SC_MAXIMIZE)
         UpdateItems(false);
-    } else {
-        SendCommand(SC_MINIMIZE);
-    }
-}
-
-void TsSystemMenu::MaxClick(TObject*)
-{
-    SendCommand(SC_MAXIMIZE);
-    UpdateItems(false);
-}
-
-void TsSystemMenu::CloseClick(TObject*)
-{
-    SendCommand(SC_CLOSE);
 }
 
 void TsSystemMenu::ExtClick(TObject* Sender)
 {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
-    if (item && FForm && FForm->HandleAllocated())
-        ::PostMessageW(FForm->Handle(), WM_SYSCOMMAND, WPARAM(item->Tag()), 0);
+    const HWND wnd = FFrame->Handle();
+    if (item && wnd)
+        ::PostMessageW(wnd, WM_SYSCOMMAND, WPARAM(item->Tag()), 0);
 }
 
 void TsSystemMenu::SkinSelect(TObject* Sender)
 {
-    TsSkinManager* sm = FOwner->SkinData()->GetSkinManager();
+    TsSkinManager* sm = FFrame->Manager();
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     if (!sm || !item)
         return;
@@ -314,6 +226,54 @@ void TsSystemMenu::SkinSelect(TObject* Sender)
     if (internal != UnicodeString::npos)
         name.resize(internal + kvs_InternalSkin.size());
     sm->SetSkinName(name);
+}
+
+// ---------------------------------------------------------------------------
+// The form's rules
+
+namespace {
+
+bool BigBorder(TCustomForm* Form)
+{
+    return Form->BorderStyle() == bsSingle || Form->BorderStyle() == bsSizeable;
+}
+
+} // namespace
+
+TsSysMenuState TsSkinProvider::SysMenuState()
+{
+    TsSysMenuState s;
+    if (!Form)
+        return s;
+    const bool iconic = Form->HandleAllocated() && ::IsIconic(Form->Handle());
+    const bool mdiChild = Form->FormStyle() == fsMDIChild;
+    const bool big = BigBorder(Form);
+    const TBorderIcons icons = Form->BorderIcons();
+    const TWindowState ws = Form->WindowState();
+    const TFormBorderStyle bs = Form->BorderStyle();
+    s.VisibleClose = HaveSysMenu;
+    s.VisibleMax = s.VisibleClose && (iconic || mdiChild || (big && icons.Contains(biMaximize)));
+    s.VisibleMin = s.VisibleClose && (iconic || mdiChild || (big && icons.Contains(biMinimize)));
+    s.VisibleRestore = s.VisibleClose && (mdiChild || big);
+    s.VisibleSize = mdiChild || (bs != bsNone && bs != bsDialog && bs != bsToolWindow);
+    s.EnabledMax = icons.Contains(biMaximize) && (mdiChild || (ws != wsMaximized && big));
+    s.EnabledMin = icons.Contains(biMinimize) && ws != wsMinimized;
+    s.EnabledRestore = (icons.Contains(biMaximize) && ws != wsNormal) || ws == wsMinimized;
+    s.EnabledMove = ws != wsMaximized;
+    s.EnabledSize = bs != bsSingle && !iconic;
+    return s;
+}
+
+// The main form minimises the application.
+void TsSkinProvider::SysMenuCommand(WPARAM Command)
+{
+    if (Command == SC_MINIMIZE && Application && Form == Application->MainForm()) {
+        Application->Minimize();
+        if (SystemMenu())
+            SystemMenu()->UpdateItems(false);
+        return;
+    }
+    TkvFrameOwner::SysMenuCommand(Command);
 }
 
 // ---------------------------------------------------------------------------
@@ -331,14 +291,15 @@ void EnableSysMenuItem(HMENU Menu, UINT Command, bool Enabled)
 void TsSkinProvider::DropSysMenu(int X, int Y)
 {
     TsSkinManager* sm = Manager();
-    if (!SystemMenu || !Form || !Form->HandleAllocated())
+    TsSystemMenu* sysMenu = SystemMenu();
+    if (!sysMenu || !Form || !Form->HandleAllocated())
         return;
     TsSkinableMenus* menus = sm ? dynamic_cast<TsSkinableMenus*>(sm->SkinableMenus()) : nullptr;
     if (sm && sm->SkinnedPopups() && menus) {
         // A menu with commands of the application is read again each time.
-        SystemMenu->UpdateItems(SystemMenu->ExtItemsCount > 0);
+        sysMenu->UpdateItems(sysMenu->ExtItemsCount > 0);
         if (FMakeSkinMenu) {
-            TMenuItem* root = SystemMenu->Items();
+            TMenuItem* root = sysMenu->Items();
             if (root->Count() > 0 && root->Items(0)->Name() == SkinItemName) {
                 TMenuItem* old = root->Items(0);
                 old->Clear();
@@ -346,18 +307,18 @@ void TsSkinProvider::DropSysMenu(int X, int Y)
                 if (root->Count() > 0 && root->Items(0)->IsLine())
                     delete root->Items(0);
             }
-            SystemMenu->MakeSkinItems();
+            sysMenu->MakeSkinItems();
         }
-        menus->HookPopupMenu(SystemMenu, true);
-        SystemMenu->SetWindowHandle(Form->Handle());
-        SystemMenu->Popup(X, Y);
+        menus->HookPopupMenu(sysMenu, true);
+        sysMenu->SetWindowHandle(Form->Handle());
+        sysMenu->Popup(X, Y);
         return;
     }
     const HWND wnd = Form->Handle();
     const LONG style = ::GetWindowLongW(wnd, GWL_STYLE);
     ::SetWindowLongW(wnd, GWL_STYLE, style & ~WS_VISIBLE);
     HMENU sys = ::GetSystemMenu(wnd, FALSE);
-    TsSystemMenu* m = SystemMenu;
+    TsSystemMenu* m = sysMenu;
     const bool iconic = ::IsIconic(wnd);
     EnableSysMenuItem(sys, SC_RESTORE, m->VisibleRestore() && m->EnabledRestore());
     EnableSysMenuItem(sys, SC_MOVE, m->EnabledMove() && !iconic);

@@ -1,35 +1,38 @@
-// The skinned system menu of a form's provider: the one place that answers
-// which caption buttons a skinned form shows and allows.  It is a popup menu
-// built from the window's own system menu and drawn by the skinned menus;
-// when the skin manager does not skin popups, the window's own menu drops
-// instead, its entries enabled by the same rules.  Part of sSkinProvider.
+// The skinned system menu of a form's provider or a dialog's skinner: the
+// one place that answers which caption buttons a skinned window shows and
+// allows.  It is a popup menu with the six standard entries (Restore,
+// Move, Size, Minimize, Maximize, a line and Close), drawn by the skinned
+// menus; the rules of what is shown and allowed are the owner's
+// (TkvFrameOwner::SysMenuState), the commands go to the owner's window.
+// A form's menu is built from the window's own system menu (its captions
+// and the application's own commands); when the skin manager does not
+// skin popups, the window's own menu drops instead, its entries enabled by
+// the same rules.  Part of sSkinProvider.
 #pragma once
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
 
-class TsSkinProvider;
+class TsSkinnedFrame;
 
-// The common base of a form's and a dialog's system menu.
-class TsCustomSysMenu : public TPopupMenu {
-    KV_CLASS(TsCustomSysMenu)
-public:
-    using TPopupMenu::TPopupMenu;
-    virtual bool VisibleClose() = 0;
-    virtual bool VisibleMax() = 0;
-    virtual bool VisibleMin() = 0;
-    virtual bool EnabledMax() = 0;
-    virtual bool EnabledMin() = 0;
-    virtual bool EnabledRestore() = 0;
+// Which entries of the system menu (and caption buttons) a window shows
+// and allows now.
+struct TsSysMenuState {
+    bool VisibleClose = false, VisibleMax = false, VisibleMin = false, VisibleRestore = false, VisibleSize = false;
+    bool EnabledMax = false, EnabledMin = false, EnabledRestore = false, EnabledMove = false, EnabledSize = false;
 };
 
-class TsSystemMenu : public TsCustomSysMenu {
+class TsSystemMenu : public TPopupMenu {
     KV_CLASS(TsSystemMenu)
 public:
-    // AOwner is the provider.
-    explicit TsSystemMenu(TsSkinProvider* AOwner);
+    // AOwner only places the menu (its drawing reads right to left where
+    // the owner's form does); AFrame owns it.  FromWindow: captions and
+    // shortcuts come from the window's system menu, with the application's
+    // own commands between a line and Close; otherwise the library's
+    // captions and Alt+F4 on Close.
+    TsSystemMenu(TComponent* AOwner, TsSkinnedFrame* AFrame, bool FromWindow);
 
-    // Rebuilds every item from the window's system menu.
+    // Rebuilds every item.
     void Generate();
     // Rebuilds the items when Full (or when there is no close item yet),
     // then sets the standard items' visibility and state.
@@ -38,29 +41,23 @@ public:
     void MakeSkinItems();
     void UpdateGlyphs() {}
 
-    bool VisibleClose() override;
-    bool VisibleMax() override;
-    bool VisibleMin() override;
-    bool VisibleRestore();
-    bool VisibleSize();
-    bool EnabledMax() override;
-    bool EnabledMin() override;
-    bool EnabledRestore() override;
-    bool EnabledMove();
-    bool EnabledSize();
+    TsSysMenuState State() const;
+    bool VisibleClose() const { return State().VisibleClose; }
+    bool VisibleMax() const { return State().VisibleMax; }
+    bool VisibleMin() const { return State().VisibleMin; }
+    bool VisibleRestore() const { return State().VisibleRestore; }
+    bool VisibleSize() const { return State().VisibleSize; }
+    bool EnabledMax() const { return State().EnabledMax; }
+    bool EnabledMin() const { return State().EnabledMin; }
+    bool EnabledRestore() const { return State().EnabledRestore; }
+    bool EnabledMove() const { return State().EnabledMove; }
+    bool EnabledSize() const { return State().EnabledSize; }
 
-    void RestoreClick(TObject* Sender);
-    void MoveClick(TObject* Sender);
-    void SizeClick(TObject* Sender);
-    void MinClick(TObject* Sender);
-    void MaxClick(TObject* Sender);
-    void CloseClick(TObject* Sender);
+    void CommandClick(TObject* Sender);
     void SkinSelect(TObject* Sender);
     void ExtClick(TObject* Sender);
 
     int ExtItemsCount = 0;
-    TsSkinProvider* FOwner;
-    TCustomForm* FForm;
     TMenuItem* ItemRestore = nullptr;
     TMenuItem* ItemMove = nullptr;
     TMenuItem* ItemSize = nullptr;
@@ -69,11 +66,10 @@ public:
     TMenuItem* ItemClose = nullptr;
 
 private:
-    bool Iconic();
-    bool MDIChild();
-    bool BigBorder();
+    TsSkinnedFrame* FFrame;
+    bool FFromWindow;
+
     void ForgetItems();
     TMenuItem* AddStandardItem(HMENU SysMenu, UINT Command);
     void AddSeparator();
-    void SendCommand(WPARAM Command);
 };

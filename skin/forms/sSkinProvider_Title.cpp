@@ -32,7 +32,16 @@ TsSkinProvider* ProviderOfButton(TCollection* Collection)
 
 } // namespace
 
-TsTitleButton::TsTitleButton(TCollection* Collection) : TCollectionItem(Collection), FGlyph(new TBitmap) {}
+TsTitleButton::TsTitleButton(TCollection* Collection) : TCollectionItem(Collection), FGlyph(new TBitmap)
+{
+    FGlyph->OnChange = Bind(this, &TsTitleButton::GlyphChanged);
+}
+
+void TsTitleButton::FactsChanged()
+{
+    if (TsSkinProvider* p = ProviderOfButton(Collection()))
+        p->FactsChanged();
+}
 
 TsTitleButton::~TsTitleButton()
 {
@@ -57,6 +66,13 @@ void TsTitleButton::Assign(TPersistent* Source)
     FVisible = src->FVisible;
     OnMouseDown = src->OnMouseDown;
     OnMouseUp = src->OnMouseUp;
+    FactsChanged();
+}
+
+void TsTitleButton::SetEnabled(bool Value)
+{
+    FEnabled = Value;
+    FactsChanged();
 }
 
 void TsTitleButton::SetVisible(bool Value)
@@ -64,6 +80,7 @@ void TsTitleButton::SetVisible(bool Value)
     if (FVisible == Value)
         return;
     FVisible = Value;
+    FactsChanged();
     if (TsSkinProvider* p = ProviderOfButton(Collection()))
         UpdateSkinCaption(p);
 }
@@ -101,7 +118,28 @@ TPersistent* TsTitleButtons::GetOwner()
     return FOwner;
 }
 
-TsTitleIcon::TsTitleIcon() : FGlyph(new TBitmap) {}
+void TsTitleButtons::Notify(TCollectionItem* Item, TCollectionNotification Action)
+{
+    TCollection::Notify(Item, Action);
+    if (FOwner)
+        FOwner->FactsChanged();
+}
+
+TsTitleIcon::TsTitleIcon(TsSkinProvider* AOwner) : FOwner(AOwner), FGlyph(new TBitmap) {}
+
+void TsTitleIcon::SetHeight(int Value)
+{
+    FHeight = Value;
+    if (FOwner)
+        FOwner->FactsChanged();
+}
+
+void TsTitleIcon::SetWidth(int Value)
+{
+    FWidth = Value;
+    if (FOwner)
+        FOwner->FactsChanged();
+}
 
 TsTitleIcon::~TsTitleIcon()
 {

@@ -27,6 +27,17 @@ struct TsCaptionButton {
     int GlowID = -1;
     TObject* Timer = nullptr;  // its fade animation, owned by the frame
     unsigned HitCode = 0;
+
+    // Takes its place in the layout: an empty one hides it, a shown
+    // button that was hidden comes back normal.
+    void Place(const TRect& R)
+    {
+        Rect = R;
+        if (R.IsEmpty())
+            State = -1;
+        else if (State < 0)
+            State = 0;
+    }
 };
 
 class TsTitleButton : public TCollectionItem {
@@ -38,7 +49,7 @@ public:
     void Assign(TPersistent* Source) override;
 
     bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool Value) { FEnabled = Value; }
+    void SetEnabled(bool Value);
     TBitmap* Glyph() const { return FGlyph; }
     void SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
     const UnicodeString& Hint() const { return FHint; }
@@ -63,6 +74,10 @@ protected:
     UnicodeString GetDisplayName() override;
 
 private:
+    // The provider's frame reads the button's visibility, state and width.
+    void FactsChanged();
+    void GlyphChanged(TObject* Sender) { (void)Sender; FactsChanged(); }
+
     bool FUseSkinData = true;
     UnicodeString FName;
     TBitmap* FGlyph;
@@ -85,22 +100,26 @@ public:
     TsTitleButton* Add() { return static_cast<TsTitleButton*>(TCollection::Add()); }
     TPersistent* GetOwner() override;
     TsSkinProvider* FOwner;
+
+protected:
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
 };
 
 class TsTitleIcon : public TPersistent {
     KV_CLASS(TsTitleIcon)
     KV_PUBLISHED
 public:
-    TsTitleIcon();
+    explicit TsTitleIcon(TsSkinProvider* AOwner = nullptr);
     ~TsTitleIcon() override;
     TBitmap* Glyph() const { return FGlyph; }
     void SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
     int Height() const { return FHeight; }
-    void SetHeight(int Value) { FHeight = Value; }
+    void SetHeight(int Value);
     int Width() const { return FWidth; }
-    void SetWidth(int Value) { FWidth = Value; }
+    void SetWidth(int Value);
 
 private:
+    TsSkinProvider* FOwner;  // its frame reads the icon's size
     TBitmap* FGlyph;
     int FHeight = 0;  // 0: sized from the caption
     int FWidth = 0;

@@ -63,7 +63,7 @@ TsSkinProvider* GetSkinProvider(TComponent* Component)
     if (!form || !form->HandleAllocated())
         return nullptr;
     auto* provider = dynamic_cast<TsSkinProvider*>(ProviderOf(form->Handle()));
-    return TsSkinProvider::Alive(provider) ? provider : nullptr;
+    return provider && !provider->Going() ? provider : nullptr;
 }
 
 bool CtrlIsReadyForHook(TWinControl* Control)
@@ -75,7 +75,7 @@ void ForbidDrawing(TsSkinProvider* Provider, bool MDIAlso)
 {
     Provider->SkinData()->BeginUpdate();
     ::SendMessageW(Provider->Form->Handle(), WM_SETREDRAW, 0, 0);
-    if (MDIAlso && Provider->Form->FormStyle() == fsMDIChild && TsSkinProvider::Alive(MDISkinProvider))
+    if (MDIAlso && Provider->Form->FormStyle() == fsMDIChild && MDISkinProvider)
         ForbidDrawing(MDISkinProvider, false);
 }
 
@@ -83,7 +83,7 @@ void PermitDrawing(TsSkinProvider* Provider, bool MDIAlso)
 {
     Provider->SkinData()->EndUpdate(false);
     ::SendMessageW(Provider->Form->Handle(), WM_SETREDRAW, 1, 0);
-    if (MDIAlso && Provider->Form->FormStyle() == fsMDIChild && TsSkinProvider::Alive(MDISkinProvider))
+    if (MDIAlso && Provider->Form->FormStyle() == fsMDIChild && MDISkinProvider)
         PermitDrawing(MDISkinProvider, false);
 }
 
@@ -110,12 +110,12 @@ void UpdateSkinCaption(TsSkinProvider* Provider)
 void UpdateMainForm(bool Repaint)
 {
     TsSkinProvider* p = MDISkinProvider;
-    if (!TsSkinProvider::Alive(p) || !p->Form)
+    if (!p || !p->Form)
         return;
     p->SkinData()->BeginUpdate();
     p->SkinData()->BGChanged = true;
     p->MenuChanged = true;
-    p->FLinesCount = -1;
+    p->LinesChanged();
     p->SkinData()->EndUpdate(false);
     ::RedrawWindow(p->Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     if (Repaint && p->BorderForm)
@@ -128,7 +128,7 @@ void ShowCaptionCover(TsSkinProvider* Provider, bool FullHeight)
     if (!Provider->FDrawNonClientArea || InAnimation(Provider) || Provider->LockCount > 0 || !form ||
         !form->HandleAllocated())
         return;
-    if (form->FormStyle() == fsMDIChild && TsSkinProvider::Alive(MDISkinProvider) && MDISkinProvider->LockCount > 0)
+    if (form->FormStyle() == fsMDIChild && MDISkinProvider && MDISkinProvider->LockCount > 0)
         return;
     if (!Provider->CaptForm) {
         TForm* cover = TForm::CreateNew(Application);

@@ -32,6 +32,8 @@ bool StartsProvider(UINT Msg)
 
 void TsSkinProvider::NewWndProc(TMessage& Message)
 {
+    // What the frame's geometry depends on changes through the form's messages.
+    FactsChanged();
     if (Message.Msg == SM_KORVEXCMD && ServeAlways(Message))
         return;
     if (Message.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != Form->Handle())
@@ -55,7 +57,7 @@ bool TsSkinProvider::ServeAlways(TMessage& Message)
 {
     switch (SubCommand(Message)) {
     case SMC_SKIN_SET:
-        if (!FormGoing() && ManagerOf(Message.LParam) && !SystemMenu && !RTInit)
+        if (!FormGoing() && ManagerOf(Message.LParam) && !SystemMenu() && !RTInit)
             PrepareForm();
         return false;
     case SMC_SKIN_REMOVE:
@@ -105,8 +107,9 @@ void TsSkinProvider::SkinRemove(TMessage& Message)
         InitDwm(Form->Handle(), false);
     // The adapter gives the controls and labels back as the application set them.
     AdapterRemove();
-    CommonMessage(Message, FCommonData);
-    FLinesCount = FTitleSkinIndex = FCaptionSkinIndex = -1;
+    CommonMessage(Message, FCommonData.get());
+    FTitleSkinIndex = FCaptionSkinIndex = -1;
+    LinesChanged();
     if (Form)
         KorvexBroadCast(Form, Message);
     if (Manager())
@@ -133,14 +136,14 @@ void TsSkinProvider::AnswerBGInfo(TMessage& Message)
     auto* info = reinterpret_cast<PkvBGInfo>(Message.LParam);
     if (!info)
         return;
-    if (FCommonData->BGChanged && !FCommonData->GetUpdating() && IsCached(FCommonData))
+    if (FCommonData->BGChanged && !FCommonData->GetUpdating() && IsCached(FCommonData.get()))
         PaintAll();
     const bool draw = info->PleaseDraw;
     if (draw) {
         info->Offset.x += OffsetX();
         info->Offset.y += OffsetY();
     }
-    InitBGInfo(FCommonData, info, FormActive ? 1 : 0);
+    InitBGInfo(FCommonData.get(), info, FormActive ? 1 : 0);
     if (info->BgType == btCache && !draw) {
         if (!info->Bmp) {
             PaintAll();
@@ -181,7 +184,7 @@ void TsSkinProvider::UnskinnedProc(TMessage& Message)
 // it, and with no child left the MDI client is painted bare.
 void TsSkinProvider::MDIChildGone()
 {
-    TsSkinProvider* main = Alive(MDISkinProvider) ? MDISkinProvider : nullptr;
+    TsSkinProvider* main = MDISkinProvider.Get();
     if (!main || !main->MDIForm || main->FDestroying || !main->Form ||
         main->Form->ComponentState().Contains(csDestroying) || !main->SkinData()->Skinned())
         return;
@@ -202,6 +205,7 @@ void TsSkinProvider::UnskinnedSkinSet(TMessage& Message)
     FTitleSkinIndex = -1;
     FTitleSkinIndex = TitleSkinIndex();
     FCaptionSkinIndex = sm ? sm->GetSkinIndex(s_Caption) : -1;
+    FactsChanged();
     if (sm) {
         UpdateIconsIndexes();
         CheckSysMenu(true);
@@ -209,7 +213,7 @@ void TsSkinProvider::UnskinnedSkinSet(TMessage& Message)
     if (sm && !ManagerLoading(sm))
         InitMenuItems(true);
     BackgroundChanged();
-    FLinesCount = -1;
+    LinesChanged();
     if (Form->FormStyle() == fsMDIForm && !MDIForm)
         HookMDI(true);
     ApplyGlobalColor();
@@ -241,12 +245,12 @@ void TsSkinProvider::SkinnedCommand(TMessage& Message)
             BackgroundChanged();
         break;
     case SMC_SET_URGENT:
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         if (FCommonData->UrgentPainting)
             PaintAll();
         break;
     case SMC_GET_UPDATING:
-        Message.Result = !InAnimationProcess && IsCached(FCommonData) && FCommonData->GetUpdating() ? 1 : 0;
+        Message.Result = !InAnimationProcess && IsCached(FCommonData.get()) && FCommonData->GetUpdating() ? 1 : 0;
         break;
     case SMC_REPAINT_NOW:
         if (Form->FormState().Contains(fsModal) && BorderForm)
@@ -303,6 +307,7 @@ void TsSkinProvider::SkinnedSkinSet(TMessage& Message)
     FTitleSkinIndex = -1;
     FTitleSkinIndex = TitleSkinIndex();
     FCaptionSkinIndex = sm ? sm->GetSkinIndex(s_Caption) : -1;
+    FactsChanged();
     if (!sm)
         return;
     UpdateIconsIndexes();
@@ -310,7 +315,7 @@ void TsSkinProvider::SkinnedSkinSet(TMessage& Message)
     if (sm->SkinableMenus())
         sm->SkinableMenus()->UpdateMenus();
     BackgroundChanged();
-    FLinesCount = -1;
+    LinesChanged();
     if (Form->HandleAllocated())
         ::SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
     if (Form->FormStyle() == fsMDIForm && !MDIForm)
@@ -326,7 +331,7 @@ void TsSkinProvider::SkinnedRefresh(TMessage& Message)
         AdapterCreate();
     if (FDrawNonClientArea)
         UpdateScrollWrapper(this, ListSW);
-    FLinesCount = -1;
+    LinesChanged();
     FreeAndNil(TitleBG);
     if (!ManagerLoading(sm)) {
         UpdateMenu();
@@ -351,11 +356,11 @@ void TsSkinProvider::SkinnedRefresh(TMessage& Message)
         }
     }
     ApplyGlobalColor();
-    if (auto* support = dynamic_cast<TsMDIForm*>(MDIForm))
+    if (auto* support = dynamic_cast<TsMDIForm*>(MDIForm.get()))
         support->ConnectToClient();
     FCommonData->SetUpdating(false);
-    if (SystemMenu)
-        SystemMenu->UpdateGlyphs();
+    if (SystemMenu())
+        SystemMenu()->UpdateGlyphs();
     SendToAdapter(Message);
     if (BorderForm)
         UpdateExBordersPos(true, 255);

@@ -23,7 +23,7 @@ void TsSkinProvider::AdapterCreate()
     if (Designing(this) || !FCommonData || !FCommonData->Skinned(false))
         return;
     if (!Adapter)
-        Adapter = new TkvCtrlAdapter(this);
+        Adapter.reset(new TkvCtrlAdapter(this));
     Adapter->AddAllItems(nullptr);
 }
 
@@ -64,7 +64,7 @@ void TsSkinProvider::ReleaseWrappers()
     FreeScrollWrapper(false);
 }
 
-void UpdateScrollWrapper(TsSkinProvider* Provider, TkvScrollWnd*& ListSW)
+void UpdateScrollWrapper(TsSkinProvider* Provider, TOwned<TkvScrollWnd>& ListSW)
 {
     TForm* form = Provider->Form;
     if (Provider->ComponentState().Contains(csDestroying) || !form || !form->HandleAllocated() ||
@@ -86,7 +86,7 @@ void UpdateScrollWrapper(TsSkinProvider* Provider, TkvScrollWnd*& ListSW)
     if (ListSW && ListSW->Destroyed)
         FreeAndNil(ListSW);
     if (!ListSW && !Kv_GetScrollWndFromHwnd(wnd))
-        ListSW = CreateWnd<TkvScrollWnd>(wnd, sd, sd->GetSkinManager(), UnicodeString(), false);
+        ListSW.reset(CreateWnd<TkvScrollWnd>(wnd, sd, sd->GetSkinManager(), UnicodeString(), false));
 }
 
 // The skinned scroll bars of an auto-scrolling form sit in its non-client
@@ -102,7 +102,7 @@ void TsSkinProvider::ReadScrollFacts(TsFrameFacts& F)
     F.HScrollHeight = thickness(ListSW->sBarHorz);
     F.VScrollWidth = thickness(ListSW->sBarVert);
     const HWND wnd = Form->Handle();
-    TRect corner = KV_GetCornerRect(ListSW, wnd);
+    TRect corner = KV_GetCornerRect(ListSW.get(), wnd);
     if (corner.IsEmpty())
         return;
     RECT w;

@@ -605,6 +605,8 @@ void AppendRuns(TAOR& AOR, const std::vector<kvPaint::TKeyRun>& Runs, int DX, in
         AOR.push_back(TRect(r.X + DX, r.Y + DY, r.X + DX + r.Length, r.Y + DY + 1));
 }
 
+} // namespace
+
 HRGN RegionWithout(int Width, int Height, const TAOR& Holes)
 {
     HRGN rgn = ::CreateRectRgn(0, 0, Width, Height);
@@ -614,8 +616,6 @@ HRGN RegionWithout(int Width, int Height, const TAOR& Holes)
     }
     return rgn;
 }
-
-} // namespace
 
 void AddRgnBmp(TAOR& AOR, TBitmap* Bmp, TsColor TransColor)
 {
@@ -655,17 +655,21 @@ void AddRgn(TAOR& AOR, int Width, const TsMaskData& MaskData, int VertOffset, bo
                Width - fw - left, VertOffset - top);
 }
 
+void AddBorderHoles(TAOR& Holes, int Width, int Height, const TsMaskData& Border)
+{
+    AddRgn(Holes, Width, Border, 0, false);
+    // The bottom band's rows end at the window's last row, whatever share of
+    // the image the border takes.
+    AddRgn(Holes, Width, Border, Height - Border.WB, true);
+}
+
 HRGN GetRgnForMask(int MaskIndex, int Width, int Height, TObject* SkinManager)
 {
     const TsSkinTables* sm = SkinTablesOf(SkinManager);
     if (!sm || !sm->IsValidImgIndex(MaskIndex))
         return nullptr;
-    const TsMaskData& md = sm->ma[std::size_t(MaskIndex)];
     TAOR holes;
-    AddRgn(holes, Width, md, 0, false);
-    // The bottom band's rows end at the window's last row, whatever share of
-    // the image the border takes.
-    AddRgn(holes, Width, md, Height - md.WB, true);
+    AddBorderHoles(holes, Width, Height, sm->ma[std::size_t(MaskIndex)]);
     if (holes.empty())
         return nullptr;
     return RegionWithout(Width, Height, holes);

@@ -84,6 +84,13 @@ void GetRgnFromBmp(HRGN& Rgn, TBitmap* Bmp, TColor TransColor);
 // top band (or, with Bottom, its bottom band), for a window Width wide; the
 // band's rows land from VertOffset.
 void AddRgn(TAOR& AOR, int Width, const TsMaskData& MaskData, int VertOffset, bool Bottom);
+// The key-colour corners of a border image along both its bands, for a
+// Width x Height window: the top band's rows from the top, the bottom
+// band's ending at the window's last row.  Every region cut from a skin's
+// corners (window frames, popup menus, sections) is measured by this.
+void AddBorderHoles(TAOR& Holes, int Width, int Height, const TsMaskData& Border);
+// A Width x Height region without the holes; the caller owns it.
+HRGN RegionWithout(int Width, int Height, const TAOR& Holes);
 // A Width x Height window region without the key-colour corner pixels of
 // the border image MaskIndex; 0 when it has none.
 HRGN GetRgnForMask(int MaskIndex, int Width, int Height, TObject* SkinManager);

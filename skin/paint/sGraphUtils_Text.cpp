@@ -315,6 +315,19 @@ std::wstring GlowKey(TBitmap* DstBmp, const wchar_t* Text, const TRect& R, unsig
 } // namespace
 
 void kvDrawGlowForText(TBitmap* DstBmp, const wchar_t* Text, const TRect& R, unsigned Flags, unsigned Side,
+                       int BlurSize, TColor Color, TOwned<TBitmap>& MaskBmp)
+{
+    TBitmap* mask = MaskBmp.release();
+    // The mask comes back to its owner however the drawing ends.
+    struct TGiveBack {
+        TOwned<TBitmap>& To;
+        TBitmap*& Mask;
+        ~TGiveBack() { To.reset(Mask); }
+    } giveBack{MaskBmp, mask};
+    kvDrawGlowForText(DstBmp, Text, R, Flags, Side, BlurSize, Color, mask);
+}
+
+void kvDrawGlowForText(TBitmap* DstBmp, const wchar_t* Text, const TRect& R, unsigned Flags, unsigned Side,
                        int BlurSize, TColor Color, TBitmap*& MaskBmp)
 {
     if (!DstBmp)

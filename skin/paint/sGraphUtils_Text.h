@@ -61,6 +61,9 @@ void kvWriteTextEx(TCanvas* Canvas, const wchar_t* Text, bool Enabled, TRect& R,
 // text or font changes.
 void kvDrawGlowForText(TBitmap* DstBmp, const wchar_t* Text, const TRect& R, unsigned Flags, unsigned Side,
                        int BlurSize, TColor Color, TBitmap*& MaskBmp);
+// The same with the mask kept in an owning pointer.
+void kvDrawGlowForText(TBitmap* DstBmp, const wchar_t* Text, const TRect& R, unsigned Flags, unsigned Side,
+                       int BlurSize, TColor Color, TOwned<TBitmap>& MaskBmp);
 // The same glow for a painter of SkinManager's skin (nil: the default
 // manager) with no mask of its own to keep.
 void DrawTextGlow(TObject* SkinManager, TBitmap* DstBmp, const wchar_t* Text, const TRect& R, unsigned Flags,

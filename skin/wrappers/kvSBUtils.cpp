@@ -2,10 +2,9 @@
 // root window procedure and the unit's start-up.
 #include "skin/wrappers/kvSBUtils.h"
 
-#include <memory>
-#include <vector>
 
 #include "classlib/controls/Forms.h"
+#include "skin/core/kvWndMethodHook.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
@@ -45,67 +44,7 @@ TKvGetScrollBarInfo Kv_GetScrollBarInfo =
 TKvFlatSBProc Kv_UninitializeFlatSB = TUnitLibraries::Find<TKvFlatSBProc>(Libraries.Comctl32, "UninitializeFlatSB");
 TKvFlatSBProc Kv_InitializeFlatSB = TUnitLibraries::Find<TKvFlatSBProc>(Libraries.Comctl32, "InitializeFlatSB");
 
-// ---------------------------------------------------------------------------
-// The hook in a control's WindowProc.
-namespace kvsb_detail {
-
-// Sits in a control's (or form's) WindowProc in front of the method found
-// there and hands every message to its wrapper.  When the wrapper lets go
-// while a later subclasser keeps this hook as its saved method, the hook
-// stays: it passes everything on to the method it found, and steps out by
-// itself once it is on top again.
-class TkvProcHook {
-public:
-    TkvProcHook(TControl* Control, TkvMainWnd* Target) : FControl(Control), FTarget(Target), FOld(Control->WindowProc)
-    {
-        Control->WindowProc = Method();
-    }
-    TWndMethod Method() { return Bind(this, &TkvProcHook::Proc); }
-    const TWndMethod& Old() const { return FOld; }
-    bool OnTop() { return FControl->WindowProc == Method(); }
-
-    // Lets the wrapper go.  True when the method found is back in place and
-    // the hook can be freed; false when the hook must stay as a pass-through.
-    bool Release()
-    {
-        FTarget = nullptr;
-        if (!OnTop())
-            return false;
-        FControl->WindowProc = FOld;
-        return true;
-    }
-
-    void Proc(TMessage& Message)
-    {
-        if (TkvMainWnd* target = FTarget) {
-            target->kvWndProc(Message);
-            return;
-        }
-        // A pass-through: the control lives, or this message would not be here.
-        const TWndMethod old = FOld;
-        if (OnTop())
-            FControl->WindowProc = old;
-        old(Message);
-    }
-
-private:
-    TControl* FControl;
-    TkvMainWnd* FTarget;
-    TWndMethod FOld;
-};
-
-} // namespace kvsb_detail
-
-using kvsb_detail::TkvProcHook;
-
 namespace {
-
-// Hooks that outlived their wrappers; each is tiny and goes with the program.
-std::vector<std::unique_ptr<TkvProcHook>>& PassThroughHooks()
-{
-    static std::vector<std::unique_ptr<TkvProcHook>> hooks;
-    return hooks;
-}
 
 // The window's text.
 UnicodeString WindowText(HWND Handle)
@@ -129,32 +68,6 @@ bool IsManager(TsCommonData* SkinData, LPARAM LParam)
     TsSkinManager* m = ManagerOf(SkinData);
     return m && reinterpret_cast<LPARAM>(m) == LParam;
 }
-
-// Watches the wrapper's manager: the field is cleared when it is freed.
-class TkvManagerWatch : public TComponent {
-public:
-    explicit TkvManagerWatch(TsSkinManager*& Field) : TComponent(nullptr), FField(Field)
-    {
-        if (Field)
-            Field->FreeNotification(this);
-    }
-    ~TkvManagerWatch() override
-    {
-        if (FField)
-            FField->RemoveFreeNotification(this);
-    }
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == FField)
-            FField = nullptr;
-    }
-
-private:
-    TsSkinManager*& FField;
-};
 
 // The window's own procedure holds the wrapper: no second wrapper, no
 // taking over a window of another thread.
@@ -194,11 +107,6 @@ TkvMainWnd::~TkvMainWnd()
 {
     if (!Destroyed)
         UnhookKVWnd(this);
-    TkvAliveGuard::WrapperGone(FGuards);
-    FGuards = nullptr;
-    delete FManagerWatch;
-    if (OwnSkinData)
-        delete SkinData;
 }
 
 void TkvMainWnd::BeforeDestruction()
@@ -209,11 +117,8 @@ void TkvMainWnd::BeforeDestruction()
     if (!Destroyed)
         GiveBack(!bRemoving || aSkinRemoving, false, false);
     Destroyed = true;
-    if (OwnSkinData) {
-        delete SkinData;
-        OwnSkinData = false;
-    }
     SkinData = nullptr;
+    FOwnSkinData.reset();
     SkinManager = nullptr;
 }
 
@@ -235,12 +140,11 @@ void TkvMainWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* AS
         if (!ASkinManager)
             SkinManager = ASkinData->GetSkinManager();
     } else {
-        OwnSkinData = true;
-        SkinData = new TsCommonData(nullptr, true);
+        FOwnSkinData.reset(new TsCommonData(nullptr, true));
+        SkinData = FOwnSkinData.get();
         if (ASkinManager)
             SkinData->StoreManager(ASkinManager == DefaultManager ? nullptr : ASkinManager);
     }
-    FManagerWatch = new TkvManagerWatch(SkinManager);
     if (SkinData->SkinSection().empty() && !SkinSection.empty())
         SkinData->SetSkinSection(SkinSection);
     DlgMode = kvDlgMode;
@@ -392,19 +296,24 @@ void TkvMainWnd::WMDestroy(TMessage& Message)
         HideGlow(SkinData->GlowID);
         SkinData->GlowID = -1;
     }
-    TkvAliveGuard guard(this);
-    PassOn(Message);
     // A control that lives on (its window is made anew) gets its own
     // colours back; the window itself is not asked to recompute its frame.
-    if (guard.Alive() && !Destroyed)
-        GiveBack(true, true, false);
+    if (!PassOnAlive(Message))
+        return;
+    GiveBack(true, true, false);
+    WindowGone();
+}
+
+void TkvMainWnd::WindowGone()
+{
+    const TNotifyEvent gone = OnWindowGone;
+    if (gone)
+        gone(this);
 }
 
 void TkvMainWnd::WMSetText(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    PassOn(Message);
-    if (guard.Alive())
+    if (PassOnAlive(Message))
         Caption = WindowText(CtrlHandle);
 }
 
@@ -497,9 +406,7 @@ void TkvMainWnd::ParentUpdated(TMessage& Message)
 void TkvMainWnd::GetBGColorAnswer(TMessage& Message)
 {
     Message.Result = 0;
-    TkvAliveGuard guard(this);
-    PassOn(Message);
-    if (guard.Alive() && Message.Result == 0)
+    if (PassOnAlive(Message) && Message.Result == 0)
         Message.Result = static_cast<LRESULT>(GetBGColor(SkinData, 0, CtrlHandle));
 }
 
@@ -523,7 +430,7 @@ void InitializeKVWnd(TkvMainWnd* Wnd, HWND Handle)
     }
     ::SetPropW(Handle, KVSBSC, Wnd);
     if (TControl* owner = Wnd->WindowProcOwner()) {
-        Wnd->FProcHook = new TkvProcHook(owner, Wnd);
+        Wnd->FProcHook = new TkvWndMethodHook(owner, Bind(Wnd, &TkvMainWnd::kvWndProc));
         Wnd->OldWndProc = Wnd->FProcHook->Old();
         return;
     }
@@ -535,12 +442,8 @@ void InitializeKVWnd(TkvMainWnd* Wnd, HWND Handle)
 
 void UnhookKVWnd(TkvMainWnd* Wnd)
 {
-    if (TkvProcHook* hook = std::exchange(Wnd->FProcHook, nullptr)) {
-        if (hook->Release())
-            delete hook;
-        else
-            PassThroughHooks().emplace_back(hook);
-    }
+    // A later subclasser keeps its place: the hook passes on until it can go.
+    TkvWndMethodHook::Release(Wnd->FProcHook);
     // The subclassing steps aside for good, passing on until it can go.
     FreeObjectInstance(Wnd->NewWndProcInstance);
     const HWND h = Wnd->CtrlHandle;

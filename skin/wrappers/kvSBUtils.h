@@ -27,8 +27,9 @@
 //   FreeAndNil runs BeforeDestruction, where the wrapper gives its window
 //   back while its overrides (RestoreStdParams) are still reachable.
 // - How messages reach the wrapper: a control or form of the class library
-//   is taken over through its WindowProc; any other window is subclassed by
-//   handle (TSubclassedWindow).  Either way a wrapper never cuts a later
+//   is taken over through its WindowProc (TkvWndMethodHook, the library's
+//   one hook of a WindowProc); any other window is subclassed by handle
+//   (TSubclassedWindow).  Either way a wrapper never cuts a later
 //   subclasser out of the chain and never puts back a procedure that is no
 //   longer its own; a wrapper freed while its window lives lets go of it
 //   completely, and a window destroyed under its wrapper leaves the wrapper
@@ -43,16 +44,13 @@
 #include "classlib/controls/Messages.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/graphics/Graphics.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "classlib/rtl/System.h"
 #include "skin/core/sCommonData.h"
 
 class TsSkinManager;
 class TkvMainWnd;
-
-namespace kvsb_detail {
-class TkvProcHook;
-class TkvAliveGuard;
-}
+class TkvWndMethodHook;
 
 // The window property that carries a window's wrapper.
 inline constexpr const wchar_t* KVSBSC = L"KVSBSC";
@@ -112,6 +110,28 @@ public:
     // The wrapper still has its window (not Destroyed and hooked).
     bool Hooked() const { return !Destroyed && (OldProc || OldWndProc.Assigned()); }
 
+    // The wrappers' liveness rule: a handler whose call may free the
+    // wrapper (a message passed on, a message sent) or make it let go of
+    // its window touches itself afterwards only when this answers true.
+    // Call runs; the answer is whether the wrapper still lives and still
+    // has its window.
+    template <class F>
+    [[nodiscard]] bool Survives(F&& Call)
+    {
+        return Outlives(this, std::forward<F>(Call)) && !Destroyed;
+    }
+    // The message passed on to the window's previous procedure; the same answer.
+    [[nodiscard]] bool PassOnAlive(TMessage& Message)
+    {
+        return Survives([&] { PassOn(Message); });
+    }
+
+    // Told when the window goes (WM_DESTROY or WM_NCDESTROY passed on) and
+    // the wrapper has let go of it; Sender is the wrapper.  An owner that
+    // need not keep the wrapper frees it here rather than at a later sweep;
+    // nothing of the wrapper is touched afterwards.
+    TNotifyEvent OnWindowGone;
+
     // --- fields (shared vocabulary of the wrappers)
     bool DlgMode = false;          // a system dialog's child: plain dialog look
     UnicodeString Caption;         // the window text
@@ -123,14 +143,13 @@ public:
     TWndMethod OldWndProc;         // the WindowProc taken over (control or provider form)
     WNDPROC OldProc = nullptr;     // the procedure found on a raw window when it was subclassed
     HWND CtrlHandle = nullptr;
-    TsSkinManager* SkinManager = nullptr;
+    TComponentRef<TsSkinManager> SkinManager;  // nullptr once that manager is freed
     TsCommonData* SkinData = nullptr;
     bool DontRepaint = false;      // no repainting meanwhile (scroll requests being sent)
     bool ParamsChanged = false;    // the skin's values are in the control (cleared when a skin is set)
     TColor StdColor = clNone;      // the control's own colours (SaveStdParams)
     TColor StdFontColor = clNone;
     bool Destroyed = false;        // the wrapper let go of its window
-    bool OwnSkinData = false;      // SkinData is the wrapper's own
     TObjectInstance NewWndProcInstance = nullptr; // the subclassing of a raw window
     int Tag = 0;                   // for the creator
 
@@ -145,6 +164,8 @@ protected:
 
     // The steps of kvWndProc.
     void PassOn(TMessage& Message) { Message.Result = CallPrevWndProc(Message); }
+    // The last step of a window's going: tells OnWindowGone.
+    void WindowGone();
     void WMDestroy(TMessage& Message);
     void WMSetText(TMessage& Message);
     void WMMouseMove(TMessage& Message);
@@ -176,45 +197,14 @@ private:
     friend void InitializeKVWnd(TkvMainWnd* Wnd, HWND Handle);
     friend void UnhookKVWnd(TkvMainWnd* Wnd);
     friend void UninitializeKVWnd(HWND Handle, bool FreeIt, bool Repaint, TkvMainWnd*& Wnd);
-    friend class kvsb_detail::TkvAliveGuard;
     // The hook between the WindowProc taken over and this wrapper.
-    kvsb_detail::TkvProcHook* FProcHook = nullptr;
-    // Handlers of this wrapper waiting in calls that may free it.
-    kvsb_detail::TkvAliveGuard* FGuards = nullptr;
-    // Clears SkinManager when that manager is freed (owned).
-    TComponent* FManagerWatch = nullptr;
+    TkvWndMethodHook* FProcHook = nullptr;
+    TOwned<TsCommonData> FOwnSkinData;  // SkinData when the creator gave none
     bool FStylesOff = false; // visual styles switched off by Create
     bool FOpaqueSet = false;      // csOpaque was added to the owner control by this wrapper
     bool FOpaqueReturned = false; // ...and taken out at a skin removal, for the next skin
 };
 
-namespace kvsb_detail {
-// Tells a handler whether its wrapper survived a call (a previous procedure
-// may free the wrapper): TkvAliveGuard g(this); PassOn(M); if (!g.Alive()) return;
-class TkvAliveGuard {
-public:
-    explicit TkvAliveGuard(TkvMainWnd* Wnd) : FWnd(Wnd), FPrev(Wnd->FGuards) { Wnd->FGuards = this; }
-    ~TkvAliveGuard()
-    {
-        if (FWnd)
-            FWnd->FGuards = FPrev;
-    }
-    TkvAliveGuard(const TkvAliveGuard&) = delete;
-    TkvAliveGuard& operator=(const TkvAliveGuard&) = delete;
-    bool Alive() const { return FWnd != nullptr; }
-    // Called by the dying wrapper for every guard on its chain.
-    static void WrapperGone(TkvAliveGuard* First)
-    {
-        for (TkvAliveGuard* g = First; g; g = g->FPrev)
-            g->FWnd = nullptr;
-    }
-
-private:
-    TkvMainWnd* FWnd;
-    TkvAliveGuard* FPrev;
-};
-} // namespace kvsb_detail
-using kvsb_detail::TkvAliveGuard;
 
 // A typed creation through the class reference.
 template <class T>

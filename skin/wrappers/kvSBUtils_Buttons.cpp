@@ -202,9 +202,7 @@ void TkvBtnWnd::kvWndProc(TMessage& Message)
         Message.Result = 1;
         return;
     case WM_MOUSEMOVE: {
-        TkvAliveGuard guard(this);
-        TkvMainWnd::kvWndProc(Message);
-        if (guard.Alive())
+        if (Survives([&] { TkvMainWnd::kvWndProc(Message); }))
             TrackActiveControl(CtrlHandle);
         return;
     }
@@ -231,9 +229,7 @@ void TkvBtnWnd::MouseEnter(TMessage& Message)
         SkinData->FMouseAbove = true;
         SkinData->BGChanged = true;
         SkinData->SetUpdating(false);
-        TkvAliveGuard guard(this);
-        ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0);
-        if (!guard.Alive())
+        if (!Survives([&] { ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0); }))
             return;
         ShowGlowingIfNeeded(SkinData, false, CtrlHandle);
     }
@@ -246,9 +242,7 @@ void TkvBtnWnd::MouseLeave(TMessage& Message)
         ClearGlows();
         SkinData->FMouseAbove = false;
         SkinData->SetUpdating(false);
-        TkvAliveGuard guard(this);
-        RepaintNow(this);
-        if (!guard.Alive())
+        if (!Survives([&] { RepaintNow(this); }))
             return;
     }
     TkvMainWnd::kvWndProc(Message);
@@ -258,9 +252,7 @@ void TkvBtnWnd::MoveMsg(TMessage& Message)
 {
     if (const TsGeneralData* g = SectionOf(SkinData))
         if (g->Transparency > 0 || (g->HotTransparency > 0 && ControlIsActive(SkinData))) {
-            TkvAliveGuard guard(this);
-            RepaintNow(this);
-            if (!guard.Alive())
+            if (!Survives([&] { RepaintNow(this); }))
                 return;
         }
     TkvMainWnd::kvWndProc(Message);
@@ -305,13 +297,13 @@ void TkvBtnWnd::SetStateMsg(TMessage& Message)
         return;
     }
     const HWND h = CtrlHandle;
-    TkvAliveGuard guard(this);
+    TLifeWatch life(this);
     ::SendMessageW(h, WM_SETREDRAW, 0, 0);
-    if (guard.Alive())
+    if (life.Alive())
         Message.Result = CallPrevWndProc(Message);
     if (::IsWindow(h))
         ::SendMessageW(h, WM_SETREDRAW, 1, 0);
-    if (guard.Alive() && !Destroyed)
+    if (life.Alive() && !Destroyed)
         RepaintNow(this);
 }
 

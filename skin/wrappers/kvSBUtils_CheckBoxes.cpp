@@ -177,9 +177,7 @@ void TkvCheckBoxWnd::KV_WMPaint(TMessage& Message)
     if (RecheckUpdating(SkinData))
         return;
     InitCtrlData(this);
-    TkvAliveGuard guard(this);
-    SendAMessage(ParentWnd, SMC_CHECKBOX_PAINTING, 0);
-    if (!guard.Alive() || Destroyed)
+    if (!Survives([&] { SendAMessage(ParentWnd, SMC_CHECKBOX_PAINTING, 0); }))
         return;
     if (!given && !::IsWindowVisible(CtrlHandle))
         return;
@@ -197,9 +195,7 @@ void TkvCheckBoxWnd::kvWndProc(TMessage& Message)
     if (Message.Msg == SM_KORVEXCMD) {
         if (Message.WParamHi == SMC_MOUSE_ENTER || Message.WParamHi == SMC_MOUSE_LEAVE) {
             SkinData->SetUpdating(false);
-            TkvAliveGuard guard(this);
-            ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0);
-            if (!guard.Alive())
+            if (!Survives([&] { ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0); }))
                 return;
         }
         TkvMainWnd::kvWndProc(Message);
@@ -224,9 +220,7 @@ void TkvCheckBoxWnd::kvWndProc(TMessage& Message)
     case WM_NCPAINT:
         return;
     }
-    TkvAliveGuard guard(this);
-    TkvMainWnd::kvWndProc(Message);
-    if (!guard.Alive() || Destroyed)
+    if (!Survives([&] { TkvMainWnd::kvWndProc(Message); }))
         return;
     switch (Message.Msg) {
     case WM_SETFOCUS:
@@ -374,9 +368,7 @@ void TkvGroupBoxWnd::kvWndProc(TMessage& Message)
     }
     switch (Message.Msg) {
     case WM_SETTEXT: {
-        TkvAliveGuard guard(this);
-        TkvMainWnd::kvWndProc(Message);
-        if (guard.Alive() && !Destroyed) {
+        if (Survives([&] { TkvMainWnd::kvWndProc(Message); })) {
             SkinData->BGChanged = true;
             ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
         }
@@ -401,9 +393,7 @@ void TkvGroupBoxWnd::kvWndProc(TMessage& Message)
         return;
     case WM_PARENTNOTIFY:
         if (Message.WParamLo == WM_CREATE || Message.WParamLo == WM_DESTROY) {
-            TkvAliveGuard guard(this);
-            TkvMainWnd::kvWndProc(Message);
-            if (guard.Alive() && Message.WParamLo == WM_CREATE)
+            if (Survives([&] { TkvMainWnd::kvWndProc(Message); }) && Message.WParamLo == WM_CREATE)
                 if (auto* owner = dynamic_cast<TWinControl*>(SkinData ? SkinData->FOwnerControl : nullptr))
                     AddToAdapter(owner);
             return;

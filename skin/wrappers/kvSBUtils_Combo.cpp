@@ -79,12 +79,12 @@ void TkvComboBoxWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager
                             const UnicodeString& SkinSection, bool Repaint)
 {
     TkvEditWnd::Create(AHandle, ASkinData, ASkinManager, SkinSection, Repaint);
-    LBSkinData = new TsCommonData(nullptr, true);
+    LBSkinData.reset(new TsCommonData(nullptr, true));
 }
 
 TkvComboBoxWnd::~TkvComboBoxWnd()
 {
-    delete LBSkinData;
+    LBSkinData.reset();
     UninitializeKVScroll(FListHandle, true, false, ListSW);
 }
 
@@ -228,9 +228,9 @@ void TkvComboBoxWnd::WMPaint(TMessage& Message)
     if (!ParamsChanged)
         SetSkinParams();
     InitCtrlData(this);
-    TkvAliveGuard guard(this);
+    TLifeWatch life(this);
     PassOn(Message); // the control paints its text
-    if (!guard.Alive() || Destroyed)
+    if (!life.Alive() || Destroyed)
         return;
     TkvTargetDC dc(CtrlHandle, reinterpret_cast<HDC>(Message.WParam), true);
     if (RecheckUpdating(SkinData))
@@ -243,7 +243,7 @@ void TkvComboBoxWnd::WMPaint(TMessage& Message)
     }
     SkinData->BGChanged = true;
     SendAMessage(CtrlHandle, SMC_PREPARE_CACHE, 0);
-    if (!guard.Alive() || Destroyed || !SkinData->FCacheBmp || SkinData->FCacheBmp->Empty())
+    if (!life.Alive() || Destroyed || !SkinData->FCacheBmp || SkinData->FCacheBmp->Empty())
         return;
     BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, 3);
     PaintButton(dc);
@@ -259,9 +259,7 @@ void TkvComboBoxWnd::Print(HDC DC, LPARAM Flags)
     if (IsSimple()) {
         PrepareSimple();
     } else {
-        TkvAliveGuard guard(this);
-        SendAMessage(CtrlHandle, SMC_PREPARE_CACHE, 0);
-        if (!guard.Alive() || Destroyed)
+        if (!Survives([&] { SendAMessage(CtrlHandle, SMC_PREPARE_CACHE, 0); }))
             return;
     }
     ::PrepareCache(SkinData, CtrlHandle, DlgMode);
@@ -286,9 +284,7 @@ void TkvComboBoxWnd::PrintList(HDC DC, LPARAM Flags)
     // Printing may be the list's first drawing: it is wrapped first, as
     // its first paint would have it.
     if (!FListHandle) {
-        TkvAliveGuard guard(this);
-        WrapList(info.hwndList);
-        if (!guard.Alive() || Destroyed)
+        if (!Survives([&] { WrapList(info.hwndList); }))
             return;
     }
     TRect cr, lr;
@@ -312,14 +308,12 @@ void TkvComboBoxWnd::WrapList(HWND List)
     if (!SkinData->FOwnerControl)
         dialog = DlgMode;
     TFlagScope scope(kvDlgMode, dialog);
-    ListSW = TkvComboListWnd::CreateEx(FListHandle, nullptr, SkinManager, L"EDIT", items, IsSimple());
+    ListSW.reset(TkvComboListWnd::CreateEx(FListHandle, nullptr, SkinManager, L"EDIT", items, IsSimple()));
 }
 
 void TkvComboBoxWnd::CtlColorListBox(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    TkvEditWnd::kvWndProc(Message);
-    if (!guard.Alive() || Destroyed)
+    if (!Survives([&] { TkvEditWnd::kvWndProc(Message); }))
         return;
     if (!FListHandle)
         WrapList(reinterpret_cast<HWND>(Message.LParam));
@@ -377,9 +371,7 @@ void TkvComboBoxWnd::kvWndProc(TMessage& Message)
     const bool hover = Message.Msg == SM_KORVEXCMD &&
                        (Message.WParamHi == SMC_MOUSE_ENTER || Message.WParamHi == SMC_MOUSE_LEAVE);
     if (hover || Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS || Message.Msg == WM_LBUTTONUP) {
-        TkvAliveGuard guard(this);
-        TkvEditWnd::kvWndProc(Message);
-        if (guard.Alive() && !Destroyed)
+        if (Survives([&] { TkvEditWnd::kvWndProc(Message); }))
             RepaintButton();
         return;
     }
@@ -390,16 +382,12 @@ void TkvComboBoxWnd::kvWndProc(TMessage& Message)
     case WM_ERASEBKGND:
         return;
     case WM_DRAWITEM: {
-        TkvAliveGuard guard(this);
-        PassOn(Message);
-        if (guard.Alive())
+        if (PassOnAlive(Message))
             Invalidate();
         return;
     }
     case WM_NCCALCSIZE: {
-        TkvAliveGuard guard(this);
-        TkvEditWnd::kvWndProc(Message);
-        if (guard.Alive())
+        if (Survives([&] { TkvEditWnd::kvWndProc(Message); }))
             cxLeftEdge = 3;
         return;
     }
@@ -418,9 +406,7 @@ void TkvComboBoxWnd::kvWndProc(TMessage& Message)
         return;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE: {
-        TkvAliveGuard guard(this);
-        TkvEditWnd::kvWndProc(Message);
-        if (!guard.Alive() || Destroyed)
+        if (!Survives([&] { TkvEditWnd::kvWndProc(Message); }))
             return;
         SkinData->FMouseAbove = Message.Msg == CM_MOUSEENTER;
         Invalidate();
@@ -628,9 +614,7 @@ void TkvComboListWnd::kvWndProc(TMessage& Message)
         Print(Message);
         return;
     }
-    TkvAliveGuard guard(this);
-    TkvEditWnd::kvWndProc(Message);
-    if (guard.Alive() && !Destroyed && Message.Msg == WM_WINDOWPOSCHANGED)
+    if (Survives([&] { TkvEditWnd::kvWndProc(Message); }) && Message.Msg == WM_WINDOWPOSCHANGED)
         UpdateScrolls(this, true);
 }
 

@@ -38,8 +38,8 @@ public:
     void Invalidate();
 
     HWND FListHandle = nullptr;       // the drop-down list, learnt when first drawn
-    TsCommonData* LBSkinData = nullptr; // owned
-    TkvComboListWnd* ListSW = nullptr;  // the list's wrapper, owned
+    TOwned<TsCommonData> LBSkinData;
+    TOwned<TkvComboListWnd> ListSW;  // the list's wrapper
 
 protected:
     // The button's room: the scroll bar width when the combo shows a button.

@@ -51,9 +51,7 @@ void TkvBaseWnd::kvWndProc(TMessage& Message)
     }
     if (Message.Msg == SM_KORVEXCMD) {
         if (Message.WParamHi == SMC_SKIN_REFRESH && IsOwnManager(SkinData, Message.LParam)) {
-            TkvAliveGuard guard(this);
-            TkvScrollWnd::kvWndProc(Message);
-            if (guard.Alive() && !Destroyed)
+            if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
                 NCPaintIfVisible(CtrlHandle);
             return;
         }
@@ -70,9 +68,7 @@ void TkvBaseWnd::kvWndProc(TMessage& Message)
     case KV_SWALLOWED:
         return;
     }
-    TkvAliveGuard guard(this);
-    TkvScrollWnd::kvWndProc(Message);
-    if (!guard.Alive() || Destroyed)
+    if (!Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
         return;
     switch (Message.Msg) {
     case WM_SIZE:
@@ -199,11 +195,11 @@ void TkvEditWnd::PrintWindow(HDC DC)
     BitBltBorder(DC, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, cxLeftEdge);
     Kv_NCPaint(this, CtrlHandle, 0, 0, -1, DC);
     // The control paints its client area itself.
-    TkvAliveGuard guard(this);
+    TLifeWatch life(this);
     ToClient(DC, WM_ERASEBKGND, 0);
-    if (guard.Alive())
+    if (life.Alive())
         ToClient(DC, WM_PAINT, 0);
-    if (guard.Alive())
+    if (life.Alive())
         ToClient(DC, WM_PRINTCLIENT, PRF_CLIENT | PRF_OWNED);
 }
 
@@ -271,9 +267,7 @@ bool TkvEditWnd::Command(TMessage& Message)
         if (!IsOwnManager(SkinData, Message.LParam))
             return false;
         {
-            TkvAliveGuard guard(this);
-            TkvBaseWnd::kvWndProc(Message);
-            if (guard.Alive() && !Destroyed)
+            if (Survives([&] { TkvBaseWnd::kvWndProc(Message); }))
                 SetSkinParams();
         }
         return true;
@@ -342,9 +336,7 @@ void TkvEditWnd::kvWndProc(TMessage& Message)
             ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         break;
     }
-    TkvAliveGuard guard(this);
-    TkvBaseWnd::kvWndProc(Message);
-    if (guard.Alive() && !Destroyed)
+    if (Survives([&] { TkvBaseWnd::kvWndProc(Message); }))
         AfterBase(Message);
 }
 

@@ -70,9 +70,7 @@ void TkvTreeViewWnd::kvWndProc(TMessage& Message)
         Message.Result = 0;
         return;
     }
-    TkvAliveGuard guard(this);
-    TkvEditWnd::kvWndProc(Message);
-    if (guard.Alive() && Message.Msg == WM_LBUTTONUP)
+    if (Survives([&] { TkvEditWnd::kvWndProc(Message); }) && Message.Msg == WM_LBUTTONUP)
         ::ReleaseCapture();
 }
 
@@ -257,16 +255,12 @@ void TkvGridWnd::kvWndProc(TMessage& Message)
             DataAwareScroll(Message);
         break;
     case WM_PRINT: {
-        TkvAliveGuard guard(this);
-        TkvEditWnd::kvWndProc(Message);
-        if (guard.Alive() && !Destroyed && Message.WParam)
+        if (Survives([&] { TkvEditWnd::kvWndProc(Message); }) && Message.WParam)
             ToClient(reinterpret_cast<HDC>(Message.WParam), WM_PAINT, Message.LParam);
         return;
     }
     }
-    TkvAliveGuard guard(this);
-    TkvEditWnd::kvWndProc(Message);
-    if (!guard.Alive() || Destroyed)
+    if (!Survives([&] { TkvEditWnd::kvWndProc(Message); }))
         return;
     switch (Message.Msg) {
     case WM_PAINT:

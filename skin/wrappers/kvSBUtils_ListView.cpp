@@ -264,7 +264,7 @@ void TkvListViewWnd::HeaderWndProc(TMessage& Message)
 
 void TkvListViewWnd::HeaderMessage(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
+    TLifeWatch life(this);
     if (ViewStyle() != vsReport) {
         PassOnHeader(Message);
         return;
@@ -280,12 +280,12 @@ void TkvListViewWnd::HeaderMessage(TMessage& Message)
         // The list's skinned frame is drawn again around the moved header.
         if (SkinData->Skinned() && ::IsWindowVisible(CtrlHandle))
             ::SendMessageW(CtrlHandle, WM_NCPAINT, 0, 0);
-        if (guard.Alive())
+        if (life.Alive())
             PassOnHeader(Message);
         return;
     case WM_NCHITTEST:
         PassOnHeader(Message);
-        if (guard.Alive() && FhWndHeader)
+        if (life.Alive() && FhWndHeader)
             HeaderHitTest(Message);
         return;
     case WM_LBUTTONUP:
@@ -294,7 +294,7 @@ void TkvListViewWnd::HeaderMessage(TMessage& Message)
         return;
     default:
         PassOnHeader(Message);
-        if (guard.Alive() && FhWndHeader && Message.Msg == WM_LBUTTONDOWN)
+        if (life.Alive() && FhWndHeader && Message.Msg == WM_LBUTTONDOWN)
             HeaderButtonDown(Message);
         return;
     }
@@ -363,9 +363,7 @@ void TkvListViewWnd::PrintHeader(HDC DC)
 
 bool TkvListViewWnd::PassToEdit(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    TkvEditWnd::kvWndProc(Message);
-    return guard.Alive() && !Destroyed;
+    return Survives([&] { TkvEditWnd::kvWndProc(Message); });
 }
 
 bool TkvListViewWnd::HeaderSkinned() const

@@ -133,9 +133,7 @@ void TkvMDIWnd::kvWndProc(TMessage& Message)
     }
     if (Message.Msg != SM_KORVEXCMD && HandleOwn(Message))
         return;
-    TkvAliveGuard guard(this);
-    TkvBaseWnd::kvWndProc(Message);
-    if (guard.Alive() && !Destroyed)
+    if (Survives([&] { TkvBaseWnd::kvWndProc(Message); }))
         AfterBase(Message);
 }
 
@@ -169,9 +167,7 @@ bool TkvMDIWnd::HandleOwn(TMessage& Message)
         Arranged(Message);
         return true;
     case WM_MDISETMENU: {
-        TkvAliveGuard guard(this);
-        PassOn(Message);
-        if (guard.Alive() && SkinProvider)
+        if (PassOnAlive(Message) && SkinProvider)
             SkinProvider->MenuReplaced();
         return true;
     }
@@ -213,9 +209,7 @@ void TkvMDIWnd::NCPaint(TMessage& Message)
 
 void TkvMDIWnd::Arranged(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    PassOn(Message);
-    if (!guard.Alive() || !SkinProvider)
+    if (!PassOnAlive(Message) || !SkinProvider)
         return;
     if (FForm && FForm->FormStyle() == fsMDIForm)
         if (TForm* child = FForm->ActiveMDIChild(); child && child->HandleAllocated()) {

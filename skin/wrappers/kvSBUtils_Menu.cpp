@@ -118,9 +118,7 @@ void TkvMnuWnd::WindowGoing(TMessage& Message)
     TkvMenuWindowHost* host = kvMenuWindowHost;
     if (host)
         host->Forget(this);
-    TkvAliveGuard guard(this);
-    PassOn(Message);
-    if (!guard.Alive())
+    if (!PassOnAlive(Message))
         return;
     // What is left to do reads no field: the wrapper frees itself first, so
     // that a later message of the window cannot reach it, and nothing

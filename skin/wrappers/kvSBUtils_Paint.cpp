@@ -87,17 +87,17 @@ bool RecheckUpdating(TsCommonData* SkinData)
 bool QuietRoot(TkvMainWnd* Wnd, TMessage& Message)
 {
     const HWND h = Wnd->CtrlHandle;
-    TkvAliveGuard guard(Wnd);
+    TLifeWatch life(Wnd);
     // Redrawing switched on again sets WS_VISIBLE: a hidden window is left
     // as it is, or it would come back.
     const bool visible = (::GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0;
     if (visible)
         ::SendMessageW(h, WM_SETREDRAW, 0, 0);
-    if (guard.Alive())
+    if (life.Alive())
         Wnd->TkvMainWnd::kvWndProc(Message);
     if (visible && ::IsWindow(h))
         ::SendMessageW(h, WM_SETREDRAW, 1, 0);
-    return guard.Alive() && !Wnd->Destroyed;
+    return life.Alive() && !Wnd->Destroyed;
 }
 
 void RepaintNow(TkvMainWnd* Wnd)

@@ -151,9 +151,7 @@ void TkvPanelWnd::Command(TMessage& Message)
     switch (Message.WParamHi) {
     case SMC_SKIN_SET:
     case SMC_SKIN_REFRESH: {
-        TkvAliveGuard guard(this);
-        TkvMainWnd::kvWndProc(Message);
-        if (guard.Alive() && !Destroyed)
+        if (Survives([&] { TkvMainWnd::kvWndProc(Message); }))
             KorvexBroadCastCheck(SkinData->FOwnerControl, CtrlHandle, Message);
         return;
     }
@@ -210,9 +208,7 @@ bool TkvPanelWnd::SkinnedMessage(TMessage& Message)
         if (!IsCreateOrDestroy(Message))
             return false;
         {
-            TkvAliveGuard guard(this);
-            TkvMainWnd::kvWndProc(Message);
-            if (guard.Alive() && Message.WParamLo == WM_CREATE)
+            if (Survives([&] { TkvMainWnd::kvWndProc(Message); }) && Message.WParamLo == WM_CREATE)
                 AddToAdapter(Panel());
         }
         return true;
@@ -236,9 +232,7 @@ void TkvPanelWnd::kvWndProc(TMessage& Message)
     }
     if (SkinData->Skinned() && SkinnedMessage(Message))
         return;
-    TkvAliveGuard guard(this);
-    TkvMainWnd::kvWndProc(Message);
-    if (guard.Alive() && !Destroyed && Message.Msg == WM_WINDOWPOSCHANGING)
+    if (Survives([&] { TkvMainWnd::kvWndProc(Message); }) && Message.Msg == WM_WINDOWPOSCHANGING)
         ::SendMessageW(CtrlHandle, WM_NCPAINT, 0, 0);
 }
 
@@ -336,9 +330,7 @@ void TkvDlgPanelWnd::EraseBkgnd(TMessage& Message)
         // The panel paints its own content inside the 6-pixel margin.
         ::IntersectClipRect(dc, 6, 6, WndSize.cx - 6, WndSize.cy - 6);
         ::OffsetViewportOrgEx(dc, frame, frame, nullptr);
-        TkvAliveGuard guard(this);
-        CallPrevWndProc(CtrlHandle, WM_PAINT, Message.WParam, Message.LParam);
-        if (!guard.Alive())
+        if (!Survives([&] { CallPrevWndProc(CtrlHandle, WM_PAINT, Message.WParam, Message.LParam); }))
             return;
     }
     Message.Result = 1;
@@ -374,9 +366,7 @@ void TkvDlgPanelWnd::kvWndProc(TMessage& Message)
         return;
     case WM_PARENTNOTIFY:
         if (IsCreateOrDestroy(Message)) {
-            TkvAliveGuard guard(this);
-            TkvMainWnd::kvWndProc(Message);
-            if (!guard.Alive())
+            if (!Survives([&] { TkvMainWnd::kvWndProc(Message); }))
                 return;
             TakeGlobalColor();
             if (Message.WParamLo == WM_CREATE && Panel)
@@ -405,9 +395,7 @@ void TkvTransPanelWnd::KV_WMPaint(HDC Given)
     WndSize = {WndRect.Width(), WndRect.Height()};
     TkvTargetDC dc(CtrlHandle, Given, true);
     SkinData->BGChanged = true;
-    TkvAliveGuard guard(this);
-    SendAMessage(CtrlHandle, SMC_PREPARE_CACHE, 0);
-    if (!guard.Alive() || Destroyed || !SkinData->FCacheBmp)
+    if (!Survives([&] { SendAMessage(CtrlHandle, SMC_PREPARE_CACHE, 0); }) || !SkinData->FCacheBmp)
         return;
     CopyHwndCache(CtrlHandle, SkinData, TRect(0, 0, 0, 0), TRect(0, 0, WndSize.cx, WndSize.cy), dc, false);
 }

@@ -223,11 +223,10 @@ void TkvScrollWnd::kvWndProc(TMessage& Message)
         if (!Destroyed) {
             // The window goes: its press ends, the hook goes after the window heard it.
             Kv_ForgetWindow(CtrlHandle);
-            TkvAliveGuard guard(this);
-            PassOn(Message);
-            if (guard.Alive() && !Destroyed) {
+            if (PassOnAlive(Message)) {
                 TkvScrollWnd* self = this;
                 UninitializeKVScroll(CtrlHandle, false, false, self);
+                WindowGone();
             }
         }
         return;
@@ -290,17 +289,15 @@ void TkvScrollWnd::SkinCommand(TMessage& Message)
         SkinData->SetUpdating(Message.WParamLo == 1);
         break;
     case SMC_GET_BG_COLOR: {
-        TkvAliveGuard guard(this);
-        PassOn(Message);
-        if (guard.Alive() && Message.Result == 0)
+        if (PassOnAlive(Message) && Message.Result == 0)
             Message.Result = static_cast<LRESULT>(GetBGColor(SkinData, 0, nullptr));
         return;
     }
     case SMC_GET_BG_INFO: {
-        TkvAliveGuard guard(this);
+        TLifeWatch life(this);
         PassOn(Message);
         auto* info = reinterpret_cast<PkvBGInfo>(Message.LParam);
-        if (guard.Alive() && info && info->BgType == btUnknown)
+        if (life.Alive() && info && info->BgType == btUnknown)
             InitBGInfo(SkinData, info, 0, nullptr);
         return;
     }
@@ -369,8 +366,7 @@ void TkvScrollWnd::SkinnedMessage(TMessage& Message)
         CaptureLost(Message);
         return;
     case CM_UIACTIVATE:
-        PassOn(Message);
-        if (WndSize.cx != 0)
+        if (PassOnAlive(Message) && WndSize.cx != 0)
             ::SetWindowPos(wnd, nullptr, 0, 0, WndSize.cx, WndSize.cy,
                            SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
                                SWP_NOSENDCHANGING);
@@ -394,21 +390,19 @@ void TkvScrollWnd::PassOnWithoutBars(TMessage& Message)
     const HWND wnd = CtrlHandle;
     bPreventStyleChange = true;
     ::SetWindowLongW(wnd, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
-    TkvAliveGuard guard(this);
+    TLifeWatch life(this);
     PassOn(Message);
     // The style goes back even when this wrapper went meanwhile: the window
     // keeps its own bars then.
     if (::IsWindow(wnd))
         ::SetWindowLongW(wnd, GWL_STYLE, style);
-    if (guard.Alive())
+    if (life.Alive())
         bPreventStyleChange = false;
 }
 
 void TkvScrollWnd::PassOnAndKeepBars(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    PassOn(Message);
-    if (!guard.Alive() || Destroyed || DontRepaint || fThumbTracking)
+    if (!PassOnAlive(Message) || DontRepaint || fThumbTracking)
         return;
     if (ScrollStateChanged(this))
         UpdateScrolls(this, true);
@@ -417,9 +411,7 @@ void TkvScrollWnd::PassOnAndKeepBars(TMessage& Message)
 void TkvScrollWnd::NCPaint(TMessage& Message)
 {
     // The frame first (without the system's bars), then the bars over it.
-    TkvAliveGuard guard(this);
-    PassOnWithoutBars(Message);
-    if (!guard.Alive() || Destroyed || !::IsWindowVisible(CtrlHandle))
+    if (!Survives([&] { PassOnWithoutBars(Message); }) || !::IsWindowVisible(CtrlHandle))
         return;
     SkinData->SetUpdating(SkinData->GetUpdating());
     if (!SkinData->FUpdating && !DontRepaint)
@@ -428,9 +420,7 @@ void TkvScrollWnd::NCPaint(TMessage& Message)
 
 void TkvScrollWnd::Print(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    PassOnWithoutBars(Message);
-    if (guard.Alive() && !Destroyed && (Message.LParam & PRF_NONCLIENT) && Message.WParam)
+    if (Survives([&] { PassOnWithoutBars(Message); }) && (Message.LParam & PRF_NONCLIENT) && Message.WParam)
         Kv_NCPaint(this, CtrlHandle, 0, 0, -1, reinterpret_cast<HDC>(Message.WParam));
 }
 
@@ -449,9 +439,7 @@ void TkvScrollWnd::StyleChanged(TMessage& Message)
 
 void TkvScrollWnd::Timer(TMessage& Message)
 {
-    TkvAliveGuard guard(this);
-    Message.Result = Kv_Timer(this, CtrlHandle, Message.WParam, Message.LParam);
-    if (guard.Alive() && !Destroyed && !DontRepaint && !fThumbTracking)
+    if (Survives([&] { Message.Result = Kv_Timer(this, CtrlHandle, Message.WParam, Message.LParam); }) && !DontRepaint && !fThumbTracking)
         UpdateScrolls(this, true);
 }
 

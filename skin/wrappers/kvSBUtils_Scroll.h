@@ -144,6 +144,18 @@ void UninitializeKVScroll(HWND Wnd, bool FreeIt, bool Repaint, T*& ScrollWnd)
     UninitializeKVScroll(Wnd, FreeIt, Repaint, w);
     ScrollWnd = static_cast<T*>(w);
 }
+// The same for a wrapper held by an owning pointer.
+template <class T>
+void UninitializeKVScroll(HWND Wnd, bool FreeIt, bool Repaint, TOwned<T>& ScrollWnd)
+{
+    TkvScrollWnd* w = ScrollWnd.get();
+    UninitializeKVScroll(Wnd, false, Repaint, w);
+    if (FreeIt && ScrollWnd) {
+        ScrollWnd->OldProc = nullptr;
+        ScrollWnd->OldWndProc = nullptr;
+        ScrollWnd.reset();
+    }
+}
 // A new scroll wrapper on a window that has none (else nullptr).
 TkvScrollWnd* HookScrollWnd(HWND AHandle, TsSkinManager* ASkinManager, TsCommonData* ASkinData);
 // HookScrollWnd when the manager is active.
@@ -264,8 +276,12 @@ void UpdateScrolls(TkvScrollWnd* ScrollWnd, bool Repaint);
 // while it is skinned, in ListSW (made, remade after its window was, freed).
 // WithLoadingTest: nothing while the control loads, goes or is designed;
 // WithFlatSB: flat scroll bars off while skinned and on again afterwards.
+void RefreshWrapperScrolls(TsCommonData* SkinData, TOwned<TkvScrollWnd>& ListSW, const TkvWndClass& WndClass,
+                           bool WithLoadingTest, bool WithFlatSB);
+// The same for a wrapper its caller holds in a plain pointer.
 void RefreshWrapperScrolls(TsCommonData* SkinData, TkvScrollWnd*& ListSW, const TkvWndClass& WndClass,
                            bool WithLoadingTest, bool WithFlatSB);
 // RefreshWrapperScrolls with TkvScrollWnd, the loading test and flat bars,
 // for the class library's scrolling controls.
+void RefreshScrolls(TsCommonData* SkinData, TOwned<TkvScrollWnd>& ListSW);
 void RefreshScrolls(TsCommonData* SkinData, TkvScrollWnd*& ListSW);

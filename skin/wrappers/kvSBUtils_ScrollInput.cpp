@@ -85,11 +85,11 @@ void StopHover()
 // request), and then nothing of it may be touched.
 bool SendQuietly(TkvScrollWnd* W, int Code, int Pos)
 {
-    kvsb_detail::TkvAliveGuard guard(W);
+    TLifeWatch life(W);
     const bool was = W->DontRepaint;
     W->DontRepaint = true;
     SendScrollMessage(W->CtrlHandle, S.ActiveScrollMsg, Code, Pos);
-    if (!guard.Alive())
+    if (!life.Alive())
         return false;
     W->DontRepaint = was;
     return !W->Destroyed;
@@ -333,9 +333,9 @@ LRESULT Kv_LButtonUp(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM LP
     LPARAM lp = LParam;
     if (S.ActivePortion == -1 || S.MouseWnd != Wnd)
         return ScrollWnd->CallPrevWndProc(Wnd, WM_LBUTTONUP, WParam, lp);
-    TkvAliveGuard guard(ScrollWnd);
+    TLifeWatch life(ScrollWnd);
     Kv_EndPress(ScrollWnd, Wnd, true);
-    if (!guard.Alive() || ScrollWnd->Destroyed || !PassesReleaseOn(ScrollWnd))
+    if (!life.Alive() || ScrollWnd->Destroyed || !PassesReleaseOn(ScrollWnd))
         return 0;
     return ScrollWnd->CallPrevWndProc(Wnd, WM_LBUTTONUP, WParam, lp);
 }

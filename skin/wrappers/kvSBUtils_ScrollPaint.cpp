@@ -382,7 +382,7 @@ void UpdateScrolls(TkvScrollWnd* ScrollWnd, bool Repaint)
 }
 
 // ---------------------------------------------------------------------------
-void RefreshWrapperScrolls(TsCommonData* SkinData, TkvScrollWnd*& ListSW, const TkvWndClass& WndClass,
+void RefreshWrapperScrolls(TsCommonData* SkinData, TOwned<TkvScrollWnd>& ListSW, const TkvWndClass& WndClass,
                            bool WithLoadingTest, bool WithFlatSB)
 {
     auto* owner = SkinData ? dynamic_cast<TWinControl*>(SkinData->FOwnerControl) : nullptr;
@@ -402,10 +402,23 @@ void RefreshWrapperScrolls(TsCommonData* SkinData, TkvScrollWnd*& ListSW, const 
     if (WithFlatSB && Kv_UninitializeFlatSB)
         Kv_UninitializeFlatSB(owner->Handle());
     if (ListSW && ListSW->Destroyed)
-        FreeAndNil(ListSW);
+        ListSW.reset();
     if (!ListSW)
-        ListSW = static_cast<TkvScrollWnd*>(
-            WndClass.Create(owner->Handle(), SkinData, SkinData->GetSkinManager(), SkinData->SkinSection(), true));
+        ListSW.reset(static_cast<TkvScrollWnd*>(
+            WndClass.Create(owner->Handle(), SkinData, SkinData->GetSkinManager(), SkinData->SkinSection(), true)));
+}
+
+void RefreshWrapperScrolls(TsCommonData* SkinData, TkvScrollWnd*& ListSW, const TkvWndClass& WndClass,
+                           bool WithLoadingTest, bool WithFlatSB)
+{
+    TOwned<TkvScrollWnd> owned(std::exchange(ListSW, nullptr));
+    RefreshWrapperScrolls(SkinData, owned, WndClass, WithLoadingTest, WithFlatSB);
+    ListSW = owned.release();
+}
+
+void RefreshScrolls(TsCommonData* SkinData, TOwned<TkvScrollWnd>& ListSW)
+{
+    RefreshWrapperScrolls(SkinData, ListSW, TkvWndClass::Of<TkvScrollWnd>(), true, true);
 }
 
 void RefreshScrolls(TsCommonData* SkinData, TkvScrollWnd*& ListSW)

@@ -26,7 +26,6 @@ TkvSpeedButtonHandler::TkvSpeedButtonHandler(TControl* Btn, TsCommonData* ASkinD
 
 TkvSpeedButtonHandler::~TkvSpeedButtonHandler()
 {
-    *FAlive = false;
     if (!Destroyed) {
         TkvWndMethodHook::Release(FHook);
         Destroyed = true;
@@ -132,9 +131,7 @@ void TkvSpeedButtonHandler::MouseEnterLeave(TMessage& Message)
 {
     SkinData->FMouseAbove = Message.Msg == CM_MOUSEENTER;
     // The button's own handler may free this handler.
-    const std::shared_ptr<bool> alive = FAlive;
-    PassOn(Message);
-    if (*alive)
+    if (Outlives(this, [&] { PassOn(Message); }))
         Ctrl->Repaint();
 }
 

@@ -79,6 +79,4 @@ private:
     void MouseEnterLeave(TMessage& Message);
     void RepaintIfVisible();
     TkvWndMethodHook* FHook = nullptr;
-    // False once the handler is freed, for a message handler that outlives it.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -104,16 +104,14 @@ bool TkvStaticWnd::PaintingMessage(TMessage& Message)
     case WM_MOVE:
     case WM_ENABLE: {
         SkinData->BGChanged = true;
-        TkvAliveGuard guard(this);
-        Message.Result = CallPrevWndProc(Message);
-        if (guard.Alive() && !Destroyed)
+        if (Survives([&] { Message.Result = CallPrevWndProc(Message); }))
             RedrawWnd(CtrlHandle);
         return true;
     }
     case WM_SETTEXT: {
-        TkvAliveGuard guard(this);
+        TLifeWatch life(this);
         TkvMainWnd::kvWndProc(Message); // passes on and reads the text again
-        if (guard.Alive() && !Destroyed) {
+        if (life.Alive() && !Destroyed) {
             SkinData->BGChanged = true;
             RedrawWnd(CtrlHandle);
         }
@@ -277,9 +275,7 @@ void TkvSizerWnd::kvWndProc(TMessage& Message)
     case WM_NCPAINT:
         return;
     }
-    TkvAliveGuard guard(this);
-    TkvMainWnd::kvWndProc(Message);
-    if (guard.Alive() && Message.Msg == WM_NCHITTEST) {
+    if (Survives([&] { TkvMainWnd::kvWndProc(Message); }) && Message.Msg == WM_NCHITTEST) {
         if (DefaultManager && ::IsWindowEnabled(CtrlHandle))
             DefaultManager->SetActiveControl(nullptr);
         Message.Result = HTBOTTOMRIGHT;
@@ -405,9 +401,7 @@ void TkvSpinWnd::kvWndProc(TMessage& Message)
         ::InvalidateRect(CtrlHandle, nullptr, FALSE);
         break;
     }
-    TkvAliveGuard guard(this);
-    TkvMainWnd::kvWndProc(Message);
-    if (!guard.Alive() || Destroyed)
+    if (!Survives([&] { TkvMainWnd::kvWndProc(Message); }))
         return;
     switch (Message.Msg) {
     case WM_LBUTTONDOWN:

@@ -271,8 +271,6 @@ void TkvStatusBarWnd::kvWndProc(TMessage& Message)
     const bool skinned = SkinData && SkinData->Skinned();
     if (skinned && SkinnedMessage(Message))
         return;
-    TkvAliveGuard guard(this);
-    TkvMainWnd::kvWndProc(Message);
-    if (guard.Alive() && skinned && !Destroyed && Message.Msg == WM_SIZE)
+    if (Survives([&] { TkvMainWnd::kvWndProc(Message); }) && skinned && !Destroyed && Message.Msg == WM_SIZE)
         ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
 }

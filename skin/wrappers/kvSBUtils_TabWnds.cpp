@@ -311,9 +311,7 @@ void TkvTabControlWnd::kvWndProc(TMessage& Message)
     if (painting && SkinnedMessage(Message))
         return;
     const TSize oldSize = WndSize;
-    TkvAliveGuard guard(this);
-    TkvMainWnd::kvWndProc(Message);
-    if (guard.Alive() && painting && !Destroyed)
+    if (Survives([&] { TkvMainWnd::kvWndProc(Message); }) && painting && !Destroyed)
         AfterRoot(Message, oldSize);
 }
 
@@ -495,9 +493,9 @@ void TkvPageWnd::kvWndProc(TMessage& Message)
             return;
         }
     }
-    TkvAliveGuard guard(this);
+    TLifeWatch life(this);
     const HWND h = CtrlHandle;
     TkvMainWnd::kvWndProc(Message);
-    if (guard.Alive() && Message.Msg == WM_PARENTNOTIFY && Message.WParamLo == WM_CREATE)
+    if (life.Alive() && Message.Msg == WM_PARENTNOTIFY && Message.WParamLo == WM_CREATE)
         SendCommandToTopParent(h);
 }

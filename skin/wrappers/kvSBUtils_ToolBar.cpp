@@ -63,32 +63,6 @@ UnicodeString ButtonText(HWND Bar, int Command)
     return UnicodeString(s);
 }
 
-// Clears a tool-bar field when that bar is freed.
-class TkvBarWatch : public TComponent {
-public:
-    explicit TkvBarWatch(TToolBar*& Field) : TComponent(nullptr), FField(Field)
-    {
-        if (Field)
-            Field->FreeNotification(this);
-    }
-    ~TkvBarWatch() override
-    {
-        if (FField)
-            FField->RemoveFreeNotification(this);
-    }
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == FField)
-            FField = nullptr;
-    }
-
-private:
-    TToolBar*& FField;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -301,9 +275,7 @@ void TkvToolBarWnd::kvWndProc(TMessage& Message)
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED: {
         SkinData->BGChanged = true;
-        TkvAliveGuard guard(this);
-        TkvMainWnd::kvWndProc(Message);
-        if (guard.Alive() && !Destroyed)
+        if (Survives([&] { TkvMainWnd::kvWndProc(Message); }))
             ::SendMessageW(CtrlHandle, WM_NCPAINT, 1, 0);
         return;
     }
@@ -336,7 +308,6 @@ void TkvToolBarWnd::kvWndProc(TMessage& Message)
 TkvToolBarVCLWnd::~TkvToolBarVCLWnd()
 {
     RestoreEvents();
-    delete FBarWatch;
 }
 
 void TkvToolBarVCLWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
@@ -349,7 +320,6 @@ void TkvToolBarVCLWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManag
         return;
     if (SkinSection.empty())
         SkinData->SetSkinSection(L"TOOLBAR");
-    FBarWatch = new TkvBarWatch(ToolBar);
     if (Destroyed)
         return;
     FOldDraw = ToolBar->OnAdvancedCustomDraw;
@@ -532,8 +502,6 @@ void TkvToolBarVCLWnd::kvWndProc(TMessage& Message)
         return;
     if (CommonWndProc(Message, SkinData))
         return;
-    TkvAliveGuard guard(this);
-    TkvMainWnd::kvWndProc(Message);
-    if (guard.Alive() && !Destroyed && ToolBar && skinned)
+    if (Survives([&] { TkvMainWnd::kvWndProc(Message); }) && ToolBar && skinned)
         AfterRoot(Message);
 }

@@ -53,7 +53,7 @@ public:
     void kvWndProc(TMessage& Message) override;
 
     // The owner control when it is a tool bar; nil otherwise (and once it is freed).
-    TToolBar* ToolBar = nullptr;
+    TComponentRef<TToolBar> ToolBar;  // nullptr once the bar is freed
 
     // The client rectangle in window coordinates when it is smaller than the window.
     TRect DisplayRect() const;
@@ -78,5 +78,4 @@ private:
     // The bar's own handlers, put back when the wrapper goes.
     TTBAdvancedCustomDrawEvent FOldDraw;
     TTBAdvancedCustomDrawBtnEvent FOldDrawButton;
-    TComponent* FBarWatch = nullptr; // clears ToolBar when the bar is freed (owned)
 };

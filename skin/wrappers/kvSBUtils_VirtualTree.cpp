@@ -325,16 +325,7 @@ bool TkvVirtualTreeViewWnd::PrintClient(HDC DC)
     SavedDC saved(DC);
     ::OffsetViewportOrgEx(DC, cxLeftEdge, cxLeftEdge + top, nullptr);
     LPARAM none = 0;
-    TkvAliveGuard guard(this);
-    CallPrevWndProc(CtrlHandle, WM_PRINTCLIENT, WPARAM(DC), none);
-    return guard.Alive() && !Destroyed;
-}
-
-bool TkvVirtualTreeViewWnd::PassOnAlive(TMessage& Message)
-{
-    TkvAliveGuard guard(this);
-    PassOn(Message);
-    return guard.Alive() && !Destroyed;
+    return Survives([&] { CallPrevWndProc(CtrlHandle, WM_PRINTCLIENT, WPARAM(DC), none); });
 }
 
 void TkvVirtualTreeViewWnd::ThumbTrack(const TMessage& Message)

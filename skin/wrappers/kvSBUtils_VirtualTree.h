@@ -90,8 +90,6 @@ private:
     void Print(TMessage& Message);
     // False when the wrapper went meanwhile.
     bool PrintClient(HDC DC);
-    // Passes Message on; false when the wrapper went meanwhile.
-    bool PassOnAlive(TMessage& Message);
     void ThumbTrack(const TMessage& Message);
     void DrawColumn(THeaderPaintInfo& PaintInfo, THeaderPaintElements Elements);
     bool FSaved = false;        // SaveStdParams found the control's values

@@ -42,7 +42,7 @@ TEST(DialogScreens, SkinnedParentlessDialogOnTheScreen)
 
     TkvProvider* entry = FindFormInList(d);
     ASSERT_NE(entry, nullptr);
-    TkvDialogWnd* dw = entry->ListSW;
+    TkvDialogWnd* dw = entry->ListSW.get();
     ASSERT_NE(dw, nullptr);
     RECT w;
     ::GetWindowRect(d, &w);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <memory>
+
 #include "classlib/rtl/System.h"
 
 namespace {
@@ -36,4 +39,29 @@ TEST(ExceptionTest, CarriesUnicodeMessage)
         EXPECT_EQ(e.ClassName(), L"EConvertError");
         EXPECT_STREQ(e.what(), "'x' \xEC\xA2\x85\xEB\xA3\x8C");
     }
+}
+
+// The life watch: false once its object is destroyed, whatever else goes,
+// and never confused by watches that end in another order.
+TEST(LifeWatchTest, TellsWhetherItsObjectOutlivedACall)
+{
+    struct TPart : TObject {};
+    auto* a = new TPart;
+    auto* b = new TPart;
+    TLifeWatch outer(a);
+    {
+        TLifeWatch first(b), second(a);
+        delete b;
+        EXPECT_FALSE(first.Alive());
+        EXPECT_TRUE(second.Alive()) << "another object's end";
+    }
+    EXPECT_TRUE(Outlives(a, [] {}));
+    EXPECT_FALSE(Outlives(a, [&] { delete a; }));
+    EXPECT_FALSE(outer.Alive());
+    auto* c = new TPart;
+    auto late = std::make_unique<TLifeWatch>(c);
+    TLifeWatch early(c);
+    late.reset();  // a watch that ends before one made after it
+    delete c;
+    EXPECT_FALSE(early.Alive());
 }

@@ -164,7 +164,7 @@ struct TTestForm {
     TkvCtrlAdapter* Adapter() const
     {
         TsSkinProvider* sp = Provider();
-        return sp ? sp->Adapter : nullptr;
+        return sp ? sp->Adapter.get() : nullptr;
     }
 };
 
@@ -421,10 +421,9 @@ TEST_F(Adapter, ControlsInsertedAndRemovedWhileSkinned)
     EXPECT_EQ(a->Count(), items + 1);
     EXPECT_EQ(a->Labels().size(), 2u);
 
-    // Taken out of the form: the wrapper dies with the window, the next walk
-    // drops the item, and the control is wrapped again when it comes back.
+    // Taken out of the form: its wrapper and item go with the window at
+    // once, and the control is wrapped again when it comes back.
     deep->SetParent(nullptr);
-    ::SendMessageW(f.Form->Handle(), SM_KORVEXCMD, MakeKorvexWParam(SMC_ADD_TO_ADAPTER), 0);
     EXPECT_EQ(a->Count(), items);
     deep->SetParent(f.Form);
     deep->HandleNeeded();
@@ -432,7 +431,7 @@ TEST_F(Adapter, ControlsInsertedAndRemovedWhileSkinned)
     EXPECT_TRUE(Skinned(deep));
     EXPECT_EQ(a->Count(), items + 1);
 
-    // A new window for the same control is wrapped again, in the same item.
+    // A new window for the same control is wrapped again.
     f.Button->RecreateWnd();
     f.Button->HandleNeeded();
     Application->ProcessMessages();
@@ -487,7 +486,7 @@ TEST_F(Adapter, AutoScrollingFormGetsSkinnedBarsThatGoBeforeTheProvider)
     TsSkinProvider* sp = f.Provider();
     ASSERT_NE(sp, nullptr);
     ASSERT_NE(sp->ListSW, nullptr);
-    EXPECT_EQ(Kv_GetScrollWrapper(f.Form->Handle()), sp->ListSW);
+    EXPECT_EQ(Kv_GetScrollWrapper(f.Form->Handle()), sp->ListSW.get());
     {
         // The frame's geometry counts the bars: the client area lies where
         // the window image puts it, and the square between the bars is known.

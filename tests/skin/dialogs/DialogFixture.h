@@ -53,7 +53,7 @@ protected:
     static TkvDialogWnd* SkinnerOf(HWND D)
     {
         TkvProvider* entry = FindFormInList(D);
-        return entry ? entry->ListSW : nullptr;
+        return entry ? entry->ListSW.get() : nullptr;
     }
     static HWND Item(HWND D, int Id) { return ::GetDlgItem(D, Id); }
     static std::string WrapperName(HWND Wnd)

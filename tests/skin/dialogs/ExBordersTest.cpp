@@ -27,7 +27,7 @@ protected:
     {
         TkvDialogWnd* dw = SkinnerOf(D);
         EXPECT_NE(dw, nullptr);
-        if (!dw || !dw->BorderForm)
+        if (!dw || !dw->BorderForm.get())
             return dw;
         dw->SkinData->BGChanged = true;
         dw->UpdateExBordersPos(true);
@@ -65,7 +65,7 @@ TEST_F(DialogExBorders, MadeForFramedDialogsAndFollowsTheSetting)
         HWND d = NewDialog(TDialogTemplate(c.Style, L"Ex", 10, 10, 160, 80));
         TkvDialogWnd* dw = Bordered(d);
         ASSERT_NE(dw, nullptr);
-        EXPECT_EQ(dw->BorderForm != nullptr, c.Has);
+        EXPECT_EQ(dw->BorderForm.get() != nullptr, c.Has);
         EXPECT_EQ(dw->ShadowSize(), c.Has ? Manager->FormShadowSize : TRect());
         dw->SkinData->BGChanged = true;
         dw->PaintAll();
@@ -76,17 +76,17 @@ TEST_F(DialogExBorders, MadeForFramedDialogsAndFollowsTheSetting)
 
     HWND d = NewDialog(TDialogTemplate(kSizeable, L"Setting", 10, 10, 160, 80));
     TkvDialogWnd* dw = Bordered(d);
-    ASSERT_NE(dw->BorderForm, nullptr);
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
     const HWND border = dw->BorderForm->Handle();
     Manager->SetExtendedBorders(false);
     ASSERT_EQ(SkinnerOf(d), dw);
-    EXPECT_EQ(dw->BorderForm, nullptr);
+    EXPECT_EQ(dw->BorderForm.get(), nullptr);
     EXPECT_FALSE(::IsWindow(border));
     EXPECT_EQ(dw->SkinData->FCacheBmp->PixelFormat(), pf24bit);
     ::SendMessageW(d, WM_NCPAINT, 1, 0);
     EXPECT_EQ(RegionBox(d), TRect(0, 0, WindowRectOf(d).Width(), WindowRectOf(d).Height())) << "the corners' region over the whole window";
     Manager->SetExtendedBorders(true);
-    ASSERT_NE(dw->BorderForm, nullptr);
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
     ::SendMessageW(d, WM_NCPAINT, 1, 0);
     EXPECT_TRUE(::IsWindowVisible(dw->BorderForm->Handle()));
     EXPECT_EQ(RegionBox(d), dw->Metrics().ExBorderRegion());
@@ -101,7 +101,7 @@ TEST_F(DialogExBorders, ImageWithShadowBehindTheDialog)
 {
     HWND d = NewDialog(TDialogTemplate(kSizeable, L"Shadow", 10, 10, 200, 100));
     TkvDialogWnd* dw = Bordered(d);
-    ASSERT_NE(dw->BorderForm, nullptr);
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
     const TRect s = Manager->FormShadowSize;
     for (bool active : {true, false}) {
         SCOPED_TRACE(active ? "active" : "inactive");
@@ -162,8 +162,8 @@ TEST_F(DialogExBorders, HitTestsThroughTheBorderWindow)
 {
     HWND d = NewDialog(TDialogTemplate(kSizeable, L"Hits", 10, 10, 200, 100));
     TkvDialogWnd* dw = Bordered(d);
-    ASSERT_NE(dw->BorderForm, nullptr);
-    TkvBorderForm* bf = dw->BorderForm;
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
+    TkvBorderForm* bf = dw->BorderForm.get();
     const TRect b = WindowRectOf(bf->Handle()), s = dw->ShadowSize();
     const TsFrameMetrics m = dw->Metrics();
     ExpectBorderHits(bf, {
@@ -189,8 +189,8 @@ TEST_F(DialogExBorders, HitTestsThroughTheBorderWindow)
     TkvDialogWnd* fw = Bordered(fixed);
     ASSERT_NE(fw->BorderForm, nullptr);
     const TRect fb = WindowRectOf(fw->BorderForm->Handle());
-    EXPECT_EQ(BorderHitAt(fw->BorderForm, TPoint(s.left + 1, fb.Height() / 2)).Code, -1);
-    EXPECT_EQ(BorderHitAt(fw->BorderForm, CentreOf(fw->ButtonClose.Rect)).Code, HTCLOSE);
+    EXPECT_EQ(BorderHitAt(fw->BorderForm.get(), TPoint(s.left + 1, fb.Height() / 2)).Code, -1);
+    EXPECT_EQ(BorderHitAt(fw->BorderForm.get(), CentreOf(fw->ButtonClose.Rect)).Code, HTCLOSE);
 }
 
 // Clicks on the border window reach the dialog with the code of their
@@ -202,7 +202,7 @@ TEST_F(DialogExBorders, ClicksThroughTheBorderWindowReachTheDialog)
 {
     HWND d = NewDialog(TDialogTemplate(kSizeable, L"Clicks", 10, 10, 200, 100));
     TkvDialogWnd* dw = Bordered(d);
-    ASSERT_NE(dw->BorderForm, nullptr);
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
     const HWND border = dw->BorderForm->Handle();
     const TRect b = WindowRectOf(border), s = dw->ShadowSize();
     auto at = [&](const TPoint& P) { return MAKELPARAM(b.left + P.x, b.top + P.y); };
@@ -237,15 +237,15 @@ TEST_F(DialogExBorders, GoesWhenTheDialogHidesAndWhenItIsDestroyed)
 {
     HWND d = NewDialog(TDialogTemplate(kBoxStyle, L"Hide", 10, 10, 200, 100));
     TkvDialogWnd* dw = Bordered(d);
-    ASSERT_NE(dw->BorderForm, nullptr);
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
     HWND border = dw->BorderForm->Handle();
     ::ShowWindow(d, SW_HIDE);
-    EXPECT_EQ(dw->BorderForm, nullptr);
+    EXPECT_EQ(dw->BorderForm.get(), nullptr);
     EXPECT_FALSE(::IsWindow(border));
     ::ShowWindow(d, SW_SHOW);
     ::UpdateWindow(d);
     Application->ProcessMessages();
-    ASSERT_NE(dw->BorderForm, nullptr);
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
     border = dw->BorderForm->Handle();
     EXPECT_TRUE(::IsWindowVisible(border));
     EXPECT_EQ(::GetWindow(d, GW_HWNDNEXT), border);
@@ -262,7 +262,7 @@ TEST_F(DialogExBorders, SkinChangesAndRemovalLeakNothing)
     auto once = [this] {
         HWND d = NewDialog(TDialogTemplate(kSizeable, L"Leak", 10, 10, 200, 100));
         TkvDialogWnd* dw = Bordered(d);
-        ASSERT_NE(dw->BorderForm, nullptr);
+        ASSERT_NE(dw->BorderForm.get(), nullptr);
         ::SendMessageW(d, WM_NCPAINT, 1, 0);
         dw->SetHotHT(HTCLOSE, true);
         dw->SetHotHT(0, true);
@@ -296,7 +296,7 @@ TEST_F(DialogExBorders, ExModeTitleGoesOverThePicture)
     UseExModePicture(Manager.get());
     HWND d = NewDialog(TDialogTemplate(kSizeable, L"Mode", 10, 10, 200, 100));
     TkvDialogWnd* dw = Bordered(d);
-    ASSERT_NE(dw->BorderForm, nullptr);
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
     dw->FFormActive = true;
     dw->SkinData->BGChanged = true;
     dw->PaintAll();

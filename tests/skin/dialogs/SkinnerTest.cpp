@@ -80,6 +80,30 @@ HWND SkinnedDialog()
 
 class DialogSkinner : public DialogTest {};
 
+// A wrapper goes when its window goes: a child destroyed while its dialog
+// stays takes its wrapper with it, and a dialog destroyed takes its entry,
+// its skinner and the wrappers of its children at once.
+TEST_F(DialogSkinner, WrappersGoWithTheirWindows)
+{
+    HWND d = NewDialog(StandardChildren());
+    TkvProvider* entry = FindFormInList(d);
+    ASSERT_NE(entry, nullptr);
+    const HWND edit = ::GetDlgItem(d, 108);
+    TkvMainWnd* w = entry->FindCtrlInList(edit);
+    ASSERT_NE(w, nullptr);
+    const size_t wrapped = entry->kvSkinnedCtrls.size();
+    TLifeWatch wrapper(w), skinner(entry->ListSW.get()), entryLife(entry);
+    ::DestroyWindow(edit);
+    EXPECT_FALSE(wrapper.Alive());
+    EXPECT_EQ(entry->FindCtrlInList(edit), nullptr);
+    EXPECT_EQ(entry->kvSkinnedCtrls.size(), wrapped - 1);
+    EXPECT_TRUE(skinner.Alive());
+    ::DestroyWindow(d);
+    EXPECT_FALSE(skinner.Alive());
+    EXPECT_FALSE(entryLife.Alive());
+    EXPECT_EQ(FindFormInList(d), nullptr);
+}
+
 TEST_F(DialogSkinner, EachStandardChildGetsTheWrapperOfItsClassAndStyleType)
 {
     HWND d = NewDialog(StandardChildren());
@@ -178,7 +202,7 @@ TEST_F(DialogSkinner, MessageBoxWithoutOwnerIsSkinnedWithItsButtonsWrapped)
 TEST_F(DialogSkinner, SystemMenuShowsWhatTheDialogAllows)
 {
     HWND fixed = NewDialog(TDialogTemplate(kBoxStyle | WS_MAXIMIZEBOX, L"Fixed", 10, 10, 120, 60));
-    TkvSystemMenu* menu = SkinnerOf(fixed)->SystemMenu;
+    TsSystemMenu* menu = SkinnerOf(fixed)->SystemMenu();
     menu->UpdateItems();
     // A modal frame: Move, the separator and Close.
     EXPECT_FALSE(menu->ItemRestore->Visible());
@@ -191,7 +215,7 @@ TEST_F(DialogSkinner, SystemMenuShowsWhatTheDialogAllows)
 
     HWND sizeable = NewDialog(
         TDialogTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, L"Sizeable", 10, 10, 120, 60));
-    menu = SkinnerOf(sizeable)->SystemMenu;
+    menu = SkinnerOf(sizeable)->SystemMenu();
     menu->UpdateItems();
     EXPECT_TRUE(menu->ItemRestore->Visible());
     EXPECT_FALSE(menu->ItemRestore->Enabled());

@@ -100,8 +100,8 @@ TEST_F(DialogSystemMenu, DropsWithTheEntriesTheFrameAllows)
                 EXPECT_EQ(watch.Opened, 1);
             }
             EXPECT_EQ(shown, c.Entries);
-            EXPECT_EQ(dw->SystemMenu->WindowHandle(), d);
-            EXPECT_TRUE(dw->SystemMenu->OwnerDraw()) << "drawn by the skinned menus";
+            EXPECT_EQ(dw->SystemMenu()->WindowHandle(), d);
+            EXPECT_TRUE(dw->SystemMenu()->OwnerDraw()) << "drawn by the skinned menus";
             ::DestroyWindow(d);
         }
 }
@@ -134,7 +134,7 @@ TEST_F(DialogSystemMenu, DropsByARightClickOnTheBorderWindow)
     HWND d = NewDialog(TDialogTemplate(kBoxStyle, L"Border", 10, 10, 200, 100));
     TkvDialogWnd* dw = SkinnerOf(d);
     ASSERT_NE(dw, nullptr);
-    ASSERT_NE(dw->BorderForm, nullptr);
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
     dw->UpdateExBordersPos(true);
     const HWND border = dw->BorderForm->Handle();
     const TRect b = WindowRectOf(border);

@@ -2,6 +2,7 @@
 // system frame Wine gives them, their hit test answers through the window's
 // own WM_NCHITTEST, and their caption buttons light up, press and act with
 // the cursor injected.
+#include <functional>
 #include <memory>
 
 #include "FrameFixture.h"
@@ -147,6 +148,41 @@ TEST_F(FrameForm, WindowHitTestAnswersTheSkinsFrame)
         Image(sp);
         EXPECT_TRUE(second->BtnData.Rect.IsEmpty()) << "a hidden button has no place";
         EXPECT_EQ(HitAt(form.get(), secondAt), HTCAPTION);
+    }
+}
+
+// The frame keeps its metrics between questions: whatever changes a fact,
+// through the form, the provider or its title buttons, the kept metrics
+// are those of the facts as they are now, without a message in between.
+TEST_F(FrameForm, KeptMetricsFollowEveryChangeOfAFact)
+{
+    TOwned<TForm> form(NewForm(bsSizeable));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    TsTitleButton* title = nullptr;
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+    } changes[] = {
+        {"size", [&] { form->SetBounds(70, 70, 360, 240); }},
+        {"title button added", [&] { title = sp->TitleButtons()->Add(); }},
+        {"title button's glyph", [&] { title->Glyph()->SetSize(30, 12); }},
+        {"title button hidden", [&] { title->SetVisible(false); }},
+        {"title button disabled", [&] { title->SetEnabled(false); }},
+        {"title buttons cleared", [&] { sp->TitleButtons()->Clear(); }},
+        {"grip", [&] { sp->SetGripMode(gmRightBottom); }},
+        {"application icon", [&] { sp->SetShowAppIcon(false); }},
+        {"title icon", [&] { sp->TitleIcon()->SetWidth(12); }},
+        {"border icons", [&] { form->SetBorderIcons({biSystemMenu}); }},
+        {"main menu", [&] { AddMenu(form.get(), {L"File"}); }},
+        {"maximised", [&] { form->SetWindowState(wsMaximized); }},
+        {"extended borders", [&] { Manager->SetExtendedBorders(true); }},
+        {"border style", [&] { form->SetBorderStyle(bsDialog); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.What);
+        (void)sp->Metrics();  // kept now
+        c.Change();
+        EXPECT_TRUE(sp->Metrics().Facts() == sp->Frame().ReadFacts());
     }
 }
 

@@ -83,14 +83,14 @@ TEST_F(ExBorders, MadeOnlyForFormsThatMayHaveOne)
             continue;
         }
         TBitmap* img = Image(sp);
-        EXPECT_EQ(sp->BorderForm != nullptr, c.Has);
+        EXPECT_EQ(sp->BorderForm.get() != nullptr, c.Has);
         EXPECT_EQ(img->PixelFormat(), c.Has ? pf32bit : pf24bit);
     }
     TOwned<TForm> form(NewForm(bsSizeable));
     TsSkinProvider* sp = ProviderOf(form.get());
-    ASSERT_NE(sp->BorderForm, nullptr);
+    ASSERT_NE(sp->BorderForm.get(), nullptr);
     sp->SetAllowExtBorders(false);
-    EXPECT_EQ(sp->BorderForm, nullptr);
+    EXPECT_EQ(sp->BorderForm.get(), nullptr);
     EXPECT_EQ(Image(sp)->PixelFormat(), pf24bit);
     EXPECT_EQ(sp->ShadowSize(), TRect());
 }
@@ -111,7 +111,7 @@ TEST_F(ExBorders, ImageWithShadowBehindTheForm)
     {
         TOwned<TForm> form(NewForm(bsSizeable));
         TsSkinProvider* sp = ProviderOf(form.get());
-        ASSERT_NE(sp->BorderForm, nullptr);
+        ASSERT_NE(sp->BorderForm.get(), nullptr);
         TBitmap* img = Image(sp);
         const TRect s = sp->ShadowSize();
         EXPECT_EQ(s, Manager->FormShadowSize);
@@ -133,7 +133,7 @@ TEST_F(ExBorders, ImageWithShadowBehindTheForm)
         EXPECT_TRUE(::IsWindowVisible(border));
         EXPECT_EQ(::GetWindow(form->Handle(), GW_HWNDNEXT), border) << "right behind its form";
         const TRect b = WindowRectOf(border);
-        const TPoint origin = sp->FrameImageOrigin();
+        const TPoint origin = sp->Frame().ImageOrigin();
         EXPECT_EQ(b.left, w.left - origin.x);
         EXPECT_EQ(b.top, w.top - origin.y);
         EXPECT_EQ(b.Width(), img->Width());
@@ -154,7 +154,7 @@ TEST_F(ExBorders, HitTestsThroughTheBorderWindow)
     TsSkinProvider* sp = ProviderOf(form.get());
     Image(sp);
     sp->UpdateExBordersPos(true, 255);
-    TkvBorderForm* bf = sp->BorderForm;
+    TkvBorderForm* bf = sp->BorderForm.get();
     ASSERT_NE(bf, nullptr);
     const TRect b = WindowRectOf(bf->Handle());
     const TRect s = sp->ShadowSize();
@@ -213,7 +213,7 @@ TEST_F(ExBorders, ClicksThroughTheBorderWindowReachTheForm)
     TsSkinProvider* sp = ProviderOf(form.get());
     Image(sp);
     sp->UpdateExBordersPos(true, 255);
-    ASSERT_NE(sp->BorderForm, nullptr);
+    ASSERT_NE(sp->BorderForm.get(), nullptr);
     const HWND border = sp->BorderForm->Handle();
     const TRect b = WindowRectOf(border), s = sp->ShadowSize();
     auto at = [&](const TPoint& P) { return MAKELPARAM(b.left + P.x, b.top + P.y); };
@@ -245,7 +245,7 @@ TEST_F(ExBorders, ExModeTitleGoesOverThePicture)
     ASSERT_EQ(Manager->FormShadowSize, TRect(Shadow, Shadow, Shadow, Shadow));
     TOwned<TForm> form(NewForm(bsSizeable, L"Mode"));
     TsSkinProvider* sp = ProviderOf(form.get());
-    ASSERT_NE(sp->BorderForm, nullptr);
+    ASSERT_NE(sp->BorderForm.get(), nullptr);
     for (bool active : {true, false}) {
         SCOPED_TRACE(active ? "active" : "inactive");
         sp->FormActive = active;
@@ -285,7 +285,7 @@ TEST_F(ExBorders, CloseButtonGlowsOverTheBorderWindow)
     sp->FormActive = true;
     Image(sp);
     sp->UpdateExBordersPos(true, 255);
-    TkvBorderForm* bf = sp->BorderForm;
+    TkvBorderForm* bf = sp->BorderForm.get();
     ASSERT_NE(bf, nullptr);
     TBitmap* glow = AddGlow(sp->ButtonClose, 40, 34, 7);
     const TRect r = sp->ButtonClose.Rect, b = WindowRectOf(bf->Handle());
@@ -330,9 +330,9 @@ TEST_F(ExBorders, MenuLineAndBandsComeFromInsideTheShadow)
         f->SetBorderWidth(3);
     }));
     TsSkinProvider* sp = ProviderOf(form.get());
-    ASSERT_NE(sp->BorderForm, nullptr);
+    ASSERT_NE(sp->BorderForm.get(), nullptr);
     TBitmap* img = Image(sp);
-    const TPoint origin = sp->FrameImageOrigin();
+    const TPoint origin = sp->Frame().ImageOrigin();
     const TRect w = WindowRectOf(form->Handle());
     RECT item;
     ASSERT_TRUE(::GetMenuItemRect(form->Handle(), menu->Handle(), 1, &item));
@@ -390,7 +390,7 @@ TEST_F(ExBorders, BorderWindowsLieBehindTheirFormsWhoeverOwnsThem)
             sp->FormActive = true;
             Image(sp);
             sp->UpdateExBordersPos(true, 255);
-            ASSERT_NE(sp->BorderForm, nullptr);
+            ASSERT_NE(sp->BorderForm.get(), nullptr);
             const HWND border = sp->BorderForm->Handle(), owner = ::GetWindow(f->Handle(), GW_OWNER);
             EXPECT_EQ(::GetWindow(border, GW_OWNER), owner);
             EXPECT_EQ(::GetWindow(f->Handle(), GW_HWNDNEXT), border) << "right behind its form";
@@ -398,7 +398,7 @@ TEST_F(ExBorders, BorderWindowsLieBehindTheirFormsWhoeverOwnsThem)
             // A hot close button's fade lies between the form and its border window.
             const TRect r = sp->ButtonClose.Rect, b = WindowRectOf(border);
             input.Cursor = TPoint(b.left + CentreOf(r).x, b.top + CentreOf(r).y);
-            ASSERT_EQ(BorderHitAt(sp->BorderForm, CentreOf(r)).Code, HTCLOSE);
+            ASSERT_EQ(BorderHitAt(sp->BorderForm.get(), CentreOf(r)).Code, HTCLOSE);
             auto* fade = dynamic_cast<TkvSBAnimation*>(sp->ButtonClose.Timer);
             ASSERT_NE(fade, nullptr);
             ASSERT_NE(fade->AForm, nullptr);

@@ -308,7 +308,7 @@ TEST_F(CaptionFade, AFadeOfNoStepsShowsNothing)
     TsSkinProvider* sp = ProviderOf(form.get());
     Image(sp);
     sp->ButtonClose.State = 1;
-    StartSBAnimation(&sp->ButtonClose, 1, 0, true, sp);
+    StartSBAnimation(&sp->ButtonClose, 1, 0, true, &sp->Frame());
     TkvSBAnimation* fade = FadeOf(sp->ButtonClose);
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->Step(), 0);

@@ -77,7 +77,7 @@ TEST_F(MDIChildren, MaximisedRestoredCascadedAndClosedFromTheirButtons)
             EXPECT_NE(csp, nullptr);
             if (!csp)
                 return;
-            EXPECT_NE(csp->SystemMenu, nullptr) << "prepared when shown";
+            EXPECT_NE(csp->SystemMenu(), nullptr) << "prepared when shown";
             kids.push_back(child);
         }
         ASSERT_EQ(Main->ActiveMDIChild(), kids[2]);
@@ -162,7 +162,7 @@ TEST_F(MDIChildren, TheSkinsMDIAreaFillsTheClientsRoom)
 {
     TsSkinProvider* sp = ProviderOf(Main);
     ASSERT_NE(sp, nullptr);
-    ASSERT_NE(sp->MDIForm, nullptr);
+    ASSERT_NE(sp->MDIForm.get(), nullptr);
     const int form = Manager->GetSkinIndex(L"FORM");
     ASSERT_GE(form, 0);
     TsGeneralData area = Manager->gd[size_t(form)];
@@ -185,7 +185,7 @@ TEST_F(MDIChildren, TheSkinsMDIAreaFillsTheClientsRoom)
     ::GetWindowRect(Main->ClientHandle(), &client);
     RECT w;
     ::GetWindowRect(Main->Handle(), &w);
-    const TPoint o = sp->FrameImageOrigin();
+    const TPoint o = sp->Frame().ImageOrigin();
     const TPoint mid(o.x + (client.left + client.right) / 2 - w.left, o.y + (client.top + client.bottom) / 2 - w.top);
     EXPECT_EQ(PixelAt(img, mid.x, mid.y), blue) << "inside the client's room";
     EXPECT_FALSE(PixelAt(img, mid.x, o.y + client.top - w.top - 10) == blue) << "the aligned bar's room";

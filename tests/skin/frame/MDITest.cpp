@@ -55,8 +55,8 @@ TEST_F(FrameMDI, ChildButtonsPressAsTheChildAllows)
     Child->SetBorderIcons({biSystemMenu, biMinimize});
     ASSERT_TRUE(::IsZoomed(Child->Handle()));
     ASSERT_EQ(MaxChildProvider, ProviderOf(Child));
-    ASSERT_NE(MaxChildProvider->SystemMenu, nullptr);
-    ASSERT_FALSE(MaxChildProvider->SystemMenu->EnabledRestore());
+    ASSERT_NE(MaxChildProvider->SystemMenu(), nullptr);
+    ASSERT_FALSE(MaxChildProvider->SystemMenu()->EnabledRestore());
     sp->SetPressedHT(HTMDIMAX);
     EXPECT_NE(sp->MDIMax.State, 2);
 }

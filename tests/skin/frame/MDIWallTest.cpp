@@ -38,7 +38,7 @@ protected:
         FreeAndNil(o);
         FrameTest::TearDown();
     }
-    TsMDIForm* Support() { return dynamic_cast<TsMDIForm*>(ProviderOf(Main)->MDIForm); }
+    TsMDIForm* Support() { return dynamic_cast<TsMDIForm*>(ProviderOf(Main)->MDIForm.get()); }
     TkvMDIWnd* ClientWrapper() { return dynamic_cast<TkvMDIWnd*>(Kv_GetScrollWndFromHwnd(Main->ClientHandle())); }
 
     TForm* Main = nullptr;
@@ -51,7 +51,7 @@ TEST_F(MDIWall, ClientWrappedAndPaintedFromTheFormsImage)
     EXPECT_EQ(MDISkinProvider, ProviderOf(Main));
     TkvMDIWnd* w = ClientWrapper();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w, Support()->ListSW);
+    EXPECT_EQ(w, Support()->ListSW.get());
     EXPECT_EQ(w->MDISkinData, ProviderOf(Main)->SkinData());
     ASSERT_TRUE(w->WallEnabled());
     ASSERT_FALSE(w->MaximisedChild());
@@ -102,14 +102,14 @@ TEST_F(MDIWall, MaximisedChildsButtonsInTheMenuLineAndNoWall)
 TEST_F(MDIWall, SupportMadeOnceAndFreedWithoutLeaks)
 {
     TsSkinProvider* sp = ProviderOf(Main);
-    TObject* first = sp->MDIForm;
+    TObject* first = sp->MDIForm.get();
     ASSERT_NE(first, nullptr);
     sp->HookMDI(true);
-    EXPECT_EQ(sp->MDIForm, first) << "a second hook keeps the first support";
+    EXPECT_EQ(sp->MDIForm.get(), first) << "a second hook keeps the first support";
     const TResourceCount before = CountResources();
     for (int i = 0; i < 20; ++i) {
         sp->HookMDI(false);
-        EXPECT_EQ(sp->MDIForm, nullptr);
+        EXPECT_EQ(sp->MDIForm.get(), nullptr);
         EXPECT_EQ(MDISkinProvider, sp) << "unhooking leaves MDISkinProvider";
         EXPECT_EQ(Kv_GetScrollWndFromHwnd(Main->ClientHandle()), nullptr);
         sp->HookMDI(true);
@@ -119,7 +119,7 @@ TEST_F(MDIWall, SupportMadeOnceAndFreedWithoutLeaks)
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
     // The skin's removal takes the support and the client's wrapper away.
     Manager->SetActive(false);
-    EXPECT_EQ(sp->MDIForm, nullptr);
+    EXPECT_EQ(sp->MDIForm.get(), nullptr);
     EXPECT_EQ(Kv_GetScrollWndFromHwnd(Main->ClientHandle()), nullptr);
 }
 

@@ -41,7 +41,7 @@ TEST_F(MenuLine, BarItemsAreDrawnOnTheSkinsMenuLine)
     ::GetWindowRect(form->Handle(), &w);
     ASSERT_TRUE(::GetMenuItemRect(form->Handle(), menu->Handle(), 1, &item));
     ::OffsetRect(&item, -w.left, -w.top);
-    const TPoint origin = sp->FrameImageOrigin();
+    const TPoint origin = sp->Frame().ImageOrigin();
     const TRect inImage(item.left + origin.x, item.top + origin.y, item.right + origin.x, item.bottom + origin.y);
     TMenuItem* edit = menu->Items()->Items(1);
     ASSERT_TRUE(edit->OnAdvancedDrawItem.Assigned());

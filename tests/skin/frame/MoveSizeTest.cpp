@@ -47,14 +47,16 @@ TEST_F(MoveSize, OutlineMoveFollowsTheMouseAndMovesOnRelease)
     const TResourceCount resources = CountResources();
     TDrag drag{form.get()};
     drag.Press(HTCAPTION, {100, 10});
-    EXPECT_TRUE(bInProcess);
+    EXPECT_TRUE(sp->Drag.InProcess);
+    EXPECT_NE(sp->Drag.DC(), nullptr) << "the outline is drawn on the desktop";
     EXPECT_EQ(::GetCapture(), form->Handle());
     const TPoint start(before.left + 100, before.top + 10);
     drag.Move({start.x + 10, start.y + 5});
     drag.Move({start.x + 30, start.y + 20});
     EXPECT_EQ(BoundsOf(form.get()), before) << "only the outline moves meanwhile";
     drag.Release({start.x + 30, start.y + 20});
-    EXPECT_FALSE(bInProcess);
+    EXPECT_FALSE(sp->Drag.InProcess);
+    EXPECT_EQ(sp->Drag.DC(), nullptr);
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_EQ(BoundsOf(form.get()), TRect(before.left + 30, before.top + 20, before.right + 30, before.bottom + 20));
     EXPECT_TRUE(NoResourceGrowth(resources, CountResources())) << "the desktop's context was given back";
@@ -72,22 +74,23 @@ TEST_F(MoveSize, OutlineMoveEndsWithItsFormAndWithTheCapture)
     for (const char* how : {"form freed", "capture lost"}) {
         SCOPED_TRACE(how);
         TOwned<TForm> form(NewForm(bsSizeable));
-        ProviderOf(form.get())->SetResizeMode(rmBorder);
+        TsSkinProvider* sp = ProviderOf(form.get());
+        sp->SetResizeMode(rmBorder);
         const TRect before = BoundsOf(form.get());
         TDrag drag{form.get()};
         drag.Press(HTCAPTION, {100, 10});
-        ASSERT_TRUE(bInProcess);
+        ASSERT_TRUE(sp->Drag.InProcess);
         const TPoint start(before.left + 100, before.top + 10);
         drag.Move({start.x + 40, start.y + 30});
         if (std::string(how) == "form freed") {
             form.reset();
         } else {
             ::ReleaseCapture();
-            EXPECT_FALSE(bInProcess);
+            EXPECT_FALSE(sp->Drag.InProcess);
+            EXPECT_EQ(sp->Drag.DC(), nullptr) << "the desktop's context goes with the capture";
             drag.Release({start.x + 40, start.y + 30});
             EXPECT_EQ(BoundsOf(form.get()), before) << "a lost drag moves nothing";
         }
-        EXPECT_FALSE(bInProcess);
         TDrag{other.get()}.Release({start.x + 40, start.y + 30});
         EXPECT_EQ(BoundsOf(other.get()), otherAt);
     }

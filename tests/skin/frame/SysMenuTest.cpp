@@ -66,7 +66,7 @@ TEST_F(SystemMenu, ItemsAndCaptionButtonsFollowStyleAndIcons)
         if (c.Zoomed)
             form->SetWindowState(wsMaximized);
         TsSkinProvider* sp = ProviderOf(form.get());
-        TsSystemMenu* m = sp->SystemMenu;
+        TsSystemMenu* m = sp->SystemMenu();
         ASSERT_NE(m, nullptr);
         m->UpdateItems(false);
         // Hidden items are still there and may be enabled: the test says what the rules give.
@@ -99,9 +99,9 @@ TEST_F(SystemMenu, WithoutBorderIconsNothingIsShown)
 {
     TOwned<TForm> form(NewForm(bsSizeable, L"Menu", [](TForm* f) { f->SetBorderIcons({}); }));
     TsSkinProvider* sp = ProviderOf(form.get());
-    sp->SystemMenu->UpdateItems(false);
-    EXPECT_FALSE(sp->SystemMenu->VisibleClose());
-    EXPECT_FALSE(sp->SystemMenu->ItemClose && sp->SystemMenu->ItemClose->Visible());
+    sp->SystemMenu()->UpdateItems(false);
+    EXPECT_FALSE(sp->SystemMenu()->VisibleClose());
+    EXPECT_FALSE(sp->SystemMenu()->ItemClose && sp->SystemMenu()->ItemClose->Visible());
     Image(sp);
     EXPECT_TRUE(sp->ButtonClose.Rect.IsEmpty());
 }
@@ -121,8 +121,8 @@ TEST_F(SystemMenu, ApplicationCommandsAreCopiedAndPosted)
     HMENU sub = ::CreatePopupMenu();
     ::AppendMenuW(sub, MF_STRING, 0x130, L"Inner");
     ::AppendMenuW(sys, MF_POPUP, UINT_PTR(sub), L"More");
-    sp->SystemMenu->UpdateItems(true);
-    TsSystemMenu* m = sp->SystemMenu;
+    sp->SystemMenu()->UpdateItems(true);
+    TsSystemMenu* m = sp->SystemMenu();
     ASSERT_EQ(m->ExtItemsCount, 1);
     TMenuItem* root = m->Items();
     ASSERT_EQ(root->Count(), 9);
@@ -160,7 +160,7 @@ TEST_F(SystemMenu, SkinSubmenuListsAndSelectsSkins)
     Manager->SetSkinDirectory(dir);
     TOwned<TForm> form(NewForm(bsSizeable));
     TsSkinProvider* sp = ProviderOf(form.get());
-    TsSystemMenu* m = sp->SystemMenu;
+    TsSystemMenu* m = sp->SystemMenu();
     m->MakeSkinItems();
     TMenuItem* parent = m->Items()->Items(0);
     ASSERT_EQ(parent->Name(), L"SkinSelectItem");
@@ -215,11 +215,11 @@ TEST_F(SystemMenu, DropsFromTheIconAndFromARightClick)
             ::SendMessageW(form->Handle(), WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(input.Cursor.x, input.Cursor.y));
         }
         EXPECT_EQ(watch.Opened, 1);
-        EXPECT_TRUE(sp->SystemMenu->OwnerDraw());
-        EXPECT_EQ(sp->SystemMenu->WindowHandle(), form->Handle());
+        EXPECT_TRUE(sp->SystemMenu()->OwnerDraw());
+        EXPECT_EQ(sp->SystemMenu()->WindowHandle(), form->Handle());
         EXPECT_EQ(pictures, 1u) << "the popup's picture, built while it shows";
-        EXPECT_EQ(first, sp->SystemMenu->ItemRestore);
-        EXPECT_FALSE(sp->SystemMenu->ItemRestore->Enabled());
+        EXPECT_EQ(first, sp->SystemMenu()->ItemRestore);
+        EXPECT_FALSE(sp->SystemMenu()->ItemRestore->Enabled());
         Application->ProcessMessages();
     }
 }
@@ -272,7 +272,7 @@ TEST_F(SystemMenu, AltSpaceDropsTheSkinnedMenuBelowTheIcon)
         ::SendMessageW(wnd, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
         EXPECT_EQ(watch.Opened, 1);
         EXPECT_EQ(pictures, 1u) << "the skinned popup, its picture built while it shows";
-        EXPECT_EQ(first, sp->SystemMenu->ItemRestore);
+        EXPECT_EQ(first, sp->SystemMenu()->ItemRestore);
         const TsFrameMetrics m = sp->Metrics();
         EXPECT_EQ(popup.left, w.left + m.SysBorderWidth(false));
         EXPECT_EQ(popup.top, w.top + m.BorderHeight(true) + m.TitleIconHeight());

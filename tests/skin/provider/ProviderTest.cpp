@@ -146,7 +146,7 @@ TEST_F(Provider, RunTimeProviderStartsOnTheFirstNonClientMessage)
     for (UINT msg : {UINT(WM_SIZE), UINT(WM_ACTIVATE), UINT(WM_MOVE), UINT(WM_SETTEXT)})
         form->Perform(msg, 0, 0);
     EXPECT_TRUE(sp->RTInit);
-    EXPECT_EQ(sp->SystemMenu, nullptr);
+    EXPECT_EQ(sp->SystemMenu(), nullptr);
     EXPECT_EQ(Korvex(form.get(), SMC_IS_SKINNED), 1) << "a waiting provider still keeps the hook away";
 
     struct Case {
@@ -160,7 +160,7 @@ TEST_F(Provider, RunTimeProviderStartsOnTheFirstNonClientMessage)
         ASSERT_TRUE(p->RTInit) << c.What;
         form->Perform(c.Msg, c.WParam, 0);
         EXPECT_FALSE(p->RTInit) << c.What;
-        EXPECT_NE(p->SystemMenu, nullptr) << c.What << ": the skin was applied";
+        EXPECT_NE(p->SystemMenu(), nullptr) << c.What << ": the skin was applied";
         EXPECT_TRUE(p->SkinData()->Skinned(true)) << c.What;
         TObject* o = p;
         FreeAndNil(o);
@@ -304,6 +304,7 @@ TEST_F(Provider, FormsFreedInEveryOrderAgainstProviderAndManager)
         Application->ProcessMessages();
         TsSkinProvider* sp = GetSkinProvider(form);
         ASSERT_NE(sp, nullptr) << c.What;
+        TLifeWatch spLife(sp);
         if (c.Order == 1) {
             TObject* o = sp;
             FreeAndNil(o);
@@ -316,7 +317,7 @@ TEST_F(Provider, FormsFreedInEveryOrderAgainstProviderAndManager)
         }
         TObject* o = form;
         FreeAndNil(o);
-        EXPECT_FALSE(TsSkinProvider::Alive(sp)) << c.What;
+        EXPECT_FALSE(spLife.Alive()) << c.What;
         if (kvSupportedList) {
             for (TkvProvider* e : *kvSupportedList)
                 EXPECT_EQ(e, nullptr) << c.What;
@@ -339,8 +340,9 @@ TEST_F(Provider, WaitingProviderReplacedByAPlacedOneLeavesNoStalePointer)
             entry = e;
     ASSERT_NE(entry, nullptr);
 
+    TLifeWatch firstLife(first);
     auto* placed = New<TsSkinProvider>(form.get());
-    EXPECT_FALSE(TsSkinProvider::Alive(first));
+    EXPECT_FALSE(firstLife.Alive());
     EXPECT_EQ(entry->sp, nullptr);
     EXPECT_FALSE(placed->RTEmpty);
     EXPECT_EQ(GetSkinProvider(form.get()), placed);
@@ -404,8 +406,9 @@ TEST_F(Provider, SystemMenuClickSurvivesTheFormGoingWhileMessagesArePumped)
     input.Step = 50;  // the pause ends after a few readings of the clock
     const HWND wnd = form->Handle();
     form->Release();  // freed by the first message pumped during the pause
+    TLifeWatch life(sp);
     ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTSYSMENU, 0);
-    EXPECT_FALSE(TsSkinProvider::Alive(sp));
+    EXPECT_FALSE(life.Alive());
     EXPECT_FALSE(::IsWindow(wnd));
 }
 

@@ -98,7 +98,7 @@ TEST_F(WrapperTest, ComboListIsWrappedWhenFirstDrawnAtItsOwnSize)
     TBitmap dc(10, 10, pf24bit);
     ::SendMessageW(h, WM_CTLCOLORLISTBOX, WPARAM(dc.Canvas()->Handle()), LPARAM(list));
     ASSERT_NE(w->ListSW, nullptr);
-    EXPECT_EQ(Kv_GetScrollWndFromHwnd(list), w->ListSW);
+    EXPECT_EQ(Kv_GetScrollWndFromHwnd(list), w->ListSW.get());
     EXPECT_FALSE(w->ListSW->SimplyBox);
     EXPECT_TRUE(w->ListSW->IsDropDownList());
     TRect after;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WrapperFixture.h"
+#include "skin/core/kvWndMethodHook.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/core/sFormsSeam.h"
@@ -235,9 +236,28 @@ TEST_F(WrapperTest, WindowProcHookStaysAsPassThroughUnderALaterHooker)
     EXPECT_EQ(edit->Text(), UnicodeString(L"through"));
     EXPECT_EQ(edit->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_IS_SKINNED)), 0);
 
+    const size_t kept = TkvWndMethodHook::PassThroughCount();
+    EXPECT_GE(kept, 1u);
     hooker.Unhook();         // puts back what it saved: the wrapper's old hook
     edit->Perform(WM_NULL);  // which steps out on its next message
     EXPECT_TRUE(edit->WindowProc == original);
+    EXPECT_EQ(TkvWndMethodHook::PassThroughCount(), kept - 1) << "and is freed";
+}
+
+// A pass-through whose control goes is freed with it, not kept for the
+// rest of the program.
+TEST_F(WrapperTest, PassThroughGoesWithItsControl)
+{
+    const size_t before = TkvWndMethodHook::PassThroughCount();
+    TEdit* edit = New<TEdit>(Form.get());
+    edit->SetParent(Form.get());
+    TsCommonData data(edit, true);
+    auto* w = CreateWnd<TkvMainWnd>(edit->Handle(), &data, Manager, L"EDIT", false);
+    THooker hooker(edit);
+    FreeAndNil(w);
+    EXPECT_EQ(TkvWndMethodHook::PassThroughCount(), before + 1);
+    FreeAndNil(edit);  // its last messages pass through the hooker and the pass-through
+    EXPECT_EQ(TkvWndMethodHook::PassThroughCount(), before);
 }
 
 TEST_F(WrapperTest, ProviderSkinDataHooksTheFormsWindowProc)
