@@ -184,7 +184,7 @@ int ShownSection(const TGallery& G, const TGalleryItem& Item)
             return w->SkinData ? w->SkinData->SkinIndex : -1;
     // A standard graphic control: the handler the form's adapter gave it.
     if (TsSkinProvider* sp = GetSkinProvider(G.Form()); sp && sp->Adapter)
-        for (TkvGraphItem* g : sp->Adapter->GraphItems)
+        for (const auto& g : sp->Adapter->GraphItems)
             if (g->Ctrl == Item.Control && g->SkinData)
                 return g->SkinData->SkinIndex;
     return -1;
