@@ -354,6 +354,9 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void AttachMDIMenu();
     virtual void WMMDIActivate(TMessage& Message);
+    // An MDI child's main menu shows in its frame's bar while the child is
+    // the active one (merged by GroupIndex, TMainMenu::Merge).
+    void MergeMenu(bool MergeState);
 
     TModalResult FModalResult = mrNone;
     TFormBorderStyle FBorderStyle = bsSizeable;

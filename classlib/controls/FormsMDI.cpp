@@ -163,11 +163,25 @@ void TCustomForm::WMMDIActivate(TMessage& Message)
     if (FFormStyle != fsMDIChild)
         return;
     bool active = reinterpret_cast<HWND>(Message.LParam) == FHandle;
+    MergeMenu(active);
     if (active == FActive)
         return;
     Perform(active ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
     if (active && FActiveControl && FActiveControl->HandleAllocated() && ::IsWindowVisible(FActiveControl->Handle()))
         ::SetFocus(FActiveControl->Handle());
+}
+
+void TCustomForm::MergeMenu(bool MergeState)
+{
+    if (FFormStyle != fsMDIChild || !FMenu)
+        return;
+    TCustomForm* frame = MDIFrame();
+    if (!frame || frame == this || !frame->FMenu)
+        return;
+    if (MergeState)
+        frame->FMenu->Merge(FMenu);
+    else
+        frame->FMenu->Unmerge(FMenu);
 }
 
 // ---------------------------------------------------------------------------

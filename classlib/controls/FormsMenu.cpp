@@ -16,6 +16,14 @@ void TCustomForm::SetMenu(TMainMenu* Value)
 {
     if (FMenu == Value)
         return;
+    // An active MDI child's menu leaves its frame's bar; the new one comes.
+    const bool merged = FFormStyle == fsMDIChild && FActive;
+    if (merged)
+        MergeMenu(false);
+    // A frame's new bar shows the active child's menu.
+    TForm* child = FClientHandle ? ActiveMDIChild() : nullptr;
+    if (FMenu && child && child->FMenu)
+        FMenu->Unmerge(child->FMenu);
     if (FMenu) {
         DetachMenu(FHandle, FMenu);
         if (FMenu->WindowHandle() == FHandle)
@@ -27,6 +35,10 @@ void TCustomForm::SetMenu(TMainMenu* Value)
         Value->FreeNotification(this);
     if (FHandle)
         AttachMenu();
+    if (merged)
+        MergeMenu(true);
+    if (FMenu && child && child->FMenu)
+        FMenu->Merge(child->FMenu);
 }
 
 void TCustomForm::AttachMenu()
@@ -117,6 +129,7 @@ void TCustomForm::WMMeasureItem(TMessage& Message)
 
 void TCustomForm::WMDestroy(TMessage& Message)
 {
+    MergeMenu(false);
     // The window would destroy the menu it shows; the menu is ours.
     DetachMenu(FHandle, FMenu);
     if (FMenu && FMenu->WindowHandle() == FHandle)

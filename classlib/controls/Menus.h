@@ -137,9 +137,11 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
-    // The entry of Child in this item's HMENU.
-    void AppendEntry(TMenuItem* Child);
-    // Empties this item's HMENU and enters the visible children again.
+    // The entry of Child in this item's HMENU, at position Pos (-1: last).
+    void AppendEntry(TMenuItem* Child, int Pos = -1);
+    // Empties this item's HMENU and enters the visible children again (on a
+    // menu bar, the merged menu's among them; the system's own entries of a
+    // bar stay).
     void RebuildHandle();
     bool IsOwnerDraw() const;
     // A top item of a main menu (drawn on the menu bar).
@@ -148,16 +150,23 @@ protected:
 
 private:
     friend class TMenu;
+    friend class TMainMenu;
     void SubItemChanged(TMenuItem* Source, bool Rebuild);
     // Rebuilds every handle made below this item (a menu-wide change).
     void RebuildTree();
     void TurnSiblingsOff();
     void BitmapChanged(TObject* Sender);
+    // A merged menu's root tells the root it is merged into of a change.
+    void MergedChanged(bool Rebuild);
     void DefaultMeasure(TCanvas* ACanvas, int& Width, int& Height);
     void DefaultDraw(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State, bool TopLevel);
 
     TMenu* FMenu = nullptr; // set on a menu's root item only
     TMenuItem* FParent = nullptr;
+    // Roots only: the root of the menu merged into this one's bar, and the
+    // root this one is merged into.
+    TMenuItem* FMerged = nullptr;
+    TMenuItem* FMergedWith = nullptr;
     std::vector<TMenuItem*> FItems;
     HMENU FHandle = nullptr;
     WORD FCommand = 0;
@@ -196,7 +205,7 @@ public:
     void SetImages(TCustomImageList* Value);
 
     // The item with that command id, sub-menu handle or shortcut, hidden
-    // items included; nullptr when none.
+    // items and the items of a merged menu included; nullptr when none.
     TMenuItem* FindItem(UINT_PTR Value, TFindItemKind Kind) const;
     // WM_COMMAND: clicks the item with that command id; false when none.
     bool DispatchCommand(WORD ACommand);
@@ -229,6 +238,11 @@ protected:
     TCustomImageList* FImages = nullptr;
 };
 
+// A main menu may show another main menu's items in its bar (an active MDI
+// child's menu in its frame's bar): merged by GroupIndex, the other menu's
+// items of a group replace this menu's items of the same group, and items
+// of a group this menu lacks take their place among the others in
+// ascending GroupIndex order (the group indexes of each menu ascend).
 class TMainMenu : public TMenu {
     KV_CLASS(TMainMenu)
     KV_PUBLISHED
@@ -236,6 +250,17 @@ public:
     explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
     // Also tells the form (CM_MENUCHANGED), which redraws its menu bar.
     void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
+
+    // Shows Menu's items in this bar (nullptr: none); a menu merged into
+    // another bar leaves that bar first.
+    void Merge(TMainMenu* Menu);
+    // Takes Menu's items out of this bar again, when they are there.
+    void Unmerge(TMainMenu* Menu);
+    // The main menu whose items this bar shows; nullptr when none.
+    TMainMenu* Merged() const;
+    // The items the bar shows, in their order: the visible top items of this
+    // menu and of the merged one.
+    std::vector<TMenuItem*> BarItems() const;
 
 protected:
     HMENU CreateMenuHandle() override { return ::CreateMenu(); }

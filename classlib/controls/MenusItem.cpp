@@ -230,13 +230,37 @@ HMENU TMenuItem::Handle()
     return FHandle;
 }
 
+namespace {
+// An entry the class library made: it carries its item.
+bool OwnEntry(HMENU Menu, int Pos)
+{
+    MENUITEMINFOW mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_DATA;
+    return ::GetMenuItemInfoW(Menu, UINT(Pos), TRUE, &mii) && mii.dwItemData != 0;
+}
+} // namespace
+
 void TMenuItem::RebuildHandle()
 {
-    while (::GetMenuItemCount(FHandle) > 0 && ::RemoveMenu(FHandle, 0, MF_BYPOSITION)) {
+    auto* bar = dynamic_cast<TMainMenu*>(FMenu);
+    // A bar keeps the entries the system put there: a maximised MDI child's
+    // system menu at the head, its buttons at the tail (the MDI client takes
+    // them away again, and frees the icon picture it made for them).
+    for (int i = ::GetMenuItemCount(FHandle) - 1; i >= 0; --i)
+        if (!bar || OwnEntry(FHandle, i))
+            ::RemoveMenu(FHandle, UINT(i), MF_BYPOSITION);
+    if (!bar) {
+        for (TMenuItem* child : FItems)
+            if (child->FVisible)
+                AppendEntry(child);
+        return;
     }
-    for (TMenuItem* child : FItems)
-        if (child->FVisible)
-            AppendEntry(child);
+    int pos = 0;
+    while (pos < ::GetMenuItemCount(FHandle) && ::GetSubMenu(FHandle, pos))
+        ++pos;
+    for (TMenuItem* child : bar->BarItems())
+        AppendEntry(child, pos++);
 }
 
 void TMenuItem::RebuildTree()
@@ -247,7 +271,7 @@ void TMenuItem::RebuildTree()
         RebuildHandle();
 }
 
-void TMenuItem::AppendEntry(TMenuItem* Child)
+void TMenuItem::AppendEntry(TMenuItem* Child, int Pos)
 {
     bool ownerDraw = Child->IsOwnerDraw();
     MENUITEMINFOW mii{};
@@ -273,7 +297,7 @@ void TMenuItem::AppendEntry(TMenuItem* Child)
         mii.fMask |= MIIM_BITMAP;
         mii.hbmpItem = Child->FBitmap->Handle();
     }
-    ::InsertMenuItemW(FHandle, static_cast<UINT>(::GetMenuItemCount(FHandle)), TRUE, &mii);
+    ::InsertMenuItemW(FHandle, static_cast<UINT>(Pos < 0 ? ::GetMenuItemCount(FHandle) : Pos), TRUE, &mii);
 }
 
 // ---------------------------------------------------------------------------
@@ -284,6 +308,15 @@ void TMenuItem::MenuChanged(bool Rebuild)
         FParent->SubItemChanged(this, Rebuild);
     else if (FMenu)
         FMenu->MenuChanged(FMenu, nullptr, Rebuild);
+}
+
+void TMenuItem::MergedChanged(bool Rebuild)
+{
+    if (ComponentState().Contains(csDestroying) || !FMenu || FMenu->ComponentState().Contains(csDestroying))
+        return;
+    if (Rebuild && FHandle)
+        RebuildHandle();
+    FMenu->MenuChanged(FMenu, nullptr, false);
 }
 
 void TMenuItem::SubItemChanged(TMenuItem* Source, bool Rebuild)

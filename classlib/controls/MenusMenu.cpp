@@ -59,6 +59,16 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner)
 TMenu::~TMenu()
 {
     Destroying();
+    // Out of the bar it is merged into; the menu merged into it let go.
+    if (TMenuItem* host = FItems->FMergedWith) {
+        host->FMerged = nullptr;
+        FItems->FMergedWith = nullptr;
+        host->MergedChanged(true);
+    }
+    if (TMenuItem* merged = FItems->FMerged) {
+        merged->FMergedWith = nullptr;
+        FItems->FMerged = nullptr;
+    }
     // A window frees the menu it shows: take ours back first.
     if (FWindowHandle && FItems->HandleAllocated() && ::IsWindow(FWindowHandle) &&
         ::GetMenu(FWindowHandle) == FItems->FHandle)
@@ -88,19 +98,26 @@ void TMenu::SetImages(TCustomImageList* Value)
 
 TMenuItem* TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const
 {
-    switch (Kind) {
-    case fkCommand:
-        return FindInTree(FItems, [Value](TMenuItem* i) { return i->Command() == Value; });
-    case fkHandle:
-        if (Value && FItems->HandleAllocated() && reinterpret_cast<UINT_PTR>(FItems->FHandle) == Value)
-            return FItems;
-        return FindInTree(FItems, [Value](TMenuItem* i) {
-            return Value && i->HandleAllocated() && reinterpret_cast<UINT_PTR>(i->FHandle) == Value;
-        });
-    case fkShortCut:
-        return FindInTree(FItems, [Value](TMenuItem* i) { return i->ShortCut() != 0 && i->ShortCut() == Value; });
-    }
-    return nullptr;
+    auto find = [&](TMenuItem* Root) -> TMenuItem* {
+        switch (Kind) {
+        case fkCommand:
+            return FindInTree(Root, [Value](TMenuItem* i) { return i->Command() == Value; });
+        case fkHandle:
+            return FindInTree(Root, [Value](TMenuItem* i) {
+                return Value && i->HandleAllocated() && reinterpret_cast<UINT_PTR>(i->FHandle) == Value;
+            });
+        case fkShortCut:
+            return FindInTree(Root,
+                              [Value](TMenuItem* i) { return i->ShortCut() != 0 && i->ShortCut() == Value; });
+        }
+        return nullptr;
+    };
+    if (Kind == fkHandle && Value && FItems->HandleAllocated() && reinterpret_cast<UINT_PTR>(FItems->FHandle) == Value)
+        return FItems;
+    if (TMenuItem* found = find(FItems))
+        return found;
+    // The items of a merged menu are entries of this bar too.
+    return FItems->FMerged ? find(FItems->FMerged) : nullptr;
 }
 
 bool TMenu::DispatchCommand(WORD ACommand)
@@ -166,6 +183,9 @@ void TMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild)
         FItems->RebuildTree();
     if (!ComponentState().Contains(csLoading) && OnChange)
         OnChange(Sender, Source, Rebuild);
+    // The bar this menu is merged into shows its items too.
+    if (FItems->FMergedWith)
+        FItems->FMergedWith->MergedChanged(Rebuild);
 }
 
 void TMenu::GetChildren(TGetChildProc Proc, TComponent* Root) { FItems->GetChildren(Proc, Root); }
@@ -187,6 +207,62 @@ void TMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild)
     if (FWindowHandle && !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDestroying) &&
         ::IsWindow(FWindowHandle))
         ::SendMessageW(FWindowHandle, CM_MENUCHANGED, 0, 0);
+}
+
+void TMainMenu::Merge(TMainMenu* Menu)
+{
+    TMenuItem* other = Menu && Menu != this ? Menu->Items() : nullptr;
+    if (FItems->FMerged == other || ComponentState().Contains(csDestroying))
+        return;
+    if (FItems->FMerged)
+        FItems->FMerged->FMergedWith = nullptr;
+    // One bar at a time shows a menu's items.
+    if (other && other->FMergedWith)
+        if (auto* bar = dynamic_cast<TMainMenu*>(other->FMergedWith->FMenu))
+            bar->Unmerge(Menu);
+    FItems->FMerged = other;
+    if (other)
+        other->FMergedWith = FItems;
+    FItems->MergedChanged(true);
+}
+
+void TMainMenu::Unmerge(TMainMenu* Menu)
+{
+    if (Menu && FItems->FMerged == Menu->Items())
+        Merge(nullptr);
+}
+
+TMainMenu* TMainMenu::Merged() const
+{
+    return FItems->FMerged ? dynamic_cast<TMainMenu*>(FItems->FMerged->FMenu) : nullptr;
+}
+
+std::vector<TMenuItem*> TMainMenu::BarItems() const
+{
+    std::vector<TMenuItem*> bar;
+    const std::vector<TMenuItem*>& own = FItems->FItems;
+    const std::vector<TMenuItem*> none;
+    const std::vector<TMenuItem*>& merged = FItems->FMerged ? FItems->FMerged->FItems : none;
+    auto add = [&bar](TMenuItem* Item) {
+        if (Item->Visible())
+            bar.push_back(Item);
+    };
+    size_t i = 0, j = 0;
+    while (i < own.size() || j < merged.size()) {
+        if (j == merged.size() || (i < own.size() && own[i]->GroupIndex() < merged[j]->GroupIndex())) {
+            add(own[i++]);
+        } else if (i == own.size() || merged[j]->GroupIndex() < own[i]->GroupIndex()) {
+            add(merged[j++]);
+        } else {
+            // One group in both: the merged menu's items take the place of ours.
+            const int group = own[i]->GroupIndex();
+            while (i < own.size() && own[i]->GroupIndex() == group)
+                ++i;
+            while (j < merged.size() && merged[j]->GroupIndex() == group)
+                add(merged[j++]);
+        }
+    }
+    return bar;
 }
 
 // ---------------------------------------------------------------------------

@@ -356,7 +356,10 @@ void TsSkinProvider::RepaintMenuItem(TMenuItem* Item, const TRect& R, TOwnerDraw
 {
     TMainMenu* menu = Form ? Form->Menu() : nullptr;
     TBitmap* cache = FCommonData->FCacheBmp;
-    if (!MenuPresent() || !menu || !Item || !cache || Item->GetParentMenu() != menu || !Item->OnAdvancedDrawItem)
+    if (!MenuPresent() || !menu || !Item || !cache || !Item->OnAdvancedDrawItem)
+        return;
+    // The form's own items, or the active MDI child's merged into its bar.
+    if (Item->GetParentMenu() != menu && (!menu->Merged() || Item->GetParentMenu() != menu->Merged()))
         return;
     Item->OnAdvancedDrawItem(Item, cache->Canvas(), R, State);
     HDC dc = ::GetWindowDC(Form->Handle());

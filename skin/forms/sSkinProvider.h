@@ -501,6 +501,8 @@ private:
     void WMShowWindow(TMessage& Message);
     void SkinMDIChildren();
     void MDIChildActivated();
+    bool ShowsMainMenu();
+    void CutMDIChildCache();
     void MDIChildSysCommand(TMessage& Message);
     void MDIChildRestore(TMessage& Message, bool Hold);
     void WMChildActivate(TMessage& Message);

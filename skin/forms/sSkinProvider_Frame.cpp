@@ -84,7 +84,7 @@ void TsSkinProvider::ReadFrameFacts(TsFrameFacts& F)
     F.BorderStyle = Form->BorderStyle();
     F.MDIChild = Form->FormStyle() == fsMDIChild;
     F.FormBorderWidth = Form->BorderWidth();
-    F.HasMenu = Form->Menu() != nullptr;
+    F.HasMenu = ShowsMainMenu();
     F.MenuPresent = MenuPresent();
     F.MenuLines = LinesCount();
     F.SysExHeight = FSysExHeight;
@@ -160,7 +160,15 @@ int TsSkinProvider::HeaderHeight()
 
 int TsSkinProvider::MenuHeight()
 {
-    return Form && Form->Menu() ? ::GetSystemMetrics(SM_CYMENU) - 1 : 0;
+    return ShowsMainMenu() ? ::GetSystemMetrics(SM_CYMENU) - 1 : 0;
+}
+
+// The form's window shows a menu bar: an MDI child's main menu shows in its
+// main form's bar instead, and leaves the child no menu band to paint or to
+// answer HTMENU for.
+bool TsSkinProvider::ShowsMainMenu()
+{
+    return Form && Form->Menu() && Form->FormStyle() != fsMDIChild;
 }
 
 int TsSkinProvider::CaptionWidth()
@@ -265,7 +273,8 @@ int TsSkinProvider::MenuBarItemWidth(int Pos)
 // The menu lines of the skinned main menu.  A maximised child's icon takes
 // the first place of the first line once, whatever width the system gives
 // it (a failed or empty rectangle used to keep the count from ever moving
-// past it).
+// past it).  Every entry of the bar takes its place, the active MDI child's
+// merged items among the form's own, as the system lays the bar out.
 int TsSkinProvider::LinesCount()
 {
     if (FLinesCount >= 0)
@@ -282,11 +291,8 @@ int TsSkinProvider::LinesCount()
         x += MenuBarItemWidth(0);
         ++pos;
     }
-    for (int i = 0; i < menu->Items()->Count(); ++i) {
-        TMenuItem* item = menu->Items()->Items(i);
-        if (!item->OnMeasureItem || !item->OnAdvancedDrawItem || !item->Visible())
-            continue;
-        const int w = MenuBarItemWidth(pos);
+    for (std::size_t i = 0, n = menu->BarItems().size(); i < n; ++i) {
+        const int w = MenuBarItemWidth(pos++);
         // An item that does not fit goes to the next line; one alone on its
         // line stays there however wide it is.
         if (room < x + w && x != start) {
@@ -294,7 +300,6 @@ int TsSkinProvider::LinesCount()
             x = start;
         }
         x += w;
-        ++pos;
     }
     FLinesCount = lines;
     return FLinesCount;

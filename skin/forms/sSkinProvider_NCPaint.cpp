@@ -278,8 +278,9 @@ void TsSkinProvider::DrawAppIcon(const TsFrameMetrics& M)
         DrawIcon(dc, r.left, r.top, ::LoadIconW(nullptr, IDI_APPLICATION), iw, ih);
 }
 
-// The menu line's section and the items of the main menu, drawn by their
-// own handlers into the image where the system placed them.
+// The menu line's section and the items of the main menu (with a
+// maximised MDI child's icon and the active child's merged items), drawn
+// by their own handlers into the image where the system placed them.
 void TsSkinProvider::PaintMenuLine(const TsFrameMetrics& M, const TCacheInfo& CI)
 {
     TMainMenu* menu = Form->Menu();
@@ -318,16 +319,17 @@ void TsSkinProvider::PaintMenuLine(const TsFrameMetrics& M, const TCacheInfo& CI
     ::GetWindowRect(Form->Handle(), &wr);
     const int dx = -int(wr.left) + M.DiffBorder() + s.left;
     const int dy = -int(wr.top) + M.DiffTitle() + s.top + (FSysExHeight ? 4 : 0);
-    for (int i = 0; i < menu->Items()->Count(); ++i) {
-        TMenuItem* item = menu->Items()->Items(i);
-        if (!item->OnMeasureItem || !item->OnAdvancedDrawItem || !item->Visible())
-            continue;
+    // The bar's entries in the system's places, the active MDI child's merged
+    // items among them; each takes its place whether it is drawn here or not.
+    for (TMenuItem* item : menu->BarItems()) {
         RECT r;
-        // An item the system cannot place is left out; the next keeps its own place.
-        if (::GetMenuItemRect(Form->Handle(), menu->Handle(), UINT(pos++), &r)) {
-            const TRect ir(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
-            item->OnAdvancedDrawItem(item, cache->Canvas(), ir, TOwnerDrawState{odNoAccel, odReserved1});
-        }
+        const bool placed = ::GetMenuItemRect(Form->Handle(), menu->Handle(), UINT(pos++), &r) != FALSE;
+        // An item the system cannot place, or that the skinned menus do not
+        // draw, is left out; the next keeps its own place.
+        if (!placed || !item->OnMeasureItem || !item->OnAdvancedDrawItem)
+            continue;
+        const TRect ir(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+        item->OnAdvancedDrawItem(item, cache->Canvas(), ir, TOwnerDrawState{odNoAccel, odReserved1});
     }
 }
 

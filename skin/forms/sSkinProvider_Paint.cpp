@@ -243,6 +243,8 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
         KV_WMEraseBkGnd(Message, dc);
         if (own)
             ::ReleaseDC(Form->Handle(), dc);
+        // After the erase, whose grip is still taken from the whole image.
+        CutMDIChildCache();
         if (MDICreating) {
             MDICreating = false;
             if (Form->FormStyle() == fsMDIChild)
@@ -256,6 +258,24 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
         return;
     }
     Message.Result = 1;
+}
+
+// An MDI child that keeps no image of its client area, lying inside its
+// main form's client area, needs no more of its image than the frame's top
+// rows until the image is made again.
+void TsSkinProvider::CutMDIChildCache()
+{
+    TBitmap* cache = FCommonData->FCacheBmp;
+    if (Form->FormStyle() != fsMDIChild || !cache || !Alive(MDISkinProvider) || !MDISkinProvider->Form)
+        return;
+    const TRect client = MDISkinProvider->Form->ClientRect(), b = Form->BoundsRect();
+    if (b.left < client.left || b.top < client.top || b.right > client.right || b.bottom > client.bottom)
+        return;
+    const TsFrameMetrics m = Metrics();
+    const int top = m.SysBorderHeight(true) + m.CaptionHeight(true) + m.LinesHeight() + 1;
+    if (cache->Height() > top)
+        cache->SetHeight(top);
+    FCommonData->BGChanged = true;
 }
 
 // A shown MDI child: skinned from now on, and the main form's menu line

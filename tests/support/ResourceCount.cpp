@@ -135,13 +135,13 @@ int LiveHooks()
 
 // ---- GDI and USER handle tables ----
 
-int LiveGdiObjects()
+void CountGdiTable(TResourceCount& Count)
 {
-    int live = 0;
     for (ULONG_PTR index = 1; index < 0x10000; ++index)
-        if (::GetObjectType(reinterpret_cast<HGDIOBJ>(index)))
-            ++live;
-    return live;
+        if (const DWORD type = ::GetObjectType(reinterpret_cast<HGDIOBJ>(index))) {
+            ++Count.Gdi;
+            Count.Regions += type == OBJ_REGION;
+        }
 }
 
 bool IsIconOrCursor(HANDLE Handle)
@@ -202,7 +202,8 @@ struct TKindOf {
 };
 
 constexpr TKindOf kKinds[] = {
-    {"GDI objects", &TResourceCount::Gdi},     {"windows", &TResourceCount::Windows},
+    {"GDI objects", &TResourceCount::Gdi},     {"regions", &TResourceCount::Regions},
+    {"windows", &TResourceCount::Windows},
     {"icons and cursors", &TResourceCount::Icons}, {"menus", &TResourceCount::Menus},
     {"timers", &TResourceCount::Timers},       {"hooks", &TResourceCount::Hooks},
 };
@@ -231,7 +232,7 @@ TResourceCount CountResources()
     count.Timers = LiveTimers();
     count.Hooks = LiveHooks();
     // Last: the icon test above makes and frees bitmaps.
-    count.Gdi = LiveGdiObjects();
+    CountGdiTable(count);
     return count;
 }
 

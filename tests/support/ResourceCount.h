@@ -9,7 +9,8 @@
 // - GDI objects: the live entries of the process's GDI handle table.  Wine
 //   and Windows take a handle given by its table index alone (high word 0)
 //   as any generation of that entry, so GetObjectType on every index finds
-//   each live object once.
+//   each live object once, and tells its kind (regions are counted apart
+//   too, as a leak of them hides among the other objects' ups and downs).
 // - Icons and cursors, menus: the same walk over the USER handle table
 //   (under Wine an entry's index is (low word - 0x20) / 2, on Windows the low
 //   word itself), asking GetIconInfo and IsMenu, which under Wine answer
@@ -30,6 +31,7 @@
 
 struct TResourceCount {
     int Gdi = 0;
+    int Regions = 0; // of the GDI objects, the regions
     int Windows = 0;
     int Icons = 0;   // icons and cursors
     int Menus = 0;

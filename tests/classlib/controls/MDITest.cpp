@@ -228,6 +228,85 @@ TEST_F(MDI, TheWindowMenuListsTheChildren)
     EXPECT_EQ(Frame->WindowMenu(), nullptr);
 }
 
+namespace {
+
+TMainMenu* MenuOf(TComponent* Owner, std::initializer_list<std::pair<const wchar_t*, int>> Items)
+{
+    auto* menu = New<TMainMenu>(Owner);
+    for (const auto& [caption, group] : Items) {
+        auto* item = New<TMenuItem>(menu);
+        item->SetCaption(caption);
+        item->SetGroupIndex(group);
+        item->Add(New<TMenuItem>(menu));
+        item->Items(0)->SetCaption(L"sub");
+        menu->Items()->Add(item);
+    }
+    return menu;
+}
+
+std::vector<UnicodeString> BarOf(TForm* Form)
+{
+    std::vector<UnicodeString> texts;
+    HMENU bar = GetMenu(Form->Handle());
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(bar, UINT(i), text, 64, MF_BYPOSITION);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+// The active child's main menu shows in the frame's bar, merged by
+// GroupIndex; the bar follows the activation, the child's menu and the
+// child's end, and keeps the system's entries of a maximised child.
+TEST_F(MDI, TheActiveChildsMenuIsMergedIntoTheFramesBar)
+{
+    Frame->SetMenu(MenuOf(Frame, {{L"File", 0}, {L"Edit", 1}, {L"Window", 9}}));
+    using TBar = std::vector<UnicodeString>;
+    const TBar plain{L"File", L"Edit", L"Window"};
+    TForm* a = NewChild(L"A", 10, 10);
+    a->SetMenu(MenuOf(a, {{L"Sheet", 1}, {L"Tools", 2}}));
+    EXPECT_EQ(BarOf(Frame), (TBar{L"File", L"Sheet", L"Tools", L"Window"}));
+    TForm* b = NewChild(L"B", 40, 30);
+    EXPECT_EQ(BarOf(Frame), plain) << "the active child has no menu";
+    b->SetMenu(MenuOf(b, {{L"Picture", 5}}));
+    EXPECT_EQ(BarOf(Frame), (TBar{L"File", L"Edit", L"Picture", L"Window"}));
+    SendMessageW(Frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a->Handle()), 0);
+    EXPECT_EQ(BarOf(Frame), (TBar{L"File", L"Sheet", L"Tools", L"Window"}));
+
+    // A maximised child's system menu heads the bar and its buttons end it,
+    // whatever the bar's own entries do.
+    a->SetWindowState(wsMaximized);
+    Application->ProcessMessages();
+    HMENU bar = GetMenu(Frame->Handle());
+    const int withChild = GetMenuItemCount(bar);
+    ASSERT_EQ(withChild, 4 + 4) << "icon and three buttons";
+    EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(a->Handle(), FALSE));
+    a->Menu()->Items()->Items(1)->SetCaption(L"More tools");
+    Frame->Menu()->Items()->Items(0)->SetCaption(L"&File");
+    EXPECT_EQ(GetMenuItemCount(bar), withChild);
+    EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(a->Handle(), FALSE));
+    EXPECT_EQ(GetMenuItemID(bar, UINT(withChild - 1)), UINT(SC_CLOSE));
+    TBar shown = BarOf(Frame);
+    EXPECT_EQ(TBar(shown.begin() + 1, shown.begin() + 5), (TBar{L"&File", L"Sheet", L"More tools", L"Window"}));
+    a->SetWindowState(wsNormal);
+    Application->ProcessMessages();
+    EXPECT_EQ(GetMenuItemCount(bar), 4);
+
+    // A child's new menu, no menu, and the child going.
+    a->SetMenu(MenuOf(a, {{L"Only", 3}}));
+    EXPECT_EQ(BarOf(Frame), (TBar{L"&File", L"Edit", L"Only", L"Window"}));
+    a->SetMenu(nullptr);
+    EXPECT_EQ(BarOf(Frame), (TBar{L"&File", L"Edit", L"Window"}));
+    a->SetMenu(MenuOf(a, {{L"Again", 3}}));
+    Free(a);
+    EXPECT_EQ(BarOf(Frame), (TBar{L"&File", L"Edit", L"Picture", L"Window"})) << "the other child is active";
+    Free(b);
+    EXPECT_EQ(BarOf(Frame), (TBar{L"&File", L"Edit", L"Window"}));
+}
+
 TEST(MDIChild, WithoutAnMDIMainFormAChildCannotBeMade)
 {
     ASSERT_EQ(Application->MainForm(), nullptr);

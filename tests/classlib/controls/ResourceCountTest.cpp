@@ -43,6 +43,8 @@ TEST(ResourceCount, EachKindOfLeakShowsInItsOwnFigure)
     const TLeakCase cases[] = {
         {"GDI object", &TResourceCount::Gdi, [] { return static_cast<void*>(::CreateSolidBrush(RGB(1, 2, 3))); },
          [](void* h) { ::DeleteObject(static_cast<HGDIOBJ>(h)); }},
+        {"region", &TResourceCount::Regions, [] { return static_cast<void*>(::CreateRectRgn(0, 0, 5, 5)); },
+         [](void* h) { ::DeleteObject(static_cast<HGDIOBJ>(h)); }},
         {"window", &TResourceCount::Windows, [] { return static_cast<void*>(MakeWindow()); },
          [](void* h) { ::DestroyWindow(static_cast<HWND>(h)); }},
         {"message-only window", &TResourceCount::Windows,
@@ -84,6 +86,9 @@ TEST(ResourceCount, EachKindOfLeakShowsInItsOwnFigure)
         // An icon keeps its pictures in bitmaps of its own.
         if (c.Field == &TResourceCount::Icons)
             allowed.Gdi = 2;
+        // A region is a GDI object too.
+        if (c.Field == &TResourceCount::Regions)
+            allowed.Gdi = 1;
         EXPECT_TRUE(NoResourceGrowth(before, after, allowed)) << "only its own kind grew";
         EXPECT_FALSE(NoResourceGrowth(before, after)) << "the leak is reported";
         c.Release(leaked);

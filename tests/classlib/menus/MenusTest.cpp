@@ -555,6 +555,149 @@ TEST(PopupMenu, ShortCutsOfPopupAndMainMenusTakeKeysOnTheWayUp)
 }
 
 // ---------------------------------------------------------------------------
+namespace {
+
+// Top items of Menu, one per caption, with their group indexes.
+void AddGroups(TMainMenu* Menu, std::initializer_list<std::pair<const wchar_t*, int>> Items)
+{
+    for (const auto& [caption, group] : Items) {
+        TMenuItem* item = AddItem(Menu->Items(), caption, Menu);
+        item->SetGroupIndex(group);
+        AddItem(item, L"sub", Menu);
+    }
+}
+
+std::vector<UnicodeString> BarTexts(HMENU Bar)
+{
+    std::vector<UnicodeString> texts;
+    for (int i = 0; i < GetMenuItemCount(Bar); ++i)
+        texts.push_back(EntryText(Bar, UINT(i)));
+    return texts;
+}
+
+std::vector<UnicodeString> Captions(const std::vector<TMenuItem*>& Items)
+{
+    std::vector<UnicodeString> texts;
+    for (TMenuItem* i : Items)
+        texts.push_back(i->Caption());
+    return texts;
+}
+
+} // namespace
+
+// A main menu shows another main menu's items in its bar by GroupIndex: the
+// other's items of a group replace its own of that group, the other groups
+// take their place in ascending order.
+TEST(MenuMerge, ItemsTakeTheirPlaceByGroupIndex)
+{
+    using TItems = std::initializer_list<std::pair<const wchar_t*, int>>;
+    struct TCase {
+        const char* Name;
+        TItems Main, Merged;
+        std::vector<UnicodeString> Bar;
+    };
+    const TCase cases[] = {
+        {"groups between", {{L"File", 0}, {L"Window", 9}}, {{L"Edit", 1}, {L"Tools", 1}},
+         {L"File", L"Edit", L"Tools", L"Window"}},
+        {"a group replaced", {{L"File", 0}, {L"Edit", 1}, {L"View", 1}, {L"Window", 9}}, {{L"Sheet", 1}},
+         {L"File", L"Sheet", L"Window"}},
+        {"before all", {{L"File", 5}}, {{L"First", 2}}, {L"First", L"File"}},
+        {"after all", {{L"File", 0}}, {{L"A", 10}, {L"B", 11}}, {L"File", L"A", L"B"}},
+        {"group 0 replaced", {{L"File", 0}, {L"Help", 7}}, {{L"Doc", 0}, {L"Mid", 3}},
+         {L"Doc", L"Mid", L"Help"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TMainMenu> main(New<TMainMenu>(nullptr)), other(New<TMainMenu>(nullptr));
+        AddGroups(main.get(), c.Main);
+        AddGroups(other.get(), c.Merged);
+        const HMENU bar = main->Handle();
+        const std::vector<UnicodeString> own = BarTexts(bar);
+        main->Merge(other.get());
+        EXPECT_EQ(main->Merged(), other.get());
+        EXPECT_EQ(Captions(main->BarItems()), c.Bar);
+        EXPECT_EQ(BarTexts(bar), c.Bar) << "the bar's entries";
+        EXPECT_EQ(main->Handle(), bar);
+        main->Unmerge(other.get());
+        EXPECT_EQ(main->Merged(), nullptr);
+        EXPECT_EQ(BarTexts(bar), own);
+    }
+}
+
+// Merged items live in the bar: changes show there, their commands and
+// sub-menus are found through the bar's menu, and either menu may go first.
+TEST(MenuMerge, MergedItemsFollowTheirMenuAndEitherMenuMayGoFirst)
+{
+    TOwned<TForm> form(TForm::CreateNew(nullptr));
+    TMainMenu* main = New<TMainMenu>(form.get());
+    AddGroups(main, {{L"File", 0}, {L"Window", 9}});
+    form->SetMenu(main);
+    const HMENU bar = GetMenu(form->Handle());
+    ASSERT_EQ(bar, main->Handle());
+    auto* other = New<TMainMenu>(nullptr);
+    AddGroups(other, {{L"Edit", 1}});
+    TMenuItem* edit = other->Items()->Items(0);
+    TRecorder rec;
+    edit->Items(0)->OnClick = Bind(&rec, &TRecorder::Click);
+    TMessageLog log;
+    log.Old = form->WindowProc;
+    form->WindowProc = Bind(&log, &TMessageLog::Proc);
+    main->Merge(other);
+    EXPECT_GE(log.Count(CM_MENUCHANGED), 1) << "the form redraws its bar";
+
+    edit->SetCaption(L"&Edit");
+    EXPECT_EQ(EntryText(bar, 1), L"&Edit");
+    AddItem(other->Items(), L"More", other)->SetGroupIndex(2);
+    EXPECT_EQ(BarTexts(bar), (std::vector<UnicodeString>{L"File", L"&Edit", L"More", L"Window"}));
+    TMenuItem* hidden = other->Items()->Items(1);
+    hidden->SetVisible(false);
+    EXPECT_EQ(GetMenuItemCount(bar), 3);
+    EXPECT_EQ(main->FindItem(reinterpret_cast<UINT_PTR>(edit->Handle()), fkHandle), edit);
+    EXPECT_EQ(GetSubMenu(bar, 1), edit->Handle());
+    SendMessageW(form->Handle(), WM_COMMAND, edit->Items(0)->Command(), 0);
+    EXPECT_EQ(rec.Clicks, std::vector<TObject*>{edit->Items(0)});
+
+    // The merged menu going leaves the bar as it was.
+    const HMENU sub = edit->Handle();
+    FreeAndNil(other);
+    EXPECT_EQ(main->Merged(), nullptr);
+    EXPECT_EQ(BarTexts(bar), (std::vector<UnicodeString>{L"File", L"Window"}));
+    EXPECT_FALSE(IsMenu(sub));
+
+    // The bar's menu going first leaves the merged menu whole.
+    other = New<TMainMenu>(nullptr);
+    AddGroups(other, {{L"Edit", 1}});
+    main->Merge(other);
+    const HMENU kept = other->Items()->Items(0)->Handle();
+    form->SetMenu(nullptr);
+    FreeAndNil(main);
+    EXPECT_TRUE(IsMenu(kept));
+    EXPECT_EQ(GetSubMenu(other->Handle(), 0), kept);
+    form->WindowProc = log.Old;
+    FreeAndNil(other);
+    EXPECT_FALSE(IsMenu(kept));
+}
+
+// A menu's items are in one bar at a time.
+TEST(MenuMerge, OneBarAtATime)
+{
+    TOwned<TMainMenu> a(New<TMainMenu>(nullptr)), b(New<TMainMenu>(nullptr)), other(New<TMainMenu>(nullptr));
+    AddGroups(a.get(), {{L"A", 0}});
+    AddGroups(b.get(), {{L"B", 0}});
+    AddGroups(other.get(), {{L"X", 1}});
+    a->Merge(other.get());
+    b->Merge(other.get());
+    EXPECT_EQ(a->Merged(), nullptr);
+    EXPECT_EQ(b->Merged(), other.get());
+    EXPECT_EQ(BarTexts(a->Handle()), std::vector<UnicodeString>{L"A"});
+    EXPECT_EQ(BarTexts(b->Handle()), (std::vector<UnicodeString>{L"B", L"X"}));
+    a->Unmerge(other.get());  // not a's: nothing
+    EXPECT_EQ(b->Merged(), other.get());
+    b->Merge(b.get());  // itself: nothing merged
+    EXPECT_EQ(b->Merged(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
 TEST(MenuHandles, FreedWithTheirOwners)
 {
     TMenuItem* sub = nullptr;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../manager/ManagerFixture.h"
 #include "../wrappers/StdWrapFixture.h"
@@ -33,6 +34,7 @@
 #include "skin/wrappers/kvSBUtils_ListView.h"
 #include "skin/wrappers/kvSBUtils_SpeedButton.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
+#include "support/FakeInput.h"
 #include "support/ResourceCount.h"
 
 using namespace managertest;
@@ -713,74 +715,152 @@ struct TFolderSkin {
 
 } // namespace
 
-// One of each standard control the adapter takes, every kind listed, while
-// the skin goes back and forth between the built-in skin and a folder skin
-// lacking sections: nothing grows from one change to the next.
-TEST_F(Adapter, EveryStandardControlOverSkinChangesBetweenTwoSkins)
-{
-    List(tpEdit, L"TEdit\nTMemo\nTListBox");
-    List(tpCheckBox, L"TCheckBox\nTRadioButton");
-    List(tpGroupBox, L"TGroupBox");
-    List(tpComboBox, L"TComboBox");
-    List(tpListView, L"TListView");
-    List(tpTreeView, L"TTreeView");
-    List(tpPanel, L"TPanel");
-    List(tpPageControl, L"TPageControl");
-    List(tpStatusBar, L"TStatusBar");
-    // Ten sections left (no EDIT, no scroll bars, no tabs).
-    TFolderSkin folder({"EDIT", "COMBOBOX", "PANEL_LOW", "SPEEDBUTTON_SMALL", "ICOLINE", "TOOLBAR", "DIVIDERV",
-                        "SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLBTNLEFT", "SCROLLBTNRIGHT",
-                        "SCROLLBTNTOP", "SCROLLBTNBOTTOM", "SCROLLSLIDERH", "SCROLLSLIDERV", "TABTOP", "TABBOTTOM",
-                        "TABLEFT", "TABRIGHT", "COMBOBTN", "UPDOWNBTN", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT",
-                        "PAGECONTROLRIGHT", "TOOLBUTTON", "DIVIDER", "SPLITTER"});
+namespace {
+
+// The controls of one standard kind each, every kind listed with the
+// manager, on a shown skinned form.
+struct TEveryControlForm {
+    TTestForm F;
+    std::vector<TWinControl*> All;
+
+    explicit TEveryControlForm(bool Maximised)
     {
-        TTestForm f;
-        TOwned<TForm> owned(f.Form);
-        Place<TCheckBox>(f.Form, f.Form, 8, 160, 90, 20);
-        Place<TRadioButton>(f.Form, f.Form, 8, 180, 90, 20);
-        auto* group = Place<TGroupBox>(f.Form, f.Form, 8, 200, 110, 60);
-        Place<TButton>(f.Form, group, 8, 20);
-        Place<TMemo>(f.Form, f.Form, 120, 110, 100, 50);
-        Place<TComboBox>(f.Form, f.Form, 120, 170, 100, 21);
-        auto* view = Place<TListView>(f.Form, f.Form, 120, 200, 100, 60);
+        All = {F.Button, F.Edit, F.List, F.Nested};
+        All.push_back(Place<TCheckBox>(F.Form, F.Form, 8, 160, 90, 20));
+        All.push_back(Place<TRadioButton>(F.Form, F.Form, 8, 180, 90, 20));
+        auto* group = Place<TGroupBox>(F.Form, F.Form, 8, 200, 110, 60);
+        All.push_back(group);
+        All.push_back(Place<TButton>(F.Form, group, 8, 20));
+        All.push_back(Place<TMemo>(F.Form, F.Form, 120, 110, 100, 50));
+        All.push_back(Place<TComboBox>(F.Form, F.Form, 120, 170, 100, 21));
+        auto* view = Place<TListView>(F.Form, F.Form, 120, 200, 100, 60);
         view->SetViewStyle(vsReport);
         view->Columns()->Add()->SetCaption(L"Name");
-        Place<TTreeView>(f.Form, f.Form, 230, 170, 100, 60);
-        auto* pages = Place<TPageControl>(f.Form, f.Form, 340, 8, 150, 100);
+        All.push_back(view);
+        All.push_back(Place<TTreeView>(F.Form, F.Form, 230, 170, 100, 60));
+        auto* pages = Place<TPageControl>(F.Form, F.Form, 340, 8, 150, 100);
         for (int i = 0; i < 3; ++i) {
-            auto* sheet = New<TTabSheet>(f.Form);
+            auto* sheet = New<TTabSheet>(F.Form);
             sheet->SetPageControl(pages);
             sheet->SetCaption(L"Sheet");
         }
-        auto* status = Place<TStatusBar>(f.Form, f.Form, 0, 0, 100, 20);
+        All.push_back(pages);
+        auto* status = Place<TStatusBar>(F.Form, F.Form, 0, 0, 100, 20);
         status->SetSimplePanel(true);
         status->SetSimpleText(L"Ready");
-        f.Form->SetBounds(60, 60, 520, 320);
-        f.Show();
-        ASSERT_TRUE(Skinned(f.Button));
-        // Each change fades the form into its new look, every step at once.
-        Manager->AnimEffects()->SkinChanging()->SetActive(true);
-        struct TPauseScope {
-            void (*Saved)(DWORD) = kvAnimPause;
-            TPauseScope() { kvAnimPause = [](DWORD) {}; }
-            ~TPauseScope() { kvAnimPause = Saved; }
-        } pause;
+        F.Form->SetBounds(60, 60, 520, 320);
+        F.Show();
+        if (Maximised) {
+            F.Form->SetWindowState(wsMaximized);
+            Application->ProcessMessages();
+        }
+    }
+    ~TEveryControlForm()
+    {
+        TObject* o = F.Form;
+        FreeAndNil(o);
+        Application->ProcessMessages();
+    }
+    // The mouse over each control in turn, and each that can take the focus focused.
+    void HoverAndFocus(TFakeInput& Input)
+    {
+        for (TWinControl* c : All) {
+            RECT r;
+            ::GetWindowRect(c->Handle(), &r);
+            Input.Cursor = TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            ::SendMessageW(c->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+            if (c->CanFocus())
+                c->SetFocus();
+            Application->ProcessMessages();
+        }
+    }
+};
+
+// The sections of the built-in skin the folder skin of ten sections lacks.
+const std::initializer_list<const char*> AllButTen = {
+    "DIALOG", "SPEEDBUTTON_SMALL", "SPEEDBUTTON", "MAINMENU", "MENUITEM", "ICOLINE", "TOOLBAR", "DIVIDERV",
+    "SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLBTNLEFT", "SCROLLBTNRIGHT", "SCROLLBTNTOP",
+    "SCROLLBTNBOTTOM", "SCROLLSLIDERH", "SCROLLSLIDERV", "TABTOP", "TABBOTTOM", "TABLEFT", "TABRIGHT", "COMBOBTN",
+    "UPDOWNBTN", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT", "TOOLBUTTON", "WEBBUTTON", "DIVIDER",
+    "PANEL_LOW", "DRAGBAR", "SPLITTER", "COMBOBOX", "EDIT", "GAUGE", "PROGRESSH", "PROGRESSV"};
+
+} // namespace
+
+// One of each standard control the adapter takes, every kind listed, while
+// the skin goes back and forth between the built-in skin and a folder skin
+// of ten sections (a JPEG pattern, a PNG glow, no EDIT section): nothing
+// grows from one change to the next, regions counted apart, and nothing is
+// left once the form and the manager are gone; with the form fading into
+// each new look, its controls hovered and focused between the changes,
+// extended borders, and maximised.
+TEST_F(Adapter, EveryStandardControlOverSkinChangesBetweenTwoSkins)
+{
+    TFolderSkin folder(AllButTen);
+    struct TCase {
+        const char* Name;
+        bool Fading, Hovered, ExBorders, Maximised;
+    };
+    const TCase cases[] = {
+        {"warming the caches", true, true, true, true},
+        {"fading", true, false, false, false},
+        {"hovered and focused", false, true, false, false},
+        {"extended borders", false, false, true, false},
+        {"maximised", false, false, false, true},
+    };
+    TFakeInput input;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool warming = &c == &cases[0];
+        Manager.reset();
+        Application->ProcessMessages();
+        const TResourceCount start = CountResources();
+        Manager.reset(NewManager());
+        List(tpEdit, L"TEdit\nTMemo\nTListBox");
+        List(tpCheckBox, L"TCheckBox\nTRadioButton");
+        List(tpGroupBox, L"TGroupBox");
+        List(tpComboBox, L"TComboBox");
+        List(tpListView, L"TListView");
+        List(tpTreeView, L"TTreeView");
+        List(tpPanel, L"TPanel");
+        List(tpPageControl, L"TPageControl");
+        List(tpStatusBar, L"TStatusBar");
+        Manager->SetExtendedBorders(c.ExBorders);
         Manager->SetSkinDirectory(folder.Dir);
         const UnicodeString builtin = Manager->SkinName();
-        auto change = [&](const UnicodeString& Name) {
-            Manager->SetSkinName(Name);
-            Application->ProcessMessages();
-            ::RedrawWindow(f.Form->Handle(), nullptr, nullptr,
-                           RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        };
-        change(TFolderSkin::Name);
-        ASSERT_EQ(Manager->SkinName(), UnicodeString(TFolderSkin::Name));
-        change(builtin);
-        ASSERT_EQ(Manager->SkinName(), builtin);
-        const TResourceCount before = CountResources();
-        for (int i = 0; i < 8; ++i)
-            change(i % 2 ? builtin : UnicodeString(TFolderSkin::Name));
-        EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
-        EXPECT_TRUE(Skinned(f.List));
+        {
+            TEveryControlForm f(c.Maximised);
+            ASSERT_TRUE(Skinned(f.F.Button));
+            // Each change fades the form into its new look, every step at once.
+            Manager->AnimEffects()->SkinChanging()->SetActive(c.Fading);
+            struct TPauseScope {
+                void (*Saved)(DWORD) = kvAnimPause;
+                TPauseScope() { kvAnimPause = [](DWORD) {}; }
+                ~TPauseScope() { kvAnimPause = Saved; }
+            } pause;
+            auto change = [&](const UnicodeString& Name) {
+                Manager->SetSkinName(Name);
+                Application->ProcessMessages();
+                ::RedrawWindow(f.F.Form->Handle(), nullptr, nullptr,
+                               RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                if (c.Hovered)
+                    f.HoverAndFocus(input);
+            };
+            change(TFolderSkin::Name);
+            ASSERT_EQ(Manager->SkinName(), UnicodeString(TFolderSkin::Name));
+            ASSERT_EQ(Manager->gd.size(), 10u);
+            change(builtin);
+            ASSERT_EQ(Manager->SkinName(), builtin);
+            const TResourceCount before = CountResources();
+            for (int i = 0; i < (warming ? 2 : 40); ++i)
+                change(i % 2 ? builtin : UnicodeString(TFolderSkin::Name));
+            EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+            EXPECT_TRUE(Skinned(f.F.List));
+        }
+        Manager.reset();
+        Application->ProcessMessages();
+        if (!warming) {
+            EXPECT_LE(CountResources().Regions, start.Regions) << "regions left behind";
+        }
     }
+    Manager.reset(NewManager());
 }

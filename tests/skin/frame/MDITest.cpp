@@ -1,8 +1,14 @@
 // An MDI main form whose active child is maximised: the child's buttons
 // in the main form's menu line, pressed as the child allows, and the menu
 // line counted and painted whatever place the system gives the child's icon.
+// An MDI program whose children have main menus: the active child's menu
+// in the main form's menu line, with the maximised child's icon and buttons.
+#include <memory>
+#include <vector>
+
 #include "FrameFixture.h"
 #include "skin/forms/sSkinMenus.h"
+#include "support/ResourceCount.h"
 
 using namespace frametest;
 
@@ -135,4 +141,276 @@ TEST_F(FrameMDI, ChildIconHeadsTheBarOfAMaximisedChildWithASystemMenu)
     Child->SetWindowState(wsNormal);
     Application->ProcessMessages();
     EXPECT_FALSE(ChildIconPresent());
+}
+
+// ---------------------------------------------------------------------------
+// An MDI program of the library's user: a main form with a main menu and
+// three children with main menus of their own, made as the application
+// makes them.
+
+namespace {
+
+// A main menu of top items with these captions and group indexes; each
+// item opens a sub-menu, as a program's menus do.
+TMainMenu* GroupMenu(TForm* Form, std::initializer_list<std::pair<const wchar_t*, int>> Items)
+{
+    auto* menu = New<TMainMenu>(Form);
+    for (const auto& [caption, group] : Items) {
+        auto* item = New<TMenuItem>(Form);
+        item->SetCaption(caption);
+        item->SetGroupIndex(group);
+        auto* sub = New<TMenuItem>(Form);
+        sub->SetCaption(L"Command");
+        item->Add(sub);
+        menu->Items()->Add(item);
+    }
+    Form->SetMenu(menu);
+    return menu;
+}
+
+class MDIProgram : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        // The menu line's captions take the colours of the skin's "MENULINE",
+        // which the built-in skin lacks: one in the form's colours.
+        const int form = Manager->GetSkinIndex(L"FORM");
+        ASSERT_GE(form, 0);
+        TsGeneralData line = Manager->gd[std::size_t(form)];
+        line.ClassName = L"MENULINE";
+        line.ParentClass.clear();
+        Manager->gd.push_back(line);
+        ASSERT_EQ(Application->MainForm(), nullptr);
+        Application->CreateForm(Main);
+        Main->SetFormStyle(fsMDIForm);
+        Main->SetBounds(0, 0, 640, 480);
+        GroupMenu(Main, {{L"File", 0}, {L"Window", 9}});
+        Main->Show();
+        Application->ProcessMessages();
+    }
+    void TearDown() override
+    {
+        TObject* o = Main;
+        FreeAndNil(o);
+        Application->ProcessMessages();
+        Manager->gd.pop_back();
+        FrameTest::TearDown();
+    }
+    // A child as the application makes one: its form (menu included) first,
+    // then shown; closed, it goes.
+    TForm* NewChild(const wchar_t* Caption, const wchar_t* MenuCaption)
+    {
+        TForm* child = TForm::CreateNew(Main);
+        child->SetFormStyle(fsMDIChild);
+        child->SetCaption(Caption);
+        child->SetBounds(10, 10, 240, 160);
+        GroupMenu(child, {{MenuCaption, 1}});
+        child->OnClose = TCloseEvent(this, &MDIProgram::FreeOnClose);
+        child->Show();
+        Application->ProcessMessages();
+        return child;
+    }
+    void FreeOnClose(TObject*, TCloseAction& Action) { Action = caFree; }
+    // A click on a caption button of the form or its menu line.
+    static void Click(TForm* Form, int Code)
+    {
+        TsSkinProvider* sp = GetSkinProvider(Form);
+        sp->SetPressedHT(Code);
+        ::SendMessageW(Form->Handle(), WM_NCLBUTTONUP, WPARAM(Code), 0);
+        Application->ProcessMessages();
+    }
+    static bool Zoomed(TForm* F) { return ::IsZoomed(F->Handle()) != 0; }
+    // The captions of the entries the main form's bar shows.
+    std::vector<UnicodeString> Bar()
+    {
+        std::vector<UnicodeString> captions;
+        for (TMenuItem* i : Main->Menu()->BarItems())
+            captions.push_back(i->Caption());
+        return captions;
+    }
+    // How many pixels of each bar entry's place in the window image differ
+    // from the bare menu line there: its caption drawn by its own handler.
+    std::vector<int> DrawnEntries(TsSkinProvider* Sp)
+    {
+        TBitmap* img = Image(Sp);
+        TBitmap* line = Sp->MenuLineBmp;
+        const TPoint o = Sp->FrameImageOrigin();
+        RECT w;
+        ::GetWindowRect(Main->Handle(), &w);
+        std::vector<int> drawn;
+        const int first = ChildIconPresent() ? 1 : 0;
+        for (std::size_t i = 0; i < Main->Menu()->BarItems().size(); ++i) {
+            RECT r{};
+            EXPECT_TRUE(::GetMenuItemRect(Main->Handle(), Main->Menu()->Handle(), UINT(first + int(i)), &r));
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const int ix = x - w.left + o.x, iy = y - w.top + o.y;
+                    const int lx = ix - Sp->MenuLineOrigin.x, ly = iy - Sp->MenuLineOrigin.y;
+                    // The entry's last row may lie below the line's picture.
+                    if (lx < 0 || ly < 0 || lx >= line->Width() || ly >= line->Height() || ix >= img->Width() ||
+                        iy >= img->Height())
+                        continue;
+                    n += !(PixelAt(img, ix, iy) == PixelAt(line, lx, ly));
+                }
+            drawn.push_back(n);
+        }
+        return drawn;
+    }
+    // Every entry's caption shows (a few dozen pixels of text at least).
+    void ExpectEveryEntryDrawn(TsSkinProvider* Sp)
+    {
+        const std::vector<int> drawn = DrawnEntries(Sp);
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_GE(drawn[i], 20) << "entry " << i << " drawn in the menu line";
+    }
+    TForm* Main = nullptr;
+};
+
+} // namespace
+
+TEST_F(MDIProgram, ChildrensMenusShowInTheMenuLineWithTheMaximisedChildsIconAndButtons)
+{
+    TsSkinProvider* sp = ProviderOf(Main);
+    ASSERT_NE(sp, nullptr);
+    using TBar = std::vector<UnicodeString>;
+    auto cycle = [&] {
+        std::vector<TForm*> kids;
+        const wchar_t* menus[] = {L"Sheet", L"Picture", L"Tables"};
+        const wchar_t* captions[] = {L"One", L"Two", L"Three"};
+        for (int i = 0; i < 3; ++i) {
+            TForm* child = NewChild(captions[i], menus[i]);
+            SCOPED_TRACE(testing::Message() << "child " << i);
+            TsSkinProvider* csp = GetSkinProvider(child);
+            EXPECT_NE(csp, nullptr) << "skinned";
+            if (!csp)
+                return;
+            EXPECT_EQ(Bar(), (TBar{L"File", menus[i], L"Window"})) << "the active child's menu merged";
+            kids.push_back(child);
+        }
+        // The bare line: the active child's merged items, no icon, no buttons.
+        ExpectEveryEntryDrawn(sp);
+        TBitmap* img = Image(sp);
+        const auto plain = std::unique_ptr<TBitmap>(new TBitmap(img->Width(), img->Height() / 4, pf24bit));
+        ::BitBlt(plain->Canvas()->Handle(), 0, 0, plain->Width(), plain->Height(), img->Canvas()->Handle(), 0, 0,
+                 SRCCOPY);
+
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << "child " << i);
+            TForm* kid = kids[std::size_t(i)];
+            ::SendMessageW(Main->ClientHandle(), WM_MDIACTIVATE, WPARAM(kid->Handle()), 0);
+            Application->ProcessMessages();
+            ASSERT_EQ(Main->ActiveMDIChild(), kid);
+            // Maximised from its caption: the line takes its icon, its buttons
+            // and still its menu.
+            Click(kid, HTMAXBUTTON);
+            ASSERT_TRUE(Zoomed(kid));
+            EXPECT_TRUE(sp->MDIButtonsNeeded());
+            EXPECT_TRUE(ChildIconPresent());
+            EXPECT_EQ(Bar(), (TBar{L"File", menus[i], L"Window"}));
+            ExpectEveryEntryDrawn(sp);
+            img = Image(sp);
+            for (int code : {HTMDICLOSE, HTMDIMAX, HTMDIMIN}) {
+                const TRect r = sp->ButtonByCode(code)->Rect;
+                ASSERT_FALSE(r.IsEmpty()) << code;
+                int changed = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x)
+                        changed += !(PixelAt(img, x, y) == PixelAt(plain.get(), x, y));
+                // (the minimise glyph is a short bar)
+                EXPECT_GE(changed, 10) << "button " << code << " drawn in the menu line";
+            }
+            const TsFrameMetrics m = sp->Metrics();
+            const int size = m.MenuHeight() - 2, x0 = m.Facts().Shadow.left + m.SysBorderWidth(true) + 1,
+                      y0 = m.TitleBottom() + 1;
+            int icon = 0;
+            for (int y = y0; y < y0 + size; ++y)
+                for (int x = x0; x < x0 + size; ++x)
+                    icon += !(PixelAt(img, x, y) == PixelAt(plain.get(), x, y));
+            EXPECT_GT(icon, size * size / 10) << "the child's icon heads the menu line";
+            // Restored from the menu line: no icon, no buttons, the menu stays.
+            Click(Main, HTMDIMAX);
+            EXPECT_FALSE(Zoomed(kid));
+            EXPECT_FALSE(sp->MDIButtonsNeeded());
+            EXPECT_EQ(Bar(), (TBar{L"File", menus[i], L"Window"}));
+            ExpectEveryEntryDrawn(sp);
+        }
+
+        // Closed from its caption: the next child's menu comes.
+        TForm* active = Main->ActiveMDIChild();
+        Click(active, HTCLOSE);
+        ASSERT_EQ(Main->MDIChildCount(), 2);
+        active = Main->ActiveMDIChild();
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(Bar(), (TBar{L"File", active->Menu()->Items()->Items(0)->Caption(), L"Window"}));
+        // Maximised, then closed from the menu line.
+        active->SetWindowState(wsMaximized);
+        Application->ProcessMessages();
+        ASSERT_TRUE(sp->MDIButtonsNeeded());
+        ExpectEveryEntryDrawn(sp);
+        Click(Main, HTMDICLOSE);
+        ASSERT_EQ(Main->MDIChildCount(), 1);
+        TForm* left = Main->ActiveMDIChild();
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(Bar(), (TBar{L"File", left->Menu()->Items()->Items(0)->Caption(), L"Window"}));
+        ExpectEveryEntryDrawn(sp);
+        Click(Zoomed(left) ? Main : left, Zoomed(left) ? HTMDICLOSE : HTCLOSE);
+        EXPECT_EQ(Main->MDIChildCount(), 0);
+        EXPECT_EQ(Bar(), (TBar{L"File", L"Window"}));
+        ExpectEveryEntryDrawn(sp);
+    };
+    cycle();
+    const TResourceCount before = CountResources();
+    cycle();
+    Application->ProcessMessages();
+    EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+}
+
+// A child's main menu shows in the main form's bar, not in the child: the
+// child has no menu band to paint or to answer for.
+TEST_F(MDIProgram, AChildsMenuLeavesTheChildNoMenuBand)
+{
+    TForm* child = NewChild(L"One", L"Sheet");
+    TsSkinProvider* csp = ProviderOf(child);
+    ASSERT_NE(csp, nullptr);
+    EXPECT_EQ(csp->MenuHeight(), 0);
+    const TsFrameMetrics m = csp->Metrics();
+    EXPECT_EQ(m.MenuHeight(), 0);
+    const int below = m.SysBorderHeight(true) + m.CaptionHeight(true) + 4;
+    EXPECT_EQ(csp->Metrics().HitTest(TPoint(child->Width() / 2, below)), HTCLIENT);
+}
+
+// An MDI child that keeps no image of its client area lets go of the image
+// below its frame's top rows when it erases, while it lies inside the main
+// form's client area.
+TEST_F(MDIProgram, AnUncachedChildKeepsOnlyItsFramesTopRowsAfterAnErase)
+{
+    TForm* child = NewChild(L"One", L"Sheet");
+    TsSkinProvider* csp = ProviderOf(child);
+    ASSERT_NE(csp, nullptr);
+    TsCommonData* sd = csp->SkinData();
+    const TsFrameMetrics m = csp->Metrics();
+    const int top = m.SysBorderHeight(true) + m.CaptionHeight(true) + 1;
+    struct TCase {
+        const char* Name;
+        int Left;
+        bool Cut;
+    };
+    for (const TCase& c : {TCase{"inside", 10, true}, TCase{"partly outside", -40, false}}) {
+        SCOPED_TRACE(c.Name);
+        child->SetBounds(c.Left, 10, 240, 160);
+        Application->ProcessMessages();
+        Image(csp);
+        ASSERT_EQ(sd->FCacheBmp->Height(), child->Height());
+        sd->CtrlSkinState |= CSS_NOCACHE;
+        const HDC dc = ::GetDC(child->Handle());
+        ::SendMessageW(child->Handle(), WM_ERASEBKGND, WPARAM(dc), 0);
+        ::ReleaseDC(child->Handle(), dc);
+        sd->CtrlSkinState &= ~CSS_NOCACHE;
+        EXPECT_EQ(sd->FCacheBmp->Height(), c.Cut ? top : child->Height());
+        if (c.Cut) {
+            EXPECT_TRUE(sd->BGChanged) << "made whole again before it is shown";
+        }
+    }
 }

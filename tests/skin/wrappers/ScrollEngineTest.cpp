@@ -3,6 +3,7 @@
 // requests the window receives.  Cursor and timers are steered by the test.
 #include <gtest/gtest.h>
 
+#include "FreedMemoryFill.h"
 #include "ScrollFixture.h"
 
 using namespace wraptest;
@@ -377,6 +378,9 @@ LRESULT CALLBACK SelfDestroying(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam
 
 TEST_F(ScrollTest, WindowDestroyedByTheFirstRequestOfAPressEndsThePress)
 {
+    // What the window frees on the request (the bars) is overwritten at once:
+    // a read of it afterwards faults.
+    TFreedMemoryFill fill;
     for (const char* where : {"arrow", "page area"}) {
         SCOPED_TRACE(where);
         Make();

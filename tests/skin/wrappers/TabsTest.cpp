@@ -409,6 +409,52 @@ TEST_F(WrapperTest, PageControlPagesShowWhatTheirTabControlShows)
     w.reset();
 }
 
+// A page filled in its tab control's colour shows, in the three pixels
+// along the tabs' side, what the tab control's picture holds there (where
+// the page frame's edge may run), and the fill beyond them.
+TEST_F(WrapperTest, PageControlPagesCopyTheTabControlsBandAlongTheTabs)
+{
+    struct TCase {
+        const char* Name;
+        TTabPosition Position;
+        // A point of the band and one just beyond it, in the page.
+        TPoint (*Band)(int W, int H), (*Beyond)(int W, int H);
+    };
+    const TCase cases[] = {
+        {"top", tpTop, [](int W, int) { return TPoint(W / 2, 2); }, [](int W, int) { return TPoint(W / 2, 3); }},
+        {"bottom", tpBottom, [](int W, int H) { return TPoint(W / 2, H - 3); },
+         [](int W, int H) { return TPoint(W / 2, H - 4); }},
+        {"left", tpLeft, [](int, int H) { return TPoint(2, H / 2); }, [](int, int H) { return TPoint(3, H / 2); }},
+        {"right", tpRight, [](int W, int H) { return TPoint(W - 3, H / 2); },
+         [](int W, int H) { return TPoint(W - 4, H / 2); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPageControl* pc = NewPages(Form.get(), 2);
+        pc->SetTabPosition(c.Position);
+        TsCommonData data(pc, true);
+        TOwned<TkvPageControlWnd> w(CreateWnd<TkvPageControlWnd>(pc->Handle(), &data, Manager, L"", false));
+        TTabSheet* page = pc->ActivePage();
+        ASSERT_NE(page, nullptr);
+        Printed(pc->Handle());
+        TkvBGInfo own{};
+        ::SendMessageW(pc->Handle(), SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_BG_INFO), reinterpret_cast<LPARAM>(&own));
+        ASSERT_EQ(own.BgType, btFill) << "the page is filled, not copied whole";
+        ASSERT_NE(own.Bmp, nullptr);
+        // A mark in the tab control's picture where the page lies.
+        TCanvas* cv = own.Bmp->Canvas();
+        cv->Brush()->SetColor(TColor(0x0000FF));
+        cv->FillRect(page->BoundsRect());
+        TOwned<TBitmap> got = Printed(page->Handle());
+        const int pw = page->Width(), ph = page->Height();
+        const TPoint band = c.Band(pw, ph), beyond = c.Beyond(pw, ph);
+        EXPECT_EQ(Px(got.get(), band.x, band.y), TColor(0x0000FF)) << "the band";
+        EXPECT_EQ(Px(got.get(), beyond.x, beyond.y), ColorToRGB(own.Color)) << "the fill beyond it";
+        w.reset();
+        delete pc;
+    }
+}
+
 // Page controls made and freed over and over: the wrappers of their gone
 // pages go too.
 TEST_F(WrapperTest, PageControlsRecreatedKeepNoGoneWrappers)
