@@ -266,7 +266,7 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
 void TsSkinProvider::CutMDIChildCache()
 {
     TBitmap* cache = FCommonData->FCacheBmp;
-    if (Form->FormStyle() != fsMDIChild || !cache || !Alive(MDISkinProvider) || !MDISkinProvider->Form)
+    if (Form->FormStyle() != fsMDIChild || !cache || !MDISkinProvider || !MDISkinProvider->Form)
         return;
     const TRect client = MDISkinProvider->Form->ClientRect(), b = Form->BoundsRect();
     if (b.left < client.left || b.top < client.top || b.right > client.right || b.bottom > client.bottom)

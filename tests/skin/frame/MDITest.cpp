@@ -234,8 +234,8 @@ protected:
     std::vector<int> DrawnEntries(TsSkinProvider* Sp)
     {
         TBitmap* img = Image(Sp);
-        TBitmap* line = Sp->MenuLineBmp;
-        const TPoint o = Sp->FrameImageOrigin();
+        TBitmap* line = Sp->MenuLineBmp.get();
+        const TPoint o = Sp->Frame().ImageOrigin();
         RECT w;
         ::GetWindowRect(Main->Handle(), &w);
         std::vector<int> drawn;
