@@ -996,6 +996,10 @@ public:
     void SetReadOnly(bool Value);
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool Value);
+    // How far a child stands right of its parent, in pixels (the window's
+    // own measure until one is set).
+    int Indent();
+    void SetIndent(int Value);
     // A node's caption is being edited in place.
     bool IsEditing();
     TTreeNode* GetNodeAt(int X, int Y);
@@ -1062,6 +1066,7 @@ private:
     bool FReadOnly = false;
     bool FHideSelection = true;
     bool FRightClickSelect = false;
+    int FIndent = 0;  // 0: the window's own
     // The control fills or empties the window itself, or expands a node
     // after asking: the window's notifications of it raise no events.
     bool FQuiet = false;

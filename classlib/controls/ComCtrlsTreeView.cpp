@@ -468,6 +468,8 @@ void TCustomTreeView::CreateWnd()
 {
     TWinControl::CreateWnd();
     UpdateColours();
+    if (FIndent > 0)
+        SendMessageW(FHandle, TVM_SETINDENT, WPARAM(FIndent), 0);
     if (FImages)
         SendMessageW(FHandle, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(FImages->Handle()));
     TFlagScope quiet(FQuiet);
@@ -588,6 +590,20 @@ void TCustomTreeView::SetShowRoot(bool Value) { SetAndRecreate(this, FShowRoot, 
 void TCustomTreeView::SetShowButtons(bool Value) { SetAndRecreate(this, FShowButtons, Value); }
 void TCustomTreeView::SetReadOnly(bool Value) { SetAndRecreate(this, FReadOnly, Value); }
 void TCustomTreeView::SetHideSelection(bool Value) { SetAndRecreate(this, FHideSelection, Value); }
+
+int TCustomTreeView::Indent()
+{
+    if (HandleAllocated())
+        return int(SendMessageW(FHandle, TVM_GETINDENT, 0, 0));
+    return FIndent > 0 ? FIndent : 19;
+}
+
+void TCustomTreeView::SetIndent(int Value)
+{
+    FIndent = Value;
+    if (HandleAllocated() && Value > 0)
+        SendMessageW(FHandle, TVM_SETINDENT, WPARAM(Value), 0);
+}
 
 bool TCustomTreeView::IsEditing()
 {
@@ -779,6 +795,7 @@ bool TCustomTreeView::CustomDraw(const TRect& ARect, TCustomDrawStage Stage)
 KV_BEGIN_PUBLISHED(TCustomTreeView, TWinControl)
     B.Bool(L"HideSelection", &C::HideSelection, &C::SetHideSelection, true);
     B.Ref(L"Images", &C::Images, &C::SetImages);
+    B.Int(L"Indent", &C::Indent, &C::SetIndent, 19);
     B.Bool(L"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
     B.Bool(L"ShowButtons", &C::ShowButtons, &C::SetShowButtons, true);
     B.Bool(L"ShowLines", &C::ShowLines, &C::SetShowLines, true);

@@ -834,6 +834,8 @@ KV_BEGIN_PUBLISHED(TOpenDialog, TCommonDialog)
            L"ofDontAddToRecent", L"ofForceShowHidden"},
           L"TOpenOptions");
     B.Str(L"Title", &C::Title, &C::SetTitle);
+    B.Enum(L"FileEditStyle", &C::FileEditStyle, &C::SetFileEditStyle, fsEdit, {L"fsEdit", L"fsComboBox"},
+           L"TFileEditStyle");
 KV_END_PUBLISHED
 
 KV_BEGIN_PUBLISHED(TSaveDialog, TOpenDialog)

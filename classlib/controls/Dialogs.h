@@ -240,6 +240,8 @@ enum TOpenOption {
     ofDontAddToRecent, ofForceShowHidden
 };
 using TOpenOptions = TSet<TOpenOption>;
+// How the file name is typed in the dialog; it travels with the dialog.
+enum TFileEditStyle { fsEdit, fsComboBox };
 
 // The pairs of a filter "Text files|*.txt|All|*.*": description, patterns.
 // A description without patterns at the end is dropped.
@@ -273,7 +275,10 @@ public:
     void SetOptions(TOpenOptions Value) { FOptions = Value; }
     // Every chosen name (full paths), also for a single choice.
     const std::vector<UnicodeString>& Files() const { return FFiles; }
+    void SetFiles(std::vector<UnicodeString> Value) { FFiles = std::move(Value); }
     std::vector<UnicodeString>& HistoryList() { return FHistoryList; }
+    TFileEditStyle FileEditStyle() const { return FFileEditStyle; }
+    void SetFileEditStyle(TFileEditStyle Value) { FFileEditStyle = Value; }
 
     // The user selected another file in the shown dialog (FileName tells
     // which): calls OnSelectionChange.
@@ -295,6 +300,7 @@ private:
     TOpenOptions FOptions = {ofHideReadOnly, ofEnableSizing};
     std::vector<UnicodeString> FFiles;
     std::vector<UnicodeString> FHistoryList;
+    TFileEditStyle FFileEditStyle = fsEdit;
     UnicodeString FSelected;  // the selection while the dialog is shown
 
     bool ExecuteThroughSeam(bool& confirmed);

@@ -164,9 +164,13 @@ bool TsPathDialog::Execute()
 
     if (ShowModalThroughSeam(form->Form()) != mrOk)
         return false;
+    // OK on nothing that is a folder (a virtual one, or one that went while
+    // the form was open) chose nothing: the caller must not take the old
+    // Path for the choice.
     const UnicodeString chosen = form->TreePath();
-    if (!chosen.empty() && DirectoryExists(chosen))
-        FPath = chosen;
+    if (chosen.empty() || !DirectoryExists(chosen))
+        return false;
+    FPath = chosen;
     return true;
 }
 

@@ -177,8 +177,9 @@ class TsPathDialog : public TComponent {
 public:
     explicit TsPathDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
-    // True when the user pressed OK (Path changes only to a folder that
-    // exists).  Without a registered folder form it raises an Exception.
+    // True when the user pressed OK on a folder that exists, which Path
+    // then holds; otherwise false and Path unchanged.  Without a registered
+    // folder form it raises an Exception.
     bool Execute();
 
     const UnicodeString& Path() const { return FPath; }

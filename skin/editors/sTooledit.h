@@ -1,4 +1,5 @@
-// sTooledit: the skinned date edit (TsCustomDateEdit, TsDateEdit).  An edit
+// sTooledit: the skinned date edit (TsCustomDateEdit, TsDateEdit), and the
+// file and folder edits (sTooledit_Files.h).  The date edit is an edit
 // with a button whose text is a masked date in the order of the locale's
 // short date format; the button and the click key (Alt+Down) open the
 // pop-up calendar, which the edit makes at the first opening and keeps.
@@ -24,6 +25,8 @@
 #include "skin/editors/sDateUtils.h"
 #include "skin/editors/sMonthCalendar.h"
 #include "skin/editors/sPopupClndr.h"
+// The unit's file and folder edits.
+#include "skin/editors/sTooledit_Files.h"
 
 // The class-of-control codes (section "EDIT").
 constexpr int COC_TsCustomDateEdit = 137;

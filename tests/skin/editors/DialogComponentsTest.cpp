@@ -368,8 +368,9 @@ TEST_F(DialogComponents, PathDialogOpensOnThePathOrOnTheFirstNode)
     }
 }
 
-// OK stores a chosen folder that exists and reports True even when it
-// stores nothing; the create button follows sdAllowCreate.
+// OK stores a chosen folder that exists and reports True; OK on a folder
+// that does not exist, or on none, stores nothing and reports False (no
+// folder was chosen); the create button follows sdAllowCreate.
 TEST_F(DialogComponents, PathDialogStoresOnlyAFolderThatExists)
 {
     TPathFormRegistration registered(&MakePathStandIn);
@@ -381,11 +382,12 @@ TEST_F(DialogComponents, PathDialogStoresOnlyAFolderThatExists)
         UnicodeString Chosen;
         UnicodeString Stored;
         bool CreateVisible;
+        bool Result;
     };
     const TCase cases[] = {
-        {{sdAllowCreate}, dir.Path, dir.Path, true},
-        {{sdPrompt}, dir.Path + L"\\없음", L"처음", false},
-        {{sdAllowCreate, sdPerformCreate}, L"", L"처음", true},
+        {{sdAllowCreate}, dir.Path, dir.Path, true, true},
+        {{sdPrompt}, dir.Path + L"\\없음", L"처음", false, false},
+        {{sdAllowCreate, sdPerformCreate}, L"", L"처음", true, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Options.Ord());
@@ -397,7 +399,7 @@ TEST_F(DialogComponents, PathDialogStoresOnlyAFolderThatExists)
             ShownPathForm->Path = c.Chosen;
             return mrOk;
         });
-        EXPECT_TRUE(dlg->Execute());
+        EXPECT_EQ(dlg->Execute(), c.Result);
         EXPECT_EQ(dlg->Path(), c.Stored);
         EXPECT_EQ(createVisible, c.CreateVisible);
     }
