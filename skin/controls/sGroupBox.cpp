@@ -388,6 +388,8 @@ void TsGroupButton::CNCommand(TMessage& Message)
     if (FInClick || FInModifying || ComponentState().Contains(csLoading))
         return;
     FInClick = true;
+    // The group's OnClick may rebuild its items, and so free this button.
+    TControlLifeWatch alive(this);
     try {
         const WORD code = HIWORD(Message.WParam);
         if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && FGroup->CanModify(OwnIndex()))
@@ -395,9 +397,10 @@ void TsGroupButton::CNCommand(TMessage& Message)
     } catch (...) {
         // The click's exception ends here, not in the system's dispatch.
         if (Application)
-            Application->HandleException(this);
+            Application->HandleException(alive.Alive() ? this : nullptr);
     }
-    FInClick = false;
+    if (alive.Alive())
+        FInClick = false;
 }
 
 void TsGroupButton::KeyDown(WORD& Key, TShiftState Shift)

@@ -5,6 +5,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/core/kvWndMethodHook.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sVclUtils.h"
@@ -474,6 +475,50 @@ void TsDragBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 void TsDragBar::FormActivated(bool Active)
 {
     SetColor(Active ? clActiveCaption : clInactiveCaption);
+}
+
+TsDragBar::~TsDragBar() { TkvWndMethodHook::Release(FFormHook); }
+
+void TsDragBar::SetParent(TWinControl* AParent)
+{
+    TsPanel::SetParent(AParent);
+    WatchForm();
+}
+
+void TsDragBar::CreateWnd()
+{
+    TsPanel::CreateWnd();
+    // A bar placed on a panel before the panel reached its form.
+    WatchForm();
+}
+
+// A child window never gets WM_ACTIVATEAPP, so the bar hears its top-level
+// form's own activation: the CM_ACTIVATE and CM_DEACTIVATE the form performs
+// on itself (WM_ACTIVATE, a modal loop), through the form's WindowProc.  That
+// leaves the class library's forms alone.  A shown form gives its state at
+// once; a hidden one is activated when it shows.
+void TsDragBar::WatchForm()
+{
+    TCustomForm* form = ComponentState().Contains(csDestroying) || ComponentState().Contains(csDesigning)
+                            ? nullptr
+                            : GetParentForm(this, true);
+    if (FFormHook && FFormHook->Control() == form)
+        return;
+    TkvWndMethodHook::Release(FFormHook);
+    if (!form)
+        return;
+    FFormHook = new TkvWndMethodHook(form, Bind(this, &TsDragBar::FormWndProc));
+    if (form->Visible())
+        FormActivated(form->Active());
+}
+
+void TsDragBar::FormWndProc(TMessage& Message)
+{
+    if (Message.Msg == CM_ACTIVATE || Message.Msg == CM_DEACTIVATE)
+        FormActivated(Message.Msg == CM_ACTIVATE);
+    // Nothing of the bar is touched after this: the form's message may free it.
+    const TWndMethod old = FFormHook->Old();
+    old(Message);
 }
 
 void TsDragBar::WndProc(TMessage& Message)

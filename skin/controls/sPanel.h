@@ -87,16 +87,21 @@ private:
     void PaintCached(HDC DC);
 };
 
+class TkvWndMethodHook;
+
 // A title bar that drags its form: made from a form resource it drags the
 // form it lies on; made in code it drags DraggedControl once that is set.
+// Its colour follows the activation of the top-level form it lies on.
 class TsDragBar : public TsPanel {
     KV_CLASS(TsDragBar)
     KV_PUBLISHED
 public:
     explicit TsDragBar(TComponent* AOwner);
+    ~TsDragBar() override;
     void ReadState(TReader* Reader) override;
     void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void SetParent(TWinControl* AParent) override;
 
     TControl* DraggedControl() const { return FDraggedControl; }
     void SetDraggedControl(TControl* Value);
@@ -105,9 +110,14 @@ public:
 
 protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CreateWnd() override;
 
 private:
+    void WatchForm();
+    void FormWndProc(TMessage& Message);
+
     TControl* FDraggedControl = nullptr;  // not owned; cleared by its free notification
+    TkvWndMethodHook* FFormHook = nullptr;  // on its form's WindowProc; released with the bar
 };
 
 class TsContainer : public TsPanel {

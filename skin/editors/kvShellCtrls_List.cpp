@@ -1,6 +1,7 @@
 // TkvCustomShellListView: one shell folder's items in a skinned list view in
 // virtual mode, with the folder's detail columns.
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 #include "classlib/rtl/FileUtils.h"
@@ -273,19 +274,21 @@ void TkvCustomShellListView::Populate()
     try {
         ClearItems();
         std::vector<bool> isFolder;
-        std::vector<TkvShellFolder*> found = EnumerateFolder(FRootFolder, FObjectTypes, FMask, &isFolder);
+        // Owned here until taken: an OnAddFolder that raises leaves the rest.
+        const std::vector<TkvShellFolder*> listed = EnumerateFolder(FRootFolder, FObjectTypes, FMask, &isFolder);
+        std::vector<std::unique_ptr<TkvShellFolder>> found(listed.begin(), listed.end());
         std::vector<bool> kinds;
         FFolders.reserve(found.size());
         kinds.reserve(found.size());
         for (size_t i = 0; i < found.size(); ++i) {
             bool canAdd = true;
             if (OnAddFolder)
-                OnAddFolder(this, found[i], canAdd);
+                OnAddFolder(this, found[i].get(), canAdd);
             if (canAdd) {
-                FFolders.push_back(found[i]);
+                FFolders.push_back(found[i].release());  // room reserved: no throw
                 kinds.push_back(isFolder[i]);
             } else {
-                delete found[i];
+                found[i].reset();
             }
         }
         if (FSorted)

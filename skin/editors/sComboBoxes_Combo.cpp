@@ -337,6 +337,9 @@ void TsCommonCombo::GuardedComboWndProc(TMessage& Message, HWND ComboWnd, TSubcl
 
 void TsCommonCombo::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWindow& ComboProc)
 {
+    // The key events may free the control, and ComboProc (its child's
+    // subclass) with it.
+    TControlLifeWatch alive(this);
     switch (Message.Msg) {
     case WM_SETFOCUS:
         if (TCustomForm* form = GetParentForm(this); form && !form->SetFocusedControl(this))
@@ -360,16 +363,16 @@ void TsCommonCombo::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWi
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (ComboWnd != FListHandle && DoKeyDown(Message))
+        if (ComboWnd != FListHandle && (DoKeyDown(Message) || !alive.Alive()))
             return;
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (DoKeyUp(Message))
+        if (DoKeyUp(Message) || !alive.Alive())
             return;
         break;
     case WM_CHAR:
-        if (DoKeyPress(Message))
+        if (DoKeyPress(Message) || !alive.Alive())
             return;
         if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && DroppedDown()) {
             SetDroppedDown(false);
@@ -398,7 +401,6 @@ void TsCommonCombo::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWi
     default:
         break;
     }
-    TControlLifeWatch alive(this);
     ComboProc.CallPrevious(Message);
     if (alive.Alive() && Message.Msg == WM_LBUTTONDBLCLK && FControlStyle.Contains(csDoubleClicks))
         DblClick();

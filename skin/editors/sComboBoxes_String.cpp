@@ -382,8 +382,10 @@ void TsCommonComboBox::CNDrawItem(TMessage& Message)
 
 void TsCommonComboBox::KeyPress(wchar_t& Key)
 {
+    // OnKeyPress (and OnDropDown below) may free the control.
+    TControlLifeWatch alive(this);
     TsCommonCombo::KeyPress(Key);
-    if (!FAutoComplete || Key == 0 || !HandleAllocated())
+    if (!alive.Alive() || !FAutoComplete || Key == 0 || !HandleAllocated())
         return;
     if (HasEdit()) {
         FFilter = Text();
@@ -401,7 +403,6 @@ void TsCommonComboBox::KeyPress(wchar_t& Key)
             SetDroppedDown(false);
         return;
     case VK_BACK: {
-        TControlLifeWatch alive(this);
         BackSpace();
         Key = 0;
         if (alive.Alive())
@@ -411,8 +412,11 @@ void TsCommonComboBox::KeyPress(wchar_t& Key)
     default:
         break;
     }
-    if (FAutoDropDown && !DroppedDown())
+    if (FAutoDropDown && !DroppedDown()) {
         SetDroppedDown(true);
+        if (!alive.Alive())
+            return;
+    }
     DWORD start = 0, end = 0;
     EditSel(Handle(), start, end);
     const UnicodeString candidate =

@@ -16,6 +16,7 @@
 #include "skin/controls/sGroupBox.h"
 #include "skin/controls/sPanel.h"
 #include "skin/core/sMessages.h"
+#include "support/HeapWatch.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;
@@ -45,7 +46,15 @@ struct TGroupLog : TObject {
     std::vector<int> Clicks;  // ItemIndex at each click of the group
     int Refused = -1;         // the index OnChanging refuses
     std::vector<int> Asked;
-    void Click(TObject*) { Clicks.push_back(Group->ItemIndex()); }
+    bool Rebuild = false;  // the click puts new items in (every button is made anew)
+    void Click(TObject*)
+    {
+        Clicks.push_back(Group->ItemIndex());
+        if (Rebuild) {
+            Group->Items()->Clear();
+            Group->Items()->Add(L"새 항목");
+        }
+    }
     void Changing(TObject*, int NewIndex, bool& Allow)
     {
         Asked.push_back(NewIndex);
@@ -347,6 +356,30 @@ TEST_F(GroupBoxes, ARefusingOnChangingKeepsTheOldButtonForClicksSpaceAndArrows)
     ::SendMessageW(b3->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
     EXPECT_EQ(g->ItemIndex(), 3);
     EXPECT_EQ(log.Clicks, std::vector<int>{3});
+}
+
+// Without a skin the system's button reports the click (BN_CLICKED); an
+// OnClick that rebuilds the items frees the clicked button inside its own
+// command, which then must not write to it.
+TEST_F(GroupBoxes, AClickWhoseHandlerRebuildsTheItemsLeavesTheFreedButtonAlone)
+{
+    Manager->SetActive(false);
+    TGroupLog log;
+    auto* g = NewRadioGroup(log, 3, 1);
+    log.Rebuild = true;
+    TsGroupButton* b1 = g->Buttons(1);
+    HWND wnd = b1->Handle();
+    {
+        TFreedMemoryWatch freed;
+        ::SendMessageW(g->Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(wnd), BN_CLICKED), LPARAM(wnd));
+        EXPECT_GT(freed.Held(), 0u);
+        EXPECT_EQ(freed.Writes(), 0u) << "written to after it was freed";
+    }
+    EXPECT_EQ(log.Clicks, std::vector<int>{1});
+    EXPECT_FALSE(::IsWindow(wnd));
+    ASSERT_EQ(g->ButtonCount(), 1);
+    EXPECT_EQ(g->Buttons(0)->Caption(), UnicodeString(L"새 항목"));
+    Manager->SetActive(true);
 }
 
 TEST_F(GroupBoxes, RightToLeftButtonsStayInTheirColumnsWithTheGlyphAtTheRight)

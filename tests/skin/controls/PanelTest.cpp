@@ -275,6 +275,57 @@ TEST_F(Panels, ChainRepaintsOnlyWhenSomethingBehindChanged)
     EXPECT_GT(rebuilds.N, first);
 }
 
+// A child window gets no WM_ACTIVATEAPP: the bar takes its colour from its
+// top-level form's activation, also when it reached the form on a panel,
+// and from its new form when it moves.
+TEST_F(Panels, TheDragBarsColourFollowsItsFormsActivation)
+{
+    const TWndMethod formProc = Form->WindowProc;
+    Form->Show();
+    TsPanel* holder = New<TsPanel>(Form.get());
+    TsDragBar* bar = New<TsDragBar>(Form.get());
+    bar->SetParent(holder);  // not on a form yet
+    holder->SetParent(Form.get());
+    bar->HandleNeeded();
+    TOwned<TForm> other(TForm::CreateNew(Application));
+    other->SetBounds(330, 0, 200, 100);
+    other->Show();
+    const TWndMethod otherProc = other->WindowProc;
+    auto activate = [](TForm* F) {
+        ::SetForegroundWindow(F->Handle());
+        ::SetActiveWindow(F->Handle());
+    };
+    const std::pair<TForm*, TColor> steps[] = {
+        {Form.get(), clActiveCaption}, {other.get(), clInactiveCaption}, {Form.get(), clActiveCaption}};
+    for (auto [form, colour] : steps) {
+        activate(form);
+        ASSERT_TRUE(form->Active());
+        EXPECT_EQ(bar->Color(), colour) << (form == Form.get() ? "its form" : "the other form") << " active";
+    }
+    // Unskinned, the panel shows the colour.
+    Manager->SetActive(false);
+    activate(other.get());
+    auto b = Painted();
+    const TPoint centre = Form->ScreenToClient(bar->ClientToScreen(TPoint(bar->Width() / 2, bar->Height() / 2)));
+    EXPECT_EQ(Px(b.get(), centre.x, centre.y), ColorToRGB(clInactiveCaption));
+    Manager->SetActive(true);
+
+    // Moved to the active form, the bar takes that form's state at once.
+    bar->SetParent(other.get());
+    EXPECT_EQ(bar->Color(), clActiveCaption);
+    activate(Form.get());
+    EXPECT_EQ(bar->Color(), clInactiveCaption);
+    EXPECT_TRUE(Form->WindowProc == formProc) << "the old form is left alone";
+    // The bar goes before its form, and another with its form.
+    FreeAndNil(bar);
+    EXPECT_TRUE(other->WindowProc == otherProc);
+    auto* last = New<TsDragBar>(other.get());
+    last->SetParent(other.get());
+    other.reset();
+    activate(Form.get());
+    EXPECT_TRUE(Form->Active());
+}
+
 TEST_F(Panels, DragBarDragsItsFormWithTheLeftButtonOnly)
 {
     TsDragBar* bar = New<TsDragBar>(Form.get());

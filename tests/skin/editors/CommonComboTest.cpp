@@ -12,12 +12,15 @@
 
 #include "skin/controls/ControlsFixture.h"
 #include "tests/support/FakeInput.h"
+#include "tests/support/HeapWatch.h"
 #include "tests/support/ResourceCount.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/core/sMessages.h"
+#include "skin/controls/sPanel.h"
 #include "skin/editors/sComboBoxes.h"
+#include "skin/editors/sComboBoxes_Color.h"
 #include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils.h"
 #include "skin/wrappers/kvSBUtils_Combo.h"
@@ -77,6 +80,18 @@ struct TEvents : TObject {
     void DblClick(TObject*) { Log.push_back(L"dblclick"); }
     void Failed(TObject*, Exception* E) { Log.push_back(L"handled: " + E->Message()); }
     void Draw(TWinControl*, int Index, TRect, TOwnerDrawState) { Log.push_back(L"draw " + IntToStr(Index)); }
+};
+
+// An OnKeyPress that frees the panel holding the combo on Enter.
+struct TFreeOnEnter : TObject {
+    TsPanel* Container = nullptr;
+    int Keys = 0;
+    void KeyPress(TObject*, wchar_t& Key)
+    {
+        ++Keys;
+        if (Key == VK_RETURN)
+            FreeAndNil(Container);
+    }
 };
 
 class Combos : public ControlsTest {
@@ -308,6 +323,46 @@ TEST_F(Combos, ReadOnlyRefusesTypingAndTheDropDownButTakesTheFocusAndDoubleClick
     c->SetReadOnly(false);
     ::SendMessageW(c->EditHandle(), WM_CHAR, L'!', 1);
     EXPECT_NE(c->Text(), L"fixed");
+}
+
+// Enter in the field of an editable image combo, or in a colour box, whose
+// OnKeyPress frees the panel the combo lies on: nothing of the combo (or of
+// its field's subclass) is touched once the handler returns.
+TEST_F(Combos, AKeyWhoseHandlerFreesTheComboEndsThere)
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "image combo, field" : "colour box");
+        TFreeOnEnter ev;
+        ev.Container = New<TsPanel>(Form.get());
+        ev.Container->SetParent(Form.get());
+        ev.Container->SetBounds(0, 0, 200, 60);
+        TsCommonComboBox* c = nullptr;
+        if (kind == 0) {
+            auto* ex = New<TsComboBoxEx>(ev.Container);
+            ex->SetStyle(csDropDown);
+            ex->ItemsEx()->AddItem(L"하나", -1, -1, -1, 0, nullptr);
+            c = ex;
+        } else {
+            c = New<TsColorBox>(ev.Container);
+        }
+        c->SetParent(ev.Container);
+        c->SetBounds(10, 10, 150, 22);
+        c->HandleNeeded();
+        c->OnKeyPress = Bind(&ev, &TFreeOnEnter::KeyPress);
+        HWND target = kind == 0 ? c->EditHandle() : c->Handle();
+        ASSERT_NE(target, nullptr);
+        ::SendMessageW(target, WM_CHAR, L'a', 1);
+        EXPECT_EQ(ev.Keys, 1);
+        {
+            TFreedMemoryWatch freed;
+            ::SendMessageW(target, WM_CHAR, VK_RETURN, 1);
+            EXPECT_GT(freed.Held(), 0u);
+            EXPECT_EQ(freed.Writes(), 0u) << "written to after it was freed";
+        }
+        EXPECT_EQ(ev.Keys, 2);
+        EXPECT_EQ(ev.Container, nullptr);
+        EXPECT_FALSE(::IsWindow(target));
+    }
 }
 
 TEST_F(Combos, TheSkinnedPictureIsTheSectionWithTheSkinsButton)

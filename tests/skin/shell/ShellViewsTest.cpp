@@ -17,6 +17,7 @@
 #include "classlib/rtl/TempDir.h"
 #include "skin/controls/ControlsFixture.h"
 #include "skin/editors/kvShellCtrls.h"
+#include "support/HeapWatch.h"
 #include "support/KernelHandleCount.h"
 #include "support/ResourceCount.h"
 
@@ -110,6 +111,17 @@ struct TChooseVerb {
                 chosen = id;
         }
         return chosen;
+    }
+};
+
+// An OnAddFolder that fails on the item numbered FailAt (from 1).
+struct TFailingAdd : TObject {
+    int FailAt = 0;
+    int Asked = 0;
+    void Add(TObject*, TkvShellFolder*, bool&)
+    {
+        if (++Asked == FailAt)
+            throw Exception(L"add failed");
     }
 };
 
@@ -321,6 +333,32 @@ TEST_F(ShellViews, TheListShowsDetailsInVirtualModeFoldersFirst)
     dlg->SelectItem(0);
     dlg->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
     EXPECT_EQ(dlg->RootFolder()->PathName(), Dir.Path());
+}
+
+// The exception of an OnAddFolder handler reaches the caller, and the items
+// listed after the failing one are freed with those before it.
+TEST_F(ShellViews, AFailingAddFolderHandlerLeavesNoItemBehind)
+{
+    auto* list = Place<TsShellListView>(TRect(0, 0, 500, 300), Dir.Path());
+    ASSERT_EQ(list->FolderCount(), 6);
+    TFailingAdd add;
+    add.FailAt = 3;
+    list->OnAddFolder = Bind(&add, &TFailingAdd::Add);
+    auto failedRound = [&] {
+        add.Asked = 0;
+        EXPECT_THROW(list->Populate(), Exception);
+        EXPECT_EQ(add.Asked, 3);
+    };
+    failedRound();
+    list->OnAddFolder = {};
+    list->Populate();
+    const long before = LiveAllocations();
+    list->OnAddFolder = Bind(&add, &TFailingAdd::Add);
+    failedRound();
+    list->OnAddFolder = {};
+    list->Populate();
+    EXPECT_EQ(list->FolderCount(), 6);
+    EXPECT_EQ(LiveAllocations(), before);
 }
 
 TEST_F(ShellViews, LinkedViewsFollowOneAnother)

@@ -1,0 +1,35 @@
+// What the program's own allocations (operator new and delete) do, for tests
+// of lifetimes that no GDI or USER count can see:
+// - LiveAllocations(): the blocks operator new made that are not freed yet.
+//   Compare two counts around work that must free what it makes (warm any
+//   cache up first), as with the resource count.
+// - TFreedMemoryWatch: while one lives, every block operator delete frees is
+//   filled with 0xDD bytes and held back instead of going back to the heap,
+//   so nothing new is put where a freed object was.  Writes() counts the held
+//   blocks whose fill changed: something wrote through a pointer to an object
+//   already freed.  A read through such a pointer finds the fill instead of
+//   the old object, so a call through it fails loudly instead of passing.
+//   The held blocks are freed when the watch goes.
+//
+// The tests' support library replaces the global operator new and delete for
+// this (with malloc and free underneath, as the runtime's own use).
+#pragma once
+
+#include <cstddef>
+
+long LiveAllocations();
+
+class TFreedMemoryWatch {
+public:
+    TFreedMemoryWatch();  // one at a time
+    ~TFreedMemoryWatch();
+    TFreedMemoryWatch(const TFreedMemoryWatch&) = delete;
+    TFreedMemoryWatch& operator=(const TFreedMemoryWatch&) = delete;
+
+    // Blocks freed since the watch began (beyond its capacity they go back
+    // to the heap unwatched; Overflowed() says whether that happened).
+    std::size_t Held() const;
+    bool Overflowed() const;
+    // Held blocks written to after they were freed.
+    std::size_t Writes() const;
+};
