@@ -3,7 +3,7 @@
 // requests the window receives.  Cursor and timers are steered by the test.
 #include <gtest/gtest.h>
 
-#include "FreedMemoryFill.h"
+#include "support/HeapWatch.h"
 #include "ScrollFixture.h"
 
 using namespace wraptest;
@@ -378,9 +378,9 @@ LRESULT CALLBACK SelfDestroying(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam
 
 TEST_F(ScrollTest, WindowDestroyedByTheFirstRequestOfAPressEndsThePress)
 {
-    // What the window frees on the request (the bars) is overwritten at once:
-    // a read of it afterwards faults.
-    TFreedMemoryFill fill;
+    // What the window frees on the request (the bars) is overwritten at once
+    // and held back: a read of it afterwards faults, a write is counted.
+    TFreedMemoryWatch watch;
     for (const char* where : {"arrow", "page area"}) {
         SCOPED_TRACE(where);
         Make();
@@ -401,6 +401,7 @@ TEST_F(ScrollTest, WindowDestroyedByTheFirstRequestOfAPressEndsThePress)
         W = nullptr;
         T.reset();
     }
+    EXPECT_EQ(watch.Writes(), 0u) << "nothing written to a freed block";
 }
 
 TEST_F(ScrollTest, SwallowedAndPassedMessages)
