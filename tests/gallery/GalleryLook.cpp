@@ -104,6 +104,20 @@ uint32_t TPhoto::At(int X, int Y) const
     return FPixels[size_t(Y - FArea.top) * size_t(FArea.Width()) + size_t(X - FArea.left)];
 }
 
+TPhoto TPhoto::Part(const TRect& Area) const
+{
+    TPhoto p;
+    p.FArea = TRect(std::max(Area.left, FArea.left), std::max(Area.top, FArea.top), std::min(Area.right, FArea.right),
+                    std::min(Area.bottom, FArea.bottom));
+    if (p.FArea.IsEmpty())
+        return TPhoto();
+    p.FPixels.reserve(size_t(p.FArea.Width()) * size_t(p.FArea.Height()));
+    for (int y = p.FArea.top; y < p.FArea.bottom; ++y)
+        for (int x = p.FArea.left; x < p.FArea.right; ++x)
+            p.FPixels.push_back(At(x, y));
+    return p;
+}
+
 bool TPhoto::Save(const std::string& Name) const
 {
     if (FArea.IsEmpty())

@@ -22,6 +22,8 @@ public:
     static TPhoto OfScreen(const TRect& Area);
     const TRect& Area() const { return FArea; }
     uint32_t At(int X, int Y) const;  // screen coordinates; 0 outside
+    // The pixels of this photo within Area (screen coordinates), as a photo of its own.
+    TPhoto Part(const TRect& Area) const;
     // Writes KV_ARTIFACTS/<Name>.png.
     bool Save(const std::string& Name) const;
 
