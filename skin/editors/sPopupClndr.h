@@ -43,7 +43,7 @@ using TCloseUpEvent = TMethod<void(TObject* Sender, bool Accept)>;
 // What SetValue takes: no value (Null or Empty), a date, or a date's text.
 using TsCalendarValue = std::variant<std::monostate, TDateTime, UnicodeString>;
 
-class TsPopupCalendar : public TForm {
+class TsPopupCalendar : public TForm, public TsCalendarPopupHost {
     KV_CLASS(TsPopupCalendar)
     KV_PUBLISHED
 public:
@@ -86,6 +86,12 @@ public:
 
     void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // TsCalendarPopupHost: open while visible; a picked day is offered as a
+    // click on the calendar is; the edit's control.
+    bool PopupOpen() override { return Visible(); }
+    void DayPicked(TObject* Sender) override { CalendarClick(Sender); }
+    TWinControl* PopupEditor() override { return FEditor ? FEditor->EditorControl() : nullptr; }
 
 protected:
     void Loaded() override;
