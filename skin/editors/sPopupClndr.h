@@ -16,6 +16,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
+#include "skin/editors/sFormParts.h"
 #include "skin/editors/sMonthCalendar.h"
 
 class TsCommonData;
@@ -106,13 +107,15 @@ private:
     // A visible, enabled edit takes the focus, its text selected with AutoSelect.
     void FocusEditor();
     // The window region without the transparent corners of the calendar's
-    // border (none without a skin); Redraw as SetWindowRgn's.
+    // border (the whole window without a skin), cut when the skin or the
+    // size changed; Redraw as SetWindowRgn's.
     void ApplyRegion(bool Redraw);
     TsSkinManager* ActiveManager();
 
     TsCalendarEditor* FEditor = nullptr;
     TComponent* FEditorComponent = nullptr;   // its control, watched for its freeing
     bool FFourDigitYear = false;
+    TsPopupRegion FRegion;
 };
 
 // Registers the pop-up's classes with the form reader (also done when the
