@@ -2,8 +2,9 @@
 // family (string combo, colour box) and the skinned combo box alike: the
 // section, the skin messages of the own manager (colours back on removal,
 // the section's on a refresh) and another's left alone, the parent's
-// update ending, and read-only: one table of the messages refused and
-// passed on the control and on its edit part, and Tab leaving the control.
+// update ending, read-only (one table of the messages refused and passed
+// on the control and on its edit part, Tab leaving the control, no undo),
+// and nothing left allocated once a combo is freed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,12 +15,14 @@
 
 #include "skin/controls/ControlsFixture.h"
 #include "classlib/controls/StdCtrls.h"
+#include "skin/controls/sBoundLabel.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/editors/sComboBox.h"
 #include "skin/editors/sComboBoxes.h"
 #include "skin/editors/sComboBoxes_Color.h"
+#include "tests/support/HeapWatch.h"
 
 using namespace ctltest;
 
@@ -203,5 +206,42 @@ TEST_F(ComboFrame, ReadOnlyUndoesNothing)
         ::SendMessageW(edit, WM_SYSKEYDOWN, VK_BACK, LPARAM(KF_ALTDOWN) << 16 | 0x2000 | 1);
         ::SendMessageW(edit, WM_UNDO, 0, 0);
         EXPECT_EQ(c->Text(), L"ab");
+    }
+}
+
+// Made, painted, focused and freed, every combo gives back all it
+// allocated: the skin data and bound label the frame holds included.
+TEST_F(ComboFrame, AFreedComboLeavesNoAllocationBehind)
+{
+    auto once = [&](int Kind) {
+        TWinControl* c = nullptr;
+        switch (Kind) {
+        case 0: c = Place<TsCommonComboBox>(10); break;
+        case 1: c = Place<TsColorBox>(10); break;
+        case 2: c = Place<TsComboBox>(10); break;
+        default: {
+            auto* e = New<TsComboBoxEx>(Form.get());
+            e->SetParent(Form.get());
+            e->ItemsEx()->AddItem(L"하나", -1, -1, -1, 0, nullptr);
+            e->HandleNeeded();
+            c = e;
+            break;
+        }
+        }
+        dynamic_cast<TsComboFrameHost*>(c)->BoundLabel()->SetText(L"라벨");
+        TBitmap b(c->Width(), c->Height(), pf24bit);
+        c->Perform(WM_PRINT, WPARAM(b.Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT);
+        c->SetFocus();
+        Form->SetFocus();
+        delete c;
+    };
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        for (int i = 0; i < 3; ++i)
+            once(kind);   // warms caches up
+        const long before = LiveAllocations();
+        for (int i = 0; i < 10; ++i)
+            once(kind);
+        EXPECT_EQ(LiveAllocations(), before);
     }
 }
