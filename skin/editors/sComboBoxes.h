@@ -1,7 +1,8 @@
 // sComboBoxes: the library's own combo-box family, written on the class
 // library's windowed control around a native "COMBOBOX" window.
 //
-//   TsCustomListControl   a list control that owns its skin data and bound label
+//   TsCustomListControl   a list control on the combo boxes' frame
+//                         (sComboFrame: skin data, bound label, read-only)
 //   TsCommonCombo         the native combo: its edit and list children
 //                         subclassed, the dropped list sized, notifications
 //                         turned into events, the skinned drop-down button
@@ -9,8 +10,8 @@
 //                         the items, kept by the native window (or, while
 //                         there is none, in a list that waits for it)
 //   TsCommonComboBox      the string combo: styles, sorting, letter case,
-//                         type-ahead, owner drawing, read-only, and the
-//                         skinned picture of the whole control
+//                         type-ahead, owner drawing, and the skinned
+//                         picture of the whole control
 //
 // The pickers (colour box, image combo, shell combo) descend from
 // TsCommonComboBox and draw their items in DrawSkinItem and DrawItem.
