@@ -545,35 +545,27 @@ void TsCalcForm::UpdateRegion()
     if (!HandleAllocated())
         return;
     TsSkinManager* m = RegionManager();
-    TRgnKey key;
+    TsPopupRegion::TKey key;
     if (m && FMainPanel && FMainPanel->SkinData()) {
         const UnicodeString section = FMainPanel->SkinData()->SkinSection();
         const int index = m->GetSkinIndex(section);
-        key.Mask = m->IsValidSkinIndex(index) ? m->GetMaskIndex(index, section, s_BordersMask) : -1;
-        key.Manager = m;
-        key.Width = Width();
-        key.Height = Height();
+        const int mask = m->IsValidSkinIndex(index) ? m->GetMaskIndex(index, section, s_BordersMask) : -1;
+        key = {m, mask, Width(), Height()};
     }
-    // Cut once per change of size or skin, not at every frame paint.
-    if (key == FRgnKey)
-        return;
-    FRgnKey = key;
-    if (!key.Manager) {
+    if (!key.Manager)
         FArOR.clear();
-        ::SetWindowRgn(Handle(), nullptr, FALSE);
-        return;
-    }
-    FillArOR(m, key.Mask);
-    HRGN rgn = GetRgnFromArOR();
-    // The window owns the region once it took it.
-    if (!::SetWindowRgn(Handle(), rgn, FALSE))
-        ::DeleteObject(rgn);
+    // Cut once per change of size or skin, not at every frame paint.
+    FRegion.Update(Handle(), key, false, [&] {
+        FillArOR(m, key.Mask);
+        return GetRgnFromArOR();
+    });
 }
 
 void TsCalcForm::WndProc(TMessage& Message)
 {
     if (PopupSkipsErase(Message))
         return;
+    FRegion.Heard(Message);
     if (Message.Msg == WM_NCPAINT)
         UpdateRegion();
     TForm::WndProc(Message);
