@@ -146,6 +146,10 @@ public:
     void RepaintMenuItem(TMenuItem* Item, const TRect& R, TOwnerDrawState State);
     UnicodeString TitleSkinSection() const;
     int TitleSkinIndex();
+    // The section the menu line is painted with and its captions take their
+    // colours from: MenuLineSkin when the skin has it, else "MENULINE"; -1
+    // when the skin has neither.
+    int MenuLineSkinIndex();
     // The design-time entry; nothing at run time.
     void DsgnWndProc(TMessage& Message) override { (void)Message; }
 
@@ -598,6 +602,9 @@ bool HaveBorder(TsSkinProvider* Provider);
 bool InAnimation(TsSkinProvider* Provider);
 bool BigButtons(TsSkinProvider* Provider);
 bool IsBorderUnchanged(int MaskIndex, TsSkinManager* Manager);
+// The menu line's colour in a skin without a section for it: the main
+// menu's, else the skin's global colour.
+TColor MenuLineFallbackColor(TsSkinManager* Sm);
 // The size grip into a device context of image coordinates.
 void PaintGrip(HDC DC, TsSkinProvider* Provider);
 // The skin's "CAPTION" frame (section CaptionIndex) around a caption's text
