@@ -602,9 +602,6 @@ bool HaveBorder(TsSkinProvider* Provider);
 bool InAnimation(TsSkinProvider* Provider);
 bool BigButtons(TsSkinProvider* Provider);
 bool IsBorderUnchanged(int MaskIndex, TsSkinManager* Manager);
-// The menu line's colour in a skin without a section for it: the main
-// menu's, else the skin's global colour.
-TColor MenuLineFallbackColor(TsSkinManager* Sm);
 // The size grip into a device context of image coordinates.
 void PaintGrip(HDC DC, TsSkinProvider* Provider);
 // The skin's "CAPTION" frame (section CaptionIndex) around a caption's text

@@ -53,6 +53,14 @@ void DrawIcon(HDC DC, int X, int Y, HICON Icon, int W, int H)
         ::DrawIconEx(DC, X, Y, Icon, W, H, 0, nullptr, DI_NORMAL);
 }
 
+// The menu line's colour in a skin without a section for it: the main
+// menu's, else the skin's global colour.
+TColor MenuLineFallbackColor(TsSkinManager* Sm)
+{
+    const int menu = Sm->GetSkinIndex(s_MainMenu);
+    return Sm->IsValidSkinIndex(menu) ? ColorToRGB(Sm->gd[std::size_t(menu)].Color) : Sm->GetGlobalColor();
+}
+
 } // namespace
 
 TBitmap* TsSkinProvider::PrepareImage(const TsFrameMetrics& M)
@@ -290,12 +298,6 @@ int TsSkinProvider::MenuLineSkinIndex()
     }
     const int line = sm->GetSkinIndex(s_MenuLine);
     return sm->IsValidSkinIndex(line) ? line : -1;
-}
-
-TColor MenuLineFallbackColor(TsSkinManager* Sm)
-{
-    const int menu = Sm->GetSkinIndex(s_MainMenu);
-    return Sm->IsValidSkinIndex(menu) ? ColorToRGB(Sm->gd[std::size_t(menu)].Color) : Sm->GetGlobalColor();
 }
 
 // The menu line's section and the items of the main menu (with a
