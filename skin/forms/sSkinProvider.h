@@ -146,6 +146,10 @@ public:
     void RepaintMenuItem(TMenuItem* Item, const TRect& R, TOwnerDrawState State);
     UnicodeString TitleSkinSection() const;
     int TitleSkinIndex();
+    // The section the menu line is painted with and its captions take their
+    // colours from: MenuLineSkin when the skin has it, else "MENULINE"; -1
+    // when the skin has neither.
+    int MenuLineSkinIndex();
     // The design-time entry; nothing at run time.
     void DsgnWndProc(TMessage& Message) override { (void)Message; }
 
