@@ -296,7 +296,9 @@ enum TkvTimePortion { tvHours, tvMinutes, tvSeconds };
 // buttons and the arrow keys step the field under the caret, carrying from
 // seconds to minutes to hours and round midnight; typed digits replace the
 // highlighted one and move on, checked against the field (hours up to 23,
-// minutes and seconds up to 59).  Always a 24-hour clock.
+// minutes and seconds up to 59).  With Use12Hour the hour field steps round
+// 12 instead of 24; the clock shows no half of the day, so the value is the
+// time the text shows.
 class TsTimePicker : public TsBaseSpinEdit {
     KV_CLASS(TsTimePicker)
     KV_PUBLISHED
@@ -312,6 +314,8 @@ public:
     void SetDoBeep(bool Value) { FDoBeep = Value; }
     bool ShowSeconds() const { return FShowSeconds; }
     void SetShowSeconds(bool Value);
+    bool Use12Hour() const { return FUse12Hour; }
+    void SetUse12Hour(bool Value);
 
     // The field under the caret.
     TkvTimePortion Portion();
@@ -324,8 +328,8 @@ public:
     void UpClick(TObject* Sender) override;
     void DownClick(TObject* Sender) override;
 
-    // Hours of the clock: the hour field wraps round it.
-    static constexpr int MaxHour = 24;
+    // Hours of the clock: the hour field wraps round it (12 with Use12Hour).
+    int MaxHour = 24;
 
 protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
@@ -354,5 +358,8 @@ private:
     int fSec = 0;
     bool FDoBeep = false;
     bool FShowSeconds = true;
+    bool FUse12Hour = false;
     int FPos = 1;
+    // Fields set while the picker was read, written to the text once loaded.
+    bool FPendingFields = false;
 };

@@ -33,6 +33,11 @@ TsTimePicker::TsTimePicker(TComponent* AOwner) : TsBaseSpinEdit(AOwner)
 void TsTimePicker::Loaded()
 {
     TsBaseSpinEdit::Loaded();
+    // A value (or a format) read from the form resource is shown now.
+    if (FPendingFields) {
+        FPendingFields = false;
+        WriteFields();
+    }
     if (Text().empty())
         SetText(EmptyText());
     if (AllSelected())
@@ -71,7 +76,9 @@ void TsTimePicker::WriteFields()
     UnicodeString t = TwoDigits(fHour) + L":" + TwoDigits(fMin);
     if (FShowSeconds)
         t += L":" + TwoDigits(fSec);
-    if (!ComponentState().Contains(csLoading))
+    if (ComponentState().Contains(csLoading))
+        FPendingFields = true;
+    else
         SetText(t);
 }
 
@@ -98,6 +105,13 @@ void TsTimePicker::SetShowSeconds(bool Value)
 
 // ---------------------------------------------------------------------------
 // Stepping
+
+// The text keeps the hour it shows; only the steps change.
+void TsTimePicker::SetUse12Hour(bool Value)
+{
+    FUse12Hour = Value;
+    MaxHour = Value ? 12 : 24;
+}
 
 void TsTimePicker::SetHour(int H)
 {
@@ -370,4 +384,5 @@ KV_BEGIN_PUBLISHED(TsTimePicker, TsBaseSpinEdit)
     B.Float(L"Value", &C::Value, &C::SetValue);
     B.Bool(L"DoBeep", &C::DoBeep, &C::SetDoBeep, false);
     B.Bool(L"ShowSeconds", &C::ShowSeconds, &C::SetShowSeconds, true);
+    B.Bool(L"Use12Hour", &C::Use12Hour, &C::SetUse12Hour, false);
 KV_END_PUBLISHED

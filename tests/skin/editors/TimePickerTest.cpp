@@ -10,6 +10,7 @@
 #include <string>
 
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/streaming/FormReader.h"
 #include "skin/controls/ControlsFixture.h"
 #include "skin/editors/sSpinEdit.h"
 
@@ -64,6 +65,7 @@ TEST_F(TimePickers, FieldsStepAcrossMidnight)
     struct Case {
         const char* What;
         bool Seconds;
+        bool Twelve;
         const wchar_t* Text;
         int Caret;
         bool Up;
@@ -71,19 +73,24 @@ TEST_F(TimePickers, FieldsStepAcrossMidnight)
         int SelStart;   // the stepped field, selected
     };
     const Case cases[] = {
-        {"seconds carry round midnight", true, L"23:59:59", 7, true, L"00:00:00", 6},
-        {"minutes back over midnight", true, L"00:00:00", 4, false, L"23:59:00", 3},
-        {"seconds back over midnight", true, L"00:00:00", 8, false, L"23:59:59", 6},
-        {"an hour up", true, L"12:30:45", 0, true, L"13:30:45", 0},
-        {"an hour back over midnight", true, L"00:10:00", 2, false, L"23:10:00", 0},
-        {"minutes carry into the hour", true, L"10:59:30", 5, true, L"11:00:30", 3},
-        {"the last hour up", true, L"23:00:00", 1, true, L"00:00:00", 0},
-        {"without seconds", false, L"23:59", 4, true, L"00:00", 3},
-        {"without seconds the tail is minutes", false, L"00:00", 5, false, L"23:59", 3},
+        {"seconds carry round midnight", true, false, L"23:59:59", 7, true, L"00:00:00", 6},
+        {"minutes back over midnight", true, false, L"00:00:00", 4, false, L"23:59:00", 3},
+        {"seconds back over midnight", true, false, L"00:00:00", 8, false, L"23:59:59", 6},
+        {"an hour up", true, false, L"12:30:45", 0, true, L"13:30:45", 0},
+        {"an hour back over midnight", true, false, L"00:10:00", 2, false, L"23:10:00", 0},
+        {"minutes carry into the hour", true, false, L"10:59:30", 5, true, L"11:00:30", 3},
+        {"the last hour up", true, false, L"23:00:00", 1, true, L"00:00:00", 0},
+        {"without seconds", false, false, L"23:59", 4, true, L"00:00", 3},
+        {"without seconds the tail is minutes", false, false, L"00:00", 5, false, L"23:59", 3},
+        {"12-hour: seconds carry round twelve", true, true, L"11:59:59", 7, true, L"00:00:00", 6},
+        {"12-hour: an hour back round twelve", true, true, L"00:30:00", 1, false, L"11:30:00", 0},
+        {"12-hour: an hour up below twelve", true, true, L"10:00:00", 1, true, L"11:00:00", 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.What);
         P->SetShowSeconds(k.Seconds);
+        P->SetUse12Hour(k.Twelve);
+        EXPECT_EQ(P->MaxHour, k.Twelve ? 12 : 24);
         P->SetText(k.Text);
         Caret(k.Caret);
         if (k.Up)
@@ -96,6 +103,7 @@ TEST_F(TimePickers, FieldsStepAcrossMidnight)
         EXPECT_EQ(P->Pos(), k.SelStart + 2);
     }
     // The arrow keys step the field under the caret too.
+    P->SetUse12Hour(false);
     P->SetShowSeconds(true);
     P->SetText(L"08:15:00");
     Caret(3);
@@ -251,4 +259,31 @@ TEST_F(TimePickers, TheValueItsNamesAndShowSeconds)
     EXPECT_EQ(fresh->Text(), L"00:00:00");
     fresh->Button()->DownButton()->Click();
     EXPECT_EQ(fresh->Text(), L"23:00:00");
+}
+
+TEST_F(TimePickers, TwelveHoursAndTheTimeFromAFormResource)
+{
+    TOwned<TForm> f(TForm::CreateNew(Application));
+    ReadComponentFromText(L"object F: TForm\n"
+                          L"  object T: TsTimePicker\n"
+                          L"    ShowSeconds = False\n"
+                          L"    Use12Hour = True\n"
+                          L"    Time = 0.4375\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* t = dynamic_cast<TsTimePicker*>(f->FindComponent(L"T"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->Use12Hour());
+    EXPECT_EQ(t->MaxHour, 12);
+    // The streamed time in the streamed format (it was lost, and the text
+    // kept seconds the picker did not show, so it could not step).
+    EXPECT_EQ(t->Text(), L"10:30");
+    t->SetParent(Form.get());
+    t->HandleNeeded();
+    t->SetSelStart(0);
+    t->Button()->UpButton()->Click();
+    EXPECT_EQ(t->Text(), L"11:30");
+    t->Button()->UpButton()->Click();
+    EXPECT_EQ(t->Text(), L"00:30") << "round twelve";
 }
