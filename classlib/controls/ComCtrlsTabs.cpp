@@ -193,6 +193,8 @@ void TCustomTabControl::CreateWnd()
     TWinControl::CreateWnd();
     if (FImages)
         SendMessageW(FHandle, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FImages->Handle()));
+    if (FTabHeight > 0)
+        UpdateTabSize();
     static_cast<TTabStrings*>(FTabs)->WindowCreated();
     if (FSavedTabIndex >= 0)
         SendMessageW(FHandle, TCM_SETCURSEL, FSavedTabIndex, 0);
@@ -272,6 +274,24 @@ void TCustomTabControl::SetStyle(TTabStyle Value) { SetAndRecreate(this, FStyle,
 void TCustomTabControl::SetMultiLine(bool Value) { SetAndRecreate(this, FMultiLine, Value); }
 void TCustomTabControl::SetHotTrack(bool Value) { SetAndRecreate(this, FHotTrack, Value); }
 void TCustomTabControl::SetOwnerDraw(bool Value) { SetAndRecreate(this, FOwnerDraw, Value); }
+
+void TCustomTabControl::SetTabHeight(int Value)
+{
+    Value = std::max(Value, 0);
+    if (FTabHeight == Value)
+        return;
+    FTabHeight = Value;
+    if (HandleAllocated()) {
+        UpdateTabSize();
+        TabsChanged();
+    }
+}
+
+// A height of 0 gives the system's own back.
+void TCustomTabControl::UpdateTabSize()
+{
+    SendMessageW(FHandle, TCM_SETITEMSIZE, 0, MAKELPARAM(0, FTabHeight));
+}
 
 void TCustomTabControl::SetImages(TCustomImageList* Value)
 {
@@ -594,6 +614,7 @@ KV_BEGIN_PUBLISHED(TCustomTabControl, TWinControl)
     B.Ref(L"Images", &C::Images, &C::SetImages);
     B.Bool(L"MultiLine", &C::MultiLine, &C::SetMultiLine, false);
     B.Bool(L"OwnerDraw", &C::OwnerDraw, &C::SetOwnerDraw, false);
+    B.Int(L"TabHeight", &C::TabHeight, &C::SetTabHeight, 0);
     B.Enum(L"Style", &C::Style, &C::SetStyle, tsTabs, {L"tsTabs", L"tsButtons", L"tsFlatButtons"}, L"TTabStyle");
     B.Enum(L"TabPosition", &C::TabPosition, &C::SetTabPosition, tpTop, {L"tpTop", L"tpBottom", L"tpLeft", L"tpRight"},
            L"TTabPosition");

@@ -261,7 +261,13 @@ void TControl::WndProc(TMessage& Message)
         Application->HintMouseMessage(this, Message);
     switch (Message.Msg) {
     case WM_MOUSEMOVE: WMMouseMove(Message); break;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: WMButtonDown(Message, mbLeft); break;
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+        // An automatic drag takes the press: no mouse-down, no click.
+        if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning))
+            BeginAutoDrag(this, Message.LParam);
+        else
+            WMButtonDown(Message, mbLeft);
+        break;
     case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: WMButtonDown(Message, mbRight); break;
     case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: WMButtonDown(Message, mbMiddle); break;
     case WM_LBUTTONUP: WMButtonUp(Message, mbLeft); break;

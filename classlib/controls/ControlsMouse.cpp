@@ -139,6 +139,7 @@ void TControl::WMButtonDown(TMessage& Message, TMouseButton Button)
         TShiftState shift = KeysToShiftState(WORD(Message.WParam));
         if (dbl)
             shift += ssDouble;
+        TPressScope press(this, Message.LParam);
         MouseDown(Button, shift, GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     }
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/core/sMessages.h"
@@ -49,6 +50,9 @@ TsCustomListView::TsCustomListView(TComponent* AOwner) : TCustomListView(AOwner)
     FCommonData->BGChanged = true;
     FBoundLabel = new TsBoundLabel(this, FCommonData);
     ListLineHeight = Font()->Size();
+    // The bevels this list publishes as its defaults (drawn with a BevelKind).
+    SetBevelInner(bvLowered);
+    SetBevelOuter(bvRaised);
     try {
         FhHeaderProc = MakeObjectInstance(Bind(this, &TsCustomListView::HeaderWndProc));
     } catch (...) {
@@ -442,9 +446,20 @@ void TsCustomListView::CMMouseLeave(TMessage& Message)
 // ---------------------------------------------------------------------------
 
 KV_BEGIN_PUBLISHED(TsCustomListView, TCustomListView)
+    static const std::initializer_list<const wchar_t*> bevels = {L"bvNone", L"bvLowered", L"bvRaised", L"bvSpace"};
+    B.Ref(L"Action", &C::Action, &C::SetAction);
+    B.Enum(L"BevelInner", &C::BevelInner, &C::SetBevelInner, bvLowered, bevels, L"TBevelCut");
+    B.Enum(L"BevelKind", &C::BevelKind, &C::SetBevelKind, bkNone, {L"bkNone", L"bkTile", L"bkSoft", L"bkFlat"},
+           L"TBevelKind");
+    B.Enum(L"BevelOuter", &C::BevelOuter, &C::SetBevelOuter, bvRaised, bevels, L"TBevelCut");
+    B.Set(L"BevelEdges", &C::BevelEdges, &C::SetBevelEdges, 15, {L"beLeft", L"beTop", L"beRight", L"beBottom"},
+          L"TBevelEdges");
+    B.Object(L"Groups", &C::Groups, &C::SetGroups);
+    B.Ref(L"GroupHeaderImages", &C::GroupHeaderImages, &C::SetGroupHeaderImages);
     B.Object(L"BoundLabel", &C::BoundLabel);
     B.Object(L"SkinData", &C::SkinData);
     B.Bool(L"HighlightHeaders", &C::HighlightHeaders, &C::SetHighlightHeaders, true);
+    B.Event(L"OnItemChecked", &C::OnItemChecked);
 KV_END_PUBLISHED
 
 KV_BEGIN_PUBLISHED(TsListView, TsCustomListView)

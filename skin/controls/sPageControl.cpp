@@ -277,9 +277,10 @@ TRect TsPageControl::GlyphRect()
     TCustomImageList* images = Images();
     if (!images)
         return TRect();
-    // The system's tab height (the first tab's), as the tabs are laid out.
-    const TRect first = TabRect(0);
-    const int a = (first.Height() - images->Height() + 4) / 2;
+    // TabHeight, or with the system's own height (0) the first tab's as
+    // the tabs are laid out.
+    const int height = TabHeight() > 0 ? TabHeight() : TabRect(0).Height();
+    const int a = (height - images->Height() + 4) / 2;
     return TRect(a, a, a + images->Width(), a + images->Height());
 }
 

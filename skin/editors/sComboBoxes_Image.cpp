@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "classlib/controls/ActnList.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/core/sSkinManager.h"
@@ -452,7 +453,8 @@ KV_BEGIN_PUBLISHED(TsCustomComboBoxEx, TsCommonComboBox)
 KV_END_PUBLISHED
 
 KV_BEGIN_PUBLISHED(TsComboBoxEx, TsCustomComboBoxEx)
-    static_assert(sizeof(C) > 0); // the rest is inherited
+    B.Ref(L"Action", &C::Action, &C::SetAction);
+    B.Str(L"Text", &C::Text, &C::SetText);
 KV_END_PUBLISHED
 
 namespace {

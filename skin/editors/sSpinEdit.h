@@ -390,4 +390,6 @@ private:
     bool FShowSeconds = true;
     bool FUse12Hour = false;
     int FPos = 1;
+    // Fields set while the picker was read, written to the text once loaded.
+    bool FPendingFields = false;
 };

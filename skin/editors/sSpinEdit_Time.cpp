@@ -46,6 +46,11 @@ TsTimePicker::TsTimePicker(TComponent* AOwner) : TsBaseSpinEdit(AOwner)
 void TsTimePicker::Loaded()
 {
     TsBaseSpinEdit::Loaded();
+    // A value (or a format) read from the form resource is shown now.
+    if (FPendingFields) {
+        FPendingFields = false;
+        WriteFields();
+    }
     if (Text().empty())
         SetText(EmptyText());
     if (AllSelected())
@@ -153,7 +158,9 @@ void TsTimePicker::WriteFields()
         t += L":" + TwoDigits(fSec);
     if (FUse12Hour)
         t += L" " + Designator(fHour >= 12);
-    if (!ComponentState().Contains(csLoading))
+    if (ComponentState().Contains(csLoading))
+        FPendingFields = true;
+    else
         SetText(t);
 }
 

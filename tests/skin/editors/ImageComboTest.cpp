@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "classlib/controls/ActnList.h"
+#include "classlib/streaming/FormReader.h"
 #include "skin/controls/ControlsFixture.h"
 #include "tests/support/ResourceCount.h"
 #include "classlib/controls/ImgList.h"
@@ -114,6 +116,30 @@ TEST_F(ImageCombo, DefaultsAndTheItemsCollection)
     EXPECT_EQ(Strings(), (std::vector<UnicodeString>{L"빨강", L"파랑 안쪽", L"그림 없음"}));
     C->SetItemIndex(1);
     EXPECT_EQ(C->GetSelectedItem(), C->ItemsEx()->Items(1));
+}
+
+TEST_F(ImageCombo, TextAndActionFromAFormResource)
+{
+    RegisterActnListClasses();
+    TOwned<TForm> f(TForm::CreateNew(Application));
+    ReadComponentFromText(L"object F: TForm\n"
+                          L"  object Act: TAction\n"
+                          L"    Hint = 'pick a colour'\n"
+                          L"  end\n"
+                          L"  object Ex: TsComboBoxEx\n"
+                          L"    Style = csDropDown\n"
+                          L"    Action = Act\n"
+                          L"    Text = '하늘색'\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* ex = dynamic_cast<TsComboBoxEx*>(f->FindComponent(L"Ex"));
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(ex->Action(), f->FindComponent(L"Act"));
+    EXPECT_EQ(ex->Hint(), L"pick a colour");
+    ex->SetParent(Form.get());
+    ex->HandleNeeded();
+    EXPECT_EQ(ex->Text(), L"하늘색") << "the typed text, no item of the list";
 }
 
 TEST_F(ImageCombo, EditsAtRunTimeReachTheListAndKeepTheSelection)

@@ -12,6 +12,7 @@
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/streaming/FormReader.h"
 #include "skin/controls/ControlsFixture.h"
 #include "skin/editors/sSpinEdit.h"
 
@@ -399,4 +400,30 @@ TEST_F(TimePickers, ReadOnlyTypesNothing)
         EXPECT_EQ(P->Text(), before);
         P->SetReadOnly(false);
     }
+}
+
+TEST_F(TimePickers, TwelveHoursAndTheTimeFromAFormResource)
+{
+    TOwned<TForm> f(TForm::CreateNew(Application));
+    ReadComponentFromText(L"object F: TForm\n"
+                          L"  object T: TsTimePicker\n"
+                          L"    ShowSeconds = False\n"
+                          L"    Use12Hour = True\n"
+                          L"    Time = 0.4375\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* t = dynamic_cast<TsTimePicker*>(f->FindComponent(L"T"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->Use12Hour());
+    // The streamed time in the streamed format (it was lost, and the text
+    // kept seconds the picker did not show, so it could not step).
+    EXPECT_EQ(t->Text(), L"10:30 AM");
+    t->SetParent(Form.get());
+    t->HandleNeeded();
+    t->SetSelStart(0);
+    t->Button()->UpButton()->Click();
+    EXPECT_EQ(t->Text(), L"11:30 AM");
+    t->Button()->UpButton()->Click();
+    EXPECT_EQ(t->Text(), L"12:30 PM") << "on to the afternoon";
 }

@@ -16,6 +16,8 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TempDir.h"
 #include "skin/controls/ControlsFixture.h"
+#include "classlib/controls/ImgList.h"
+#include "classlib/streaming/FormReader.h"
 #include "skin/editors/kvShellCtrls.h"
 #include "support/HeapWatch.h"
 #include "support/KernelHandleCount.h"
@@ -125,6 +127,26 @@ struct TFailingAdd : TObject {
     }
 };
 
+// A form whose handlers a resource binds to the views.
+class TShellForm : public TForm {
+    KV_CLASS(TShellForm)
+    KV_PUBLISHED
+public:
+    explicit TShellForm(TComponent* AOwner) : TForm(AOwner, 0) {}
+    std::vector<UnicodeString> Asked;
+    void TreeGetImageIndex(TObject*, TTreeNode* Node)
+    {
+        Asked.push_back(L"image " + Node->Text());
+        Node->SetImageIndex(0);
+    }
+    void TreeGetSelectedIndex(TObject*, TTreeNode* Node) { Asked.push_back(L"selected " + Node->Text()); }
+};
+
+KV_BEGIN_PUBLISHED(TShellForm, TForm)
+    B.Method(L"TreeGetImageIndex", &C::TreeGetImageIndex);
+    B.Method(L"TreeGetSelectedIndex", &C::TreeGetSelectedIndex);
+KV_END_PUBLISHED
+
 // A folder tree of its own: two folders (one with a subfolder and a file),
 // four files of which one has an upper-case extension.
 class ShellViews : public ControlsTest {
@@ -228,6 +250,55 @@ TEST_F(ShellViews, TheTreeListsTheFoldersWithTheSystemsIcons)
     ASSERT_EQ(TExecuted::Calls.size(), 1u);
     EXPECT_EQ(TExecuted::Calls[0].first, Dir.File(L"c.txt"));
     EXPECT_EQ(TExecuted::Calls[0].second, SW_SHOW);
+}
+
+TEST_F(ShellViews, FromAFormResourceTheTreeAsksItsImageEventsOnlyWithImages)
+{
+    RegisterImgListClasses();
+    TOwned<TShellForm> f(New<TShellForm>(nullptr));
+    f->SetBounds(0, 0, 500, 300);
+    ReadComponentFromText(L"object F: TShellForm\n"
+                          L"  object Tree: TsShellTreeView\n"
+                          L"    Width = 200\n"
+                          L"    Height = 250\n"
+                          L"    Root = '" + Dir.Path() + L"'\n"
+                          L"    OnGetImageIndex = TreeGetImageIndex\n"
+                          L"    OnGetSelectedIndex = TreeGetSelectedIndex\n"
+                          L"  end\n"
+                          L"  object List: TsShellListView\n"
+                          L"    Left = 210\n"
+                          L"    Width = 250\n"
+                          L"    Height = 250\n"
+                          L"    Root = '" + Dir.Path() + L"'\n"
+                          L"    IconOptions.Arrangement = iaLeft\n"
+                          L"    IconOptions.WrapText = False\n"
+                          L"  end\n"
+                          L"  object Icons: TImageList\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* tree = dynamic_cast<TsShellTreeView*>(f->FindComponent(L"Tree"));
+    auto* list = dynamic_cast<TsShellListView*>(f->FindComponent(L"List"));
+    ASSERT_TRUE(tree && list);
+    tree->HandleNeeded();
+    list->HandleNeeded();
+    const DWORD style = DWORD(::GetWindowLongW(list->Handle(), GWL_STYLE));
+    EXPECT_EQ(style & (LVS_ALIGNLEFT | LVS_NOLABELWRAP), DWORD(LVS_ALIGNLEFT | LVS_NOLABELWRAP));
+
+    TTreeNode* root = tree->Items()->GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    TVITEMW item{};
+    item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+    item.hItem = root->ItemId();
+    ::SendMessageW(tree->Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    // The shell's icons: the events are not asked.
+    EXPECT_EQ(item.iImage, tree->FolderOf(root)->ImageIndex(false));
+    EXPECT_TRUE(f->Asked.empty());
+    // With images of the program's own, the events choose.
+    tree->SetImages(static_cast<TImageList*>(f->FindComponent(L"Icons")));
+    ::SendMessageW(tree->Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.iImage, 0);
+    EXPECT_EQ(f->Asked, (std::vector<UnicodeString>{L"image " + Leaf(), L"selected " + Leaf()}));
 }
 
 TEST_F(ShellViews, TheComboListsTheRootItsChildrenAndTheChainDown)
