@@ -279,3 +279,20 @@ TEST_F(DialogSkinner, SkinRemovalGivesEverythingBack)
     Application->ProcessMessages();
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
 }
+
+// The skinner draws the activation with the dialog's drawing switched off:
+// a hidden dialog stays hidden (switching drawing on marks a window
+// visible), a shown one keeps drawing.
+TEST_F(DialogSkinner, ActivationLeavesAHiddenDialogHiddenAndAShownOneDrawing)
+{
+    HWND d = NewDialog(StandardChildren(), false);
+    ASSERT_NE(SkinnerOf(d), nullptr);
+    ASSERT_FALSE(::IsWindowVisible(d));
+    for (WPARAM active : {TRUE, FALSE})
+        ::SendMessageW(d, WM_NCACTIVATE, active, 0);
+    EXPECT_FALSE(::IsWindowVisible(d)) << "shown by its activation";
+    ::ShowWindow(d, SW_SHOWNA);
+    for (WPARAM active : {TRUE, FALSE})
+        ::SendMessageW(d, WM_NCACTIVATE, active, 0);
+    EXPECT_TRUE(::GetWindowLongW(d, GWL_STYLE) & WS_VISIBLE);
+}

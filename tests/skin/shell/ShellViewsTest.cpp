@@ -477,6 +477,14 @@ TEST_F(ShellViews, CommandsGiveBackWhatTheyChange)
     EXPECT_TRUE(DirectoryExists(Dir.File(L"New Folder(2)")));
     ASSERT_NE(list->SelectedFolder(), nullptr);
     EXPECT_EQ(list->SelectedFolder()->DisplayName(TkvShowExtension::seShow), L"New Folder(2)");
+    // A hidden list makes its folder and stays hidden.
+    list->SetVisible(false);
+    list->MakeNewFolder();
+    EXPECT_TRUE(DirectoryExists(Dir.File(L"New Folder(3)")));
+    EXPECT_FALSE(::GetWindowLongW(list->Handle(), GWL_STYLE) & WS_VISIBLE) << "shown by its new folder";
+    list->SetVisible(true);
+    if (list->IsEditing())
+        ::SendMessageW(list->Handle(), LVM_CANCELEDITLABEL, 0, 0);
 
     // A folder that cannot be made is reported, and AutoRefresh comes back.
     list->SetPathFromID(list->GetFolder(0)->AbsoluteID());  // into "New Folder"
