@@ -120,7 +120,12 @@ void TControl::WMMouseMove(TMessage& Message)
 
 void TControl::WMButtonDown(TMessage& Message, TMouseButton Button)
 {
+    // The default handling may free the control (the focus it gives runs
+    // OnEnter; a tab control asks OnChanging).
+    TControlLifeWatch life(this);
     DefaultHandler(Message);
+    if (!life.Alive())
+        return;
     bool dbl = Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_MBUTTONDBLCLK;
     if (Button == mbLeft) {
         // Held until the release: painters tell a press dragged off the
