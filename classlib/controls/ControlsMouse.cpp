@@ -121,7 +121,7 @@ void TControl::WMMouseMove(TMessage& Message)
 void TControl::WMButtonDown(TMessage& Message, TMouseButton Button)
 {
     // The default handling may free the control (the focus it gives runs
-    // OnEnter; a tab control asks OnChanging).
+    // OnEnter; a tab control asks OnChanging), and so may OnDblClick.
     TControlLifeWatch life(this);
     DefaultHandler(Message);
     if (!life.Alive())
@@ -135,9 +135,11 @@ void TControl::WMButtonDown(TMessage& Message, TMouseButton Button)
             CaptureControl = this;
             ::SetCapture(FParent->FHandle);
         }
-        if (dbl && FControlStyle.Contains(csDoubleClicks))
+        if (dbl && FControlStyle.Contains(csDoubleClicks)) {
             DblClick();
-        else if (FControlStyle.Contains(csClickEvents))
+            if (!life.Alive())
+                return;
+        } else if (FControlStyle.Contains(csClickEvents))
             FControlState += csClicked;
     }
     if (!FControlStyle.Contains(csNoStdEvents)) {

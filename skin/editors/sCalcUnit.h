@@ -17,7 +17,6 @@
 #include <windows.h>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 #include "classlib/controls/Forms.h"
@@ -162,8 +161,6 @@ private:
         const void* Manager = nullptr;
         bool operator==(const TRgnKey&) const = default;
     } FRgnKey;
-    // False once the form is freed (a handler called from a key may free it).
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
     void FindComponents();
     void EnterDigit(wchar_t Key);
