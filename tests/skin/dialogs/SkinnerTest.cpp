@@ -8,6 +8,7 @@
 
 #include "DialogFixture.h"
 #include "classlib/controls/Forms.h"
+#include "support/HeapWatch.h"
 
 using namespace dlgtest;
 
@@ -282,8 +283,9 @@ TEST_F(DialogSkinner, SkinRemovalGivesEverythingBack)
 
 // The skinner draws the activation with the dialog's drawing switched off:
 // a hidden dialog stays hidden (switching drawing on marks a window
-// visible), a shown one keeps drawing.
-TEST_F(DialogSkinner, ActivationLeavesAHiddenDialogHiddenAndAShownOneDrawing)
+// visible), and a dialog that its own activation destroys takes the skinner
+// with it, which is not touched afterwards.
+TEST_F(DialogSkinner, ActivationLeavesAHiddenDialogHiddenAndADestroyedOneAlone)
 {
     HWND d = NewDialog(StandardChildren(), false);
     ASSERT_NE(SkinnerOf(d), nullptr);
@@ -291,8 +293,15 @@ TEST_F(DialogSkinner, ActivationLeavesAHiddenDialogHiddenAndAShownOneDrawing)
     for (WPARAM active : {TRUE, FALSE})
         ::SendMessageW(d, WM_NCACTIVATE, active, 0);
     EXPECT_FALSE(::IsWindowVisible(d)) << "shown by its activation";
+
     ::ShowWindow(d, SW_SHOWNA);
-    for (WPARAM active : {TRUE, FALSE})
-        ::SendMessageW(d, WM_NCACTIVATE, active, 0);
-    EXPECT_TRUE(::GetWindowLongW(d, GWL_STYLE) & WS_VISIBLE);
+    TLifeWatch skinner(SkinnerOf(d));
+    Log.DestroyOnActivation = true;
+    {
+        TFreedMemoryWatch freed;
+        ::SendMessageW(d, WM_NCACTIVATE, TRUE, 0);
+        EXPECT_EQ(freed.Writes(), 0u) << "written to after it was freed";
+    }
+    EXPECT_FALSE(::IsWindow(d));
+    EXPECT_FALSE(skinner.Alive());
 }
