@@ -12,8 +12,12 @@
 //   free it);
 // - a control its handler hid meanwhile (Visible false) is hidden again.
 //
-//   { TsRedrawOff off(this); TButton::WndProc(Message); }
-//   if (!off.Alive()) return;    // or ask before the scope ends
+//   {
+//       TsRedrawOff off(this);
+//       TButton::WndProc(Message);
+//       if (!off.Alive())
+//           return;              // freed by a handler: nothing more of it
+//   }
 #pragma once
 
 #include <windows.h>
