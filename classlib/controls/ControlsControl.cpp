@@ -118,8 +118,11 @@ void TControl::SetVisible(bool Value)
     if (FVisible == Value)
         return;
     FVisible = Value;
+    // A handler of the change (a page shown) may free the control.
+    TControlLifeWatch life(this);
     Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
-    RequestAlign();
+    if (life.Alive())
+        RequestAlign();
 }
 
 void TControl::Show()

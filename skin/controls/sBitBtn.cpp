@@ -7,6 +7,7 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/controls/sButton_Layout.h"
 #include "skin/core/sMessages.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sFade.h"
@@ -360,9 +361,8 @@ bool TsBitBtn::OwnSkinnedMessage(TMessage& Message)
     case WM_SETTEXT:
         if (IsShowing()) {
             FFrame->StopFade();
-            ::SendMessageW(Handle(), WM_SETREDRAW, 0, 0);
+            TsRedrawOff off(this);
             TBitBtn::WndProc(Message);
-            ::SendMessageW(Handle(), WM_SETREDRAW, 1, 0);
             return true;
         }
         return false;

@@ -14,6 +14,7 @@
 #include "classlib/controls/Forms.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/core/sMessages.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
@@ -316,9 +317,14 @@ bool TsCustomListView::OwnSkinnedMessage(TMessage& Message)
     switch (Message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
-        ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-        TCustomListView::WndProc(Message);
-        ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+        {
+            TsRedrawOff off(this);
+            TCustomListView::WndProc(Message);
+            if (!off.Alive())
+                return true;
+        }
+        if (!HandleAllocated())
+            return true;
         const int selected = int(::SendMessageW(Handle(), LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
         if (selected >= 0)
             ::SendMessageW(Handle(), LVM_REDRAWITEMS, WPARAM(selected), LPARAM(selected));

@@ -98,7 +98,6 @@ TsPageControl::TsPageControl(TComponent* AOwner) : TPageControl(AOwner)
 
 TsPageControl::~TsPageControl()
 {
-    *FAlive = false;
     FreeButtons();
     TsUpDown* ud = std::exchange(UpDown, nullptr);
     delete ud;
@@ -409,6 +408,9 @@ void DeletePage(TTabSheet* Sheet)
     if (!Sheet)
         return;
     TPageControl* pages = Sheet->PageControl();
+    // Showing the next page runs the application's code: it may free the
+    // sheet (or the page control, and the sheet with it).
+    TControlLifeWatch life(Sheet);
     if (pages && pages->ActivePage() == Sheet) {
         // The left neighbour with a tab, else the right one.
         const int index = Sheet->PageIndex();
@@ -420,6 +422,8 @@ void DeletePage(TTabSheet* Sheet)
             if (pages->Pages(i)->TabVisible())
                 next = pages->Pages(i);
         pages->SetActivePage(next);
+        if (!life.Alive())
+            return;
     }
     TObject* o = Sheet;
     FreeAndNil(o);

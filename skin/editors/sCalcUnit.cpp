@@ -70,7 +70,6 @@ TsCalcForm::TsCalcForm(TComponent* AOwner) : TForm(AOwner)
 
 TsCalcForm::~TsCalcForm()
 {
-    *FAlive = false;
     // The edit is not asked anything while the form goes.
     FEditor = nullptr;
     OnClose = TCloseEvent();
@@ -129,9 +128,9 @@ void TsCalcForm::DoShow()
 void TsCalcForm::FormShow(TObject*)
 {
     if (FEditor) {
-        auto alive = FAlive;
+        TLifeWatch alive(this);
         const Extended v = FEditor->CalcValue();
-        if (!*alive)
+        if (!alive.Alive())
             return;
         SetDisplay(v);
     }
@@ -298,10 +297,10 @@ void TsCalcForm::Operation(wchar_t Key)
     FOperator = Key;
     FOperand = GetDisplay();
     if (Key == L'\r' || Key == L'%' || Key == L'=') {
-        auto alive = FAlive;
+        TLifeWatch alive(this);
         if (OnResult)
             OnResult(this);
-        if (!*alive)
+        if (!alive.Alive())
             return;
     }
     if (Key == L'=' && FStatus != csError)
@@ -312,11 +311,11 @@ void TsCalcForm::HandOver()
 {
     if (!FEditor)
         return;
-    auto alive = FAlive;
+    TLifeWatch alive(this);
     // The edit may close this form by taking the focus; it is then only
     // released (freed later), so it is still here to close once more.
     FEditor->CalcAccept(GetDisplay());
-    if (*alive)
+    if (alive.Alive())
         CloseUp();
 }
 
@@ -326,10 +325,10 @@ void TsCalcForm::Escape()
         Clear();
         return;
     }
-    auto alive = FAlive;
+    TLifeWatch alive(this);
     if (FEditor)
         FEditor->CalcCancel();
-    if (*alive)
+    if (alive.Alive())
         CloseUp();
 }
 
@@ -340,9 +339,9 @@ void TsCalcForm::CalcKey(wchar_t Key)
     if (FStatus == csError && Key != L'C')
         Key = 0;
     if (OnCalcKey) {
-        auto alive = FAlive;
+        TLifeWatch alive(this);
         OnCalcKey(this, Key);
-        if (!*alive)
+        if (!alive.Alive())
             return;
     }
     if (Key >= L'0' && Key <= L'9') {

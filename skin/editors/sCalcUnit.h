@@ -17,7 +17,6 @@
 #include <windows.h>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 #include "classlib/controls/Forms.h"
@@ -159,8 +158,6 @@ private:
     // The rectangles cut out of the window region, and the region's cut.
     std::vector<TRect> FArOR;
     TsPopupRegion FRegion;
-    // False once the form is freed (a handler called from a key may free it).
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
     void FindComponents();
     void EnterDigit(wchar_t Key);

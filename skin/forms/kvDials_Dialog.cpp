@@ -9,6 +9,7 @@
 
 #include "skin/core/sInputSource.h"
 #include "skin/core/sMessages.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Anim.h"
 #include "skin/core/sSkinProps.h"
@@ -617,10 +618,14 @@ void TkvDialogWnd::WMNCPaintMsg(TMessage& Message)
 
 void TkvDialogWnd::WMNCActivate(TMessage& Message)
 {
-    ::SendMessageW(CtrlHandle, WM_SETREDRAW, 0, 0);
-    OwnProc(Message);
-    FFormActive = LOWORD(Message.WParam) != 0;
-    ::SendMessageW(CtrlHandle, WM_SETREDRAW, 1, 0);
+    {
+        // The dialog's procedure may end the dialog (and this wrapper).
+        TsRedrawOff off(this, CtrlHandle);
+        OwnProc(Message);
+        if (!off.Alive() || Destroyed)
+            return;
+        FFormActive = LOWORD(Message.WParam) != 0;
+    }
     Kv_WMNCActivate();
     UpdateExBordersPos(false);
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "classlib/rtl/FileUtils.h"
@@ -555,6 +556,35 @@ TEST_F(ShellViews, CommandsGiveBackWhatTheyChange)
     EXPECT_THROW(list->MakeNewFolder(), Exception);
     EXPECT_TRUE(list->AutoRefresh());
     list->SetAutoRefresh(false);
+}
+
+// The new folder takes the focus to the list: an OnEnter that frees the list
+// ends the command there, with the folder made.
+TEST_F(ShellViews, ANewFolderWhoseFocusFreesTheListStopsThere)
+{
+    auto* other = Place<TsShellListView>(TRect(0, 0, 200, 300), Dir.Path());
+    auto* list = Place<TsShellListView>(TRect(210, 0, 400, 300), Dir.Path());
+    other->SetFocus();
+    ASSERT_EQ(::GetFocus(), other->Handle());
+    struct TFreeOnEnter : TObject {
+        TObject* Target = nullptr;
+        void Enter(TObject*)
+        {
+            TObject* o = std::exchange(Target, nullptr);
+            FreeAndNil(o);
+        }
+    } handler;
+    handler.Target = list;
+    list->OnEnter = Bind(&handler, &TFreeOnEnter::Enter);
+    const HWND wnd = list->Handle();
+    {
+        TFreedMemoryWatch freed;
+        list->MakeNewFolder();
+        EXPECT_EQ(freed.Writes(), 0u) << "written to after it was freed";
+    }
+    EXPECT_EQ(handler.Target, nullptr) << "OnEnter ran";
+    EXPECT_FALSE(::IsWindow(wnd));
+    EXPECT_TRUE(DirectoryExists(Dir.File(L"New Folder")));
 }
 
 namespace {
