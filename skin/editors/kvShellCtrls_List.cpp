@@ -606,9 +606,17 @@ void TkvCustomShellListView::WndProc(TMessage& Message)
     default:
         break;
     }
+    // The columns are listed when the view becomes the report: any other
+    // change of style (the skin's borders) keeps them, with the widths the
+    // user gave them, and spares a listing of the shell's details.
+    bool viewChanged = false;
+    if (Message.Msg == WM_STYLECHANGED && Message.WParam == WPARAM(GWL_STYLE) && Message.LParam) {
+        const auto* change = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
+        viewChanged = ((change->styleOld ^ change->styleNew) & LVS_TYPEMASK) != 0;
+    }
     TsCustomListView::WndProc(Message);
-    if (Message.Msg == WM_STYLECHANGED && !ControlState().Contains(csReadingState) &&
-        !ComponentState().Contains(csLoading) && ViewStyle() == vsReport)
+    if (viewChanged && !ControlState().Contains(csReadingState) && !ComponentState().Contains(csLoading) &&
+        ViewStyle() == vsReport)
         EnumColumns();
 }
 

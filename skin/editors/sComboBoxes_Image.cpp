@@ -185,9 +185,16 @@ void TsCustomComboBoxEx::Notification(TComponent* AComponent, TOperation Operati
 
 void TsCustomComboBoxEx::CreateWnd()
 {
+    // The item selected while there was no window: the strings it points
+    // at are listed only by the rebuild below, after the window took (and
+    // lost) the index.
+    const int selected = GetItemIndex();
     TsCommonComboBox::CreateWnd();
-    if (NeedToUpdate)
+    if (NeedToUpdate) {
         UpdateList();
+        if (selected >= 0 && selected < FItems->Count())
+            SetItemIndex(selected);
+    }
     UpdateMargins();
 }
 

@@ -93,7 +93,7 @@ TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
             const int shown = ShownSection(g, item);
             ASSERT_TRUE(Manager->IsValidSkinIndex(shown)) << "skinned";
             EXPECT_EQ(Manager->gd[size_t(shown)].ClassName, UnicodeString(item.Kind->Section));
-            const TPhoto alone = photo.Part(g.ScreenRect(item));
+            const TPhoto alone = photo.Part(g.PictureRect(item));
             EXPECT_TRUE(ShowsItsSection(g, item, alone));
             if (skin.HueOffset == 0) {
                 EXPECT_TRUE(alone.Save("gallery-control-" + FileName(item.Kind->Name)));

@@ -162,14 +162,19 @@ TEST_F(ImageCombo, EditsAtRunTimeReachTheListAndKeepTheSelection)
     C->ItemsEx()->EndUpdate();
     EXPECT_EQ(Strings(), (std::vector<UnicodeString>{L"항목 0", L"항목 1", L"항목 2"}));
 
-    // Items made while there is no window arrive with it.
+    // Items made while there is no window arrive with it, and so does the
+    // item selected among them.
     C->SetSorted(true);  // a new window
     EXPECT_EQ(Strings().size(), 3u);
     TOwned<TsComboBoxEx> late(New<TsComboBoxEx>(Form.get()));
     late->ItemsEx()->AddItem(L"나중", 0, -1, -1, 0, nullptr);
+    late->ItemsEx()->AddItem(L"더 나중", 1, -1, -1, 0, nullptr);
+    late->SetItemIndex(1);
     late->SetParent(Form.get());
     late->HandleNeeded();
-    EXPECT_EQ(late->Items()->Count(), 1);
+    EXPECT_EQ(late->Items()->Count(), 2);
+    EXPECT_EQ(late->ItemIndex(), 1);
+    EXPECT_EQ(late->GetSelectedItem(), late->ItemsEx()->Items(1));
 
     C->Clear();
     EXPECT_EQ(C->ItemsEx()->Count(), 0);

@@ -344,6 +344,30 @@ TEST_F(ShellViews, TheComboListsTheRootItsChildrenAndTheChainDown)
     EXPECT_EQ(combo->GetFolder(-1), nullptr);
 }
 
+// The folder's columns are listed when the report view is entered: a
+// change of the window's style that leaves the view as it was (a skin
+// changing the borders makes them) keeps the columns and the width the
+// user gave one.
+TEST_F(ShellViews, ColumnsAreListedAgainOnlyWhenTheReportViewIsEntered)
+{
+    auto* list = Place<TsShellListView>(TRect(0, 0, 500, 300), Dir.Path());
+    list->SetViewStyle(vsReport);
+    const int count = list->Columns()->Count();
+    ASSERT_GE(count, 3);
+    list->Columns()->Items(0)->SetWidth(222);
+    const HWND w = list->Handle();
+    ::SetWindowLongW(w, GWL_STYLE, ::GetWindowLongW(w, GWL_STYLE) ^ WS_BORDER);
+    ::SetWindowLongW(w, GWL_EXSTYLE, ::GetWindowLongW(w, GWL_EXSTYLE) ^ WS_EX_CLIENTEDGE);
+    ::SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    EXPECT_EQ(list->Columns()->Count(), count);
+    EXPECT_EQ(list->Columns()->Items(0)->Width(), 222) << "kept";
+
+    list->SetViewStyle(vsIcon);
+    list->SetViewStyle(vsReport);
+    EXPECT_EQ(list->Columns()->Count(), count);
+    EXPECT_NE(list->Columns()->Items(0)->Width(), 222) << "listed anew";
+}
+
 TEST_F(ShellViews, TheListShowsDetailsInVirtualModeFoldersFirst)
 {
     auto* list = Place<TsShellListView>(TRect(0, 0, 500, 300), Dir.Path());
