@@ -19,7 +19,7 @@ TsBitBtn::TsBitBtn(TComponent* AOwner)
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsPushButtonCore>(*this, *this, *FFrame))
 {
     FControlStyle -= csOpaque;
-    FCommonData->COC = 94;
+    FCommonData->COC = COC_TsBitBtn;
     FCore->EraseAnswer = 0;
     FOldSpacing = Spacing();
     OldLayout = Layout();

@@ -297,7 +297,7 @@ TsButton::TsButton(TComponent* AOwner)
 {
     FControlStyle -= csOpaque;
     FControlStyle -= csDoubleClicks;
-    FCommonData->COC = 93;
+    FCommonData->COC = COC_TsButton;
     SetWordWrap(true);
 }
 

@@ -23,9 +23,6 @@
 #include "skin/core/sConst.h"
 #include "skin/wrappers/sSkinFrame.h"
 
-// Class-of-control code (section "GROUPBOX"); the radio group shares it.
-constexpr int COC_TsGroupBox = 74;
-
 class TsGroupBox : public TGroupBox, public TsSkinFrameHost {
     KV_CLASS(TsGroupBox)
     KV_PUBLISHED

@@ -468,7 +468,7 @@ void TsDragBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     TsPanel::MouseDown(Button, Shift, X, Y);
     if (Button == mbLeft && FDraggedControl) {
         ReleaseCapture();
-        FDraggedControl->Perform(WM_SYSCOMMAND, 0xF012, 0);  // SC_MOVE + 2: drag by the caption
+        FDraggedControl->Perform(WM_SYSCOMMAND, SC_DRAGMOVE, 0);  // drag by the caption
     }
 }
 

@@ -32,8 +32,6 @@
 
 class TsAnimTimer;
 
-// The class-of-control code of the speed button (section "SPEEDBUTTON").
-constexpr int COC_TsSpeedButton = 92;
 // Width of the drop-down arrow zone at the button's right edge.
 constexpr int sArrowZoneWidth = 16;
 

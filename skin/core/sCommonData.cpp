@@ -22,12 +22,6 @@ KV_BEGIN_PUBLISHED(TsCommonData, TPersistent)
     B.Str(L"SkinSection", &C::SkinSection, &C::SetSkinSection);
 KV_END_PUBLISHED
 
-bool InheritsFromClass(TObject* Object, const wchar_t* ClassName)
-{
-    auto* p = dynamic_cast<TPersistent*>(Object);
-    return p && p->ClassInfo() && p->ClassInfo()->InheritsFrom(ClassName);
-}
-
 TCustomForm* ProviderForm(TsProviderSeam* Provider)
 {
     TComponent* c = Provider ? Provider->ProviderComponent() : nullptr;
@@ -119,7 +113,7 @@ static bool DesignedInFrame(TObject* Owner)
     if (!c || !c->ComponentState().Contains(csDesigning))
         return false;
     for (; c; c = c->Owner())
-        if (InheritsFromClass(c, L"TCustomFrame"))
+        if (dynamic_cast<TCustomFrame*>(c))
             return true;
     return false;
 }

@@ -230,13 +230,13 @@ bool PaintsItself(TControl* Child)
            !dynamic_cast<TWinControl*>(Child);
 }
 
-// A splitter (code 75) paints over its parent's picture as a part of it.
+// A splitter paints over its parent's picture as a part of it.
 bool CopiedWithParent(TControl* Child)
 {
     if (!dynamic_cast<TWinControl*>(Child) && StdTransparency)
         return true;
     TsCommonData* sd = SkinDataOf(Child);
-    return (sd && sd->COC == 75) || !Child->Visible();
+    return (sd && sd->COC == COC_TsSplitter) || !Child->Visible();
 }
 
 void CopyCache(TBitmap* Cache, const TRect& SrcRect, const TRect& DstRect, HDC DstDC)

@@ -173,6 +173,20 @@ using TsCtrlClass = TComponentClass;
 using PKVString = UnicodeString*;
 
 // ---------------------------------------------------------------------------
+// Class-of-control codes of higher subsystems' classes that the engine and
+// the wrappers test (a lower layer knows a control by its code, never by its
+// class or class name).  The classes set them in their skin data.
+constexpr int COC_TsCheckBox = 32;      // section "CHECKBOX"
+constexpr int COC_TsRadioButton = 33;   // section "RADIOBUTTON"
+constexpr int COC_TsGroupBox = 74;      // section "GROUPBOX"; the radio group shares it
+constexpr int COC_TsSplitter = 75;      // paints over its parent's picture as a part of it
+constexpr int COC_TsSpeedButton = 92;   // section "SPEEDBUTTON", and the classes built on it
+constexpr int COC_TsButton = 93;
+constexpr int COC_TsBitBtn = 94;
+constexpr int COC_TsFrameAdapter = 226; // a frame adapter's skin data
+constexpr int COC_TkvAdapterItem = 227; // an adapter item's skin data
+
+// ---------------------------------------------------------------------------
 // Kind-code sets: how a control with a given class-of-control code reacts to
 // the mouse and to focus.
 inline constexpr TsCodeSet sForbidMouse{{19, 19}, {51, 74}, {110, 110}, {141, 161}};

@@ -47,10 +47,34 @@ constexpr int SMC_UPDATE_BORDER_POS = 37;
 // out a group box's frame.  It has its own number so that whoever asks
 // SMC_GET_MANAGER always gets a manager.
 constexpr int SMC_GET_CAPTION_HEIGHT = 38;
+// Self: 1 from a control that paints its text from the skin itself (the
+// library's labels), so that the adapter leaves its colours alone.
+constexpr int SMC_OWN_SKIN_LOOK = 39;
+// Self, to a dialog's skinner: walks the dialog's controls again.
+constexpr int SMC_WALK_CONTROLS = 28;
 constexpr int SMC_SCROLL_BEGIN = 51;
 constexpr int SMC_SCROLL_END = 52;
 constexpr int SMC_GET_APPLICATION = 60;
 constexpr int SMC_GET_OFFSETS = 61;      // OffsetY shl 16 or OffsetX
+// Self, to the drop-down button whose menu the menu skinner has just shown
+// (TempControl); no control needs it at present.
+constexpr int SMC_DROPDOWN_MENU_SHOWN = 675;
+
+// Posted to the application window by the menu skinner's item drawing when
+// the popup window is not known yet (LParam = the item), or with the popup
+// window (LParam); the skin manager's hook of that window draws the border.
+constexpr UINT WM_KV_MENUITEM_DRAWN = 0xBCB3;
+constexpr UINT WM_KV_MENUWINDOW = 0xBCB4;
+
+// System messages, commands and flag sets the system headers leave unnamed.
+constexpr UINT WM_UAHINITMENU = 0x0093;      // a themed menu bar is about to be drawn
+constexpr UINT WM_POPUPSYSTEMMENU = 0x0313;  // the taskbar asks for the window menu
+constexpr WPARAM SC_DRAGMOVE = 0xF012;       // SC_MOVE by the mouse: drag without the move loop's keyboard step
+// A whole window with its frame and children, repainted at once.
+constexpr UINT KV_REDRAW_ALL = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+// The same without erasing (a cached picture covers every pixel).
+constexpr UINT KV_REDRAW_ALL_NOERASE = RDW_INVALIDATE | RDW_NOERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+static_assert(KV_REDRAW_ALL == 0x585 && KV_REDRAW_ALL_NOERASE == 0x5A1);
 
 // The WParam of a sub-command with its argument.
 constexpr WPARAM MakeKorvexWParam(int Cmd, int Arg = 0)

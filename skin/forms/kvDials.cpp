@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "classlib/controls/Dialogs.h"
 #include "classlib/controls/WindowsHook.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sMsgDlg.h"
@@ -220,7 +221,7 @@ TkvSkinnerKind SkinnerFor(HWND Handle, const CREATESTRUCTW* CreateStruct, TCusto
         if (form->Tag() == -98 || className == L"TApplication" || className == L"TQRStandardPreview" ||
             className == L"TfcPopup")
             return skNone;
-        if (!HasRule(form->ClassName() == L"TMessageForm" ? srStdDialogs : srStdForms))
+        if (!HasRule(dynamic_cast<TMessageForm*>(form) ? srStdDialogs : srStdForms))
             return skNone;
         Form = form;
         return skForm;

@@ -25,11 +25,7 @@ bool InUpdateRgn = false;
 
 namespace {
 
-constexpr UINT CM_VISIBLECHANGED_MSG = 0xB00B;
-constexpr UINT DM_SETDEFID_MSG = 0x401;
 constexpr UINT KV_DLG_REFRESH_MSG = 1326;
-constexpr int SMC_WALK_CONTROLS = 28;
-constexpr WPARAM SC_DRAGMOVE = 0xF012;
 
 bool IsDialogButtonCode(int Code)
 {
@@ -344,7 +340,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
     case WM_SIZE: WMSize(Message); return;
     case WM_SETFOCUS:
         OwnProc(Message);
-        ::RedrawWindow(::GetActiveWindow(), nullptr, nullptr, 0x585);
+        ::RedrawWindow(::GetActiveWindow(), nullptr, nullptr, KV_REDRAW_ALL);
         return;
     case WM_ENABLE:
         if (!visible)
@@ -413,7 +409,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
             DefaultManager->SetActiveControl(nullptr);
         break;
     case WM_MOUSELEAVE: SetHotHT(0, true); break;
-    case DM_SETDEFID_MSG: {
+    case DM_SETDEFID: {
         if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
             WalkControls();
         return;
@@ -423,7 +419,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
         WalkControls();
         ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
         return;
-    case CM_VISIBLECHANGED_MSG: {
+    case CM_VISIBLECHANGED: {
         if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }) && Message.WParam == 0)
             KillAnimations();
         return;

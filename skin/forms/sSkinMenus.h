@@ -162,11 +162,6 @@ private:
     TComponent* FOwner;
 };
 
-// Posted to the application window by item drawing when the popup window is
-// not known yet (LParam = the item); 0xBCB4 carries a popup window.
-constexpr UINT WM_KV_MENUITEM_DRAWN = 0xBCB3;
-constexpr UINT WM_KV_MENUWINDOW = 0xBCB4;
-
 // Process-wide state of the menu skinning (GUI thread only).
 extern std::vector<TkvMenuInfo> MenuInfoArray;
 extern bool kvCanHookMenu;           // popup menus are being skinned

@@ -6,6 +6,7 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/core/sConst.h"
+#include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
@@ -110,7 +111,7 @@ struct TWholeWindowDC {
 void ReleaseTempControl()
 {
     if (TempControl)
-        SendAMessage(std::exchange(TempControl, nullptr), 675);
+        SendAMessage(std::exchange(TempControl, nullptr), SMC_DROPDOWN_MENU_SHOWN);
 }
 
 // The menu reads right to left when the control that owns it does.

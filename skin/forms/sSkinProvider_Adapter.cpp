@@ -434,7 +434,7 @@ void TkvCtrlAdapter::ControlFreed(TObject* Control)
 void TkvCtrlAdapter::SkinLabel(TCustomLabel* Label)
 {
     // Labels of the library paint from the skin themselves.
-    if (Label->Tag() == TagKeepLabel || InheritsFromClass(Label, L"TsCustomLabel"))
+    if (Label->Tag() == TagKeepLabel || Label->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_OWN_SKIN_LOOK), 0) == 1)
         return;
     TsSkinManager* sm = Manager();
     if (!sm)

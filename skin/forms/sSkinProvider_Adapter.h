@@ -31,9 +31,6 @@ class TCustomFrame;
 class TCustomLabel;
 class TSpeedButton;
 
-// Class-of-control code of an adapter item's skin data.
-constexpr int COC_TkvAdapterItem = 227;
-
 // Keeps AddAllItems from running inside itself (wrappers made while it walks
 // the controls send messages that ask for it again).
 extern bool bFlag;

@@ -491,7 +491,7 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
         } else {
             AnimShowControl(Form, show->Time(), alpha, show->Mode());
             UpdateRegion();
-            ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData.get()) ? 0x5A1 : 0x585);
+            ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData.get()) ? KV_REDRAW_ALL_NOERASE : KV_REDRAW_ALL);
         }
     });
     if (!shown)

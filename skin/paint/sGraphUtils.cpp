@@ -8,6 +8,7 @@
 #include "classlib/controls/ImgList.h"
 #include "skin/core/kvntUtils.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/core/sCommonData.h"
 
 // ---------------------------------------------------------------------------
 // Colours.
@@ -75,7 +76,10 @@ void ExcludeControls(HDC DC, TWinControl* Ctrl, TkvCtrlType CtrlType, int Offset
         return;
     for (int i = 0; i < Ctrl->ControlCount(); ++i) {
         TControl* child = Ctrl->Controls(i);
-        if (dynamic_cast<TWinControl*>(child) || !child->Visible() || child->ClassNameIs(L"TsSplitter"))
+        if (dynamic_cast<TWinControl*>(child) || !child->Visible())
+            continue;
+        // A splitter paints over its parent's picture as a part of it.
+        if (TsCommonData* sd = SkinDataOf(child); sd && sd->COC == COC_TsSplitter)
             continue;
         const TRect b = child->BoundsRect();
         ::ExcludeClipRect(DC, b.left + OffsetX, b.top + OffsetY, b.right + OffsetX, b.bottom + OffsetY);

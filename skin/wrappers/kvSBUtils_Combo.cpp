@@ -66,7 +66,8 @@ HWND EditPartOf(HWND Combo)
 
 bool GetShowButton(TControl* Control)
 {
-    if (!Control || Control->ClassName() != L"TComboBox")
+    // Only the class library's own combo box, not a class built on it.
+    if (!Control || typeid(*Control) != typeid(TComboBox))
         return true;
     const TComboBoxStyle s = static_cast<TCustomComboBox*>(Control)->Style();
     return s == csDropDown || s == csDropDownList;

@@ -355,7 +355,7 @@ void TkvEditWnd::HoverChanged(bool Above)
     if (!MayBeHot(SkinData))
         return;
     SkinData->FMouseAbove = Above;
-    if (Above && SkinData->COC == 227)
+    if (Above && SkinData->COC == COC_TkvAdapterItem)
         ShowGlowingIfNeeded(SkinData, false, CtrlHandle);
     SkinData->BGChanged = true;
     if (auto* w = dynamic_cast<TWinControl*>(SkinData->FOwnerControl); w && w->HandleAllocated())

@@ -273,7 +273,7 @@ void TkvScrollWnd::SkinCommand(TMessage& Message)
     case SMC_PARENT_UPDATED:
         if (SkinData->FUpdating) {
             // A frame aligning its children repaints once it is done.
-            if (InheritsFromClass(SkinData->FOwnerObject, L"TsFrameAdapter") && SkinData->FOwnerControl &&
+            if (SkinData->COC == COC_TsFrameAdapter && SkinData->FOwnerControl &&
                 SkinData->FOwnerControl->ControlState().Contains(csAligning))
                 return;
             SkinData->SetUpdating(false);

@@ -147,11 +147,13 @@ bool KeepsCapture(TkvScrollWnd* W)
 bool PassesReleaseOn(TkvScrollWnd* W)
 {
     if (TControl* c = W->SkinData->FOwnerControl)
-        return !c->ClassNameIs(L"TImageEnView");
+        return !kvKeepsScrollRelease || !kvKeepsScrollRelease(c);
     return !W->IsDropDownList();
 }
 
 } // namespace
+
+TkvKeepsScrollRelease kvKeepsScrollRelease = nullptr;
 
 // ---------------------------------------------------------------------------
 // The frame.

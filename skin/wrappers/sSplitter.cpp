@@ -15,7 +15,7 @@
 TsSplitter::TsSplitter(TComponent* AOwner)
     : TSplitter(AOwner), FCommonData(new TsCommonData(this, false)), FGlyph(new TBitmap)
 {
-    FCommonData->COC = 75;
+    FCommonData->COC = COC_TsSplitter;
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks});
     SetWidth(6);
 }

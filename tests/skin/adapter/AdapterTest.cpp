@@ -20,6 +20,7 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
+#include "skin/controls/sLabel.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
@@ -102,6 +103,7 @@ struct TTestForm {
     TLabel* Kept;            // Tag 98, on the form
     TLabel* KeptInPanel;     // Tag 98, inside the panel (owned by the form)
     TLabel* PanelLabel;      // inside the panel
+    TsLabel* LibLabel;       // one of the library's labels, green, opaque, inside the panel
     // What the provider's OnSkinItem answers: Veto is refused, Renamed gets
     // RenamedTo; the others keep the section their wrapper names.
     TControl* Veto = nullptr;
@@ -146,6 +148,9 @@ struct TTestForm {
         KeptInPanel->SetTransparent(false);
         PanelLabel = Place<TLabel>(Form, Panel, 8, 70);
         PanelLabel->SetTransparent(false);
+        LibLabel = Place<TsLabel>(Form, Panel, 8, 90);
+        LibLabel->Font()->SetColor(clGreen);
+        LibLabel->SetTransparent(false);
         if (FormProc)
             FormProc->Attach(Form);
         // The provider comes with the window; the controls are wrapped when
@@ -218,6 +223,8 @@ TEST_F(Adapter, WrapsTheListedControlsOfEveryBorderStyle)
             EXPECT_EQ(l->Font()->Color(), clGreen) << "Tag 98 keeps its look wherever the label is";
             EXPECT_FALSE(l->Transparent());
         }
+        EXPECT_EQ(f.LibLabel->Font()->Color(), clGreen) << "the library's labels paint from the skin themselves";
+        EXPECT_FALSE(f.LibLabel->Transparent());
     }
 }
 
