@@ -15,7 +15,7 @@
 #include "skin/paint/sGraphUtils.h"
 #include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils.h"
-#include "tests/skin/paint/sections/PngFile.h"
+#include "tests/support/PngFile.h"
 
 #ifndef KV_ARTIFACTS
 #error "KV_ARTIFACTS names the folder of test pictures"

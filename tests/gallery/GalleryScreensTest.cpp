@@ -16,7 +16,7 @@
 #include "classlib/controls/Dialogs.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/kvDials.h"
-#include "skin/manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "support/FakeInput.h"
 
 using namespace gallery;

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "../skin/manager/ManagerFixture.h"
-#include "../skin/paint/sections/PngFile.h"
+#include "support/ManagerFixture.h"
+#include "support/PngFile.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/forms/kvDials.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../manager/ManagerFixture.h"
-#include "../wrappers/StdWrapFixture.h"
+#include "support/ManagerFixture.h"
+#include "support/StdWrapFixture.h"
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/Dialogs.h"

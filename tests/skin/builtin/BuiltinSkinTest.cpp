@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "BuiltinSkin.h"
+#include "support/BuiltinSkin.h"
 #include "classlib/rtl/Lists.h"
 #include "skin/core/kvSkinPack.h"
 

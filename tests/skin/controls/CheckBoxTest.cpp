@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sVclUtils.h"

@@ -10,7 +10,7 @@
 #include <climits>
 #include <vector>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/controls/sGauge.h"
 #include "skin/core/sMessages.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/controls/sCheckBox.h"

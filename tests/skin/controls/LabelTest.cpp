@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/controls/sLabel.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/controls/sPageControl.h"

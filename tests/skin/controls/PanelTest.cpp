@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/controls/sPanel.h"
 #include "skin/core/sMessages.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "tests/support/ResourceCount.h"
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/ImgList.h"

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Menus.h"
 #include "skin/controls/sSpeedButton.h"

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sUpDown.h"

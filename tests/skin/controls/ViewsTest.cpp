@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/controls/sGauge.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "../frame/FrameFixture.h"
-#include "DialogTemplate.h"
+#include "support/FrameFixture.h"
+#include "support/DialogTemplate.h"
 #include "skin/core/sMsgDlg.h"
 #include "skin/forms/kvDials.h"
 #include "skin/core/sMessages.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "classlib/controls/Clipbrd.h"
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "skin/core/sSkinProps.h"
 #include "skin/editors/sCalcUnit.h"
 #include "skin/editors/sCurrEdit.h"

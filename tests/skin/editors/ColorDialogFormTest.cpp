@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "classlib/controls/Dialogs.h"
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/core/sSkinProps.h"
 #include "skin/core/sStrings.h"

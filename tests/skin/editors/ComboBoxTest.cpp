@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/ResourceCount.h"
 #include "classlib/controls/StdCtrls.h"

@@ -12,7 +12,7 @@
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/TypInfo.h"
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sLabel.h"
 #include "skin/editors/sComboEdit.h"

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/HeapWatch.h"
 #include "tests/support/ResourceCount.h"

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sVclUtils.h"

@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "tests/support/ResourceCount.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/controls/sBoundLabel.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "tests/support/ResourceCount.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/SysUtils.h"

@@ -14,7 +14,7 @@
 #include "classlib/controls/Menus.h"
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sMessages.h"
-#include "skin/frame/MenuWatch.h"
+#include "support/MenuWatch.h"
 #include "skin/paint/sGraphUtils_Colors.h"
 #include "support/ResourceCount.h"
 

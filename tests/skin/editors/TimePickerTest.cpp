@@ -10,7 +10,7 @@
 #include <string>
 
 #include "classlib/rtl/TypInfo.h"
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "skin/editors/sSpinEdit.h"
 
 using namespace ctltest;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "skin/paint/kvGlow.h"
 #include "classlib/controls/Menus.h"
 #include "support/FakeInput.h"

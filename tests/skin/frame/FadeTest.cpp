@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"

@@ -1,7 +1,7 @@
 // The frame adapter: only a frame takes one, it takes over the frame's
 // window procedure and gives it back, and a see-through section's colour
 // is mixed with its parent's by the transparency in percent.
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sStrings.h"
 #include "skin/core/sVclUtils.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/forms/sMDIForm.h"

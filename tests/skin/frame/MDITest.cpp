@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "skin/forms/sSkinMenus.h"
 #include "support/ResourceCount.h"
 

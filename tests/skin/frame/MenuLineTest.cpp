@@ -4,7 +4,7 @@
 // faded into the line.
 #include <memory>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "skin/forms/sSkinMenus.h"
 
 using namespace frametest;

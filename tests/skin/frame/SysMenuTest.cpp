@@ -5,8 +5,8 @@
 // skinned menus.
 #include <memory>
 
-#include "FrameFixture.h"
-#include "MenuWatch.h"
+#include "support/FrameFixture.h"
+#include "support/MenuWatch.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"

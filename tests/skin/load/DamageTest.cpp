@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "LoadTestUtil.h"
+#include "support/LoadTestUtil.h"
 #include "classlib/rtl/IniFiles.h"
 #include "skin/core/kvSkinPack.h"
 #include "skin/core/sSkinManager_Stored.h"

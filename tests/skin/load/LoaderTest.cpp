@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "LoadTestUtil.h"
+#include "support/LoadTestUtil.h"
 #include "classlib/graphics/Jpeg.h"
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"

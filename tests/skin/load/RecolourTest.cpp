@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "LoadTestUtil.h"
+#include "support/LoadTestUtil.h"
 #include "skin/core/sSkinManager_Colors.h"
 #include "skin/core/sSkinProps.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "LoadTestUtil.h"
+#include "support/LoadTestUtil.h"
 #include "skin/core/sSkinProps.h"
 #include "skin/paint/kvPNG.h"
 

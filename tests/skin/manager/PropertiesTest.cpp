@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "FakeFormsServices.h"
-#include "ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/IniFiles.h"

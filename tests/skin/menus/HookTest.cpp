@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "../manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/controls/WindowsHook.h"

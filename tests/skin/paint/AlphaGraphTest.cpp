@@ -1,7 +1,7 @@
 // The accessors and primitives bound to the class library's bitmaps.
 #include <gtest/gtest.h>
 
-#include "PaintTestUtils.h"
+#include "support/PaintTestUtils.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"

@@ -2,7 +2,7 @@
 // resampler on bitmaps and button layout.
 #include <gtest/gtest.h>
 
-#include "PaintTestUtils.h"
+#include "support/PaintTestUtils.h"
 #include "classlib/controls/ImgList.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/paint/sGraphUtils.h"

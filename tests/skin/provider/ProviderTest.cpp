@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/core/kvntUtils.h"

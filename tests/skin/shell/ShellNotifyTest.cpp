@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/controls/Forms.h"
-#include "classlib/rtl/TempDir.h"
+#include "support/TempDir.h"
 #include "skin/editors/kvShellNotify.h"
 #include "support/KernelHandleCount.h"
 #include "support/ResourceCount.h"

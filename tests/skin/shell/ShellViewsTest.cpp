@@ -14,8 +14,8 @@
 
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
-#include "classlib/rtl/TempDir.h"
-#include "skin/controls/ControlsFixture.h"
+#include "support/TempDir.h"
+#include "support/ControlsFixture.h"
 #include "skin/editors/kvShellCtrls.h"
 #include "support/HeapWatch.h"
 #include "support/KernelHandleCount.h"

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"

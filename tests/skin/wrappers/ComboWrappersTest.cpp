@@ -4,7 +4,7 @@
 // edits show a button.
 #include <gtest/gtest.h>
 
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/core/sMessages.h"

@@ -9,7 +9,7 @@
 #include <commctrl.h>
 
 #include "ScrollFixture.h"
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/core/sMessages.h"

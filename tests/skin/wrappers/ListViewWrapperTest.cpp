@@ -9,7 +9,7 @@
 
 #include <commctrl.h>
 
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "classlib/controls/ComCtrls.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"

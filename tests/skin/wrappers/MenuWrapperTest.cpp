@@ -4,11 +4,11 @@
 // visible top-level windows, whose contexts the tests read back).
 #include <gtest/gtest.h>
 
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "skin/wrappers/kvSBUtils_Menu.h"
 
 using namespace stdwraptest;

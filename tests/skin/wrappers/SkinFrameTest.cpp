@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "WrapperFixture.h"
+#include "support/WrapperFixture.h"
 #include "skin/core/sMessages.h"
 #include "skin/wrappers/sSkinFrame.h"
 

@@ -3,7 +3,7 @@
 // message answered, and the button's WindowProc given back in every order.
 #include <gtest/gtest.h>
 
-#include "WrapperFixture.h"
+#include "support/WrapperFixture.h"
 #include "classlib/controls/Buttons.h"
 #include "skin/core/sMessages.h"
 #include "skin/core/sStyleSimply.h"

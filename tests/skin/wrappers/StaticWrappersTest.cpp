@@ -7,7 +7,7 @@
 
 #include <commctrl.h>
 
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "skin/core/kvntUtils.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "skin/core/sMessages.h"

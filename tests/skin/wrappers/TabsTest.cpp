@@ -9,7 +9,7 @@
 
 #include <commctrl.h>
 
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"

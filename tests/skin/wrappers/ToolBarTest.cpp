@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "classlib/controls/Menus.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sThirdParty.h"
@@ -20,7 +20,7 @@
 #include "skin/wrappers/kvSBUtils_ToolBar.h"
 #include "skin/wrappers/sToolBar.h"
 #include "support/FakeInput.h"
-#include "tests/skin/load/LoadTestUtil.h"
+#include "tests/support/LoadTestUtil.h"
 #include "support/ResourceCount.h"
 
 using namespace stdwraptest;

@@ -3,7 +3,7 @@
 // corners of a wrapped window.
 #include <gtest/gtest.h>
 
-#include "WrapperFixture.h"
+#include "support/WrapperFixture.h"
 #include "skin/core/kvWndMethodHook.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"

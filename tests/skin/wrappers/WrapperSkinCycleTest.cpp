@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"

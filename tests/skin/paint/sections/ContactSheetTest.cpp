@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "../PaintTestUtils.h"
-#include "PngFile.h"
+#include "support/PaintTestUtils.h"
+#include "support/PngFile.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/core/sSkinManager_Store.h"

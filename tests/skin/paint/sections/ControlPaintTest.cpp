@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "../PaintTestUtils.h"
+#include "support/PaintTestUtils.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"
 #include "skin/core/sCommonData.h"

@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "../PaintTestUtils.h"
+#include "support/PaintTestUtils.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/core/sSkinManager_Store.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "../PaintTestUtils.h"
+#include "support/PaintTestUtils.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/paint/sGradient.h"
 #include "skin/paint/sGraphUtils.h"

@@ -3,7 +3,7 @@
 // key-colour images and images with a mask.
 #include <gtest/gtest.h>
 
-#include "../PaintTestUtils.h"
+#include "support/PaintTestUtils.h"
 #include "skin/core/kvntUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sBorders.h"

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "../PaintTestUtils.h"
+#include "support/PaintTestUtils.h"
 #include "skin/paint/sGraphUtils.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "classlib/graphics/Graphics.h"
 #include "classlib/rtl/Streams.h"
-#include "classlib/rtl/TempDir.h"
+#include "support/TempDir.h"
 #include "skin/core/sSkinManager_Store.h"
 
 namespace loadtest {

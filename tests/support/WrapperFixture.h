@@ -14,7 +14,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/core/sMessages.h"
-#include "skin/manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "skin/wrappers/kvSBUtils.h"
 
 namespace wraptest {

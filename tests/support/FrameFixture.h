@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "../manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
 #include "skin/core/sSkinManager_Store.h"

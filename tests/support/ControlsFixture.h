@@ -13,9 +13,9 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sections/PngFile.h"
+#include "support/PngFile.h"
 
 #ifndef KV_ARTIFACTS
 #error "KV_ARTIFACTS names the folder of test pictures"

@@ -11,11 +11,11 @@
 #include <functional>
 #include <string>
 
-#include "WrapperFixture.h"
+#include "support/WrapperFixture.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sCommonData.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sections/PngFile.h"
+#include "support/PngFile.h"
 
 #ifndef KV_ARTIFACTS
 #error "KV_ARTIFACTS names the folder of test pictures"
