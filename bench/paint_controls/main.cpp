@@ -21,7 +21,7 @@
 #include "skin/controls/sSpeedButton.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Sections.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "classlib/controls/Controls.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsFadeTimer;

@@ -20,7 +20,8 @@
 #include "skin/controls/sGroupBox_Layout.h"
 #include "skin/controls/sRadioButton.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsGroupBox : public TGroupBox, public TsSkinFrameHost {

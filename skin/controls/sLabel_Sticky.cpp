@@ -2,7 +2,7 @@
 // the control beside itself), listening to the control through its
 // WindowProc.
 #include "skin/controls/sLabel.h"
-#include "skin/core/kvWndMethodHook.h"
+#include "skin/base/kvWndMethodHook.h"
 #include "skin/core/sStyleSimply.h"
 
 namespace {

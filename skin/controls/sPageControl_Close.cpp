@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "skin/controls/sPageControl.h"
-#include "skin/core/sMaskData.h"
+#include "skin/base/sMaskData.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 

@@ -3,7 +3,7 @@
 #include "classlib/controls/Themes.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/controls/sPageControl.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"

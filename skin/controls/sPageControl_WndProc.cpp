@@ -7,7 +7,7 @@
 #include "classlib/controls/Forms.h"
 #include "skin/controls/sPageControl.h"
 #include "skin/controls/sPageControl_Private.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Anim.h"
 #include "skin/core/sVclUtils.h"

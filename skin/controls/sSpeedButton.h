@@ -26,7 +26,7 @@
 #include "classlib/controls/Menus.h"
 #include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sThirdParty.h"
 #include "skin/paint/sGlyphUtils.h"
 

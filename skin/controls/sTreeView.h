@@ -11,7 +11,7 @@
 
 #include "classlib/controls/ComCtrls.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsBoundLabel;

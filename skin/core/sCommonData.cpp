@@ -3,13 +3,13 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sFormsSeam.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
+#include "skin/core/kvGlow.h"
 
 // RestrictDrawing is defined with the broadcast globals (sStyleSimply).
 

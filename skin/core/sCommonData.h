@@ -15,7 +15,7 @@
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/ComponentRef.h"
 #include "classlib/rtl/TypInfo.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 class TsSkinManager;
 class TsProviderSeam;

@@ -5,11 +5,11 @@
 #include "classlib/controls/Messages.h"
 #include "classlib/controls/Themes.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sFormsSeam.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
+#include "skin/core/kvGlow.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "classlib/rtl/SysUtils.h"
 #include "skin/core/sSkinManager_Colors.h"
 #include "skin/core/sSkinManager_Store.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 
 namespace {
 

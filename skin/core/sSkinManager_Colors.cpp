@@ -7,7 +7,7 @@
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sSkinManager_Pixels.h"
 #include "skin/core/sSkinManager_Store.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/paint/sGraphUtils.h"
 
 namespace {

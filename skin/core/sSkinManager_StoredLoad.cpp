@@ -11,8 +11,8 @@
 #include "classlib/rtl/SysUtils.h"
 #include "skin/core/sSkinManager_Description.h"
 #include "skin/core/sSkinManager_ImageValue.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/core/sSkinTables.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/base/sSkinTables.h"
 
 namespace {
 

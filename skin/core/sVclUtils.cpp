@@ -8,9 +8,9 @@
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
 
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sFormsSeam.h"
-#include "skin/core/sInputSource.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sFormsSeam.h"
+#include "skin/base/sInputSource.h"
 
 const UINT AlignToInt[3] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 

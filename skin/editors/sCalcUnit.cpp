@@ -7,9 +7,9 @@
 
 #include "classlib/controls/Clipbrd.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/editors/sFormParts.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Sections.h"
 
 namespace {
 

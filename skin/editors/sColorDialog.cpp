@@ -8,7 +8,7 @@
 #include "classlib/rtl/SysUtils.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/sStrings.h"
+#include "skin/base/sStrings.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/editors/sFormParts.h"
 #include "skin/paint/sGraphUtils.h"

@@ -14,7 +14,7 @@
 
 #include "classlib/controls/StdCtrls.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 class TsBoundLabel;
 class TkvComboListWnd;

@@ -23,7 +23,7 @@
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/Lists.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 class TsBoundLabel;
 class TSubclassedWindow;

@@ -8,7 +8,7 @@
 #include "classlib/rtl/SysUtils.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Text.h"
+#include "skin/core/sGraphUtils_Text.h"
 
 namespace {
 

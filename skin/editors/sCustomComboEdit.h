@@ -31,7 +31,7 @@
 
 #include "classlib/controls/Menus.h"
 #include "skin/controls/sSpeedButton.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 #include "skin/editors/sMaskEdit.h"
 #include "skin/paint/sGlyphUtils.h"
 

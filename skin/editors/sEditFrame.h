@@ -13,7 +13,7 @@
 
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsBoundLabel;

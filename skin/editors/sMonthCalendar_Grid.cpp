@@ -9,7 +9,7 @@
 #include "skin/core/sSkinManager.h"
 #include "skin/editors/sPopupClndr.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/paint/sGraphUtils_Colors.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "skin/core/sCommonData.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/editors/sFormParts.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Sections.h"
 
 KV_BEGIN_PUBLISHED(TsPopupCalendar, TForm)
     B.Method(L"FormKeyDown", &C::FormKeyDown);

@@ -5,8 +5,8 @@
 
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/WindowsHook.h"
-#include "skin/core/sMessages.h"
-#include "skin/core/sMsgDlg.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sMsgDlg.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials_Dialog.h"

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "skin/core/sInputSource.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sInputSource.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Anim.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/core/sStrings.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/base/sStrings.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"

@@ -13,7 +13,7 @@
 #include "classlib/rtl/ComponentRef.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sFormsSeam.h"
+#include "skin/base/sFormsSeam.h"
 
 class TsSkinManager;
 class TsSkinProvider;

@@ -21,7 +21,7 @@
 #include "classlib/controls/Controls.h"
 #include "classlib/rtl/Classes.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sDefaults.h"
+#include "skin/base/sDefaults.h"
 #include "skin/wrappers/kvSBUtils.h"
 
 class TsSkinManager;

@@ -3,7 +3,7 @@
 // files of their own).
 #include "skin/forms/sSkinProvider.h"
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"

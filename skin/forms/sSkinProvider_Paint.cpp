@@ -3,9 +3,10 @@
 // form's first showing with its show animation.
 #include "skin/forms/sSkinProvider.h"
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/core/sVclUtils_Anim.h"
 #include "skin/forms/sMDIForm.h"

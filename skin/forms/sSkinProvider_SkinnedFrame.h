@@ -24,7 +24,7 @@
 #include "skin/core/sCommonData.h"
 #include "skin/forms/sSkinProvider_Metrics.h"
 #include "skin/forms/sSkinProvider_SysMenu.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Sections.h"
 
 struct TsCaptionButton;
 class TsSkinManager;

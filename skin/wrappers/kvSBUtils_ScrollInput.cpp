@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "classlib/controls/Controls.h"
-#include "skin/core/sInputSource.h"
+#include "skin/base/sInputSource.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 

@@ -22,7 +22,7 @@
 #include "skin/controls/sSpeedButton.h"
 #include "skin/controls/sTreeView.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sDefaults.h"
+#include "skin/base/sDefaults.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/editors/sComboBox.h"
 #include "skin/editors/sComboBoxes.h"

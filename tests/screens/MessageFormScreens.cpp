@@ -13,7 +13,7 @@
 #include "skin/forms/sSkinProvider.h"
 #include "skin/core/sCommonData.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils.h"
 
 using namespace managertest;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 
 namespace exmode {
 

@@ -12,7 +12,7 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
 #include "skin/core/sSkinManager_Store.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/paint/kvPNG.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sSkinTables.h"
+#include "skin/base/sSkinTables.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/paint/sAlphaGraph.h"
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "skin/core/sGraphUtils_Sections.h"
 #include "support/WrapperFixture.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sCommonData.h"

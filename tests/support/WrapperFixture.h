@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "classlib/controls/Forms.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "support/ManagerFixture.h"
 #include "skin/wrappers/kvSBUtils.h"
 

@@ -10,7 +10,7 @@
 
 #include "support/BuiltinSkin.h"
 #include "classlib/rtl/Lists.h"
-#include "skin/core/kvSkinPack.h"
+#include "skin/base/kvSkinPack.h"
 
 using namespace builtin;
 

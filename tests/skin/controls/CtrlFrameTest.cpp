@@ -9,10 +9,10 @@
 
 #include "support/ControlsFixture.h"
 #include "skin/controls/sCtrlFrame.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/sFade.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;

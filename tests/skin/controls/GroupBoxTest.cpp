@@ -15,7 +15,7 @@
 #include "skin/controls/sCheckBox.h"
 #include "skin/controls/sGroupBox.h"
 #include "skin/controls/sPanel.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "support/HeapWatch.h"
 #include "support/ResourceCount.h"
 

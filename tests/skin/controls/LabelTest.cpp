@@ -11,9 +11,9 @@
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/controls/sLabel.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/paint/sGraphUtils_Colors.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;

@@ -13,9 +13,9 @@
 #include "support/ControlsFixture.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/controls/sPanel.h"
-#include "skin/core/sMessages.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;

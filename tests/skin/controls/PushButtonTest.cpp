@@ -12,10 +12,10 @@
 #include "classlib/controls/StdCtrls.h"
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sButton.h"
-#include "skin/core/sConst.h"
-#include "skin/core/sMessages.h"
-#include "skin/paint/sFade.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_Sections.h"
 
 using namespace ctltest;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FakeInput.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/core/sVclUtils.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "support/FrameFixture.h"
 #include "support/DialogTemplate.h"
-#include "skin/core/sMsgDlg.h"
+#include "skin/base/sMsgDlg.h"
 #include "skin/forms/kvDials.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials_Dialog.h"
 #include "skin/wrappers/kvSBUtils.h"

@@ -17,11 +17,11 @@
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sPanel.h"
 #include "skin/editors/sComboBoxes.h"
 #include "skin/editors/sComboBoxes_Color.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils.h"
 #include "skin/wrappers/kvSBUtils_Combo.h"
 

@@ -8,7 +8,7 @@
 
 #include "support/ControlsFixture.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/editors/sComboEdit.h"
 #include "skin/editors/sEdit.h"

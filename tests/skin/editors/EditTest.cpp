@@ -11,7 +11,7 @@
 #include "classlib/controls/StdCtrls.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sLabel.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/editors/sEdit.h"
 
 using namespace ctltest;

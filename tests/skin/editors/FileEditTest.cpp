@@ -23,7 +23,7 @@
 #include "classlib/streaming/FormReader.h"
 #include "support/ControlsFixture.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/editors/kvPathDialog.h"
 #include "skin/editors/sComboEdit.h"
 #include "skin/editors/sDialogs.h"

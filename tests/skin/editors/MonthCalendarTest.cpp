@@ -12,8 +12,8 @@
 
 #include "CalendarFixture.h"
 #include "classlib/controls/Menus.h"
-#include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sFormsSeam.h"
+#include "skin/base/sMessages.h"
 #include "support/MenuWatch.h"
 #include "skin/paint/sGraphUtils_Colors.h"
 #include "support/ResourceCount.h"

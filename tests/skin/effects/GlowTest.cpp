@@ -5,7 +5,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/paint/kvGlow.h"
+#include "skin/core/kvGlow.h"
 #include "tests/skin/effects/EffectsTestUtil.h"
 
 using namespace fxtest;

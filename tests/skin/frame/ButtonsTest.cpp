@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "support/FrameFixture.h"
-#include "skin/paint/kvGlow.h"
+#include "skin/core/kvGlow.h"
 #include "classlib/controls/Menus.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"

@@ -13,7 +13,7 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
 

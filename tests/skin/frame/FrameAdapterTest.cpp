@@ -2,8 +2,8 @@
 // window procedure and gives it back, and a see-through section's colour
 // is mixed with its parent's by the transparency in percent.
 #include "support/FrameFixture.h"
-#include "skin/core/sMessages.h"
-#include "skin/core/sStrings.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sStrings.h"
 #include "skin/core/sVclUtils.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/forms/sFrameAdapter.h"

@@ -4,7 +4,7 @@
 // child's buttons in the main form's menu line, and the MDI support made
 // once and freed without leaving anything behind.
 #include "support/FrameFixture.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/forms/sMDIForm.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"

@@ -10,7 +10,7 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "support/FakeInput.h"
 

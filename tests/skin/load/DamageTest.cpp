@@ -8,9 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "skin/core/sStyleSimply.h"
 #include "support/LoadTestUtil.h"
 #include "classlib/rtl/IniFiles.h"
-#include "skin/core/kvSkinPack.h"
+#include "skin/base/kvSkinPack.h"
 #include "skin/core/sSkinManager_Stored.h"
 #include "tests/support/ResourceCount.h"
 

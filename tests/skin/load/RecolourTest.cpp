@@ -8,7 +8,7 @@
 
 #include "support/LoadTestUtil.h"
 #include "skin/core/sSkinManager_Colors.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 
 using namespace loadtest;
 

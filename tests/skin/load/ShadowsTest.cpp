@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "support/LoadTestUtil.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/paint/kvPNG.h"
 
 using namespace loadtest;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "classlib/controls/WindowsHook.h"
-#include "skin/core/sFormsSeam.h"
+#include "skin/base/sFormsSeam.h"
 
 namespace managertest {
 

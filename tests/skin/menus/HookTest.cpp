@@ -8,7 +8,7 @@
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/controls/WindowsHook.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/wrappers/kvSBUtils_Menu.h"

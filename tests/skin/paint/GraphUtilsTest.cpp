@@ -4,7 +4,7 @@
 
 #include "support/PaintTestUtils.h"
 #include "classlib/controls/ImgList.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/paint/sGraphUtils.h"
 
 TEST(GraphUtils, DrawRectangleOnDCRings)

@@ -21,7 +21,7 @@
 #include "support/TempDir.h"
 #include "support/ControlsFixture.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/sStrings.h"
+#include "skin/base/sStrings.h"
 #include "support/ModalSteps.h"
 #include "skin/editors/kvPathDialog.h"
 #include "skin/editors/sDialogs.h"

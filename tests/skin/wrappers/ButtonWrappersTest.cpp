@@ -6,9 +6,10 @@
 
 #include <set>
 
+#include "skin/core/sGraphUtils_Sections.h"
 #include "support/StdWrapFixture.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/paint/sAlphaGraph.h"

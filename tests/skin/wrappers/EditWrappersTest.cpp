@@ -12,7 +12,7 @@
 #include "support/StdWrapFixture.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/StdCtrls.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 

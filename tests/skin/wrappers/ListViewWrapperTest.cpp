@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include "skin/core/sGraphUtils_Sections.h"
 #include "support/StdWrapFixture.h"
 #include "classlib/controls/ComCtrls.h"
 #include "skin/core/sSkinManager.h"

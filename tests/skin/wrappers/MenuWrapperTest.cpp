@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "support/StdWrapFixture.h"
-#include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sFormsSeam.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "support/ManagerFixture.h"
 #include "skin/wrappers/kvSBUtils_Menu.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/WrapperFixture.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 using namespace wraptest;

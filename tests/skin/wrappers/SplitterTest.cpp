@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "support/StdWrapFixture.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "skin/core/sSkinManager.h"

@@ -8,9 +8,9 @@
 #include <commctrl.h>
 
 #include "support/StdWrapFixture.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "classlib/controls/ExtCtrls.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/wrappers/kvSBUtils_Panels.h"

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include "skin/core/sGraphUtils_Sections.h"
 #include "support/StdWrapFixture.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"

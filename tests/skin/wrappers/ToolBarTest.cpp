@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "skin/core/sGraphUtils_Sections.h"
 #include "support/StdWrapFixture.h"
 #include "classlib/controls/Menus.h"
 #include "skin/core/sSkinManager.h"

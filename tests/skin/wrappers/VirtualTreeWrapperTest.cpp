@@ -5,6 +5,7 @@
 // skin, and the control's client part printed below its header.
 #include <gtest/gtest.h>
 
+#include "skin/core/sGraphUtils_Sections.h"
 #include "support/StdWrapFixture.h"
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/ExtCtrls.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "support/WrapperFixture.h"
-#include "skin/core/kvWndMethodHook.h"
+#include "skin/base/kvWndMethodHook.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
-#include "skin/core/sFormsSeam.h"
+#include "skin/base/sFormsSeam.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "support/PaintTestUtils.h"
 #include "support/PngFile.h"
 #include "classlib/controls/Dialogs.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/core/sSkinManager_Store.h"
 #include "skin/paint/sGraphUtils.h"
 

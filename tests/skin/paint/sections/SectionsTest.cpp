@@ -5,8 +5,9 @@
 
 #include <cstdlib>
 
+#include "skin/core/sGraphUtils_Sections.h"
 #include "support/PaintTestUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/paint/sGradient.h"
 #include "skin/paint/sGraphUtils.h"
 

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "skin/core/sGraphUtils_Text.h"
 #include "support/PaintTestUtils.h"
 #include "skin/paint/sGraphUtils.h"
 
