@@ -103,7 +103,7 @@ struct TTestForm {
     TLabel* Kept;            // Tag 98, on the form
     TLabel* KeptInPanel;     // Tag 98, inside the panel (owned by the form)
     TLabel* PanelLabel;      // inside the panel
-    TsLabel* LibLabel;       // one of the library's labels, green, opaque, inside the panel
+    TsLabel* LibLabel;       // one of the library's labels, green without the skin's colour, opaque, in the panel
     // What the provider's OnSkinItem answers: Veto is refused, Renamed gets
     // RenamedTo; the others keep the section their wrapper names.
     TControl* Veto = nullptr;
@@ -149,6 +149,7 @@ struct TTestForm {
         PanelLabel = Place<TLabel>(Form, Panel, 8, 70);
         PanelLabel->SetTransparent(false);
         LibLabel = Place<TsLabel>(Form, Panel, 8, 90);
+        LibLabel->SetUseSkinColor(false); // its own colour, which the adapter must not take over either
         LibLabel->Font()->SetColor(clGreen);
         LibLabel->SetTransparent(false);
         if (FormProc)
