@@ -8,10 +8,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "classlib/rtl/Classes.h"
-#include "classlib/rtl/System.h"
 #include "classlib/controls/Controls.h"
 #include "classlib/graphics/Graphics.h"
+#include "classlib/rtl/Classes.h"
+#include "classlib/rtl/System.h"
 #include "skin/base/sCalendarTypes.h"
 
 class TBitmap;

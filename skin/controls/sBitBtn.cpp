@@ -5,14 +5,14 @@
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/controls/sButton_Layout.h"
 #include "skin/base/sMessages.h"
-#include "skin/core/sSkinManager.h"
-#include "skin/core/sVclUtils.h"
+#include "skin/controls/sButton_Layout.h"
 #include "skin/core/sFade.h"
-#include "skin/paint/sGraphUtils.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sSkinManager.h"
+#include "skin/core/sVclUtils.h"
+#include "skin/paint/sGraphUtils.h"
 
 TsBitBtn::TsBitBtn(TComponent* AOwner)
     : TBitBtn(AOwner), FCommonData(std::make_unique<TsCommonData>(this, true)),

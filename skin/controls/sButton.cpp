@@ -2,19 +2,19 @@
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
-#include "skin/controls/sButton_Layout.h"
 #include "skin/base/sMessages.h"
+#include "skin/controls/sButton_Layout.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sBorders.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/core/kvGlow.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/core/sBorders.h"
-#include "skin/core/sFade.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_Sections.h"
-#include "skin/core/sGraphUtils_Text.h"
 
 // ---------------------------------------------------------------------------
 // TsPushButtonCore

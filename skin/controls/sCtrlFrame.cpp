@@ -4,15 +4,15 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/base/sMessages.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/core/kvGlow.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/core/sFade.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 
 // ---------------------------------------------------------------------------
 // Hints.

@@ -20,8 +20,8 @@
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sCommonData.h"
 #include "skin/base/sConst.h"
+#include "skin/core/sCommonData.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 // The class-of-control code of the gauge (section "GAUGE").

@@ -6,12 +6,12 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
-#include "skin/core/sVclUtils.h"
-#include "skin/paint/sGraphUtils.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sSkinManager.h"
+#include "skin/core/sVclUtils.h"
+#include "skin/paint/sGraphUtils.h"
 
 namespace {
 int Cmd(const TMessage& M) { return HIWORD(M.WParam); }

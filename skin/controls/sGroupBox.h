@@ -17,10 +17,10 @@
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/Lists.h"
+#include "skin/base/sConst.h"
 #include "skin/controls/sGroupBox_Layout.h"
 #include "skin/controls/sRadioButton.h"
 #include "skin/core/sCommonData.h"
-#include "skin/base/sConst.h"
 #include "skin/core/sGraphUtils_Text.h"
 #include "skin/wrappers/sSkinFrame.h"
 

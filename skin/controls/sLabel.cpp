@@ -2,16 +2,16 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sLabel_Private.h"
 #include "skin/core/sCommonData.h"
-#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/paint/sGraphUtils_Colors.h"
-#include "skin/core/sGraphUtils_Sections.h"
 
 namespace slabel_detail {
 

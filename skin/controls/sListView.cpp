@@ -11,12 +11,12 @@
 #include <utility>
 
 #include "classlib/controls/Forms.h"
-#include "skin/controls/sBoundLabel.h"
 #include "skin/base/sMessages.h"
+#include "skin/controls/sBoundLabel.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/base/sMessages.h"
+#include "skin/controls/sPageControl_Private.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/controls/sPageControl_Private.h"
 
 // ---------------------------------------------------------------------------
 // TsPageTabs

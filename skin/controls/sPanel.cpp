@@ -9,13 +9,13 @@
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
 #include "skin/core/sAlphaGraph_Control.h"
-#include "skin/core/sVclUtils.h"
-#include "skin/paint/sAlphaGraph.h"
 #include "skin/core/sBorders.h"
-#include "skin/paint/sGraphUtils.h"
 #include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sVclUtils.h"
+#include "skin/paint/sAlphaGraph.h"
+#include "skin/paint/sGraphUtils.h"
 
 namespace {
 

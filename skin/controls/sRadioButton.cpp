@@ -1,9 +1,9 @@
 #include "skin/controls/sRadioButton.h"
 
 #include "skin/base/sMessages.h"
+#include "skin/core/sFade.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/core/sFade.h"
 
 TsRadioButton::TsRadioButton(TComponent* AOwner) : TsCheckControl(AOwner, COC_TsRadioButton)
 {

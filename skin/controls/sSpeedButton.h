@@ -24,9 +24,9 @@
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/Menus.h"
+#include "skin/base/sConst.h"
 #include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sCommonData.h"
-#include "skin/base/sConst.h"
 #include "skin/core/sThirdParty.h"
 #include "skin/paint/sGlyphUtils.h"
 

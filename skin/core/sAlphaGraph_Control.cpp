@@ -1,13 +1,13 @@
 #include "skin/core/sAlphaGraph_Control.h"
 
 #include "classlib/controls/Controls.h"
-#include "skin/core/sCommonData.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinTables.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph_Masks.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 
 TObject* ManagerOrDefault(TObject* Manager)
 {

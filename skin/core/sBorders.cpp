@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sAlphaGraph_Masks.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
-#include "skin/core/sCommonData.h"
-#include "skin/core/sSkinManager.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvntUtils.h"
-#include "skin/base/sFormsSeam.h"
 #include "skin/base/sMessages.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
-#include "skin/core/sVclUtils.h"
 #include "skin/core/kvGlow.h"
+#include "skin/core/sFormsSeam.h"
+#include "skin/core/sSkinManager.h"
+#include "skin/core/sVclUtils.h"
 
 // RestrictDrawing is defined with the broadcast globals (sStyleSimply).
 

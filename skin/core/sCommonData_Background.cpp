@@ -3,14 +3,14 @@
 // its cache bitmap to the screen around children that paint themselves.
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/sCommonData.h"
-#include "skin/base/sFormsSeam.h"
 #include "skin/base/sMessages.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sFormsSeam.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 
 namespace {
 

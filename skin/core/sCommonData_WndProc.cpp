@@ -4,12 +4,12 @@
 #include "classlib/controls/Menus.h"
 #include "classlib/controls/Messages.h"
 #include "classlib/controls/Themes.h"
-#include "skin/core/sCommonData.h"
-#include "skin/base/sFormsSeam.h"
 #include "skin/base/sMessages.h"
+#include "skin/core/kvGlow.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sFormsSeam.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/core/kvGlow.h"
 
 namespace {
 

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <optional>
 
+#include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/graphics/Jpeg.h"
-#include "classlib/controls/Forms.h"
 #include "skin/base/kvntUtils.h"
-#include "skin/core/sAlphaGraph_Control.h"
-#include "skin/core/sCommonData.h"
-#include "skin/base/sFormsSeam.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
 #include "skin/base/sSkinTables.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sFormsSeam.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sAlphaGraph_Masks.h"
 #include "skin/paint/sGradient.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/paint/sGraphUtils_Cache.h"
 
 namespace {

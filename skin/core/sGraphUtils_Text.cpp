@@ -4,10 +4,10 @@
 #include <cwchar>
 
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sSkinTables.h"
 #include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/base/sSkinTables.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils_Blur.h"
 #include "skin/paint/sGraphUtils_Cache.h"

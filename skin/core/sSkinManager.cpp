@@ -7,8 +7,8 @@
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvntUtils.h"
-#include "skin/core/sVclUtils.h"
 #include "skin/core/kvGlow.h"
+#include "skin/core/sVclUtils.h"
 #include "skin/paint/sGlyphUtils.h"
 
 TsSkinManager* DefaultManager = nullptr;

@@ -16,7 +16,7 @@
 #include "classlib/controls/Messages.h"
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/TypInfo.h"
-#include "skin/base/sFormsSeam.h"
+#include "skin/core/sFormsSeam.h"
 #include "skin/core/sSkinManager_Anim.h"
 #include "skin/core/sSkinManager_Store.h"
 #include "skin/core/sSkinManager_Stored.h"

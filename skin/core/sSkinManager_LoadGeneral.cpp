@@ -17,13 +17,13 @@
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvntUtils.h"
+#include "skin/base/sNameIndex.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager_Colors.h"
 #include "skin/core/sSkinManager_Description.h"
 #include "skin/core/sSkinManager_ImageValue.h"
 #include "skin/core/sSkinManager_Load.h"
 #include "skin/core/sSkinManager_Stored.h"
-#include "skin/base/sNameIndex.h"
-#include "skin/base/sSkinProps.h"
 #include "skin/paint/sGradient.h"
 
 namespace {

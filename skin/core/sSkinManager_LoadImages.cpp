@@ -11,11 +11,11 @@
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvSkinPack.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager_Description.h"
 #include "skin/core/sSkinManager_ImageValue.h"
 #include "skin/core/sSkinManager_Load.h"
 #include "skin/core/sSkinManager_Stored.h"
-#include "skin/base/sSkinProps.h"
 #include "skin/paint/kvPNG.h"
 #include "skin/paint/kvPNG_Draw.h"
 

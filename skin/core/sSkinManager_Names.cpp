@@ -8,9 +8,9 @@
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvntUtils.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
 #include "skin/base/sStoreUtils.h"
+#include "skin/core/sSkinManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/Graphics.h"
-#include "skin/base/sFormsSeam.h"
+#include "skin/core/sFormsSeam.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"

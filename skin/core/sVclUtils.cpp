@@ -9,8 +9,8 @@
 #include "classlib/rtl/SysUtils.h"
 
 #include "skin/base/kvntUtils.h"
-#include "skin/base/sFormsSeam.h"
 #include "skin/base/sInputSource.h"
+#include "skin/core/sFormsSeam.h"
 
 const UINT AlignToInt[3] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 

@@ -7,7 +7,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sConst.h"
-#include "skin/base/sFormsSeam.h"
+#include "skin/core/sFormsSeam.h"
 #include "skin/core/sVclUtils.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <windows.h>
 
 #include "classlib/controls/StdCtrls.h"
-#include "skin/core/sCommonData.h"
 #include "skin/base/sConst.h"
+#include "skin/core/sCommonData.h"
 
 class TsBoundLabel;
 class TkvComboListWnd;

@@ -22,8 +22,8 @@
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/Lists.h"
-#include "skin/core/sCommonData.h"
 #include "skin/base/sConst.h"
+#include "skin/core/sCommonData.h"
 
 class TsBoundLabel;
 class TSubclassedWindow;

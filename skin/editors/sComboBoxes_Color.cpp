@@ -8,11 +8,11 @@
 
 #include "skin/base/kvntUtils.h"
 #include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/editors/sDialogs.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_Text.h"
 
 namespace {
 

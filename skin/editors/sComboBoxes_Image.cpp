@@ -6,9 +6,9 @@
 
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/SysUtils.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_Text.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/base/kvntUtils.h"
-#include "skin/core/sVclUtils.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sVclUtils.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
 #include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/editors/sCustomComboEdit_Popup.h"
 #include "skin/paint/kvAlphaImageList.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_Text.h"
 
 // ---------------------------------------------------------------------------
 // TsEditButton

@@ -10,8 +10,8 @@
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials_Dialog.h"
-#include "skin/wrappers/kvSBUtils_Menu.h"
 #include "skin/forms/sSkinProvider.h"
+#include "skin/wrappers/kvSBUtils_Menu.h"
 
 HHOOK HookCallback = nullptr;
 std::vector<TkvProvider*>* kvSupportedList = nullptr;

@@ -5,8 +5,8 @@
 
 #include "skin/base/sMessages.h"
 #include "skin/base/sMsgDlg.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"

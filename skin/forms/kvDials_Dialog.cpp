@@ -9,16 +9,16 @@
 
 #include "skin/base/sInputSource.h"
 #include "skin/base/sMessages.h"
-#include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinManager_Anim.h"
 #include "skin/base/sSkinProps.h"
 #include "skin/base/sStrings.h"
+#include "skin/core/sSkinManager.h"
+#include "skin/core/sSkinManager_Anim.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"
-#include "skin/wrappers/kvSBUtils_Paint.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/paint/sAlphaGraph.h"
+#include "skin/wrappers/kvSBUtils_Paint.h"
 
 bool ButtonPressed = false;
 bool InUpdateRgn = false;

@@ -1,7 +1,7 @@
 // What the skin manager reaches of the form skinning through its seam: the
 // menu skinner, the menu settings and the creation hook; and what the
 // popup-menu wrappers reach of the open menus.
-#include "skin/base/sFormsSeam.h"
+#include "skin/core/sFormsSeam.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinMenus.h"

@@ -4,14 +4,14 @@
 
 #include "skin/base/kvWndMethodHook.h"
 #include "skin/base/sMessages.h"
-#include "skin/core/sAlphaGraph_Control.h"
-#include "skin/core/sGraphUtils_Sections.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
 #include "skin/base/sStrings.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sBorders.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
-#include "skin/core/sBorders.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 

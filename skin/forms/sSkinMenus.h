@@ -10,10 +10,10 @@
 
 #include <vector>
 
-#include "classlib/rtl/ComponentRef.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/graphics/Graphics.h"
-#include "skin/base/sFormsSeam.h"
+#include "classlib/rtl/ComponentRef.h"
+#include "skin/core/sFormsSeam.h"
 
 class TsSkinManager;
 class TsSkinProvider;

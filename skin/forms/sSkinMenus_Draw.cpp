@@ -5,17 +5,17 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/forms/sSkinProvider.h"
-#include "skin/base/kvntUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_Sections.h"
-#include "skin/core/sGraphUtils_Text.h"
 
 namespace {
 

@@ -49,7 +49,7 @@
 #include "classlib/graphics/Graphics.h"
 #include "classlib/rtl/Classes.h"
 #include "skin/core/sCommonData.h"
-#include "skin/base/sFormsSeam.h"
+#include "skin/core/sFormsSeam.h"
 #include "skin/core/sVclUtils_Anim.h"
 #include "skin/forms/sSkinProvider_ExBorders.h"
 #include "skin/forms/sSkinProvider_Metrics.h"

@@ -20,8 +20,8 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/rtl/Classes.h"
-#include "skin/core/sCommonData.h"
 #include "skin/base/sDefaults.h"
+#include "skin/core/sCommonData.h"
 #include "skin/wrappers/kvSBUtils.h"
 
 class TsSkinManager;

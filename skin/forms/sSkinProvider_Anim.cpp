@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "skin/base/kvntUtils.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/forms/sSkinProvider_ExBorders.h"

@@ -11,12 +11,12 @@
 #include <algorithm>
 
 #include "skin/base/kvntUtils.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/kvGlow.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/kvGlow.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "skin/base/sMessages.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"

@@ -10,15 +10,15 @@
 
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sBorders.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/base/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
-#include "skin/core/sBorders.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "skin/forms/sSkinProvider.h"
 
 #include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/base/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/core/sVclUtils_Anim.h"
 #include "skin/forms/sMDIForm.h"

@@ -4,8 +4,8 @@
 #include "skin/forms/sSkinProvider.h"
 
 #include "skin/base/sMessages.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sMDIForm.h"
 #include "skin/forms/sSkinMenus.h"

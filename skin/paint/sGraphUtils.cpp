@@ -6,8 +6,8 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/ImgList.h"
-#include "skin/base/kvntUtils.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/kvntUtils.h"
 
 // ---------------------------------------------------------------------------
 // Colours.

@@ -5,13 +5,13 @@
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
 #include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/wrappers/kvSBUtils.h"
 
 void KorvexBroadCastCheck(TControl* Control, HWND Handle, TMessage& Message)

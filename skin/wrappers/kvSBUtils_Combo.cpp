@@ -7,6 +7,7 @@
 #include "classlib/controls/StdCtrls.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
@@ -14,7 +15,6 @@
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
 namespace {

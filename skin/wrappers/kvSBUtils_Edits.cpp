@@ -8,9 +8,9 @@
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/core/kvGlow.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 

@@ -7,11 +7,11 @@
 
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/kvntUtils.h"
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
-#include "skin/paint/sAlphaGraph.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sSkinManager.h"
+#include "skin/paint/sAlphaGraph.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
 namespace {

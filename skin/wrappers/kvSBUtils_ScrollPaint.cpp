@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "skin/base/kvntUtils.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/base/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 
 namespace {

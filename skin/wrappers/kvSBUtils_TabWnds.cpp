@@ -8,10 +8,10 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 #include "skin/wrappers/kvSBUtils_Tabs.h"
 

@@ -9,11 +9,11 @@
 
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/kvntUtils.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_Sections.h"
-#include "skin/core/sGraphUtils_Text.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
 

@@ -5,12 +5,12 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph_Fast.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
-#include "skin/core/sGraphUtils_Sections.h"
 
 TsSplitter::TsSplitter(TComponent* AOwner)
     : TSplitter(AOwner), FCommonData(new TsCommonData(this, false)), FGlyph(new TBitmap)

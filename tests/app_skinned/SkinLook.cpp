@@ -6,8 +6,8 @@
 #include "classlib/graphics/Graphics.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/sMaskData.h"
-#include "skin/core/sSkinManager_Store.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/sSkinManager_Store.h"
 #include "support/WineHost.h"
 
 #ifndef KV_BUILT_SKIN

@@ -6,14 +6,14 @@
 #include <sstream>
 
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sLabel.h"
 #include "skin/core/sCommonData.h"
-#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/forms/sSkinProvider_Adapter.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils.h"
 #include "tests/support/PngFile.h"
 

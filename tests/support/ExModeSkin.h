@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "skin/core/sSkinManager.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/sSkinManager.h"
 
 namespace exmode {
 

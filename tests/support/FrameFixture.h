@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "support/ManagerFixture.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
-#include "skin/core/sSkinManager_Store.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/sSkinManager_Store.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/paint/kvPNG.h"
 #include "skin/paint/sAlphaGraph.h"
+#include "support/ManagerFixture.h"
 
 namespace frametest {
 

@@ -11,12 +11,12 @@
 #include <functional>
 #include <string>
 
-#include "skin/core/sGraphUtils_Sections.h"
-#include "support/WrapperFixture.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sCommonData.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/paint/sGraphUtils.h"
 #include "support/PngFile.h"
+#include "support/WrapperFixture.h"
 
 #ifndef KV_ARTIFACTS
 #error "KV_ARTIFACTS names the folder of test pictures"

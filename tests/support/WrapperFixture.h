@@ -14,8 +14,8 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/base/sMessages.h"
-#include "support/ManagerFixture.h"
 #include "skin/wrappers/kvSBUtils.h"
+#include "support/ManagerFixture.h"
 
 namespace wraptest {
 

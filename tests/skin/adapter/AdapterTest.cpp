@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/ManagerFixture.h"
-#include "support/StdWrapFixture.h"
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/Dialogs.h"
@@ -20,9 +18,9 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/controls/sLabel.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
+#include "skin/controls/sLabel.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Anim.h"
 #include "skin/core/sVclUtils_Anim.h"
@@ -33,10 +31,12 @@
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 #include "skin/wrappers/kvSBUtils_ListView.h"
-#include "skin/wrappers/kvSBUtils_SpeedButton.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
+#include "skin/wrappers/kvSBUtils_SpeedButton.h"
 #include "support/FakeInput.h"
+#include "support/ManagerFixture.h"
 #include "support/ResourceCount.h"
+#include "support/StdWrapFixture.h"
 
 using namespace managertest;
 using stdwraptest::DiffCount;

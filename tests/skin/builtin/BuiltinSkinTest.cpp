@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "support/BuiltinSkin.h"
 #include "classlib/rtl/Lists.h"
 #include "skin/base/kvSkinPack.h"
+#include "support/BuiltinSkin.h"
 
 using namespace builtin;
 

@@ -8,9 +8,9 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/core/sGraphUtils_BGInfo.h"
 
 namespace {
 

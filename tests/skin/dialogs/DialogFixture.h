@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "support/FrameFixture.h"
-#include "support/DialogTemplate.h"
-#include "skin/base/sMsgDlg.h"
-#include "skin/forms/kvDials.h"
 #include "skin/base/sMessages.h"
+#include "skin/base/sMsgDlg.h"
 #include "skin/core/sVclUtils.h"
+#include "skin/forms/kvDials.h"
 #include "skin/forms/kvDials_Dialog.h"
 #include "skin/wrappers/kvSBUtils.h"
+#include "support/DialogTemplate.h"
+#include "support/FrameFixture.h"
 
 namespace dlgtest {
 

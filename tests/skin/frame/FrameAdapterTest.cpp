@@ -1,12 +1,12 @@
 // The frame adapter: only a frame takes one, it takes over the frame's
 // window procedure and gives it back, and a see-through section's colour
 // is mixed with its parent's by the transparency in percent.
-#include "support/FrameFixture.h"
+#include "classlib/streaming/FormReader.h"
 #include "skin/base/sMessages.h"
 #include "skin/base/sStrings.h"
 #include "skin/core/sVclUtils.h"
-#include "classlib/streaming/FormReader.h"
 #include "skin/forms/sFrameAdapter.h"
+#include "support/FrameFixture.h"
 
 using namespace frametest;
 

@@ -5,14 +5,14 @@
 // skinned menus.
 #include <memory>
 
-#include "support/FrameFixture.h"
-#include "support/MenuWatch.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "support/FakeInput.h"
+#include "support/FrameFixture.h"
+#include "support/MenuWatch.h"
 
 using namespace frametest;
 

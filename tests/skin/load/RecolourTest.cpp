@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "support/LoadTestUtil.h"
-#include "skin/core/sSkinManager_Colors.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/sSkinManager_Colors.h"
+#include "support/LoadTestUtil.h"
 
 using namespace loadtest;
 

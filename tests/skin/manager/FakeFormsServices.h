@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "classlib/controls/WindowsHook.h"
-#include "skin/base/sFormsSeam.h"
+#include "skin/core/sFormsSeam.h"
 
 namespace managertest {
 

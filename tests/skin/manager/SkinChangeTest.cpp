@@ -8,7 +8,7 @@
 #include "FakeFormsServices.h"
 #include "support/ManagerFixture.h"
 #include "RecordingControls.h"
-#include "skin/base/sFormsSeam.h"
+#include "skin/core/sFormsSeam.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "support/ManagerFixture.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/controls/WindowsHook.h"
@@ -12,6 +11,7 @@
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/wrappers/kvSBUtils_Menu.h"
+#include "support/ManagerFixture.h"
 
 using namespace managertest;
 

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "support/ManagerFixture.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/base/kvntUtils.h"
@@ -17,6 +16,7 @@
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/sScrollBox.h"
 #include "support/FakeInput.h"
+#include "support/ManagerFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace managertest;

@@ -6,15 +6,15 @@
 
 #include <set>
 
-#include "skin/core/sGraphUtils_Sections.h"
-#include "support/StdWrapFixture.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "support/FakeInput.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

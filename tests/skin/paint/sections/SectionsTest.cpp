@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
-#include "skin/core/sGraphUtils_Sections.h"
-#include "support/PaintTestUtils.h"
 #include "skin/base/kvntUtils.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/paint/sGradient.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PaintTestUtils.h"
 
 namespace {
 

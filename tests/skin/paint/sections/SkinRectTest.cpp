@@ -3,12 +3,12 @@
 // key-colour images and images with a mask.
 #include <gtest/gtest.h>
 
-#include "skin/core/sGraphUtils_Sections.h"
-#include "support/PaintTestUtils.h"
 #include "skin/base/kvntUtils.h"
-#include "skin/paint/sAlphaGraph.h"
 #include "skin/core/sBorders.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PaintTestUtils.h"
 
 namespace {
 

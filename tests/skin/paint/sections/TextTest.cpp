@@ -6,8 +6,8 @@
 #include <set>
 
 #include "skin/core/sGraphUtils_Text.h"
-#include "support/PaintTestUtils.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PaintTestUtils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/base/sFormsSeam.h"
+#include "skin/core/sFormsSeam.h"
 
 #include <algorithm>
 
