@@ -5,6 +5,7 @@
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
 #include "skin/controls/sButton_Layout.h"
 #include "skin/core/sFade.h"

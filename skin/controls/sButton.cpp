@@ -2,6 +2,7 @@
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
+#include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
 #include "skin/controls/sButton_Layout.h"
 #include "skin/core/kvGlow.h"

@@ -1,5 +1,6 @@
 #include "skin/controls/sRadioButton.h"
 
+#include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
 #include "skin/core/sFade.h"
 #include "skin/core/sSkinManager.h"

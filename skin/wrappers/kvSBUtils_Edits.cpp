@@ -7,6 +7,7 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvntUtils.h"
+#include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
 #include "skin/core/kvGlow.h"
 #include "skin/core/sSkinManager.h"

@@ -1,6 +1,7 @@
 // The scroll wrapper: setting the bars up and letting them go, the queries
 // on a window's bars and the wrapper's window procedure.
 #include "classlib/controls/Forms.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sSkinManager.h"
