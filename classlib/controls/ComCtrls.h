@@ -57,6 +57,9 @@ public:
     void SetOwnerDraw(bool Value);
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
+    // The tabs' height in pixels (TCM_SETITEMSIZE); 0 lets the system choose.
+    int TabHeight() const { return FTabHeight; }
+    void SetTabHeight(int Value);
     // The page area: the client area without the tabs.
     TRect DisplayRect();
     TCanvas* Canvas() const { return FCanvas; }
@@ -94,7 +97,9 @@ private:
     bool FMultiLine = false;
     bool FHotTrack = false;
     bool FOwnerDraw = false;
+    int FTabHeight = 0;
     int FSavedTabIndex = -1;
+    void UpdateTabSize();
 };
 
 class TTabControl : public TCustomTabControl {
@@ -586,6 +591,104 @@ using TLVOwnerDataFindEvent =
 // In-place editing of an item's caption: asked before (AllowEdit), told after.
 using TLVEditingEvent = TMethod<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
 using TLVEditedEvent = TMethod<void(TObject* Sender, TListItem* Item, UnicodeString& S)>;
+// An item's check box was ticked or cleared (by the user or the program).
+using TLVCheckedItemEvent = TMethod<void(TObject* Sender, TListItem* Item)>;
+
+// Where icons are placed in the icon views, and how their captions go.
+enum TIconArrangement { iaTop, iaLeft };
+class TIconOptions : public TPersistent {
+    KV_CLASS(TIconOptions)
+    KV_PUBLISHED
+public:
+    explicit TIconOptions(TCustomListView* Owner) : FListView(Owner) {}
+    TIconArrangement Arrangement() const { return FArrangement; }
+    void SetArrangement(TIconArrangement Value);
+    // Icons are arranged again whenever items come, go or move.
+    bool AutoArrange() const { return FAutoArrange; }
+    void SetAutoArrange(bool Value);
+    // Captions wrap under their icons (else they stay on one line).
+    bool WrapText() const { return FWrapText; }
+    void SetWrapText(bool Value);
+    void Assign(TPersistent* Source) override;
+    TPersistent* GetOwner() override;
+
+private:
+    void Changed();
+    TCustomListView* FListView;
+    TIconArrangement FArrangement = iaTop;
+    bool FAutoArrange = false;
+    bool FWrapText = true;
+};
+
+// Groups of a list view's items (report view with GroupView).  Items join
+// a group by its GroupID.
+enum TListGroupState {
+    lgsNormal, lgsHidden, lgsCollapsed, lgsNoHeader, lgsCollapsible, lgsFocused, lgsSelected, lgsSubseted,
+    lgsSubSetLinkFocused
+};
+using TListGroupStateSet = TSet<TListGroupState>;
+
+class TListGroup : public TCollectionItem {
+    KV_CLASS(TListGroup)
+    KV_PUBLISHED
+public:
+    explicit TListGroup(TCollection* Collection) : TCollectionItem(Collection) {}
+    const UnicodeString& Header() const { return FHeader; }
+    void SetHeader(const UnicodeString& Value);
+    const UnicodeString& Footer() const { return FFooter; }
+    void SetFooter(const UnicodeString& Value);
+    const UnicodeString& Subtitle() const { return FSubtitle; }
+    void SetSubtitle(const UnicodeString& Value);
+    // The number the items name; a new group takes one above every other.
+    int GroupID() const { return FGroupID; }
+    void SetGroupID(int Value);
+    TAlignment HeaderAlign() const { return FHeaderAlign; }
+    void SetHeaderAlign(TAlignment Value);
+    TAlignment FooterAlign() const { return FFooterAlign; }
+    void SetFooterAlign(TAlignment Value);
+    TListGroupStateSet State() const { return FState; }
+    void SetState(TListGroupStateSet Value);
+    // The image of the list's GroupHeaderImages beside the header (-1: none).
+    int TitleImage() const { return FTitleImage; }
+    void SetTitleImage(int Value);
+    void Assign(TPersistent* Source) override;
+
+protected:
+    UnicodeString GetDisplayName() override;
+
+private:
+    friend class TListGroups;
+    template <class T>
+    void Put(T& Field, const T& Value);
+    UnicodeString FHeader, FFooter, FSubtitle;
+    int FGroupID = -1;
+    TAlignment FHeaderAlign = taLeftJustify;
+    TAlignment FFooterAlign = taLeftJustify;
+    TListGroupStateSet FState{lgsNormal};
+    int FTitleImage = -1;
+};
+
+class TListGroups : public TCollection {
+    KV_CLASS(TListGroups)
+public:
+    explicit TListGroups(TCustomListView* ListView);
+    TListGroup* Add() { return static_cast<TListGroup*>(TCollection::Add()); }
+    TListGroup* Items(int Index) const { return static_cast<TListGroup*>(TCollection::Items(Index)); }
+    TListGroup* operator[](int Index) const { return Items(Index); }
+    TCustomListView* ListView() const { return FListView; }
+    TPersistent* GetOwner() override;
+
+protected:
+    // A group joins from its base constructor, before its own fields
+    // exist: the window hears of it once it is whole.
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+    void Added(TCollectionItem* Item) override;
+    void Update(TCollectionItem* Item) override;
+
+private:
+    TCustomListView* FListView;
+    bool FJoining = false;
+};
 
 class TListColumn : public TCollectionItem {
     KV_CLASS(TListColumn)
@@ -658,6 +761,12 @@ public:
     void SetSelected(bool Value);
     bool Focused() const;
     void SetFocused(bool Value);
+    // The item's check box (list views with Checkboxes) is ticked.
+    bool Checked() const;
+    void SetChecked(bool Value);
+    // The group the item shows in (GroupView); -1: none.
+    int GroupID() const { return FGroupID; }
+    void SetGroupID(int Value);
     // The item's rectangle in the window's client area (empty without one).
     TRect DisplayRect(TDisplayCode Code) const;
     void MakeVisible(bool PartialOK);
@@ -678,6 +787,7 @@ private:
     int FImageIndex = -1;
     void* FData = nullptr;
     UINT FSavedState = 0;
+    int FGroupID = -1;
     // The index an item of a virtual list stands for (-1: a real item).
     int FVirtualIndex = -1;
 };
@@ -754,6 +864,16 @@ public:
     // Items shown in groups (report view).
     bool GroupView() const { return FGroupView; }
     void SetGroupView(bool Value);
+    TListGroups* Groups() const { return FGroups; }
+    void SetGroups(TListGroups* Value) { FGroups->Assign(Value); }
+    // The images the groups' headers show (TitleImage).
+    TCustomImageList* GroupHeaderImages() const { return FGroupHeaderImages; }
+    void SetGroupHeaderImages(TCustomImageList* Value);
+    // A check box before every item (Checked); OnItemChecked tells of changes.
+    bool Checkboxes() const { return FCheckboxes; }
+    void SetCheckboxes(bool Value);
+    TIconOptions* IconOptions() const { return FIconOptions; }
+    void SetIconOptions(TIconOptions* Value) { FIconOptions->Assign(Value); }
     // Virtual mode: the list keeps no items, only Items.Count; the window
     // asks for each item it shows through OwnerDataFetch (OnData).  Switching
     // drops the items and makes the window anew.
@@ -772,6 +892,7 @@ public:
     TLVOwnerDataFindEvent OnDataFind;
     TLVEditingEvent OnEditing;
     TLVEditedEvent OnEdited;
+    TLVCheckedItemEvent OnItemChecked;
 
     void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -799,14 +920,21 @@ protected:
     // then the caption of a real item.
     virtual bool CanEdit(TListItem* Item);
     virtual void Edit(const LVITEMW& Item);
+    // An item's check box changed: OnItemChecked.
+    virtual void DoItemChecked(TListItem* Item);
 
 private:
     friend class TListColumns;
+    friend class TListGroups;
+    friend class TIconOptions;
     friend class TListColumn;
     friend class TListItems;
     friend class TListItem;
     // The window's columns and items, made again from the objects.
     void UpdateColumns();
+    // The window's groups, made again from the objects.
+    void UpdateGroups();
+    void ItemChanged(const NMLISTVIEW& Change);
     void InsertItemWindow(TListItem* Item, int Index);
     void UpdateItemWindow(TListItem* Item);
     void UpdateColours();
@@ -818,7 +946,12 @@ private:
     LRESULT FindItem(const NMLVFINDITEMW& Find);
     TListColumns* FColumns;
     TListItems* FItems;
+    TListGroups* FGroups;
+    TIconOptions* FIconOptions;
     TControlCanvas* FCanvas;
+    TCustomImageList* FGroupHeaderImages = nullptr;
+    bool FCheckboxes = false;
+    bool FFillingBoxes = false;  // the list sets the boxes itself: no OnItemChecked
     TCustomImageList* FSmallImages = nullptr;
     TCustomImageList* FLargeImages = nullptr;
     TViewStyle FViewStyle = vsIcon;
@@ -858,6 +991,9 @@ using TTVChangingEvent = TMethod<void(TObject* Sender, TTreeNode* Node, bool& Al
 using TTVChangedEvent = TMethod<void(TObject* Sender, TTreeNode* Node)>;
 using TTVEditingEvent = TMethod<void(TObject* Sender, TTreeNode* Node, bool& AllowEdit)>;
 using TTVEditedEvent = TMethod<void(TObject* Sender, TTreeNode* Node, UnicodeString& S)>;
+// Asked for a node's image just before the window shows it; the handler
+// may set the node's ImageIndex or SelectedIndex.
+using TTVExpandedEvent = TMethod<void(TObject* Sender, TTreeNode* Node)>;
 
 class TTreeNode : public TPersistent {
     KV_CLASS(TTreeNode)
@@ -1014,6 +1150,8 @@ public:
     TTVChangedEvent OnChange;
     TTVEditingEvent OnEditing;
     TTVEditedEvent OnEdited;
+    TTVExpandedEvent OnGetImageIndex;
+    TTVExpandedEvent OnGetSelectedIndex;
     // A right click selects the node under it first.
     bool RightClickSelect() const { return FRightClickSelect; }
     void SetRightClickSelect(bool Value) { FRightClickSelect = Value; }
@@ -1045,6 +1183,11 @@ protected:
     // A drawing stage of the whole control (NM_CUSTOMDRAW), on Canvas:
     // OnAdvancedCustomDraw; false when the window is to draw nothing itself.
     virtual bool CustomDraw(const TRect& ARect, TCustomDrawStage Stage);
+    // The window asks for a node's images (the nodes' images are given to
+    // it on demand, TVN_GETDISPINFO): OnGetImageIndex, OnGetSelectedIndex,
+    // which may change the node's ImageIndex and SelectedIndex.
+    virtual void GetImageIndex(TTreeNode* Node);
+    virtual void GetSelectedIndex(TTreeNode* Node);
 
 private:
     friend class TTreeNodes;
@@ -1054,6 +1197,7 @@ private:
     TTreeNode* NodeFromItem(HTREEITEM Item);
     void UpdateColours();
     LRESULT CustomDrawNotify(NMTVCUSTOMDRAW& Draw);
+    void GetDispInfo(TVITEMW& Item);
     static TTreeNode* NodeOf(const TVITEMW& Item) { return reinterpret_cast<TTreeNode*>(Item.lParam); }
     TTreeNodes* FNodes;
     TControlCanvas* FCanvas;

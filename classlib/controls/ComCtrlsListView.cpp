@@ -180,6 +180,39 @@ void TListItem::SetSelected(bool Value) { SetState(LVIS_SELECTED, Value); }
 bool TListItem::Focused() const { return State(LVIS_FOCUSED) != 0; }
 void TListItem::SetFocused(bool Value) { SetState(LVIS_FOCUSED, Value); }
 
+// The check box is the item's state image: 1 clear, 2 ticked.
+bool TListItem::Checked() const { return State(LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2); }
+
+void TListItem::SetChecked(bool Value)
+{
+    const UINT bits = INDEXTOSTATEIMAGEMASK(Value ? 2 : 1);
+    TCustomListView* lv = ListView();
+    if (!lv->HandleAllocated()) {
+        FSavedState = (FSavedState & ~UINT(LVIS_STATEIMAGEMASK)) | bits;
+        return;
+    }
+    LVITEMW item{};
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    item.state = bits;
+    SendMessageW(lv->Handle(), LVM_SETITEMSTATE, Index(), reinterpret_cast<LPARAM>(&item));
+}
+
+void TListItem::SetGroupID(int Value)
+{
+    if (FGroupID == Value)
+        return;
+    FGroupID = Value;
+    TCustomListView* lv = ListView();
+    const int index = Index();
+    if (!lv->HandleAllocated() || lv->OwnerData() || index < 0)
+        return;
+    LVITEMW item{};
+    item.mask = LVIF_GROUPID;
+    item.iItem = index;
+    item.iGroupId = Value >= 0 ? Value : I_GROUPIDNONE;
+    SendMessageW(lv->Handle(), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
 TRect TListItem::DisplayRect(TDisplayCode Code) const
 {
     static const int codes[] = {LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL, LVIR_SELECTBOUNDS};
@@ -212,6 +245,7 @@ void TListItem::Assign(TPersistent* Source)
     FData = other->FData;
     FSubItems->Assign(other->FSubItems);
     ListView()->UpdateItemWindow(this);
+    SetGroupID(other->FGroupID);
 }
 
 // ---------------------------------------------------------------------------
@@ -334,7 +368,7 @@ void TListItems::Assign(TPersistent* Source)
 
 TCustomListView::TCustomListView(TComponent* AOwner)
     : TWinControl(AOwner), FColumns(new TListColumns(this)), FItems(new TListItems(this)),
-      FCanvas(new TControlCanvas())
+      FGroups(new TListGroups(this)), FIconOptions(new TIconOptions(this)), FCanvas(new TControlCanvas())
 {
     FControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks};
     FWidth = 250;
@@ -351,6 +385,8 @@ TCustomListView::~TCustomListView()
     delete FDispItem;
     delete FItems;
     delete FColumns;
+    delete FGroups;
+    delete FIconOptions;
     delete FCanvas;
 }
 
@@ -373,19 +409,34 @@ void TCustomListView::CreateParams(TCreateParams& Params)
         Params.Style |= LVS_OWNERDATA;
     if (!FHideSelection)
         Params.Style |= LVS_SHOWSELALWAYS;
+    if (FIconOptions->Arrangement() == iaLeft)
+        Params.Style |= LVS_ALIGNLEFT;
+    if (FIconOptions->AutoArrange())
+        Params.Style |= LVS_AUTOARRANGE;
+    if (!FIconOptions->WrapText())
+        Params.Style |= LVS_NOLABELWRAP;
     Params.ExStyle |= WS_EX_CLIENTEDGE;
     Params.WindowClass.style &= ~UINT(CS_HREDRAW | CS_VREDRAW);
 }
 
-DWORD TCustomListView::ExtendedStyle() const { return FRowSelect ? LVS_EX_FULLROWSELECT : 0; }
+namespace {
+// The extended styles the list sets (the others are left as they are).
+constexpr DWORD OwnExtendedStyles = LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES;
+} // namespace
+
+DWORD TCustomListView::ExtendedStyle() const
+{
+    return (FRowSelect ? LVS_EX_FULLROWSELECT : 0) | (FCheckboxes ? LVS_EX_CHECKBOXES : 0);
+}
 
 void TCustomListView::CreateWnd()
 {
     TWinControl::CreateWnd();
-    SendMessageW(FHandle, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, ExtendedStyle());
+    SendMessageW(FHandle, LVM_SETEXTENDEDLISTVIEWSTYLE, OwnExtendedStyles, ExtendedStyle());
     UpdateColours();
     UpdateImageLists();
     UpdateColumns();
+    UpdateGroups();
     if (FGroupView)
         SendMessageW(FHandle, LVM_ENABLEGROUPVIEW, TRUE, 0);
     if (FOwnerData) {
@@ -400,7 +451,7 @@ void TCustomListView::DestroyWnd()
 {
     // The window's selection and focus stay with the items.
     for (TListItem* item : FItems->FItems)
-        item->FSavedState = item->State(LVIS_SELECTED | LVIS_FOCUSED);
+        item->FSavedState = item->State(LVIS_SELECTED | LVIS_FOCUSED | LVIS_STATEIMAGEMASK);
     for (int i = 0; i < FColumns->Count(); ++i)
         FColumns->Items(i)->Width();
     TWinControl::DestroyWnd();
@@ -437,8 +488,31 @@ void TCustomListView::InsertItemWindow(TListItem* Item, int Index)
     lv.lParam = reinterpret_cast<LPARAM>(Item);
     lv.iImage = Item->FImageIndex;
     lv.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    lv.state = Item->FSavedState;
+    lv.state = Item->FSavedState & (LVIS_SELECTED | LVIS_FOCUSED);
+    // The check box's state, kept also while the list shows no boxes; with
+    // boxes every item gets one, ticked as it was.
+    UINT box = Item->FSavedState & LVIS_STATEIMAGEMASK;
+    if (FCheckboxes && box != INDEXTOSTATEIMAGEMASK(2))
+        box = INDEXTOSTATEIMAGEMASK(1);
+    if (box) {
+        lv.stateMask |= LVIS_STATEIMAGEMASK;
+        lv.state |= box;
+    }
+    if (Item->FGroupID >= 0) {
+        lv.mask |= LVIF_GROUPID;
+        lv.iGroupId = Item->FGroupID;
+    }
     SendMessageW(FHandle, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lv));
+    // Some lists give a new item a clear box whatever it asks for: the box
+    // is set again, which is no change the program hears of.
+    if (box && UINT(SendMessageW(FHandle, LVM_GETITEMSTATE, Index, LVIS_STATEIMAGEMASK)) != box) {
+        LVITEMW state{};
+        state.stateMask = LVIS_STATEIMAGEMASK;
+        state.state = box;
+        FFillingBoxes = true;
+        SendMessageW(FHandle, LVM_SETITEMSTATE, Index, reinterpret_cast<LPARAM>(&state));
+        FFillingBoxes = false;
+    }
     for (int s = 0; s < Item->FSubItems->Count(); ++s) {
         UnicodeString text = Item->FSubItems->Strings(s);
         LVITEMW sub{};
@@ -490,6 +564,9 @@ void TCustomListView::UpdateImageLists()
                  reinterpret_cast<LPARAM>(FSmallImages ? FSmallImages->Handle() : nullptr));
     SendMessageW(FHandle, LVM_SETIMAGELIST, LVSIL_NORMAL,
                  reinterpret_cast<LPARAM>(FLargeImages ? FLargeImages->Handle() : nullptr));
+    if (FGroupHeaderImages)
+        SendMessageW(FHandle, LVM_SETIMAGELIST, LVSIL_GROUPHEADER,
+                     reinterpret_cast<LPARAM>(FGroupHeaderImages ? FGroupHeaderImages->Handle() : nullptr));
 }
 
 void TCustomListView::CMColorChanged(TMessage& Message)
@@ -563,13 +640,27 @@ void TCustomListView::SetOwnerData(bool Value)
     RecreateWnd();
 }
 
+void TCustomListView::SetCheckboxes(bool Value)
+{
+    // Made anew: every item gets its box (or loses it), ticks kept.
+    SetAndRecreate(this, FCheckboxes, Value);
+}
+
+void TCustomListView::SetGroupHeaderImages(TCustomImageList* Value)
+{
+    SetImageList(this, FGroupHeaderImages, Value);
+    if (HandleAllocated())
+        SendMessageW(FHandle, LVM_SETIMAGELIST, LVSIL_GROUPHEADER,
+                     reinterpret_cast<LPARAM>(Value ? Value->Handle() : nullptr));
+}
+
 void TCustomListView::SetRowSelect(bool Value)
 {
     if (FRowSelect == Value)
         return;
     FRowSelect = Value;
     if (HandleAllocated())
-        SendMessageW(FHandle, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, ExtendedStyle());
+        SendMessageW(FHandle, LVM_SETEXTENDEDLISTVIEWSTYLE, OwnExtendedStyles, ExtendedStyle());
 }
 
 void TCustomListView::SetSmallImages(TCustomImageList* Value)
@@ -593,6 +684,8 @@ void TCustomListView::Notification(TComponent* AComponent, TOperation Operation)
         SetSmallImages(nullptr);
     if (AComponent == FLargeImages)
         SetLargeImages(nullptr);
+    if (AComponent == FGroupHeaderImages)
+        SetGroupHeaderImages(nullptr);
 }
 
 TListItem* TCustomListView::Selected()
@@ -696,9 +789,29 @@ void TCustomListView::CNNotify(TMessage& Message)
         Edit(reinterpret_cast<NMLVDISPINFOW*>(Message.LParam)->item);
         Message.Result = 0;
         return;
+    case LVN_ITEMCHANGED: ItemChanged(*reinterpret_cast<NMLISTVIEW*>(Message.LParam)); break;
     default: break;
     }
     DefaultHandler(Message);
+}
+
+// A check box's state image went from clear to ticked or back (an item
+// getting its first box is no change).
+void TCustomListView::ItemChanged(const NMLISTVIEW& Change)
+{
+    if (!(Change.uChanged & LVIF_STATE) || FFillingBoxes || ComponentState().Contains(csDestroying) ||
+        FControlState.Contains(csRecreating))
+        return;
+    const UINT before = Change.uOldState & LVIS_STATEIMAGEMASK, after = Change.uNewState & LVIS_STATEIMAGEMASK;
+    if (before == after || !before || !after || Change.iItem < 0 || Change.iItem >= FItems->Count())
+        return;
+    DoItemChecked(FItems->Item(Change.iItem));
+}
+
+void TCustomListView::DoItemChecked(TListItem* Item)
+{
+    if (OnItemChecked)
+        OnItemChecked(this, Item);
 }
 
 bool TCustomListView::CanEdit(TListItem* Item)
@@ -857,8 +970,10 @@ KV_BEGIN_PUBLISHED(TCustomListView, TWinControl)
     B.Bool(L"RowSelect", &C::RowSelect, &C::SetRowSelect, false);
     B.Bool(L"ShowColumnHeaders", &C::ShowColumnHeaders, &C::SetShowColumnHeaders, true);
     B.Bool(L"ColumnClick", &C::ColumnClick, &C::SetColumnClick, true);
+    B.Bool(L"Checkboxes", &C::Checkboxes, &C::SetCheckboxes, false);
     B.Bool(L"GroupView", &C::GroupView, &C::SetGroupView, false);
     B.Bool(L"HideSelection", &C::HideSelection, &C::SetHideSelection, true);
+    B.Object(L"IconOptions", &C::IconOptions, &C::SetIconOptions);
     B.Bool(L"OwnerData", &C::OwnerData, &C::SetOwnerData, false);
     B.Ref(L"SmallImages", &C::SmallImages, &C::SetSmallImages);
     B.Enum(L"ViewStyle", &C::ViewStyle, &C::SetViewStyle, vsIcon, {L"vsIcon", L"vsSmallIcon", L"vsList", L"vsReport"},

@@ -193,6 +193,8 @@ void TCustomTabControl::CreateWnd()
     TWinControl::CreateWnd();
     if (FImages)
         SendMessageW(FHandle, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FImages->Handle()));
+    if (FTabHeight > 0)
+        UpdateTabSize();
     static_cast<TTabStrings*>(FTabs)->WindowCreated();
     if (FSavedTabIndex >= 0)
         SendMessageW(FHandle, TCM_SETCURSEL, FSavedTabIndex, 0);
@@ -273,6 +275,24 @@ void TCustomTabControl::SetMultiLine(bool Value) { SetAndRecreate(this, FMultiLi
 void TCustomTabControl::SetHotTrack(bool Value) { SetAndRecreate(this, FHotTrack, Value); }
 void TCustomTabControl::SetOwnerDraw(bool Value) { SetAndRecreate(this, FOwnerDraw, Value); }
 
+void TCustomTabControl::SetTabHeight(int Value)
+{
+    Value = std::max(Value, 0);
+    if (FTabHeight == Value)
+        return;
+    FTabHeight = Value;
+    if (HandleAllocated()) {
+        UpdateTabSize();
+        TabsChanged();
+    }
+}
+
+// A height of 0 gives the system's own back.
+void TCustomTabControl::UpdateTabSize()
+{
+    SendMessageW(FHandle, TCM_SETITEMSIZE, 0, MAKELPARAM(0, FTabHeight));
+}
+
 void TCustomTabControl::SetImages(TCustomImageList* Value)
 {
     if (FImages)
@@ -305,7 +325,14 @@ void TCustomTabControl::CNNotify(TMessage& Message)
     auto* hdr = reinterpret_cast<NMHDR*>(Message.LParam);
     switch (hdr->code) {
     // A non-zero answer keeps the current tab.
-    case TCN_SELCHANGING: Message.Result = CanChange() ? 0 : 1; break;
+    case TCN_SELCHANGING: {
+        // A control its OnChanging freed keeps its tab: the system's tab
+        // control went with the window and must not go on selecting.
+        TControlLifeWatch life(this);
+        const bool allow = CanChange();
+        Message.Result = allow && life.Alive() ? 0 : 1;
+        break;
+    }
     case TCN_SELCHANGE: Change(); break;
     default: DefaultHandler(Message); break;
     }
@@ -356,8 +383,16 @@ TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner)
 
 TTabSheet::~TTabSheet()
 {
-    if (FPageControl)
-        FPageControl->RemovePage(this);
+    if (!FPageControl)
+        return;
+    // The next page's activation runs the application's code, which may
+    // free the page control or this page's owner: the page leaves both
+    // first, or they would free it a second time.
+    if (FParent)
+        FParent->RemoveControl(this);
+    if (TComponent* owner = Owner())
+        owner->RemoveComponent(this);
+    FPageControl->RemovePage(this);
 }
 
 void TTabSheet::SetPageControl(TPageControl* Value)
@@ -530,35 +565,56 @@ TTabSheet* TPageControl::FindNextPage(TTabSheet* CurPage, bool GoForward, bool C
 void TPageControl::SelectNextPage(bool GoForward, bool CheckTabVisible)
 {
     TTabSheet* page = FindNextPage(FActivePage, GoForward, CheckTabVisible);
-    if (page && page != FActivePage && CanChange()) {
-        SetActivePage(page);
+    if (!page || page == FActivePage)
+        return;
+    // OnChanging may free this control or the page.
+    TControlLifeWatch life(this), pageLife(page);
+    if (!CanChange() || !life.Alive() || !pageLife.Alive())
+        return;
+    SetActivePage(page);
+    if (life.Alive())
         TCustomTabControl::Change();
-    }
 }
 
+// Each step runs the application's code (OnExit on the old page, the pages
+// shown and hidden), which may free this control or the new page: both are
+// watched, and nothing goes on once either went.
 void TPageControl::ChangeActivePage(TTabSheet* Page)
 {
     if (FActivePage == Page)
         return;
+    TControlLifeWatch life(this), pageLife(Page);
+    auto gone = [&] { return !life.Alive() || (Page && !pageLife.Alive()); };
     // The focus leaves a page that goes away.
     TCustomForm* form = GetParentForm(this);
-    if (form && FActivePage && form->ActiveControl() && FActivePage->ContainsControl(form->ActiveControl()))
+    if (form && FActivePage && form->ActiveControl() && FActivePage->ContainsControl(form->ActiveControl())) {
         form->SetActiveControl(FActivePage->CanFocus() ? FActivePage : nullptr);
+        if (gone())
+            return;
+    }
     if (Page) {
         Page->BringToFront();
         Page->SetVisible(true);
+        if (gone())
+            return;
     }
-    if (FActivePage)
-        FActivePage->SetVisible(false);
+    // Read now: a page freed meanwhile made another one active.
+    TTabSheet* old = FActivePage;
+    // Set before the old page hides, so that the old page, freed there,
+    // leaves as an inactive page.
     FActivePage = Page;
+    if (old && old != Page)
+        old->SetVisible(false);
 }
 
 void TPageControl::SetActivePage(TTabSheet* Page)
 {
     if (Page && Page->FPageControl != this)
         return;
+    TControlLifeWatch life(this);
     ChangeActivePage(Page);
-    SetTabIndex(Page ? Page->TabIndex() : -1);
+    if (life.Alive())
+        SetTabIndex(FActivePage ? FActivePage->TabIndex() : -1);
 }
 
 void TPageControl::SetActivePageIndex(int Value)
@@ -574,8 +630,10 @@ void TPageControl::UpdateActivePage()
 
 void TPageControl::Change()
 {
+    TControlLifeWatch life(this);
     UpdateActivePage();
-    TCustomTabControl::Change();
+    if (life.Alive())
+        TCustomTabControl::Change();
 }
 
 void TPageControl::Loaded()
@@ -594,6 +652,7 @@ KV_BEGIN_PUBLISHED(TCustomTabControl, TWinControl)
     B.Ref(L"Images", &C::Images, &C::SetImages);
     B.Bool(L"MultiLine", &C::MultiLine, &C::SetMultiLine, false);
     B.Bool(L"OwnerDraw", &C::OwnerDraw, &C::SetOwnerDraw, false);
+    B.Int(L"TabHeight", &C::TabHeight, &C::SetTabHeight, 0);
     B.Enum(L"Style", &C::Style, &C::SetStyle, tsTabs, {L"tsTabs", L"tsButtons", L"tsFlatButtons"}, L"TTabStyle");
     B.Enum(L"TabPosition", &C::TabPosition, &C::SetTabPosition, tpTop, {L"tpTop", L"tpBottom", L"tpLeft", L"tpRight"},
            L"TTabPosition");

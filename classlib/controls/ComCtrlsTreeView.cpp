@@ -98,8 +98,9 @@ void TTreeNode::UpdateItem(UINT Mask)
     item.mask = Mask | TVIF_HANDLE;
     item.hItem = FItemId;
     item.pszText = const_cast<wchar_t*>(FText.c_str());
-    item.iImage = FImageIndex;
-    item.iSelectedImage = FSelectedIndex;
+    // The window asks for the images when it shows the node (GetDispInfo).
+    item.iImage = I_IMAGECALLBACK;
+    item.iSelectedImage = I_IMAGECALLBACK;
     item.cChildren = HasChildren() ? 1 : 0;
     SendMessageW(tv->Handle(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
@@ -454,8 +455,8 @@ void TCustomTreeView::InsertNodeWindow(TTreeNode* Node, HTREEITEM After)
     ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
     ins.item.pszText = const_cast<wchar_t*>(Node->FText.c_str());
     ins.item.lParam = reinterpret_cast<LPARAM>(Node);
-    ins.item.iImage = Node->FImageIndex;
-    ins.item.iSelectedImage = Node->FSelectedIndex;
+    ins.item.iImage = I_IMAGECALLBACK;
+    ins.item.iSelectedImage = I_IMAGECALLBACK;
     ins.item.cChildren = Node->HasChildren() ? 1 : 0;
     Node->FItemId = reinterpret_cast<HTREEITEM>(SendMessageW(FHandle, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
     for (TTreeNode* child : Node->FChildren)
@@ -720,8 +721,47 @@ void TCustomTreeView::CNNotify(TMessage& Message)
         Edit(reinterpret_cast<NMTVDISPINFOW*>(Message.LParam)->item);
         Message.Result = 0;
         break;
+    // The images only: the texts are the window's own.  The two forms carry
+    // the image fields in the same places.
+    case TVN_GETDISPINFOW: case TVN_GETDISPINFOA:
+        GetDispInfo(reinterpret_cast<NMTVDISPINFOW*>(Message.LParam)->item);
+        break;
     default: DefaultHandler(Message); break;
     }
+}
+
+void TCustomTreeView::GetDispInfo(TVITEMW& Item)
+{
+    TTreeNode* node = NodeOf(Item);
+    if (!node)
+        node = NodeFromItem(Item.hItem);
+    if (!node)
+        return;
+    TControlLifeWatch life(this);
+    if (Item.mask & TVIF_IMAGE) {
+        GetImageIndex(node);
+        if (!life.Alive())
+            return;
+        Item.iImage = node->FImageIndex;
+    }
+    if (Item.mask & TVIF_SELECTEDIMAGE) {
+        GetSelectedIndex(node);
+        if (!life.Alive())
+            return;
+        Item.iSelectedImage = node->FSelectedIndex;
+    }
+}
+
+void TCustomTreeView::GetImageIndex(TTreeNode* Node)
+{
+    if (OnGetImageIndex)
+        OnGetImageIndex(this, Node);
+}
+
+void TCustomTreeView::GetSelectedIndex(TTreeNode* Node)
+{
+    if (OnGetSelectedIndex)
+        OnGetSelectedIndex(this, Node);
 }
 
 bool TCustomTreeView::CanExpand(TTreeNode* Node)
@@ -805,6 +845,11 @@ KV_BEGIN_PUBLISHED(TCustomTreeView, TWinControl)
     B.Event(L"OnChanging", &C::OnChanging);
     B.Event(L"OnCollapsing", &C::OnCollapsing);
     B.Event(L"OnExpanding", &C::OnExpanding);
+    B.Event(L"OnGetImageIndex", &C::OnGetImageIndex);
+    B.Event(L"OnGetSelectedIndex", &C::OnGetSelectedIndex);
+    B.Event(L"OnEditing", &C::OnEditing);
+    B.Event(L"OnEdited", &C::OnEdited);
+    B.Bool(L"RightClickSelect", &C::RightClickSelect, &C::SetRightClickSelect, false);
 KV_END_PUBLISHED
 
 KV_BEGIN_PUBLISHED(TTreeView, TCustomTreeView)

@@ -81,6 +81,24 @@ enum TOwnerDrawStateItem {
 };
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 
+// Dragging: dmAutomatic starts a drag when the left button goes down on the
+// control; dkDock is kept and streamed, but no docking is built: a control
+// whose DragKind is dkDock starts no drag.
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+// The input method a windowed control asks for while it has the focus
+// (imDontCare: the one the user left).
+enum TImeMode {
+    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel,
+    imHanguel
+};
+using TImeName = UnicodeString;
+
+// A help context number (0: none; F1 asks the nearest parent that has one).
+using THelpContext = int;
+
 // Cursors: the class library's numbers, negative for the built-in ones.
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0;
@@ -117,6 +135,18 @@ using TMouseWheelEvent =
     TMethod<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 // MousePos is in client coordinates, (-1, -1) when the keyboard asked.
 using TContextPopupEvent = TMethod<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+
+class TDragObject;
+class TDragDockObject;
+// OnStartDrag may give a drag object of its own; targets then see it as the
+// source instead of the control.
+using TStartDragEvent = TMethod<void(TObject* Sender, TDragObject*& DragObject)>;
+using TDragOverEvent =
+    TMethod<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TMethod<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// Target nullptr: the drag was cancelled or dropped where nothing accepted it.
+using TEndDragEvent = TMethod<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDockEvent = TMethod<void(TObject* Sender, TDragDockObject*& DragObject)>;
 
 // Shift state from the MK_* flags of a mouse message / the keyboard state.
 TShiftState KeysToShiftState(WORD Keys);
@@ -289,6 +319,32 @@ public:
     TBasicAction* Action() const;
     void SetAction(TBasicAction* Value);
 
+    // Help: F1 on a control asks Application->HelpContext with the first
+    // non-zero HelpContext of the control and its parents.
+    THelpContext HelpContext() const { return FHelpContext; }
+    void SetHelpContext(THelpContext Value) { FHelpContext = Value; }
+
+    // Dragging (ControlsDrag.cpp).  One drag runs at a time; it holds the
+    // mouse until the left button goes up (drop) or Escape, the right
+    // button or a lost capture cancels it.  BeginDrag without Immediate
+    // starts once the mouse has moved Threshold pixels (-1: the default)
+    // from where the button went down.
+    TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode Value) { FDragMode = Value; }
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind Value) { FDragKind = Value; }
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    // Ends this control's drag: dropped on the target that accepts it, or cancelled.
+    void EndDrag(bool Drop);
+    // This control's drag runs (started or waiting for the threshold).
+    bool Dragging() const;
+    // What a target does: OnDragOver (Accept starts true when there is one,
+    // false otherwise), OnDragDrop.  X, Y in this control's client area.
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, int X, int Y);
+
     // Bidirectional text.  Right-to-left takes effect only where
     // SysLocale.MiddleEast is set.
     TBiDiMode BiDiMode() const { return FBiDiMode; }
@@ -357,6 +413,13 @@ public:
     TNotifyEvent OnMouseLeave;
     TNotifyEvent OnResize;
     TContextPopupEvent OnContextPopup;
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+    // Kept and streamed only: no docking is built.
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
 
     // Overridable behaviour.
     virtual void Click();
@@ -375,6 +438,10 @@ protected:
     // loading, only properties still at their defaults take the action's).
     virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     TBasicActionLink* ActionLink() const { return FActionLink.get(); }
+
+    // The source's side of a drag: OnStartDrag, OnEndDrag.
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
 
     // The context menu: OnContextPopup first, then the popup menu.
     virtual void WMContextMenu(TMessage& Message);
@@ -435,11 +502,16 @@ protected:
     bool FParentBiDiMode = true;
     TSizeConstraints* FConstraints = nullptr;
     bool FAutoSize = false;
+    THelpContext FHelpContext = 0;
+    TCursor FDragCursor = crDrag;
+    TDragMode FDragMode = dmManual;
+    TDragKind FDragKind = dkDrag;
     // The size SetBounds gives: AutoSize's answer, then the constraints.
     void CheckNewSize(int& NewWidth, int& NewHeight);
 
 private:
     friend class TWinControl;
+    friend class TDragSession;
     // Anchor distances to the parent's client edges, taken when the control
     // is placed and kept while the parent resizes.
     int FAnchorRight = 0, FAnchorBottom = 0;
@@ -555,6 +627,17 @@ public:
     TBevelWidth BevelWidth() const { return FBevelWidth; }
     void SetBevelWidth(TBevelWidth Value);
 
+    // The input method the control asks for while it has the focus
+    // (ControlsIme.cpp), applied when the focus comes: ImeMode opens,
+    // closes or takes away the input method and sets its conversion mode;
+    // ImeName (an installed input method's name, empty for none) switches
+    // to its keyboard layout.  When the focus goes, the layout from before
+    // comes back and a window whose input method was taken away gets it back.
+    TImeMode ImeMode() const { return FImeMode; }
+    void SetImeMode(TImeMode Value);
+    const TImeName& ImeName() const { return FImeName; }
+    void SetImeName(const TImeName& Value);
+
     TRect GetClientRect() override;
     TPoint ClientOrigin() override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -645,6 +728,16 @@ protected:
     virtual void CMInvalidate(TMessage& Message);
     virtual void CMCtl3DChanged(TMessage& Message);
     virtual void CMParentCtl3DChanged(TMessage& Message);
+    // WM_HELP: the application's help for the first non-zero HelpContext
+    // from the control the help is asked for up through its parents.
+    virtual void WMHelp(TMessage& Message);
+    // F1: the help of this control's context (or its nearest parent's);
+    // false when none has one.
+    bool AskHelp();
+    // Puts the input method ImeMode and ImeName ask for (focus coming),
+    // and gives back the user's (focus going).
+    void SetIme();
+    void ResetIme();
     // The bevelled frame's room and painting.
     void WMNCCalcSize(TMessage& Message);
     void WMNCPaint(TMessage& Message);
@@ -690,6 +783,8 @@ protected:
     TBevelCut FBevelOuter = bvLowered;
     TBevelEdges FBevelEdges = {beLeft, beTop, beRight, beBottom};
     TBevelWidth FBevelWidth = 1;
+    TImeMode FImeMode = imDontCare;
+    TImeName FImeName;
     // The window's WM_SETFONT font: a copy of Font, in two slots used in
     // turn, so that the font the window holds stays alive until it has
     // been given the new one.
@@ -745,6 +840,52 @@ protected:
     void WMPaint(TMessage& Message) override;
     TControlCanvas* FCanvas;
 };
+
+// ---------------------------------------------------------------------------
+// What a drag carries.  A drag whose OnStartDrag gives none gets a
+// TDragControlObject for its control, made and freed by the library; one
+// that OnStartDrag gives stays the program's (free it in OnEndDrag).
+class TDragObject : public TObject {
+    KV_CLASS(TDragObject)
+public:
+    // The mouse, in screen coordinates, where the drag last saw it.
+    TPoint DragPos;
+    // Set once the drag ended with a drop on a target that accepted it.
+    bool Dropped() const { return FDropped; }
+    // The cursor over a target that accepts the drag (Accepted) or over
+    // anything else; X, Y in screen coordinates.
+    virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+
+private:
+    friend class TDragSession;
+    bool FDropped = false;
+};
+
+// The drag of one control: targets see the control as the source.
+class TDragControlObject : public TDragObject {
+    KV_CLASS(TDragControlObject)
+public:
+    explicit TDragControlObject(TControl* AControl) : FControl(AControl) {}
+    TControl* Control() const { return FControl; }
+    // The control's DragCursor over a target that accepts, crNoDrop elsewhere.
+    TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+
+private:
+    TControl* FControl;
+};
+
+// What a docking drag would carry; docking is not built, so none is made.
+class TDragDockObject : public TDragObject {
+    KV_CLASS(TDragDockObject)
+};
+
+// The control a drag at Pos (screen) goes to: our control under it, a
+// graphic child included; disabled ones only with AllowDisabled.
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
+// Cancels the drag that runs (nothing when none does).
+void CancelDrag();
+// The drag that runs now, nullptr when none.
+TDragObject* CurrentDragObject();
 
 // The control that currently has the mouse (CM_MOUSEENTER was sent to it).
 TControl* MouseControl();

@@ -118,8 +118,11 @@ void TControl::SetVisible(bool Value)
     if (FVisible == Value)
         return;
     FVisible = Value;
+    // A handler of the change (a page shown) may free the control.
+    TControlLifeWatch life(this);
     Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
-    RequestAlign();
+    if (life.Alive())
+        RequestAlign();
 }
 
 void TControl::Show()
@@ -261,7 +264,13 @@ void TControl::WndProc(TMessage& Message)
         Application->HintMouseMessage(this, Message);
     switch (Message.Msg) {
     case WM_MOUSEMOVE: WMMouseMove(Message); break;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: WMButtonDown(Message, mbLeft); break;
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+        // An automatic drag takes the press: no mouse-down, no click.
+        if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning))
+            BeginAutoDrag(this, Message.LParam);
+        else
+            WMButtonDown(Message, mbLeft);
+        break;
     case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: WMButtonDown(Message, mbRight); break;
     case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: WMButtonDown(Message, mbMiddle); break;
     case WM_LBUTTONUP: WMButtonUp(Message, mbLeft); break;

@@ -130,11 +130,16 @@ void TWinControl::SetFocus()
 void TWinControl::WMSetFocus(TMessage& Message)
 {
     DefaultHandler(Message);
+    SetIme();
     if (TCustomForm* form = GetParentForm(this))
         form->SetFocusedControl(this);
 }
 
-void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+void TWinControl::WMKillFocus(TMessage& Message)
+{
+    ResetIme();
+    DefaultHandler(Message);
+}
 
 bool TWinControl::DoKeyDown(TMessage& Message)
 {
@@ -209,9 +214,17 @@ void TWinControl::WMChar(TMessage& Message)
 void TWinControl::CNKeyDown(TMessage& Message)
 {
     Message.Result = 1;
+    WORD key = LOWORD(Message.WParam);
+    // Escape cancels a drag; F1 asks for help when the control or a parent
+    // has a help context.
+    if (key == VK_ESCAPE && CurrentDragObject()) {
+        CancelDrag();
+        return;
+    }
+    if (key == VK_F1 && KeyDataToShiftState(Message.LParam).Empty() && AskHelp())
+        return;
     if (IsMenuKey(Message))
         return;
-    WORD key = LOWORD(Message.WParam);
     if (Perform(CM_CHILDKEY, key, reinterpret_cast<LPARAM>(this)) != 0)
         return;
     LRESULT mask = 0;

@@ -120,7 +120,12 @@ void TControl::WMMouseMove(TMessage& Message)
 
 void TControl::WMButtonDown(TMessage& Message, TMouseButton Button)
 {
+    // The default handling may free the control (the focus it gives runs
+    // OnEnter; a tab control asks OnChanging), and so may OnDblClick.
+    TControlLifeWatch life(this);
     DefaultHandler(Message);
+    if (!life.Alive())
+        return;
     bool dbl = Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_MBUTTONDBLCLK;
     if (Button == mbLeft) {
         // Held until the release: painters tell a press dragged off the
@@ -130,15 +135,18 @@ void TControl::WMButtonDown(TMessage& Message, TMouseButton Button)
             CaptureControl = this;
             ::SetCapture(FParent->FHandle);
         }
-        if (dbl && FControlStyle.Contains(csDoubleClicks))
+        if (dbl && FControlStyle.Contains(csDoubleClicks)) {
             DblClick();
-        else if (FControlStyle.Contains(csClickEvents))
+            if (!life.Alive())
+                return;
+        } else if (FControlStyle.Contains(csClickEvents))
             FControlState += csClicked;
     }
     if (!FControlStyle.Contains(csNoStdEvents)) {
         TShiftState shift = KeysToShiftState(WORD(Message.WParam));
         if (dbl)
             shift += ssDouble;
+        TPressScope press(this, Message.LParam);
         MouseDown(Button, shift, GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     }
 }

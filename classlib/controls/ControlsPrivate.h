@@ -14,6 +14,24 @@ void ReleaseControlCapture(const TControl* Control);
 inline bool IsWinControl(const TControl* c) { return dynamic_cast<const TWinControl*>(c) != nullptr; }
 
 UnicodeString WindowText(HWND Wnd);
+
+// Marks the press a control is handling (a button-down message at Pos, in
+// its client area) for the scope: a drag its OnMouseDown begins starts
+// where the button went down, not where the mouse has got to since.
+class TPressScope {
+public:
+    TPressScope(TControl* Control, LPARAM Pos);
+    ~TPressScope();
+    TPressScope(const TPressScope&) = delete;
+    TPressScope& operator=(const TPressScope&) = delete;
+
+private:
+    const TControl* FOldControl;
+    TPoint FOldPoint;
+};
+
+// DragMode dmAutomatic: the left button down at Pos starts the drag.
+void BeginAutoDrag(TControl* Control, LPARAM Pos);
 } // namespace controls_detail
 
 // Implemented with the application object.

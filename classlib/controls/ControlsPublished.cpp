@@ -44,6 +44,8 @@ const bool CursorIdentsRegistered = (RegisterIntegerConsts(L"TCursor", CursorToI
 namespace {
 const std::initializer_list<const wchar_t*> AlignNames = {L"alNone", L"alTop", L"alBottom", L"alLeft",
                                                           L"alRight", L"alClient", L"alCustom"};
+const std::initializer_list<const wchar_t*> BevelCutNames = {L"bvNone", L"bvLowered", L"bvRaised", L"bvSpace"};
+const std::initializer_list<const wchar_t*> BevelEdgeNames = {L"beLeft", L"beTop", L"beRight", L"beBottom"};
 } // namespace
 
 KV_BEGIN_PUBLISHED(TControl, TComponent)
@@ -78,6 +80,16 @@ KV_BEGIN_PUBLISHED(TControl, TComponent)
     B.Event(L"OnMouseLeave", &C::OnMouseLeave);
     B.Event(L"OnResize", &C::OnResize);
     B.Event(L"OnContextPopup", &C::OnContextPopup);
+    B.Int(L"HelpContext", &C::HelpContext, &C::SetHelpContext, 0, L"THelpContext");
+    B.Int(L"DragCursor", &C::DragCursor, &C::SetDragCursor, crDrag, L"TCursor");
+    B.Enum(L"DragKind", &C::DragKind, &C::SetDragKind, dkDrag, {L"dkDrag", L"dkDock"}, L"TDragKind");
+    B.Enum(L"DragMode", &C::DragMode, &C::SetDragMode, dmManual, {L"dmManual", L"dmAutomatic"}, L"TDragMode");
+    B.Event(L"OnStartDrag", &C::OnStartDrag);
+    B.Event(L"OnDragOver", &C::OnDragOver);
+    B.Event(L"OnDragDrop", &C::OnDragDrop);
+    B.Event(L"OnEndDrag", &C::OnEndDrag);
+    B.Event(L"OnStartDock", &C::OnStartDock);
+    B.Event(L"OnEndDock", &C::OnEndDock);
 KV_END_PUBLISHED
 
 KV_BEGIN_PUBLISHED(TWinControl, TControl)
@@ -94,6 +106,17 @@ KV_BEGIN_PUBLISHED(TWinControl, TControl)
     B.Event(L"OnKeyUp", &C::OnKeyUp);
     B.Event(L"OnKeyPress", &C::OnKeyPress);
     B.Event(L"OnMouseWheel", &C::OnMouseWheel);
+    B.Enum(L"ImeMode", &C::ImeMode, &C::SetImeMode, imDontCare,
+           {L"imDisable", L"imClose", L"imOpen", L"imDontCare", L"imSAlpha", L"imAlpha", L"imHira", L"imSKata",
+            L"imKata", L"imChinese", L"imSHanguel", L"imHanguel"},
+           L"TImeMode");
+    B.Str(L"ImeName", &C::ImeName, &C::SetImeName);
+    B.Set(L"BevelEdges", &C::BevelEdges, &C::SetBevelEdges, 15, BevelEdgeNames, L"TBevelEdges");
+    B.Enum(L"BevelInner", &C::BevelInner, &C::SetBevelInner, bvRaised, BevelCutNames, L"TBevelCut");
+    B.Enum(L"BevelKind", &C::BevelKind, &C::SetBevelKind, bkNone, {L"bkNone", L"bkTile", L"bkSoft", L"bkFlat"},
+           L"TBevelKind");
+    B.Enum(L"BevelOuter", &C::BevelOuter, &C::SetBevelOuter, bvLowered, BevelCutNames, L"TBevelCut");
+    B.Int(L"BevelWidth", &C::BevelWidth, &C::SetBevelWidth, 1, L"TBevelWidth");
 KV_END_PUBLISHED
 
 KV_BEGIN_PUBLISHED(TGraphicControl, TControl)

@@ -389,6 +389,7 @@ void TWinControl::WndProc(TMessage& Message)
     case CM_INVALIDATE: CMInvalidate(Message); return;
     case CM_CTL3DCHANGED: CMCtl3DChanged(Message); return;
     case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); return;
+    case WM_HELP: WMHelp(Message); return;
     case WM_NCCALCSIZE: WMNCCalcSize(Message); return;
     case WM_NCPAINT: WMNCPaint(Message); return;
     case WM_MOUSEMOVE: {

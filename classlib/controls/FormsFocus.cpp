@@ -1,5 +1,6 @@
 // The form's active control, focus changes, activation and dialog keys.
 #include "classlib/controls/Forms.h"
+#include "classlib/rtl/ComponentRef.h"
 
 namespace {
 // Focuses the window and, when it took the focus, tells it CM_UIACTIVATE:
@@ -27,24 +28,38 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control)
 {
     if (FFocusedControl == Control)
         return true;
+    // OnExit and OnEnter may free any of the controls involved, the target
+    // and this form included: each is watched across the handlers, and a
+    // freed target is never recorded as focused.
+    TControlLifeWatch self(this), target(Control);
+    auto targetGone = [&] { return !self.Alive() || (Control && !target.Alive()); };
+    // CM_EXIT up from the old control to the first parent that holds the new
+    // one (that parent holds the target: it goes only with it).
+    std::vector<TComponentRef<TWinControl>> exits;
     TWinControl* common = FFocusedControl;
-    // CM_EXIT up from the old control to the first parent that holds the new one.
-    while (common && common != this && !common->ContainsControl(Control)) {
-        TWinControl* next = common->Parent();
-        common->Perform(CM_EXIT, 0, 0);
-        common = next;
+    for (; common && common != this && !common->ContainsControl(Control); common = common->Parent())
+        exits.emplace_back(common);
+    for (TWinControl* c : exits) {
+        if (c)
+            c->Perform(CM_EXIT, 0, 0);
+        if (targetGone())
+            return false;
     }
     FFocusedControl = Control;
     if (Control && Control != this)
         FActiveControl = Control;
     // CM_ENTER down from there to the new control.
-    std::vector<TWinControl*> chain;
+    std::vector<TComponentRef<TWinControl>> chain;
     for (TWinControl* p = Control; p && p != common && p != this; p = p->Parent())
-        chain.push_back(p);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->Perform(CM_ENTER, 0, 0);
+        chain.emplace_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (TWinControl* c = *it)
+            c->Perform(CM_ENTER, 0, 0);
+        if (targetGone())
+            return false;
+    }
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
-    return true;
+    return self.Alive();
 }
 
 void TCustomForm::FocusControl(TWinControl* Control)

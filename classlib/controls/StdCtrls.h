@@ -108,6 +108,10 @@ public:
     void SetBorderStyle(TBorderStyle Value);
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
+    // Typed text is converted to the OEM character set and back
+    // (ES_OEMCONVERT), so that it stays what a file name may hold.
+    bool OEMConvert() const { return FOEMConvert; }
+    void SetOEMConvert(bool Value);
     // Whether the user changed the text since it was last set or cleared.
     bool Modified();
     void SetModified(bool Value);
@@ -156,6 +160,7 @@ private:
     bool FHideSelection = true;
     TBorderStyle FBorderStyle = bsSingle;
     TAlignment FAlignment = taLeftJustify;
+    bool FOEMConvert = false;
     bool FModified = false;
     // The selection while there is no window.
     int FSelStart = 0;

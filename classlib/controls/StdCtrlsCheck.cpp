@@ -170,11 +170,19 @@ void TRadioButton::WndProc(TMessage& Message)
         CNCommand(Message);
         return;
     }
+    if (Message.Msg != WM_SETFOCUS) {
+        TButtonControl::WndProc(Message);
+        return;
+    }
+    // The focus runs OnEnter, which may free the button.
+    TControlLifeWatch life(this);
     TButtonControl::WndProc(Message);
+    if (!life.Alive())
+        return;
     // A radio button that gets the focus from the keyboard (Tab, the arrow
     // keys) is clicked: the system's buttons do it on Windows, not all of
     // Wine's.  Where the system did, the button is checked already.
-    if (Message.Msg == WM_SETFOCUS && !FChecked && !ClicksDisabled() && ::GetKeyState(VK_LBUTTON) >= 0 &&
+    if (!FChecked && !ClicksDisabled() && ::GetKeyState(VK_LBUTTON) >= 0 &&
         HandleAllocated())
         Perform(CN_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(Handle()));
 }

@@ -47,6 +47,8 @@ void TCustomEdit::CreateParams(TCreateParams& Params)
         Params.Style |= ES_UPPERCASE;
     else if (FCharCase == ecLowerCase)
         Params.Style |= ES_LOWERCASE;
+    if (FOEMConvert)
+        Params.Style |= ES_OEMCONVERT;
 }
 
 void TCustomEdit::CreateWnd()
@@ -107,6 +109,14 @@ void TCustomEdit::SetHideSelection(bool Value)
     if (FHideSelection == Value)
         return;
     FHideSelection = Value;
+    RecreateWnd();
+}
+
+void TCustomEdit::SetOEMConvert(bool Value)
+{
+    if (FOEMConvert == Value)
+        return;
+    FOEMConvert = Value;
     RecreateWnd();
 }
 
@@ -438,6 +448,7 @@ KV_BEGIN_PUBLISHED(TCustomEdit, TWinControl)
            L"TEditCharCase");
     B.Bool(L"HideSelection", &C::HideSelection, &C::SetHideSelection, true);
     B.Int(L"MaxLength", &C::MaxLength, &C::SetMaxLength, 0);
+    B.Bool(L"OEMConvert", &C::OEMConvert, &C::SetOEMConvert, false);
     B.Char(L"PasswordChar", &C::PasswordChar, &C::SetPasswordChar, 0);
     B.Bool(L"ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
     B.Str(L"Text", &C::Text, &C::SetText);

@@ -11,6 +11,7 @@
 #include "skin/core/sFade.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
@@ -361,9 +362,8 @@ bool TsBitBtn::OwnSkinnedMessage(TMessage& Message)
     case WM_SETTEXT:
         if (IsShowing()) {
             FFrame->StopFade();
-            ::SendMessageW(Handle(), WM_SETREDRAW, 0, 0);
+            TsRedrawOff off(this);
             TBitBtn::WndProc(Message);
-            ::SendMessageW(Handle(), WM_SETREDRAW, 1, 0);
             return true;
         }
         return false;

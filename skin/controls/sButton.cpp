@@ -11,6 +11,7 @@
 #include "skin/core/sFade.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
@@ -524,9 +525,12 @@ bool TsButton::OwnSkinnedMessage(TMessage& Message)
         if (Visible()) {
             // The class library's own focus painting never reaches the screen.
             const bool wasFocused = FCore->IsFocused;
-            ::SendMessageW(Handle(), WM_SETREDRAW, 0, 0);
-            TButton::WndProc(Message);
-            ::SendMessageW(Handle(), WM_SETREDRAW, 1, 0);
+            {
+                TsRedrawOff off(this);
+                TButton::WndProc(Message);
+                if (!off.Alive())
+                    return true;
+            }
             if (wasFocused != FCore->IsFocused)
                 d->Invalidate();
             return true;

@@ -8,6 +8,7 @@
 #include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sFade.h"
 #include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
@@ -228,17 +229,9 @@ void TsCtrlFrame::MouseEnterLeave(TMessage& Message)
 bool TsCtrlFrame::InheritedRedrawOff(TMessage& Message, bool& Nesting)
 {
     TsFocusNesting scope(Nesting);
-    TWinControl* c = WinCtrl();
-    const bool redrawOff = scope.Outermost() && c->HandleAllocated();
-    if (redrawOff)
-        ::SendMessageW(c->Handle(), WM_SETREDRAW, 0, 0);
-    TControlLifeWatch life(c);
+    TsRedrawOff off(WinCtrl(), scope.Outermost());
     FHost.InheritedWndProc(Message);
-    if (!life.Alive())
-        return false;
-    if (redrawOff)
-        ::SendMessageW(c->Handle(), WM_SETREDRAW, 1, 0);
-    return true;
+    return off.Alive();
 }
 
 void TsCtrlFrame::FocusGained(TMessage& Message)

@@ -18,7 +18,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "classlib/controls/StdCtrls.h"
@@ -167,8 +166,6 @@ private:
     int FGap = 2;
     TkvWndMethodHook* FHook = nullptr; // the attached control's WindowProc, taken over
     bool FRealigning = false;
-    // False once the label is freed, for a message handler that outlives it.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // ---------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // TsStickyLabel: a label that keeps itself beside a windowed control (and
 // the control beside itself), listening to the control through its
 // WindowProc.
-#include "skin/controls/sLabel.h"
 #include "skin/base/kvWndMethodHook.h"
+#include "skin/controls/sLabel.h"
 #include "skin/core/sStyleSimply.h"
 
 namespace {
@@ -63,7 +63,6 @@ void PlaceBeside(TControl* M, TControl* A, TAlignTo Side, int Gap)
 
 TsStickyLabel::~TsStickyLabel()
 {
-    *FAlive = false;
     SetAttachTo(nullptr);
 }
 
@@ -138,9 +137,9 @@ void TsStickyLabel::NewWinProc(TMessage& Message)
     // The control handles its message first, so that its bounds, visibility
     // and state are the new ones when the label follows them.  A handler
     // of the control may free the label meanwhile.
-    const std::shared_ptr<bool> alive = FAlive;
+    TLifeWatch alive(this);
     FHook->CallOld(Message);
-    if (!*alive || Destroying() || !FAttachTo || FRealigning)
+    if (!alive.Alive() || Destroying() || !FAttachTo || FRealigning)
         return;
     TFlagScope realigning(FRealigning, true);
     switch (Message.Msg) {

@@ -10,10 +10,12 @@
 #include <cstring>
 #include <utility>
 
+#include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
 #include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
@@ -49,6 +51,9 @@ TsCustomListView::TsCustomListView(TComponent* AOwner) : TCustomListView(AOwner)
     FCommonData->BGChanged = true;
     FBoundLabel = new TsBoundLabel(this, FCommonData);
     ListLineHeight = Font()->Size();
+    // The bevels this list publishes as its defaults (drawn with a BevelKind).
+    SetBevelInner(bvLowered);
+    SetBevelOuter(bvRaised);
     try {
         FhHeaderProc = MakeObjectInstance(Bind(this, &TsCustomListView::HeaderWndProc));
     } catch (...) {
@@ -312,9 +317,14 @@ bool TsCustomListView::OwnSkinnedMessage(TMessage& Message)
     switch (Message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
-        ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-        TCustomListView::WndProc(Message);
-        ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+        {
+            TsRedrawOff off(this);
+            TCustomListView::WndProc(Message);
+            if (!off.Alive())
+                return true;
+        }
+        if (!HandleAllocated())
+            return true;
         const int selected = int(::SendMessageW(Handle(), LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
         if (selected >= 0)
             ::SendMessageW(Handle(), LVM_REDRAWITEMS, WPARAM(selected), LPARAM(selected));
@@ -442,9 +452,20 @@ void TsCustomListView::CMMouseLeave(TMessage& Message)
 // ---------------------------------------------------------------------------
 
 KV_BEGIN_PUBLISHED(TsCustomListView, TCustomListView)
+    static const std::initializer_list<const wchar_t*> bevels = {L"bvNone", L"bvLowered", L"bvRaised", L"bvSpace"};
+    B.Ref(L"Action", &C::Action, &C::SetAction);
+    B.Enum(L"BevelInner", &C::BevelInner, &C::SetBevelInner, bvLowered, bevels, L"TBevelCut");
+    B.Enum(L"BevelKind", &C::BevelKind, &C::SetBevelKind, bkNone, {L"bkNone", L"bkTile", L"bkSoft", L"bkFlat"},
+           L"TBevelKind");
+    B.Enum(L"BevelOuter", &C::BevelOuter, &C::SetBevelOuter, bvRaised, bevels, L"TBevelCut");
+    B.Set(L"BevelEdges", &C::BevelEdges, &C::SetBevelEdges, 15, {L"beLeft", L"beTop", L"beRight", L"beBottom"},
+          L"TBevelEdges");
+    B.Object(L"Groups", &C::Groups, &C::SetGroups);
+    B.Ref(L"GroupHeaderImages", &C::GroupHeaderImages, &C::SetGroupHeaderImages);
     B.Object(L"BoundLabel", &C::BoundLabel);
     B.Object(L"SkinData", &C::SkinData);
     B.Bool(L"HighlightHeaders", &C::HighlightHeaders, &C::SetHighlightHeaders, true);
+    B.Event(L"OnItemChecked", &C::OnItemChecked);
 KV_END_PUBLISHED
 
 KV_BEGIN_PUBLISHED(TsListView, TsCustomListView)

@@ -98,7 +98,6 @@ TsPageControl::TsPageControl(TComponent* AOwner) : TPageControl(AOwner)
 
 TsPageControl::~TsPageControl()
 {
-    *FAlive = false;
     FreeButtons();
     TsUpDown* ud = std::exchange(UpDown, nullptr);
     delete ud;
@@ -277,9 +276,10 @@ TRect TsPageControl::GlyphRect()
     TCustomImageList* images = Images();
     if (!images)
         return TRect();
-    // The system's tab height (the first tab's), as the tabs are laid out.
-    const TRect first = TabRect(0);
-    const int a = (first.Height() - images->Height() + 4) / 2;
+    // TabHeight, or with the system's own height (0) the first tab's as
+    // the tabs are laid out.
+    const int height = TabHeight() > 0 ? TabHeight() : TabRect(0).Height();
+    const int a = (height - images->Height() + 4) / 2;
     return TRect(a, a, a + images->Width(), a + images->Height());
 }
 
@@ -408,6 +408,9 @@ void DeletePage(TTabSheet* Sheet)
     if (!Sheet)
         return;
     TPageControl* pages = Sheet->PageControl();
+    // Showing the next page runs the application's code: it may free the
+    // sheet (or the page control, and the sheet with it).
+    TControlLifeWatch life(Sheet);
     if (pages && pages->ActivePage() == Sheet) {
         // The left neighbour with a tab, else the right one.
         const int index = Sheet->PageIndex();
@@ -419,6 +422,8 @@ void DeletePage(TTabSheet* Sheet)
             if (pages->Pages(i)->TabVisible())
                 next = pages->Pages(i);
         pages->SetActivePage(next);
+        if (!life.Alive())
+            return;
     }
     TObject* o = Sheet;
     FreeAndNil(o);

@@ -325,8 +325,6 @@ private:
     TTabSheet* FPressedPage = nullptr;
     // The page whose close event runs (weak: a handler may free it).
     TTabSheet* FClosingPage = nullptr;
-    // False once the control is freed (a close handler may free it).
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // Frees Sheet (any page, the first included); when it was the active page

@@ -2,8 +2,9 @@
 // unskinned buttons, and closing a page.
 #include <algorithm>
 
-#include "skin/controls/sPageControl.h"
 #include "skin/base/sMaskData.h"
+#include "skin/controls/sPageControl.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 
@@ -83,13 +84,13 @@ void TsPageControl::CloseClick(TObject* Sender)
     if (index < 0)
         return;
     FClosingPage = page;
-    std::shared_ptr<bool> alive = FAlive;
+    TControlLifeWatch alive(this);
     bool canClose = true;
     TkvCloseAction action = kvaFree;
     // The page's index among all pages, as the skinned buttons report it.
     if (OnCloseBtnClick)
         OnCloseBtnClick(this, index, canClose, action);
-    if (!*alive)
+    if (!alive.Alive())
         return;
     TTabSheet* closing = FClosingPage;
     FClosingPage = nullptr;
@@ -104,18 +105,14 @@ void TsPageControl::ClosePage(TTabSheet* Page, TkvCloseAction Action)
 {
     const bool wasActive = Page == ActivePage();
     const int index = ActivePageIndex();
-    std::shared_ptr<bool> alive = FAlive;
-    // A hidden control stays hidden (redrawing on shows a window).
-    const bool redraw = HandleAllocated() && ::IsWindowVisible(Handle());
-    if (redraw)
-        ::SendMessageW(Handle(), WM_SETREDRAW, 0, 0);
+    TsRedrawOff off(this);
     if (Action == kvaFree) {
         TObject* o = Page;
         FreeAndNil(o);
     } else {
         Page->SetTabVisible(false);
     }
-    if (!*alive)
+    if (!off.Alive())
         return;
     if (wasActive && PageCount() > 0) {
         const int start = std::min(index, PageCount() - 1);
@@ -126,11 +123,14 @@ void TsPageControl::ClosePage(TTabSheet* Page, TkvCloseAction Action)
         for (int i = start - 1; i >= 0 && !next; --i)
             if (Pages(i)->TabVisible())
                 next = Pages(i);
+        // Showing the next page runs the application's code: it may free
+        // this control.
         SetActivePage(next);
+        if (!off.Alive())
+            return;
     }
     LayoutChanged();
-    if (redraw && HandleAllocated())
-        ::SendMessageW(Handle(), WM_SETREDRAW, 1, 0);
+    off.Restore();
     if (HandleAllocated()) {
         FCommonData->BGChanged = true;
         ::RedrawWindow(Handle(), nullptr, nullptr,

@@ -281,7 +281,11 @@ void TsPageControl::KvPaint(HDC DC)
 
 void TsPageControl::UpdateActivePage()
 {
+    // The pages shown and hidden may free the control.
+    TControlLifeWatch life(this);
     TPageControl::UpdateActivePage();
+    if (!life.Alive())
+        return;
     CurItem = -1;
     if (!FCommonData || !Skinned() || FCommonData->FUpdating || !HandleAllocated())
         return;

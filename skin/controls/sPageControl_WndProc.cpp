@@ -226,9 +226,9 @@ void TsPageControl::MouseMove(TMessage& Message)
 
 void TsPageControl::MouseLeft(TMessage& Message)
 {
-    std::shared_ptr<bool> alive = FAlive;
+    TControlLifeWatch alive(this);
     TPageControl::WndProc(Message);
-    if (!*alive)
+    if (!alive.Alive())
         return;
     const int pressed = PressedBtn();
     FPressedPage = nullptr;
@@ -256,12 +256,12 @@ bool TsPageControl::CloseBtnMouse(TMessage& Message)
         if (pressed != Pages(page))
             return true;
         FClosingPage = pressed;
-        std::shared_ptr<bool> alive = FAlive;
+        TControlLifeWatch alive(this);
         bool canClose = true;
         TkvCloseAction action = kvaFree;
         if (OnCloseBtnClick)
             OnCloseBtnClick(this, page, canClose, action);
-        if (!*alive)
+        if (!alive.Alive())
             return true;
         // The handler may have freed the page itself.
         TTabSheet* closing = FClosingPage;
@@ -282,20 +282,35 @@ bool TsPageControl::CloseBtnMouse(TMessage& Message)
 // ---------------------------------------------------------------------------
 // Page changes, hints.
 
+namespace {
+// A page control freed by a handler of its page change took the animation's
+// cover with it (its owner); the screen copy of the old page goes too, or
+// the next animation would start from it.
+void ScreenCopyGone(bool Animating)
+{
+    if (Animating)
+        FreeAndNil(kvSrcBmp);
+}
+} // namespace
+
 void TsPageControl::CNNotifySkinned(TMessage& Message)
 {
     const auto* hdr = reinterpret_cast<const NMHDR*>(Message.LParam);
     TsSkinManager* m = FCommonData->GetSkinManager();
     const bool designing = ComponentState().Contains(csDesigning);
     const bool animate = !designing && m && m->AnimEffects()->PageChange()->Active();
-    std::shared_ptr<bool> alive = FAlive;
+    TControlLifeWatch alive(this);
     switch (hdr->code) {
     case TCN_SELCHANGING:
         if (animate)
             PrepareForAnimation(this);
         UpdateUpDown();
         TPageControl::WndProc(Message);
-        if (*alive && Message.Result == 1 && animate) {
+        if (!alive.Alive()) {
+            ScreenCopyGone(animate);
+            return;
+        }
+        if (Message.Result == 1 && animate) {
             // Refused: the cover goes at once.
             ::SendMessageW(Handle(), WM_SETREDRAW, 1, 0);
             if (ow) {
@@ -309,8 +324,10 @@ void TsPageControl::CNNotifySkinned(TMessage& Message)
         return;
     case TCN_SELCHANGE:
         TPageControl::WndProc(Message);
-        if (!*alive)
+        if (!alive.Alive()) {
+            ScreenCopyGone(animate);
             return;
+        }
         UpdateUpDown();
         if (animate) {
             AnimShowControl(this, m->AnimEffects()->PageChange()->Time(), 255, atFading);
@@ -350,9 +367,9 @@ bool TsPageControl::SkinnedWindowMessage(TMessage& Message)
         if (designing)
             return false;
         const bool changed = FCommonData->BGChanged;
-        std::shared_ptr<bool> alive = FAlive;
+        TControlLifeWatch alive(this);
         TPageControl::WndProc(Message);
-        if (!*alive)
+        if (!alive.Alive())
             return true;
         FCommonData->BGChanged = changed;
         // The active tab shows or drops its focus frame.
@@ -513,11 +530,11 @@ bool TsPageControl::FrameSkinned() { return ControlIsReady(this) && FCommonData-
 
 void TsPageControl::NotSkinnedMessage(TMessage& Message)
 {
-    std::shared_ptr<bool> alive = FAlive;
+    TControlLifeWatch alive(this);
     if (Message.Msg == WM_PAINT || Message.Msg == WM_PRINT)
         ArrangeNow();
     TPageControl::WndProc(Message);
-    if (*alive && (Message.Msg == WM_WINDOWPOSCHANGING || Message.Msg == CM_INVALIDATE || Message.Msg == WM_SIZE))
+    if (alive.Alive() && (Message.Msg == WM_WINDOWPOSCHANGING || Message.Msg == CM_INVALIDATE || Message.Msg == WM_SIZE))
         LayoutChanged();
 }
 

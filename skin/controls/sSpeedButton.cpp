@@ -66,7 +66,6 @@ TsSpeedButton::TsSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner)
 
 TsSpeedButton::~TsSpeedButton()
 {
-    *FAlive = false;
     // No repaint now: the timer simply goes.
     FreeAndNil(FadeTimer);
     if (TempControl == this)
@@ -769,13 +768,13 @@ void TsSpeedButton::DropDown()
     DropDownOpen = true;
     DroppedDown = true;
     const bool noClick = !OnClick;
-    std::shared_ptr<bool> alive = FAlive;
+    TLifeWatch alive(this);
     // The flags are cleared however the menu ends, OnPopup or Popup raising included.
     auto cleanup = [&] {
         DropDownOpen = false;
-        if (TempControl == this || !*alive)
+        if (TempControl == this || !alive.Alive())
             TempControl = nullptr;
-        if (!*alive)
+        if (!alive.Alive())
             return;
         DroppedDown = false;
         if (noClick)
@@ -791,15 +790,15 @@ void TsSpeedButton::DropDown()
         FDropdownMenu->SetPopupComponent(this);
         FDropdownMenu->Popup(p.x, p.y);
         cleanup();
-        if (!*alive)
+        if (!alive.Alive())
             return;
         const TPoint cur = kvCursorPos();
         const TRect r(p.x, p.y - Height() - 1, p.x + Width(), p.y - 1);
         if (!r.Contains(cur))
             Perform(CM_MOUSELEAVE, 0, 0);
-        if (*alive && (!FCommonData || !FCommonData->Skinned()))
+        if (alive.Alive() && (!FCommonData || !FCommonData->Skinned()))
             Repaint();
-        else if (*alive) {
+        else if (alive.Alive()) {
             FCommonData->BGChanged = true;
             GraphRepaint();
         }
@@ -814,16 +813,16 @@ void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     FHints.Hold();
     if (Button == mbLeft && Enabled() && FButtonStyle == tbsDropDown && FDropdownMenu &&
         (X > Width() - sArrowZoneWidth || !OnClick)) {
-        std::shared_ptr<bool> alive = FAlive;
+        TLifeWatch alive(this);
         try {
             DropDown();
         } catch (...) {
-            if (*alive)
+            if (alive.Alive())
                 FHints.Release();
             throw;
         }
         // The release went to the menu: the hints come back now.
-        if (*alive)
+        if (alive.Alive())
             FHints.Release();
         return;
     }

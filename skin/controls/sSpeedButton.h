@@ -17,7 +17,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <utility>
 
 #include "classlib/controls/Buttons.h"
@@ -210,8 +209,6 @@ protected:
     TNotifyEvent OldOnChange;
     TButtonLayout OldLayout = blGlyphLeft;
     TsHintHold FHints;
-    // False once the button is freed (an OnClick or a menu item may free it).
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
 private:
     void GlyphChanged(TObject* Sender);

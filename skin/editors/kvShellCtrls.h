@@ -157,6 +157,10 @@ protected:
     void Edit(const TVITEMW& Item) override;
     void Delete(TTreeNode* Node) override;
     void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
+    // OnGetImageIndex and OnGetSelectedIndex are asked only with Images:
+    // otherwise the nodes show the shell's own icons.
+    void GetImageIndex(TTreeNode* Node) override;
+    void GetSelectedIndex(TTreeNode* Node) override;
 
 private:
     void ClearItems();

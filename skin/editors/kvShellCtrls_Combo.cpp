@@ -206,8 +206,10 @@ void TkvCustomShellComboBox::Loaded()
 
 void TkvCustomShellComboBox::WndProc(TMessage& Message)
 {
+    // The message's handlers may free the combo.
+    TControlLifeWatch alive(this);
     TsComboBoxEx::WndProc(Message);
-    if (!FImagesHandle)
+    if (!alive.Alive() || !FImagesHandle)
         return;
     if (Message.Msg == CM_SHOWINGCHANGED)
         ImageList_SetBkColor(FImagesHandle, COLORREF(ColorToRGB(Color())));

@@ -7,6 +7,7 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvntUtils.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/editors/kvShellCtrls_Private.h"
 #include "skin/editors/kvShellMask.h"
 
@@ -461,23 +462,28 @@ void TkvCustomShellListView::MakeNewFolder()
         throw Exception(Format(L"Unable to create the folder \"%s\"", dir + name));
     }
     HandleNeeded();
-    ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
     int found = -1;
-    try {
-        Refresh();
-        if (CanFocus())
-            SetFocus();
-        for (int i = 0; i < int(FFolders.size()) && found < 0; ++i)
-            if (FFolders[size_t(i)]->DisplayName(TkvShowExtension::seShow) == name)
-                found = i;
-        if (found >= 0)
-            SelectItem(found);
-    } catch (...) {
-        ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
-        SetAutoRefresh(refresh);
-        throw;
+    {
+        // Refreshing and focusing run the application's handlers (OnAddFolder,
+        // OnEnter): one may raise, or free the list.
+        TsRedrawOff off(this);
+        try {
+            Refresh();
+            if (off.Alive() && CanFocus())
+                SetFocus();
+            if (!off.Alive())
+                return;
+            for (int i = 0; i < int(FFolders.size()) && found < 0; ++i)
+                if (FFolders[size_t(i)]->DisplayName(TkvShowExtension::seShow) == name)
+                    found = i;
+            if (found >= 0)
+                SelectItem(found);
+        } catch (...) {
+            if (off.Alive())
+                SetAutoRefresh(refresh);
+            throw;
+        }
     }
-    ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
     Invalidate();
     if (found >= 0 && CanEdit(Items()->Item(found)))
         EditText();
@@ -600,9 +606,17 @@ void TkvCustomShellListView::WndProc(TMessage& Message)
     default:
         break;
     }
+    // The columns are listed when the view becomes the report: any other
+    // change of style (the skin's borders) keeps them, with the widths the
+    // user gave them, and spares a listing of the shell's details.
+    bool viewChanged = false;
+    if (Message.Msg == WM_STYLECHANGED && Message.WParam == WPARAM(GWL_STYLE) && Message.LParam) {
+        const auto* change = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
+        viewChanged = ((change->styleOld ^ change->styleNew) & LVS_TYPEMASK) != 0;
+    }
     TsCustomListView::WndProc(Message);
-    if (Message.Msg == WM_STYLECHANGED && !ControlState().Contains(csReadingState) &&
-        !ComponentState().Contains(csLoading) && ViewStyle() == vsReport)
+    if (viewChanged && !ControlState().Contains(csReadingState) && !ComponentState().Contains(csLoading) &&
+        ViewStyle() == vsReport)
         EnumColumns();
 }
 

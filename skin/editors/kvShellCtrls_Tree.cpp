@@ -612,6 +612,18 @@ void TkvCustomShellTreeView::DoContextPopup(const TPoint& MousePos, bool& Handle
     TsTreeView::DoContextPopup(MousePos, Handled);
 }
 
+void TkvCustomShellTreeView::GetImageIndex(TTreeNode* Node)
+{
+    if (Images())
+        TsTreeView::GetImageIndex(Node);
+}
+
+void TkvCustomShellTreeView::GetSelectedIndex(TTreeNode* Node)
+{
+    if (Images())
+        TsTreeView::GetSelectedIndex(Node);
+}
+
 void TkvCustomShellTreeView::ExecuteCommand(const UnicodeString& Verb, bool& Handled)
 {
     if (SameVerb(Verb, L"rename") && Selected()) {

@@ -42,13 +42,15 @@ bool TkvShellChangeThread::Watching()
 void TkvShellChangeThread::SetDirectoryOptions(const UnicodeString& Directory, bool WatchSubTree, uint32_t Flags)
 {
     {
+        // Unsettled together with the change, under the lock: the thread
+        // settles (OpenWaitHandle) only on settings it has read.
         TCriticalSectionLock lock(FLock);
         FDirectory = Directory;
         FWatchSubTree = WatchSubTree;
         FNotifyOptionFlags = Flags;
         FWaitChanged = true;
+        FSettled.ResetEvent();
     }
-    FSettled.ResetEvent();
     FWakeEvent.SetEvent();
 }
 
@@ -62,10 +64,11 @@ void TkvShellChangeThread::OpenWaitHandle()
 {
     TCriticalSectionLock lock(FLock);
     FWaitChanged = false;
-    if (FDirectory.empty() || !FNotifyOptionFlags)
-        return;
-    HANDLE h = ::FindFirstChangeNotificationW(FDirectory.c_str(), FWatchSubTree, FNotifyOptionFlags);
-    FWaitHandle = h == INVALID_HANDLE_VALUE ? nullptr : h;
+    if (!FDirectory.empty() && FNotifyOptionFlags) {
+        HANDLE h = ::FindFirstChangeNotificationW(FDirectory.c_str(), FWatchSubTree, FNotifyOptionFlags);
+        FWaitHandle = h == INVALID_HANDLE_VALUE ? nullptr : h;
+    }
+    FSettled.SetEvent();
 }
 
 void TkvShellChangeThread::CloseWaitHandle()
@@ -128,7 +131,6 @@ void TkvShellChangeThread::Execute()
         if (reopen) {
             CloseWaitHandle();
             OpenWaitHandle();
-            FSettled.SetEvent();
         }
     }
     FActive.ResetEvent();
@@ -194,3 +196,23 @@ void TkvCustomShellChangeNotifier::SetOnChange(TThreadMethod Value)
     else
         Start();
 }
+
+// ---------------------------------------------------------------------------
+// Published
+
+KV_BEGIN_PUBLISHED(TkvShellChangeNotifier, TkvCustomShellChangeNotifier)
+    B.Set(L"NotifyFilters", &C::NotifyFilters, &C::SetFilters,
+          TkvNotifyFilters{TkvNotifyFilter::nfFileNameChange, TkvNotifyFilter::nfDirNameChange}.Ord(),
+          {L"nfFileNameChange", L"nfDirNameChange", L"nfAttributeChange", L"nfSizeChange", L"nfWriteChange",
+           L"nfSecurityChange"},
+          L"TkvNotifyFilters");
+    B.Str(L"Root", &C::Root, &C::SetRoot, L"C:\\");
+    B.Bool(L"WatchSubTree", &C::WatchSubTree, &C::SetWatchSubTree, true);
+    B.Event(L"OnChange", &C::OnChange, &C::SetOnChange);
+KV_END_PUBLISHED
+
+void RegisterShellNotifyClasses() { RegisterClasses<TkvShellChangeNotifier>(); }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = (RegisterShellNotifyClasses(), true);
+} // namespace

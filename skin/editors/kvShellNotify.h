@@ -11,6 +11,7 @@
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/SyncObjs.h"
 #include "classlib/rtl/Threads.h"
+#include "classlib/rtl/TypInfo.h"
 #include "skin/editors/kvShellTypes.h"
 
 class TkvShellChangeThread : public TThread {
@@ -26,6 +27,8 @@ class TkvShellChangeThread : public TThread {
     TEvent FActive{true, false};   // set while Execute runs, once it watches
     TEvent FSettled{true, false};  // the latest settings are in use
 
+    // Opens the notification with the settings stored now; the thread has
+    // then settled on them.
     void OpenWaitHandle();
     void CloseWaitHandle();
     void DoChange();
@@ -46,7 +49,8 @@ public:
     void Stop();
     // Waits until Execute runs with its notification opened.
     bool WaitActive(uint32_t Timeout);
-    // Waits until the thread has applied the latest SetDirectoryOptions.
+    // Waits until the thread watches with the latest settings (the first
+    // ones it was given as well as any SetDirectoryOptions since).
     bool WaitSettled(uint32_t Timeout);
     // The notification is open (a watchable directory was given).
     bool Watching();
@@ -82,6 +86,10 @@ public:
 
 class TkvShellChangeNotifier : public TkvCustomShellChangeNotifier {
     KV_CLASS(TkvShellChangeNotifier)
+    KV_PUBLISHED
 public:
     using TkvCustomShellChangeNotifier::TkvCustomShellChangeNotifier;
 };
+
+// Registers the notifier with the form reader (also done when the unit is linked).
+void RegisterShellNotifyClasses();

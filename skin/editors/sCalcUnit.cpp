@@ -70,7 +70,6 @@ TsCalcForm::TsCalcForm(TComponent* AOwner) : TForm(AOwner)
 
 TsCalcForm::~TsCalcForm()
 {
-    *FAlive = false;
     // The edit is not asked anything while the form goes.
     FEditor = nullptr;
     OnClose = TCloseEvent();
@@ -129,9 +128,9 @@ void TsCalcForm::DoShow()
 void TsCalcForm::FormShow(TObject*)
 {
     if (FEditor) {
-        auto alive = FAlive;
+        TLifeWatch alive(this);
         const Extended v = FEditor->CalcValue();
-        if (!*alive)
+        if (!alive.Alive())
             return;
         SetDisplay(v);
     }
@@ -298,10 +297,10 @@ void TsCalcForm::Operation(wchar_t Key)
     FOperator = Key;
     FOperand = GetDisplay();
     if (Key == L'\r' || Key == L'%' || Key == L'=') {
-        auto alive = FAlive;
+        TLifeWatch alive(this);
         if (OnResult)
             OnResult(this);
-        if (!*alive)
+        if (!alive.Alive())
             return;
     }
     if (Key == L'=' && FStatus != csError)
@@ -312,11 +311,11 @@ void TsCalcForm::HandOver()
 {
     if (!FEditor)
         return;
-    auto alive = FAlive;
+    TLifeWatch alive(this);
     // The edit may close this form by taking the focus; it is then only
     // released (freed later), so it is still here to close once more.
     FEditor->CalcAccept(GetDisplay());
-    if (*alive)
+    if (alive.Alive())
         CloseUp();
 }
 
@@ -326,10 +325,10 @@ void TsCalcForm::Escape()
         Clear();
         return;
     }
-    auto alive = FAlive;
+    TLifeWatch alive(this);
     if (FEditor)
         FEditor->CalcCancel();
-    if (*alive)
+    if (alive.Alive())
         CloseUp();
 }
 
@@ -340,9 +339,9 @@ void TsCalcForm::CalcKey(wchar_t Key)
     if (FStatus == csError && Key != L'C')
         Key = 0;
     if (OnCalcKey) {
-        auto alive = FAlive;
+        TLifeWatch alive(this);
         OnCalcKey(this, Key);
-        if (!*alive)
+        if (!alive.Alive())
             return;
     }
     if (Key >= L'0' && Key <= L'9') {
@@ -545,35 +544,27 @@ void TsCalcForm::UpdateRegion()
     if (!HandleAllocated())
         return;
     TsSkinManager* m = RegionManager();
-    TRgnKey key;
+    TsPopupRegion::TKey key;
     if (m && FMainPanel && FMainPanel->SkinData()) {
         const UnicodeString section = FMainPanel->SkinData()->SkinSection();
         const int index = m->GetSkinIndex(section);
-        key.Mask = m->IsValidSkinIndex(index) ? m->GetMaskIndex(index, section, s_BordersMask) : -1;
-        key.Manager = m;
-        key.Width = Width();
-        key.Height = Height();
+        const int mask = m->IsValidSkinIndex(index) ? m->GetMaskIndex(index, section, s_BordersMask) : -1;
+        key = {m, mask, Width(), Height()};
     }
-    // Cut once per change of size or skin, not at every frame paint.
-    if (key == FRgnKey)
-        return;
-    FRgnKey = key;
-    if (!key.Manager) {
+    if (!key.Manager)
         FArOR.clear();
-        ::SetWindowRgn(Handle(), nullptr, FALSE);
-        return;
-    }
-    FillArOR(m, key.Mask);
-    HRGN rgn = GetRgnFromArOR();
-    // The window owns the region once it took it.
-    if (!::SetWindowRgn(Handle(), rgn, FALSE))
-        ::DeleteObject(rgn);
+    // Cut once per change of size or skin, not at every frame paint.
+    FRegion.Update(Handle(), key, false, [&] {
+        FillArOR(m, key.Mask);
+        return GetRgnFromArOR();
+    });
 }
 
 void TsCalcForm::WndProc(TMessage& Message)
 {
     if (PopupSkipsErase(Message))
         return;
+    FRegion.Heard(Message);
     if (Message.Msg == WM_NCPAINT)
         UpdateRegion();
     TForm::WndProc(Message);

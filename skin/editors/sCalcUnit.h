@@ -17,7 +17,6 @@
 #include <windows.h>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 #include "classlib/controls/Forms.h"
@@ -25,6 +24,7 @@
 #include "classlib/rtl/SysUtils.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sSpeedButton.h"
+#include "skin/editors/sFormParts.h"
 
 class TsSkinManager;
 
@@ -155,15 +155,9 @@ private:
     TsCalcState FStatus = csFirst;
     wchar_t FOperator = 0;
     bool FClosed = false;
-    // The rectangles cut out of the window region, and what they were cut for.
+    // The rectangles cut out of the window region, and the region's cut.
     std::vector<TRect> FArOR;
-    struct TRgnKey {
-        int Width = -1, Height = -1, Mask = -1;
-        const void* Manager = nullptr;
-        bool operator==(const TRgnKey&) const = default;
-    } FRgnKey;
-    // False once the form is freed (a handler called from a key may free it).
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    TsPopupRegion FRegion;
 
     void FindComponents();
     void EnterDigit(wchar_t Key);

@@ -21,39 +21,6 @@
 
 namespace {
 
-// Keys a read-only combo box refuses: space, the page keys, End, Home and
-// the arrows move the selection; every digit and letter is type-ahead; F4
-// drops the list down.
-bool SelectingKey(WPARAM Key)
-{
-    const unsigned k = LOWORD(Key);
-    return (k >= VK_SPACE && k <= VK_DOWN) || (k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z') ||
-           (k >= VK_NUMPAD0 && k <= VK_NUMPAD9) || k == VK_F4;
-}
-
-// Messages of the edit part and the list a read-only combo box refuses.
-bool ChildRefuses(UINT Msg)
-{
-    switch (Msg) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_SYSKEYUP:
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case CN_KEYDOWN:
-    case CN_CHAR:
-    case CN_SYSKEYDOWN:
-    case CN_SYSCHAR:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A DC of the control's window, given back with the scope.
 class TOwnDC {
 public:
@@ -78,31 +45,25 @@ private:
 TsCustomComboBox::TsCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwner)
 {
     SetDropDownCount(16);
-    FCommonData = new TsCommonData(this, true);
-    FCommonData->COC = 3;
-    if (FCommonData->SkinSection().empty())
-        FCommonData->FSkinSection = L"COMBOBOX";
-    FBoundLabel = new TsBoundLabel(this, FCommonData);
+    CreateComboSkinData(COC_TsCustomComboBox);
 }
 
 TsCustomComboBox::~TsCustomComboBox()
 {
     ReleaseListWrapper();
-    delete std::exchange(FBoundLabel, nullptr);
-    delete std::exchange(FCommonData, nullptr);
+    FreeSkinData();
 }
 
 void TsCustomComboBox::AfterConstruction()
 {
     TCustomComboBox::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsCustomComboBox::Loaded()
 {
     TCustomComboBox::Loaded();
-    FCommonData->Loaded();
-    ApplySectionColours();
+    ComboLoaded();
 }
 
 void TsCustomComboBox::CreateWnd()
@@ -116,19 +77,6 @@ void TsCustomComboBox::DestroyWnd()
     // The list goes with the window: its wrapper is made again for the next.
     ReleaseListWrapper();
     TCustomComboBox::DestroyWnd();
-}
-
-void TsCustomComboBox::ApplySectionColours()
-{
-    TsCommonData* d = FCommonData;
-    if (!d || !d->Skinned())
-        return;
-    const TsGeneralData& g = d->GetSkinManager()->gd[std::size_t(d->SkinIndex)];
-    if (!d->CustomColor() && Color() != g.Color)
-        SetColor(g.Color);
-    const TColor font = ColorToRGB(g.FontColor[1]);
-    if (!d->CustomFont() && Font()->Color() != font)
-        Font()->SetColor(font);
 }
 
 void TsCustomComboBox::ReleaseListWrapper()
@@ -154,14 +102,6 @@ void TsCustomComboBox::SetAlignment(TAlignment Value)
     if (FAlignment == Value)
         return;
     FAlignment = Value;
-    FCommonData->Invalidate();
-}
-
-void TsCustomComboBox::SetDisabledKind(TsDisabledKind Value)
-{
-    if (FDisabledKind == Value)
-        return;
-    FDisabledKind = Value;
     FCommonData->Invalidate();
 }
 
@@ -393,7 +333,7 @@ void TsCustomComboBox::DrawEditField(int Index, const TRect& Rect, TOwnerDrawSta
     const bool event = HasOwnerDrawEvent();
     if (!event && d->FCacheBmp && c->Handle() != d->FCacheBmp->Canvas()->Handle())
         ::BitBlt(c->Handle(), 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-    if ((!Enabled() && !event) || FReadOnly)
+    if ((!Enabled() && !event) || ReadOnly())
         return;
     if (!DroppedDown()) {
         c->Brush()->SetStyle(bsSolid);
@@ -430,14 +370,14 @@ void TsCustomComboBox::DrawEditField(int Index, const TRect& Rect, TOwnerDrawSta
 
 void TsCustomComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWindow& ComboProc)
 {
-    if (FReadOnly && ChildRefuses(Message.Msg))
+    if (ReadOnlyRefuses(Message))
         return;
     TsCommonData* d = FCommonData;
     // Only the edit part lies inside the control's picture: the dropped
     // list is a window of its own (the class library hands its messages
     // here too) and always paints itself.
     if (d && d->Skinned() && ControlIsReady(this) && Style() != csSimple && ComboWnd == EditHandle() &&
-        !IsFocusedNow() && Enabled() && !FReadOnly) {
+        !IsFocusedNow() && Enabled() && !ReadOnly()) {
         // The edit draws nothing: the cached picture shows through.
         switch (Message.Msg) {
         case WM_PAINT: {
@@ -458,76 +398,33 @@ void TsCustomComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclasse
 }
 
 // ---------------------------------------------------------------------------
-// The window procedure.
+// The frame's hooks.
 
-bool TsCustomComboBox::ReadOnlyRefuses(const TMessage& Message) const
+bool TsCustomComboBox::SkinCommandAfter(TMessage& Message)
 {
-    switch (Message.Msg) {
-    case WM_CHAR:
-        return true;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_SYSCHAR:
-    case CN_KEYDOWN:
-    case CN_SYSKEYDOWN:
-    case CN_SYSCHAR:
-        return SelectingKey(Message.WParam);
-    case WM_COMMAND:
-    case CN_COMMAND:
-        return HIWORD(Message.WParam) == CBN_DROPDOWN;
-    default:
-        return false;
-    }
-}
-
-bool TsCustomComboBox::Command(TMessage& Message)
-{
-    TsCommonData* d = FCommonData;
+    TsComboFrameHost::SkinCommandAfter(Message);
     switch (Message.WParamHi) {
     case SMC_SKIN_SET:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
         if (ListSW)
             ListSW->kvWndProc(Message);
-        return true;
+        break;
     case SMC_SKIN_REMOVE:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        if (!d->CustomColor())
-            SetColor(clWindow);
-        if (!d->CustomFont())
-            Font()->SetColor(clWindowText);
         ReleaseListWrapper();
         RecreateWnd();
-        return true;
-    case SMC_SKIN_REFRESH:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        ApplySectionColours();
-        Repaint();
-        return true;
-    case SMC_PARENT_UPDATED:
-        if (d->FUpdating) {
-            d->SetUpdating(false);
-            Repaint();
-            return true;
-        }
-        return false;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_MOUSE_LEAVE:
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool TsCustomComboBox::OwnCommand(TMessage& Message)
+{
+    if (Message.WParamHi == SMC_MOUSE_LEAVE) {
         Perform(CM_MOUSELEAVE, 0, 0);
         return false;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
-    default:
-        return false;
     }
+    return TsComboFrameHost::OwnCommand(Message);
 }
 
 void TsCustomComboBox::FocusChange(TMessage& Message)
@@ -615,7 +512,7 @@ bool TsCustomComboBox::Printing(TMessage& Message)
     return true;
 }
 
-bool TsCustomComboBox::SkinnedBefore(TMessage& Message)
+bool TsCustomComboBox::OwnSkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
     switch (Message.Msg) {
@@ -647,7 +544,7 @@ bool TsCustomComboBox::SkinnedBefore(TMessage& Message)
         d->BGChanged = true;
         return false;
     case WM_COMMAND:
-        if (FReadOnly)
+        if (ReadOnly())
             return true;
         FDropDown = false;
         OurPaintHandler(nullptr);
@@ -670,32 +567,14 @@ bool TsCustomComboBox::SkinnedBefore(TMessage& Message)
             OurPaintHandler(nullptr);
         }
         return false;
-    case WM_LBUTTONDOWN:
-        if (FReadOnly) {
-            if (CanFocus())
-                SetFocus();
-            return true;
-        }
-        return false;
-    case WM_LBUTTONDBLCLK:
-        if (FReadOnly) {
-            if (CanFocus())
-                SetFocus();
-            if (OnDblClick)
-                OnDblClick(this);
-            return true;
-        }
-        return false;
     default:
         return false;
     }
 }
 
-void TsCustomComboBox::SkinnedAfter(TMessage& Message)
+void TsCustomComboBox::AfterInherited(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
-    if (!d)
-        return;
     if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_GET_DROPPED) {
         Message.Result = DroppedDown() ? 1 : 0;
         return;
@@ -710,45 +589,6 @@ void TsCustomComboBox::SkinnedAfter(TMessage& Message)
     default:
         break;
     }
-}
-
-void TsCustomComboBox::WndProc(TMessage& Message)
-{
-    TsCommonData* d = FCommonData;
-    if (!d) {
-        TCustomComboBox::WndProc(Message);
-        return;
-    }
-    if (FReadOnly && ReadOnlyRefuses(Message))
-        return;
-    if (Message.Msg == SM_KORVEXCMD && Command(Message)) {
-        BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
-        return;
-    }
-    TControlLifeWatch alive(this);
-    if (!ControlIsReady(this) || !d->Skinned(true)) {
-        if (FReadOnly && (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)) {
-            SkinnedBefore(Message);
-            return;
-        }
-        TCustomComboBox::WndProc(Message);
-        if (alive.Alive())
-            BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
-        return;
-    }
-    if (SkinnedBefore(Message)) {
-        if (alive.Alive())
-            BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
-        return;
-    }
-    if (!alive.Alive())
-        return;
-    if (!CommonWndProc(Message, d))
-        TCustomComboBox::WndProc(Message);
-    if (!alive.Alive())
-        return;
-    SkinnedAfter(Message);
-    BoundLabelFollows(FBoundLabel, this, FDisabledKind, Message);
 }
 
 KV_BEGIN_PUBLISHED(TsCustomComboBox, TCustomComboBox)

@@ -6,8 +6,10 @@
 // mode, the alignment of the drawn text, a skinned drop-down list with a
 // skinned scroll bar (once the list scrolls) and the hover glow.
 //
-// The drop-down button and the list's wrapper are those the window wrappers
-// give foreign combo boxes (skin/wrappers kvSBUtils_Combo).  GUI thread only.
+// It runs on the combo boxes' frame (sComboFrame, over the control frame of
+// skin/controls/FRAME.md).  The drop-down button and the list's wrapper are
+// those the window wrappers give foreign combo boxes (skin/wrappers
+// kvSBUtils_Combo).  GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -15,11 +17,14 @@
 #include "classlib/controls/StdCtrls.h"
 #include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
+#include "skin/editors/sComboFrame.h"
 
-class TsBoundLabel;
 class TkvComboListWnd;
 
-class TsCustomComboBox : public TCustomComboBox {
+// The class-of-control code of the skinned combo box (an edit's).
+constexpr int COC_TsCustomComboBox = 3;
+
+class TsCustomComboBox : public TCustomComboBox, public TsComboFrameHost {
     KV_CLASS(TsCustomComboBox)
     KV_PUBLISHED
 public:
@@ -29,24 +34,18 @@ public:
     ~TsCustomComboBox() override;
     void AfterConstruction() override;
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
+    // The frame's window procedure (sComboFrame); the combo box deviates
+    // through its hooks.
+    void WndProc(TMessage& Message) override { FFrame.WndProc(Message); }
     void Invalidate() override;
     // The control, its edit part or its list has the focus, or its skin
     // data says so.
     bool Focused() override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
-    TsBoundLabel* BoundLabel() const { return FBoundLabel; }
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
-    TsDisabledKind DisabledKind() const { return FDisabledKind; }
-    void SetDisabledKind(TsDisabledKind Value);
     bool ShowButton() const { return FShowButton; }
     void SetShowButton(bool Value);
-    // Keys that would change the selection, typing, clipboard edits and the
-    // drop-down are refused; focus and double clicks still work.
-    bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
 
     // The first item whose text is S exactly (case counts), -1 for none.
     int IndexOf(const UnicodeString& S);
@@ -59,7 +58,7 @@ public:
     // Copies the cache to DC (the window's own when 0) by the style.
     void OurPaintHandler(HDC DC);
     // Rebuilds the cache: section, button and the selected item's text.
-    void PrepareCache();
+    void PrepareCache() override;
     // The field's text into the cache.
     void DrawSkinItem(int Index, const TRect& Rect, TOwnerDrawState State);
     // The list wrapper, made at the first drop-down of a list that scrolls.
@@ -77,26 +76,29 @@ protected:
     bool HasOwnerDrawEvent() const { return IsOwnerDraw() && bool(OnDrawItem); }
     void PaintButton();
 
+    // TsSkinFrameHost: the list wrapper hears a skin set and goes with a
+    // removal (the window is made anew); sub-command 30 tells the control
+    // the mouse left; the skinned entries paint around the native parts;
+    // after the ancestor, 14 answers whether the list is down and a changed
+    // selection or text repaints.
+    TWinControl* FrameControl() override { return this; }
+    void InheritedWndProc(TMessage& Message) override { TCustomComboBox::WndProc(Message); }
+    bool SkinCommandAfter(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterInherited(TMessage& Message) override;
+
 private:
-    bool ReadOnlyRefuses(const TMessage& Message) const;
-    bool Command(TMessage& Message);
-    bool SkinnedBefore(TMessage& Message);
-    void SkinnedAfter(TMessage& Message);
     void MouseEnterLeave(TMessage& Message);
     void CtlColorListBox(TMessage& Message);
     void FocusChange(TMessage& Message);
     bool Printing(TMessage& Message);
-    void ApplySectionColours();
     void ReleaseListWrapper();
     void DrawEditField(int Index, const TRect& Rect, TOwnerDrawState State);
     void DrawItemText(int Index, const TRect& Rect);
     bool IsFocusedNow();
 
     TAlignment FAlignment = taLeftJustify;
-    bool FReadOnly = false;
-    TsDisabledKind FDisabledKind{dkBlended};
-    TsCommonData* FCommonData = nullptr; // owned, freed last
-    TsBoundLabel* FBoundLabel = nullptr; // owned
     bool FShowButton = true;
     HWND lboxhandle = nullptr;
     TkvComboListWnd* ListSW = nullptr; // owned

@@ -35,42 +35,24 @@ void PrintChildWindows(HWND Parent, HDC DC, LPARAM Flags)
 
 TsCustomListControl::TsCustomListControl(TComponent* AOwner) : TWinControl(AOwner)
 {
-    FCommonData = new TsCommonData(this, true);
-    FCommonData->COC = 1;
-    if (FCommonData->SkinSection().empty())
-        FCommonData->FSkinSection = L"COMBOBOX";
-    FBoundLabel = new TsBoundLabel(this, FCommonData);
+    CreateComboSkinData(COC_TsCustomListControl);
 }
 
 TsCustomListControl::~TsCustomListControl()
 {
-    delete std::exchange(FBoundLabel, nullptr);
-    delete std::exchange(FCommonData, nullptr);
+    FreeSkinData();
 }
 
 void TsCustomListControl::AfterConstruction()
 {
     TWinControl::AfterConstruction();
-    FCommonData->Loaded();
+    FFrame.Loaded();
 }
 
 void TsCustomListControl::Loaded()
 {
     TWinControl::Loaded();
-    FCommonData->Loaded();
-    ApplySectionColours();
-}
-
-void TsCustomListControl::ApplySectionColours()
-{
-    TsCommonData* d = FCommonData;
-    if (!d || !d->Skinned())
-        return;
-    const TsGeneralData& g = d->GetSkinManager()->gd[std::size_t(d->SkinIndex)];
-    if (!d->CustomColor() && Color() != g.Color)
-        SetColor(g.Color);
-    if (!d->CustomFont() && Font()->Color() != g.FontColor[1])
-        Font()->SetColor(g.FontColor[1]);
+    ComboLoaded();
 }
 
 void TsCustomListControl::Print(HDC DC, LPARAM Flags)
@@ -89,50 +71,15 @@ void TsCustomListControl::MoveSelection(TsCustomListControl* Destination)
     DeleteSelected();
 }
 
-bool TsCustomListControl::OwnCommand(TMessage& Message)
+bool TsCustomListControl::FrameSkinned()
 {
-    TsCommonData* d = FCommonData;
-    switch (Message.WParamHi) {
-    case SMC_SKIN_SET:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        return true;
-    case SMC_SKIN_REMOVE:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        if (!d->CustomColor())
-            SetColor(clWindow);
-        if (!d->CustomFont())
-            Font()->SetColor(clWindowText);
-        return true;
-    case SMC_SKIN_REFRESH:
-        if (!OwnManagerCommand(Message, d))
-            return false;
-        CommonWndProc(Message, d);
-        ApplySectionColours();
-        Repaint();
-        return true;
-    case SMC_PARENT_UPDATED:
-        if (d->FUpdating) {
-            d->SetUpdating(false);
-            Repaint();
-        }
-        return true;
-    case SMC_IS_SKINNED:
-        Message.Result = 1;
-        return true;
-    case SMC_GET_APPLICATION:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
-    default:
-        return false;
-    }
+    return FCommonData && ControlIsReady(this);
 }
 
-void TsCustomListControl::SkinnedBefore(TMessage& Message)
+bool TsCustomListControl::OwnSkinnedMessage(TMessage& Message)
 {
+    if (!FCommonData->Skinned())
+        return false;
     switch (Message.Msg) {
     case WM_MOVE:
     case WM_SIZE:
@@ -142,9 +89,16 @@ void TsCustomListControl::SkinnedBefore(TMessage& Message)
     case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:
         FCommonData->BGChanged = true;
-        break;
+        return false;
+    case WM_VSCROLL:
+        return true;
+    case WM_PRINT:
+        if (!Message.WParam)
+            return false;
+        Print(reinterpret_cast<HDC>(Message.WParam), Message.LParam);
+        return true;
     default:
-        break;
+        return false;
     }
 }
 
@@ -197,36 +151,14 @@ void TsCustomListControl::SkinnedAfter(TMessage& Message)
     }
 }
 
-void TsCustomListControl::WndProc(TMessage& Message)
+void TsCustomListControl::AfterMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
-    if (!d) {
-        MessageHandlers(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD && OwnCommand(Message)) {
-        BoundLabelFollows(FBoundLabel, this, LabelDisabledKind(), Message);
-        return;
-    }
-    if (ControlIsReady(this)) {
-        if (CommonWndProc(Message, d))
-            return;
-        if (d->Skinned()) {
-            SkinnedBefore(Message);
-            if (Message.Msg == WM_VSCROLL)
-                return;
-            if (Message.Msg == WM_PRINT && Message.WParam) {
-                Print(reinterpret_cast<HDC>(Message.WParam), Message.LParam);
-                return;
-            }
-        }
-    }
+    // The repaints may run the application's paint handlers: the label
+    // follows only a control that still lives.
     TControlLifeWatch alive(this);
-    MessageHandlers(Message);
-    if (!alive.Alive())
-        return;
     SkinnedAfter(Message);
-    BoundLabelFollows(FBoundLabel, this, LabelDisabledKind(), Message);
+    if (alive.Alive())
+        TsComboFrameHost::AfterMessage(Message);
 }
 
 KV_BEGIN_PUBLISHED(TsCustomListControl, TWinControl)

@@ -1,7 +1,8 @@
 // sComboBoxes: the library's own combo-box family, written on the class
 // library's windowed control around a native "COMBOBOX" window.
 //
-//   TsCustomListControl   a list control that owns its skin data and bound label
+//   TsCustomListControl   a list control on the combo boxes' frame
+//                         (sComboFrame: skin data, bound label, read-only)
 //   TsCommonCombo         the native combo: its edit and list children
 //                         subclassed, the dropped list sized, notifications
 //                         turned into events, the skinned drop-down button
@@ -9,8 +10,8 @@
 //                         the items, kept by the native window (or, while
 //                         there is none, in a list that waits for it)
 //   TsCommonComboBox      the string combo: styles, sorting, letter case,
-//                         type-ahead, owner drawing, read-only, and the
-//                         skinned picture of the whole control
+//                         type-ahead, owner drawing, and the skinned
+//                         picture of the whole control
 //
 // The pickers (colour box, image combo, shell combo) descend from
 // TsCommonComboBox and draw their items in DrawSkinItem and DrawItem.
@@ -24,8 +25,8 @@
 #include "classlib/rtl/Lists.h"
 #include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
+#include "skin/editors/sComboFrame.h"
 
-class TsBoundLabel;
 class TSubclassedWindow;
 class TkvComboListWnd;
 
@@ -35,8 +36,11 @@ class TkvComboListWnd;
 void PrintChildWindows(HWND Parent, HDC DC, LPARAM Flags);
 
 // ---------------------------------------------------------------------------
-// A list control with skin data (section "COMBOBOX") and a bound label.
-class TsCustomListControl : public TWinControl {
+// A list control with skin data (section "COMBOBOX") and a bound label, on
+// the combo boxes' frame (sComboFrame).
+constexpr int COC_TsCustomListControl = 1;
+
+class TsCustomListControl : public TWinControl, public TsComboFrameHost {
     KV_CLASS(TsCustomListControl)
     KV_PUBLISHED
 public:
@@ -45,10 +49,8 @@ public:
     ~TsCustomListControl() override;
     void AfterConstruction() override;
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
-
-    TsCommonData* SkinData() const { return FCommonData; }
-    TsBoundLabel* BoundLabel() const { return FBoundLabel; }
+    // The frame's window procedure; the family deviates through its hooks.
+    void WndProc(TMessage& Message) override { FFrame.WndProc(Message); }
 
     int ItemIndex() { return GetItemIndex(); }
     void SetItemIndexValue(int Value) { SetItemIndex(Value); }
@@ -66,22 +68,24 @@ public:
     virtual void SelectAll() = 0;
 
 protected:
-    // The class's own message handlers, then the windowed control's; what
-    // WndProc calls as the inherited procedure.
+    // The class's own message handlers, then the windowed control's: the
+    // frame's ancestor procedure.
     virtual void MessageHandlers(TMessage& Message) { TWinControl::WndProc(Message); }
-    // The section's colour and font colour, each unless the control keeps
-    // its own (Loaded and the skin's refresh).
-    void ApplySectionColours();
-    // The disabled look the bound label follows (none here).
-    virtual TsDisabledKind LabelDisabledKind() const { return TsDisabledKind{}; }
 
-    TsCommonData* FCommonData = nullptr; // owned, freed last
-    TsBoundLabel* FBoundLabel = nullptr; // owned
+    // TsSkinFrameHost: the frame's way is taken once the control is ready,
+    // skinned or not, with CommonWndProc first; the family's own entries
+    // (background changes, the swallowed WM_VSCROLL, the skinned print) and
+    // the steps after every message (focus, size, font and mouse repaint
+    // the control with its frame) act only while skinned.
+    TWinControl* FrameControl() override { return this; }
+    void InheritedWndProc(TMessage& Message) override { MessageHandlers(Message); }
+    bool FrameSkinned() override;
+    bool CommonWndProcFirst() override { return true; }
+    bool OwnSkinnedMessage(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
 
 private:
     void Print(HDC DC, LPARAM Flags);
-    bool OwnCommand(TMessage& Message);
-    void SkinnedBefore(TMessage& Message);
     void SkinnedAfter(TMessage& Message);
 };
 
@@ -94,7 +98,6 @@ public:
     explicit TsCommonCombo(TComponent* AOwner);
     // Frees the list's wrapper, the window, the subclassers and the canvas.
     ~TsCommonCombo() override;
-    void WndProc(TMessage& Message) override;
     void Loaded() override;
 
     // TsCustomListControl
@@ -159,6 +162,14 @@ protected:
     void DestroyWnd() override;
     void DestroyWindowHandle() override;
     void MessageHandlers(TMessage& Message) override;
+    // The combo's own layer before the frame (run time): the window's size
+    // left alone while the dropped list is sized, the key press events,
+    // the colours of the edit part and the list (the list wrapped at its
+    // first colouring when it will scroll).
+    bool ComboBeforeFrame(TMessage& Message) override;
+    // After the family's steps: a closed list's wrapper repaints its
+    // background next time.
+    void AfterMessage(TMessage& Message) override;
 
     virtual void MeasureItem(int Index, int& Height);
     // Sizes the dropped list to its items (at most DropDownCount, at least one).
@@ -261,7 +272,6 @@ class TsCommonComboBox : public TsCommonCombo {
 public:
     explicit TsCommonComboBox(TComponent* AOwner);
     ~TsCommonComboBox() override;
-    void WndProc(TMessage& Message) override;
 
     TComboBoxStyle Style() const { return FStyle; }
     virtual void SetStyle(TComboBoxStyle Value);
@@ -273,12 +283,6 @@ public:
     void SetAutoComplete(bool Value) { FAutoComplete = Value; }
     bool AutoDropDown() const { return FAutoDropDown; }
     void SetAutoDropDown(bool Value) { FAutoDropDown = Value; }
-    TsDisabledKind DisabledKind() const { return FDisabledKind; }
-    void SetDisabledKind(TsDisabledKind Value);
-    // Keys, clipboard edits and the drop-down are refused; focus and
-    // double clicks still work.
-    bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
     // The selected part of the edit part's text (edit styles only).
     UnicodeString SelText();
     void SetSelText(const UnicodeString& Value);
@@ -287,6 +291,9 @@ public:
 
     TDrawItemEvent OnDrawItem;
 
+    // The skinned picture without the selected item: the section over what
+    // lies behind, the button, the disabled look.
+    void PrepareCache() override;
     // Paints the skinned control onto DC: the cache, then the selected item.
     virtual void SkinPaint(HDC DC);
     // An owner-drawn item (unskinned, or OnDrawItem): OnDrawItem, else the
@@ -306,7 +313,6 @@ protected:
     void MeasureItem(int Index, int& Height) override;
     int GetItemHt() override;
     int GetItemCount() override { return FItems->Count(); }
-    TsDisabledKind LabelDisabledKind() const override { return FDisabledKind; }
     // Type-ahead and auto-complete after the key events.
     void KeyPress(wchar_t& Key) override;
     // Selects the first item beginning with S (case ignored); false when none.
@@ -316,7 +322,6 @@ protected:
 
 private:
     bool SkinnedAndReadyForPaint();
-    bool ReadOnlySwallows(UINT Msg) const;
     // They replace the class library's handlers of the same names: without
     // the skin they go on to those by name, never back through WndProc.
     void WMPaint(TMessage& Message) override;
@@ -331,8 +336,6 @@ private:
     TEditCharCase FCharCase = ecNormal;
     bool FSorted = false;
     TComboBoxStyle FStyle = csDropDown;
-    TsDisabledKind FDisabledKind{dkBlended};
-    bool FReadOnly = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -63,7 +63,7 @@ int CentredTop(TCanvas* Canvas, const TRect& R, const UnicodeString& Text)
 TsCustomColorBox::TsCustomColorBox(TComponent* AOwner) : TsCommonComboBox(AOwner)
 {
     TsCommonComboBox::SetStyle(csOwnerDrawFixed);
-    FCommonData->COC = 9;
+    FCommonData->COC = COC_TsColorBox;
     PopulateList();
 }
 

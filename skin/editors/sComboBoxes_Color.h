@@ -25,6 +25,9 @@ using TGetColorsEvent = TMethod<void(TsCustomColorBox* Sender, TStrings* Items)>
 // The value Selected reads when no item is selected.
 constexpr TColor kvNoColorSelected = TColor(0xFF000000);
 
+// The class-of-control code of the colour box.
+constexpr int COC_TsColorBox = 9;
+
 class TsCustomColorBox : public TsCommonComboBox {
     KV_CLASS(TsCustomColorBox)
     KV_PUBLISHED

@@ -424,43 +424,46 @@ void TsCommonCombo::CtlColor(TMessage& Message)
     Message.Result = reinterpret_cast<LRESULT>(FBrush->Handle());
 }
 
-void TsCommonCombo::WndProc(TMessage& Message)
+bool TsCommonCombo::ComboBeforeFrame(TMessage& Message)
 {
-    if (!ComponentState().Contains(csDesigning)) {
-        switch (Message.Msg) {
-        case WM_SIZE:
-        case WM_WINDOWPOSCHANGED:
-            // Sizing the dropped list: the control's bounds stay.
-            if (FDroppingDown) {
-                DefaultHandler(Message);
-                return;
-            }
-            break;
-        case WM_CHAR: {
-            TControlLifeWatch alive(this);
-            if (DoKeyPress(Message) || !alive.Alive())
-                return;
-            if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && DroppedDown()) {
-                SetDroppedDown(false);
-                return;
-            }
-            break;
+    if (ComponentState().Contains(csDesigning))
+        return false;
+    switch (Message.Msg) {
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+        // Sizing the dropped list: the control's bounds stay.
+        if (!FDroppingDown)
+            return false;
+        DefaultHandler(Message);
+        return true;
+    case WM_CHAR: {
+        TControlLifeWatch alive(this);
+        if (DoKeyPress(Message) || !alive.Alive())
+            return true;
+        if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && DroppedDown()) {
+            SetDroppedDown(false);
+            return true;
         }
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-            CtlColor(Message);
-            return;
-        default:
-            break;
-        }
+        return false;
     }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        CtlColor(Message);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TsCommonCombo::AfterMessage(TMessage& Message)
+{
     TControlLifeWatch alive(this);
-    TsCustomListControl::WndProc(Message);
+    TsCustomListControl::AfterMessage(Message);
     if (alive.Alive() && Message.Msg == CN_COMMAND && HIWORD(Message.WParam) == CBN_CLOSEUP && ListSW &&
         ListSW->SkinData)
         ListSW->SkinData->BGChanged = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "classlib/controls/ActnList.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/core/sGraphUtils_Text.h"
@@ -184,9 +185,16 @@ void TsCustomComboBoxEx::Notification(TComponent* AComponent, TOperation Operati
 
 void TsCustomComboBoxEx::CreateWnd()
 {
+    // The item selected while there was no window: the strings it points
+    // at are listed only by the rebuild below, after the window took (and
+    // lost) the index.
+    const int selected = GetItemIndex();
     TsCommonComboBox::CreateWnd();
-    if (NeedToUpdate)
+    if (NeedToUpdate) {
         UpdateList();
+        if (selected >= 0 && selected < FItems->Count())
+            SetItemIndex(selected);
+    }
     UpdateMargins();
 }
 
@@ -452,7 +460,8 @@ KV_BEGIN_PUBLISHED(TsCustomComboBoxEx, TsCommonComboBox)
 KV_END_PUBLISHED
 
 KV_BEGIN_PUBLISHED(TsComboBoxEx, TsCustomComboBoxEx)
-    static_assert(sizeof(C) > 0); // the rest is inherited
+    B.Ref(L"Action", &C::Action, &C::SetAction);
+    B.Str(L"Text", &C::Text, &C::SetText);
 KV_END_PUBLISHED
 
 namespace {

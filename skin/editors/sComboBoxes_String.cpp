@@ -67,14 +67,6 @@ void TsCommonComboBox::SetCharCase(TEditCharCase Value)
     RecreateWnd();
 }
 
-void TsCommonComboBox::SetDisabledKind(TsDisabledKind Value)
-{
-    if (FDisabledKind == Value)
-        return;
-    FDisabledKind = Value;
-    FCommonData->Invalidate();
-}
-
 UnicodeString TsCommonComboBox::SelText()
 {
     if (!HasEdit())
@@ -153,39 +145,11 @@ void TsCommonComboBox::DestroyWnd()
 // ---------------------------------------------------------------------------
 // The window procedure.
 
-bool TsCommonComboBox::ReadOnlySwallows(UINT Msg) const
-{
-    switch (Msg) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_SYSKEYUP:
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case CN_KEYDOWN:
-    case CN_CHAR:
-    case CN_SYSKEYDOWN:
-    case CN_SYSCHAR:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TsCommonComboBox::WndProc(TMessage& Message)
-{
-    if (FReadOnly && (ReadOnlySwallows(Message.Msg) || Message.Msg == WM_COMMAND || Message.Msg == CN_COMMAND))
-        return;
-    TsCommonCombo::WndProc(Message);
-}
-
 void TsCommonComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWindow& ComboProc)
 {
     // The edit part takes the keys and the clipboard itself: read-only
     // refuses them there too.
-    if (FReadOnly && ReadOnlySwallows(Message.Msg))
+    if (ReadOnlyRefuses(Message))
         return;
     TsCommonCombo::ComboWndProc(Message, ComboWnd, ComboProc);
 }
@@ -202,15 +166,6 @@ void TsCommonComboBox::MessageHandlers(TMessage& Message)
     case WM_LBUTTONDOWN:
         MouseDown(Message);
         return;
-    case WM_LBUTTONDBLCLK:
-        if (FReadOnly) {
-            if (CanFocus())
-                SetFocus();
-            if (OnDblClick)
-                OnDblClick(this);
-            return;
-        }
-        break;
     case CN_DRAWITEM:
         CNDrawItem(Message);
         return;
@@ -222,11 +177,7 @@ void TsCommonComboBox::MessageHandlers(TMessage& Message)
 
 void TsCommonComboBox::MouseDown(TMessage& Message)
 {
-    if (FReadOnly) {
-        if (CanFocus())
-            SetFocus();
-        return;
-    }
+    // A read-only combo's press went no further than the frame.
     TControlLifeWatch alive(this);
     TsCommonCombo::MessageHandlers(Message);
     if (!alive.Alive())
@@ -280,7 +231,7 @@ void TsCommonComboBox::WMPaint(TMessage& Message)
         ::EndPaint(Handle(), &ps);
 }
 
-void TsCommonComboBox::SkinPaint(HDC DC)
+void TsCommonComboBox::PrepareCache()
 {
     TsCommonData* d = FCommonData;
     InitCacheBmp(d);
@@ -294,7 +245,13 @@ void TsCommonComboBox::SkinPaint(HDC DC)
     d->BGChanged = false;
     if (!ListEnabled())
         BmpDisabledKind(cache, FDisabledKind, Parent(), ci, TPoint{Left(), Top()});
-    ::BitBlt(DC, 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void TsCommonComboBox::SkinPaint(HDC DC)
+{
+    TsCommonData* d = FCommonData;
+    PrepareCache();
+    ::BitBlt(DC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
     TOwnerDrawState state{odComboBoxEdit};
     if (d->FFocused)
         state += odFocused;

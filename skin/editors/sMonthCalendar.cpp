@@ -13,7 +13,6 @@
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/editors/sDateUtils.h"
-#include "skin/editors/sPopupClndr.h"
 
 namespace {
 
@@ -40,6 +39,11 @@ UnicodeString TodayCaption(TDateTime Today, const TFormatSettings& Settings)
     if (s_Today.empty())
         return FormatDateTime(L"\"Today: \" mmmm d, yyyy", Today, Settings);
     return s_Today + FormatDateTime(L" mmmm d, yyyy", Today, Settings);
+}
+
+TsCalendarPopupHost* CalendarPopupHostOf(TControl* Control)
+{
+    return dynamic_cast<TsCalendarPopupHost*>(GetParentForm(Control));
 }
 
 // ---------------------------------------------------------------------------
@@ -344,8 +348,8 @@ void TsMonthCalendar::TodayClick(TObject*)
 {
     SelectToday();
     // In the pop-up the today button also picks the day.
-    if (auto* popup = dynamic_cast<TsPopupCalendar*>(GetParentForm(this)); popup && popup->Visible())
-        popup->CalendarClick(this);
+    if (TsCalendarPopupHost* popup = CalendarPopupHostOf(this); popup && popup->PopupOpen())
+        popup->DayPicked(this);
 }
 
 // ---------------------------------------------------------------------------

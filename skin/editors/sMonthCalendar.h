@@ -22,6 +22,24 @@
 
 class TsMonthCalendar;
 
+// The form a calendar lies on, when that form is the pop-up of an edit (the
+// pop-up calendar implements it): the calendar asks it, and so needs
+// nothing of the pop-up's.
+class TsCalendarPopupHost {
+public:
+    virtual ~TsCalendarPopupHost() = default;
+    // The pop-up is open: a day picked in its calendar is offered to the edit.
+    virtual bool PopupOpen() = 0;
+    // A day was picked (a release on it, the today button): the pop-up
+    // offers it to its edit, and may close and be freed meanwhile.
+    virtual void DayPicked(TObject* Sender) = 0;
+    // The edit whose pop-up this is, nil for a pop-up on its own.
+    virtual TWinControl* PopupEditor() = 0;
+};
+
+// The pop-up host of the form Control lies on; nil when that form is none.
+TsCalendarPopupHost* CalendarPopupHostOf(TControl* Control);
+
 // The class-of-control code of the calendar (section "PANEL").
 constexpr int COC_TsMonthCalendar = 59;
 

@@ -8,14 +8,10 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/editors/sPopupClndr.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/paint/sGraphUtils_Colors.h"
 
 namespace {
-
-// The pop-up calendar the grid lies on, when it is one.
-TsPopupCalendar* PopupOf(TControl* Grid) { return dynamic_cast<TsPopupCalendar*>(GetParentForm(Grid)); }
 
 // Skin colours of the calendar's manager, when the calendar is skinned.
 TsSkinManager* SkinOf(TsMonthCalendar* Calendar)
@@ -165,8 +161,8 @@ void TsCalendGrid::KeyPress(wchar_t& Key)
 // empty cell picks nothing.
 void TsCalendGrid::ButtonReleased(TMessage& Message)
 {
-    TsPopupCalendar* popup = PopupOf(this);
-    if (!popup || !popup->Visible() || Clicked || !FOwner)
+    TsCalendarPopupHost* popup = CalendarPopupHostOf(this);
+    if (!popup || !popup->PopupOpen() || Clicked || !FOwner)
         return;
     int col, row;
     MouseToCell(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam), col, row);
@@ -175,7 +171,7 @@ void TsCalendGrid::ButtonReleased(TMessage& Message)
         return;
     TControlLifeWatch alive(this);
     Clicked = true;
-    popup->CalendarClick(this);
+    popup->DayPicked(this);
     if (alive.Alive())
         Clicked = false;
 }
@@ -184,7 +180,7 @@ void TsCalendGrid::DoubleClicked()
 {
     if (!FOwner || !FOwner->OnDblClick || !FOwner->ControlStyle().Contains(csDoubleClicks))
         return;
-    if (TsPopupCalendar* popup = PopupOf(this); popup && popup->Editor())
+    if (TsCalendarPopupHost* popup = CalendarPopupHostOf(this); popup && popup->PopupEditor())
         return;
     FOwner->OnDblClick(FOwner);
 }
@@ -347,9 +343,9 @@ void TsCalendGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState ASta
     if (isDay && !text.empty() && (cal->OnDrawDay || cal->OnGetCellParams)) {
         TColor background = NoDayBackground;
         if (cal->OnDrawDay) {
-            TsPopupCalendar* popup = PopupOf(this);
-            TObject* sender = popup && popup->Editor() ? static_cast<TObject*>(popup->Editor()->EditorControl())
-                                                       : static_cast<TObject*>(this);
+            TsCalendarPopupHost* popup = CalendarPopupHostOf(this);
+            TWinControl* editor = popup ? popup->PopupEditor() : nullptr;
+            TObject* sender = editor ? static_cast<TObject*>(editor) : static_cast<TObject*>(this);
             cal->OnDrawDay(sender, date, cv->Font(), background);
         } else
             cal->OnGetCellParams(this, date, cv->Font(), background);

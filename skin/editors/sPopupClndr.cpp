@@ -211,19 +211,11 @@ void TsPopupCalendar::ApplyRegion(bool Redraw)
     if (!HandleAllocated() || !sMonthCalendar1)
         return;
     TsSkinManager* manager = ActiveManager();
-    if (!manager)
-        return;
-    HRGN rgn = GetRgnForMask(sMonthCalendar1->SkinData()->BorderIndex, Width(), Height(), manager);
-    if (!rgn) {
-        // Nothing to cut: a window without a region is left alone.
-        HRGN current = ::CreateRectRgn(0, 0, 0, 0);
-        const int kind = ::GetWindowRgn(Handle(), current);
-        ::DeleteObject(current);
-        if (kind == ERROR)
-            return;
-    }
-    // The window owns a region once it has it; none means the whole window.
-    ::SetWindowRgn(Handle(), rgn, Redraw ? TRUE : FALSE);
+    const int mask = sMonthCalendar1->SkinData()->BorderIndex;
+    TsPopupRegion::TKey key;
+    if (manager)
+        key = {manager, mask, Width(), Height()};
+    FRegion.Update(Handle(), key, Redraw, [&] { return GetRgnForMask(mask, Width(), Height(), manager); });
 }
 
 void TsPopupCalendar::FormShow(TObject*)
@@ -231,9 +223,9 @@ void TsPopupCalendar::FormShow(TObject*)
     if (!sMonthCalendar1)
         return;
     sMonthCalendar1->TitleBar()->SetCursor(crDefault);
-    TsSkinManager* manager = ActiveManager();
-    if (manager)
-        ApplyRegion(true);
+    // Cut anew for each showing: the skin may have changed while hidden.
+    FRegion.Forget();
+    ApplyRegion(true);
     SetColor(DefaultManager && DefaultManager->Active() ? DefaultManager->GetGlobalColor() : clBtnFace);
     if (FEditor)
         sMonthCalendar1->SetShowCurrentDate(FEditor->ShowCurrentDate());
@@ -243,7 +235,9 @@ void TsPopupCalendar::WndProc(TMessage& Message)
 {
     if (PopupSkipsErase(Message))
         return;
+    FRegion.Heard(Message);
+    TControlLifeWatch alive(this);
     TForm::WndProc(Message);
-    if (Message.Msg == WM_NCPAINT && ActiveManager())
+    if (alive.Alive() && Message.Msg == WM_NCPAINT)
         ApplyRegion(false);
 }

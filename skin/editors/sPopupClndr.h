@@ -16,6 +16,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
+#include "skin/editors/sFormParts.h"
 #include "skin/editors/sMonthCalendar.h"
 
 class TsCommonData;
@@ -43,7 +44,7 @@ using TCloseUpEvent = TMethod<void(TObject* Sender, bool Accept)>;
 // What SetValue takes: no value (Null or Empty), a date, or a date's text.
 using TsCalendarValue = std::variant<std::monostate, TDateTime, UnicodeString>;
 
-class TsPopupCalendar : public TForm {
+class TsPopupCalendar : public TForm, public TsCalendarPopupHost {
     KV_CLASS(TsPopupCalendar)
     KV_PUBLISHED
 public:
@@ -87,6 +88,12 @@ public:
     void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
+    // TsCalendarPopupHost: open while visible; a picked day is offered as a
+    // click on the calendar is; the edit's control.
+    bool PopupOpen() override { return Visible(); }
+    void DayPicked(TObject* Sender) override { CalendarClick(Sender); }
+    TWinControl* PopupEditor() override { return FEditor ? FEditor->EditorControl() : nullptr; }
+
 protected:
     void Loaded() override;
     void CreateParams(TCreateParams& Params) override;
@@ -100,13 +107,15 @@ private:
     // A visible, enabled edit takes the focus, its text selected with AutoSelect.
     void FocusEditor();
     // The window region without the transparent corners of the calendar's
-    // border (none without a skin); Redraw as SetWindowRgn's.
+    // border (the whole window without a skin), cut when the skin or the
+    // size changed; Redraw as SetWindowRgn's.
     void ApplyRegion(bool Redraw);
     TsSkinManager* ActiveManager();
 
     TsCalendarEditor* FEditor = nullptr;
     TComponent* FEditorComponent = nullptr;   // its control, watched for its freeing
     bool FFourDigitYear = false;
+    TsPopupRegion FRegion;
 };
 
 // Registers the pop-up's classes with the form reader (also done when the

@@ -11,6 +11,7 @@
 #include "skin/base/sMessages.h"
 #include "skin/base/sSkinProps.h"
 #include "skin/base/sStrings.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Anim.h"
 #include "skin/core/sVclUtils.h"
@@ -613,10 +614,14 @@ void TkvDialogWnd::WMNCPaintMsg(TMessage& Message)
 
 void TkvDialogWnd::WMNCActivate(TMessage& Message)
 {
-    ::SendMessageW(CtrlHandle, WM_SETREDRAW, 0, 0);
-    OwnProc(Message);
-    FFormActive = LOWORD(Message.WParam) != 0;
-    ::SendMessageW(CtrlHandle, WM_SETREDRAW, 1, 0);
+    {
+        // The dialog's procedure may end the dialog (and this wrapper).
+        TsRedrawOff off(this, CtrlHandle);
+        OwnProc(Message);
+        if (!off.Alive() || Destroyed)
+            return;
+        FFormActive = LOWORD(Message.WParam) != 0;
+    }
     Kv_WMNCActivate();
     UpdateExBordersPos(false);
 }

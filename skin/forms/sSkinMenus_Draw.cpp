@@ -1,6 +1,9 @@
 // Drawing popup items on their popup's background and the items of a main
 // menu's bar.  Each item is composed in a small bitmap and copied to the
 // menu's canvas at once.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 
 #include "classlib/controls/Forms.h"
@@ -8,6 +11,7 @@
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
@@ -61,6 +65,75 @@ void WriteText(TCanvas* Canvas, const UnicodeString& Text, TRect R, UINT Flags, 
                bool Hot, bool Enabled = true)
 {
     kvWriteTextEx(Canvas, Text.c_str(), Enabled, R, Flags, Section, Hot, sm);
+}
+
+// Relative luminance of a colour, 0 (black) to 1 (white).
+double Luminance(TColor Color)
+{
+    const auto channel = [](uint32_t V) {
+        const double c = double(V & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto rgb = uint32_t(ColorToRGB(Color));
+    return 0.2126 * channel(rgb) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb >> 16);
+}
+
+// Contrast ratio of two colours, 1 to 21.
+double Contrast(TColor A, TColor B)
+{
+    const double a = Luminance(A), b = Luminance(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Text at this contrast against its background reads comfortably.
+constexpr double ReadableContrast = 4.5;
+// The skin's key colour, never a text colour (a lookup's "none").
+constexpr TColor KeyColor = TColor(0xFF00FF);
+
+// The first candidate that reads on Back; black or white, whichever reads
+// better, when none does.
+TColor FirstReadableColor(TColor Back, std::initializer_list<TColor> Candidates)
+{
+    for (TColor c : Candidates)
+        if (ColorToRGB(c) != KeyColor && Contrast(c, Back) >= ReadableContrast)
+            return ColorToRGB(c);
+    return Contrast(clBlack, Back) >= Contrast(clWhite, Back) ? clBlack : clWhite;
+}
+
+// The mean colour of a 24-bit bitmap.
+TColor MeanColor(TBitmap* Bmp)
+{
+    const TBitmapRows rows = Bmp->Rows();
+    if (rows.Empty() || rows.BytesPerPixel < 3)
+        return clWhite;
+    uint64_t sum[3] = {};
+    for (int y = 0; y < rows.Height; ++y)
+        for (int x = 0; x < rows.Width; ++x) {
+            const uint8_t* p = rows.Pixel(x, y);
+            for (int i = 0; i < 3; ++i)
+                sum[i] += p[i];
+        }
+    const uint64_t n = uint64_t(rows.Width) * uint64_t(rows.Height);
+    return TColor(RGB(sum[2] / n, sum[1] / n, sum[0] / n));
+}
+
+// A bar caption's colour in a skin without a section for the menu line:
+// the first of the menus' and the skin's text colours that reads on the
+// item's background.
+TColor LineCaptionColor(TsSkinManager* Sm, TColor Back, bool Hot)
+{
+    const auto font = [Sm](const wchar_t* Section, bool HotFont) {
+        const int i = Sm->GetSkinIndex(Section);
+        if (!Sm->IsValidSkinIndex(i))
+            return KeyColor;
+        const TsGeneralData& gd = Sm->gd[std::size_t(i)];
+        return HotFont ? gd.HotFontColor[1] : gd.FontColor[1];
+    };
+    const TColor global = Sm->GetGlobalFontColor();
+    if (Hot)
+        return FirstReadableColor(Back, {font(s_MenuItem, true), font(s_MenuItem, false), font(s_MainMenu, false),
+                                         global});
+    return FirstReadableColor(Back, {font(s_MainMenu, false), font(s_MenuItem, false), global});
 }
 
 // The image list of the item's glyph, nullptr when it has none.
@@ -453,6 +526,11 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
         PaintItem(section, L"MENUITEM", MakeCacheInfo(line, x, y), true,
                   (item->Enabled() && State.Contains(odSelected)) || State.Contains(odHotLight) ? 1 : 0,
                   TRect(0, 0, w, h), TPoint{0, 0}, &b, sm);
+    // The captions take the colours of the section the line was painted
+    // with; without one, a colour that reads on what they are written on.
+    const int lineSection = sp->MenuLineSkinIndex();
+    const bool ownColors = sm->IsValidSkinIndex(lineSection);
+    const TColor back = ownColors ? clNone : MeanColor(&b);
     const bool rtl = RightToLeft(item);
     int glyphWidth = 0;
     TCustomImageList* images = ImagesOf(item);
@@ -472,7 +550,16 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
     UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP | AlignmentFlag(FAlignment);
     if (State.Contains(odNoAccel))
         flags |= DT_HIDEPREFIX;
-    WriteText(c, item->Caption(), text, flags, sm, sm->GetSkinIndex(L"MENULINE"), hot);
+    if (ownColors) {
+        WriteText(c, item->Caption(), text, flags, sm, lineSection, hot);
+    } else {
+        const HDC dc = c->Handle();
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, ColorToRGB(LineCaptionColor(sm, back, hot)));
+        RECT r = text;
+        const UnicodeString caption = item->Caption();
+        ::DrawTextW(dc, caption.c_str(), int(caption.size()), &r, flags);
+    }
     if (OnDrawItem.Assigned())
         OnDrawItem(item, c, TRect(0, 0, w, h), State, smTopLine);
     if (!item->Enabled()) {

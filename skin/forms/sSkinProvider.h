@@ -42,6 +42,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <optional>
 #include <vector>
 
 #include "classlib/controls/Forms.h"
@@ -50,6 +51,7 @@
 #include "classlib/rtl/Classes.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sFormsSeam.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sVclUtils_Anim.h"
 #include "skin/forms/sSkinProvider_ExBorders.h"
 #include "skin/forms/sSkinProvider_Metrics.h"
@@ -146,6 +148,10 @@ public:
     void RepaintMenuItem(TMenuItem* Item, const TRect& R, TOwnerDrawState State);
     UnicodeString TitleSkinSection() const;
     int TitleSkinIndex();
+    // The section the menu line is painted with and its captions take their
+    // colours from: MenuLineSkin when the skin has it, else "MENULINE"; -1
+    // when the skin has neither.
+    int MenuLineSkinIndex();
     // The design-time entry; nothing at run time.
     void DsgnWndProc(TMessage& Message) override { (void)Message; }
 
@@ -581,9 +587,35 @@ HRESULT CallDwmSetWindowAttribute(HWND Handle, DWORD Attribute, const void* Valu
 // The provider that serves the component's form; nullptr when none.
 TsSkinProvider* GetSkinProvider(TComponent* Component);
 bool CtrlIsReadyForHook(TWinControl* Control);
-// Holds back the form's drawing (and the MDI main form's, with MDIAlso).
-void ForbidDrawing(TsSkinProvider* Provider, bool MDIAlso = false);
-void PermitDrawing(TsSkinProvider* Provider, bool MDIAlso = false);
+// Holds back a skinned form's drawing for the length of a scope (its skin
+// data updating, its window's drawing off), and an MDI child's main form's
+// too with MDIAlso.  Each comes back however the scope ends, a handler that
+// raises included: the skin data while its provider lives, the window while
+// its form lives (TsRedrawOff).
+class TsDrawingForbidden {
+public:
+    explicit TsDrawingForbidden(TsSkinProvider* Provider, bool MDIAlso = false);
+    ~TsDrawingForbidden() { Permit(); }
+    TsDrawingForbidden(const TsDrawingForbidden&) = delete;
+    TsDrawingForbidden& operator=(const TsDrawingForbidden&) = delete;
+    // Drawing permitted now, the form's first; the scope's end does nothing more.
+    void Permit();
+
+private:
+    class TForbidden {
+    public:
+        explicit TForbidden(TsSkinProvider* Provider);
+        ~TForbidden();
+        TForbidden(const TForbidden&) = delete;
+        TForbidden& operator=(const TForbidden&) = delete;
+
+    private:
+        TsSkinProvider* FProvider;
+        TLifeWatch FLife;
+        std::optional<TsRedrawOff> FRedraw;
+    };
+    std::optional<TForbidden> FForm, FMain;
+};
 // Repaints the caption after its text, icon or alignment changed.
 void UpdateSkinCaption(TsSkinProvider* Provider);
 void UpdateMainForm(bool Repaint = true);

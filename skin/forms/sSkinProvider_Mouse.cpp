@@ -428,13 +428,14 @@ void TsSkinProvider::MDIChildRestore(TMessage& Message, bool Hold)
 {
     if (MDICreating)
         return;
-    ForbidDrawing(this, true);
-    if (!PassOnAlive(Message))
-        return;
-    BackgroundChanged();
     const HWND wnd = Form->Handle();
-    ::SetWindowLongW(wnd, GWL_STYLE, ::GetWindowLongW(wnd, GWL_STYLE) & ~WS_SYSMENU);
-    PermitDrawing(this, true);
+    {
+        TsDrawingForbidden forbidden(this, true);
+        if (!PassOnAlive(Message))
+            return;
+        BackgroundChanged();
+        ::SetWindowLongW(wnd, GWL_STYLE, ::GetWindowLongW(wnd, GWL_STYLE) & ~WS_SYSMENU);
+    }
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
     if (MDISkinProvider && MDISkinProvider->Form) {
         TForm* main = MDISkinProvider->Form;

@@ -55,6 +55,14 @@ void DrawIcon(HDC DC, int X, int Y, HICON Icon, int W, int H)
         ::DrawIconEx(DC, X, Y, Icon, W, H, 0, nullptr, DI_NORMAL);
 }
 
+// The menu line's colour in a skin without a section for it: the main
+// menu's, else the skin's global colour.
+TColor MenuLineFallbackColor(TsSkinManager* Sm)
+{
+    const int menu = Sm->GetSkinIndex(s_MainMenu);
+    return Sm->IsValidSkinIndex(menu) ? ColorToRGB(Sm->gd[std::size_t(menu)].Color) : Sm->GetGlobalColor();
+}
+
 } // namespace
 
 TBitmap* TsSkinProvider::PrepareImage(const TsFrameMetrics& M)
@@ -280,6 +288,20 @@ void TsSkinProvider::DrawAppIcon(const TsFrameMetrics& M)
         DrawIcon(dc, r.left, r.top, ::LoadIconW(nullptr, IDI_APPLICATION), iw, ih);
 }
 
+int TsSkinProvider::MenuLineSkinIndex()
+{
+    TsSkinManager* sm = Manager();
+    if (!sm)
+        return -1;
+    if (!FMenuLineSkin.empty()) {
+        const int own = sm->GetSkinIndex(FMenuLineSkin);
+        if (sm->IsValidSkinIndex(own))
+            return own;
+    }
+    const int line = sm->GetSkinIndex(s_MenuLine);
+    return sm->IsValidSkinIndex(line) ? line : -1;
+}
+
 // The menu line's section and the items of the main menu (with a
 // maximised MDI child's icon and the active child's merged items), drawn
 // by their own handlers into the image where the system placed them.
@@ -292,17 +314,25 @@ void TsSkinProvider::PaintMenuLine(const TsFrameMetrics& M, const TCacheInfo& CI
     TBitmap* cache = FCommonData->FCacheBmp;
     const TRect& s = M.Facts().Shadow;
     const int top = M.TitleBottom(), linesH = M.LinesHeight(), width = cache->Width();
-    UnicodeString section = s_MenuLine;
-    if (!FMenuLineSkin.empty() && sm->IsValidSkinIndex(sm->GetSkinIndex(FMenuLineSkin)))
-        section = FMenuLineSkin;
-    const int line = sm->GetSkinIndex(section);
-    if (sm->IsValidSkinIndex(line))
-        PaintItem(line, section, CI, true, State(FormActive), TRect(s.left, top, width - s.right, top + linesH),
-                  TPoint(s.left, top), cache, sm);
-    MenuLineBmp->SetSize(std::max<int>(0, M.ImageWidth() - s.left - s.right), linesH);
+    // The system's bar: its lines and the row under them, which the frame
+    // output shows with the bar.
+    const int bandH = linesH + 1;
+    const TRect band(s.left, top, width - s.right, top + bandH);
+    const int line = MenuLineSkinIndex();
+    if (sm->IsValidSkinIndex(line)) {
+        // The section spans the window, its own sides over the frame's.
+        PaintItem(line, sm->gd[std::size_t(line)].ClassName, CI, true, State(FormActive), band, TPoint(s.left, top),
+                  cache, sm);
+    } else {
+        // A stand-in colour between the frame's sides, which stay as the
+        // form's section painted them.
+        const int sbw = M.SysBorderWidth(true);
+        FillDC(DCOf(cache), TRect(band.left + sbw, band.top, band.right - sbw, band.bottom), MenuLineFallbackColor(sm));
+    }
+    MenuLineBmp->SetSize(std::max<int>(0, M.ImageWidth() - s.left - s.right), bandH);
     const int y = M.OffsetY() - linesH - Form->BorderWidth() - (BorderForm ? 0 : 1);
     MenuLineOrigin = TPoint(M.OffsetX() - Form->BorderWidth(), y);
-    ::BitBlt(DCOf(MenuLineBmp.get()), 0, 0, MenuLineBmp->Width(), linesH, DCOf(cache), MenuLineOrigin.x, y, SRCCOPY);
+    ::BitBlt(DCOf(MenuLineBmp.get()), 0, 0, MenuLineBmp->Width(), bandH, DCOf(cache), MenuLineOrigin.x, y, SRCCOPY);
     int pos = 0;
     if (ChildIconPresent()) {
         TForm* child = Form->ActiveMDIChild();

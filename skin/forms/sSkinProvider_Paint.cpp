@@ -3,9 +3,12 @@
 // form's first showing with its show animation.
 #include "skin/forms/sSkinProvider.h"
 
+#include <deque>
+
 #include "skin/base/sMessages.h"
 #include "skin/base/sSkinProps.h"
 #include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/core/sVclUtils_Anim.h"
@@ -321,8 +324,9 @@ void TsSkinProvider::WMNCActivate(TMessage& Message)
     const HWND wnd = Form->Handle();
     if (Form->Showing()) {
         const bool hold = fAnimating || RTInit;
-        if (hold)
-            ::SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+        // The form's drawing comes back however the activation ends (a
+        // handler that raises or frees the provider).
+        TsRedrawOff off(Form, hold);
         const bool cover = !hold && (!BorderForm || Form->Menu());
         if (cover)
             ShowCaptionCover(this, false);
@@ -332,8 +336,6 @@ void TsSkinProvider::WMNCActivate(TMessage& Message)
             return;
         if (cover)
             FreeCaptionCover(this);
-        if (hold)
-            ::SendMessageW(wnd, WM_SETREDRAW, 1, 0);
     } else if (!PassOnAlive(Message)) {
         return;
     }
@@ -465,19 +467,19 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
         alpha = Form->AlphaBlendValue();
         Form->SetAlphaBlendValue(0);
     }
-    std::vector<HWND> held;
-    for (int i = 0; i < Form->ControlCount(); ++i)
-        if (auto* w = dynamic_cast<TWinControl*>(Form->Controls(i));
-            w && w->Visible() && w->HandleAllocated() && w->ClassName() != L"TCoolBar") {
-            ::SendMessageW(w->Handle(), WM_SETREDRAW, 0, 0);
-            held.push_back(w->Handle());
-        }
-    InitExBorders(sm->ExtendedBorders());
-    // Showing the form runs the application's OnShow: it may free it.
-    const bool alive = PassOnAlive(Message);
-    for (HWND h : held)
-        if (::IsWindow(h))
-            ::SendMessageW(h, WM_SETREDRAW, 1, 0);
+    bool alive;
+    {
+        // The children's drawing comes back with the end of the show, or of
+        // an OnShow that raises; a child freed meanwhile is left alone.
+        std::deque<TsRedrawOff> held;
+        for (int i = 0; i < Form->ControlCount(); ++i)
+            if (auto* w = dynamic_cast<TWinControl*>(Form->Controls(i));
+                w && w->Visible() && w->HandleAllocated() && w->ClassName() != L"TCoolBar")
+                held.emplace_back(w);
+        InitExBorders(sm->ExtendedBorders());
+        // Showing the form runs the application's OnShow: it may free it.
+        alive = PassOnAlive(Message);
+    }
     if (!alive || FormGoing())
         return;
     UpdateScrollWrapper(this, ListSW);

@@ -71,20 +71,30 @@ bool CtrlIsReadyForHook(TWinControl* Control)
     return Control && Control->HandleAllocated();
 }
 
-void ForbidDrawing(TsSkinProvider* Provider, bool MDIAlso)
+TsDrawingForbidden::TForbidden::TForbidden(TsSkinProvider* Provider) : FProvider(Provider), FLife(Provider)
 {
     Provider->SkinData()->BeginUpdate();
-    ::SendMessageW(Provider->Form->Handle(), WM_SETREDRAW, 0, 0);
-    if (MDIAlso && Provider->Form->FormStyle() == fsMDIChild && MDISkinProvider)
-        ForbidDrawing(MDISkinProvider, false);
+    FRedraw.emplace(Provider->Form);
 }
 
-void PermitDrawing(TsSkinProvider* Provider, bool MDIAlso)
+TsDrawingForbidden::TForbidden::~TForbidden()
 {
-    Provider->SkinData()->EndUpdate(false);
-    ::SendMessageW(Provider->Form->Handle(), WM_SETREDRAW, 1, 0);
+    // The window's drawing comes back after this, with FRedraw.
+    if (FLife.Alive())
+        FProvider->SkinData()->EndUpdate(false);
+}
+
+TsDrawingForbidden::TsDrawingForbidden(TsSkinProvider* Provider, bool MDIAlso)
+{
+    FForm.emplace(Provider);
     if (MDIAlso && Provider->Form->FormStyle() == fsMDIChild && MDISkinProvider)
-        PermitDrawing(MDISkinProvider, false);
+        FMain.emplace(MDISkinProvider.Get());
+}
+
+void TsDrawingForbidden::Permit()
+{
+    FForm.reset();
+    FMain.reset();
 }
 
 void UpdateSkinCaption(TsSkinProvider* Provider)

@@ -8,6 +8,7 @@
 #include "skin/core/kvGlow.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/kvPNG.h"
@@ -298,14 +299,14 @@ void TkvBtnWnd::SetStateMsg(TMessage& Message)
         TkvMainWnd::kvWndProc(Message);
         return;
     }
-    const HWND h = CtrlHandle;
-    TLifeWatch life(this);
-    ::SendMessageW(h, WM_SETREDRAW, 0, 0);
-    if (life.Alive())
-        Message.Result = CallPrevWndProc(Message);
-    if (::IsWindow(h))
-        ::SendMessageW(h, WM_SETREDRAW, 1, 0);
-    if (life.Alive() && !Destroyed)
+    bool alive;
+    {
+        TsRedrawOff off(this, CtrlHandle);
+        if (off.Alive())
+            Message.Result = CallPrevWndProc(Message);
+        alive = off.Alive();
+    }
+    if (alive && !Destroyed)
         RepaintNow(this);
 }
 

@@ -1,6 +1,7 @@
 // What the painting wrappers of simple controls share.
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
+#include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
@@ -86,18 +87,14 @@ bool RecheckUpdating(TsCommonData* SkinData)
 // ---------------------------------------------------------------------------
 bool QuietRoot(TkvMainWnd* Wnd, TMessage& Message)
 {
-    const HWND h = Wnd->CtrlHandle;
-    TLifeWatch life(Wnd);
-    // Redrawing switched on again sets WS_VISIBLE: a hidden window is left
-    // as it is, or it would come back.
-    const bool visible = (::GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (visible)
-        ::SendMessageW(h, WM_SETREDRAW, 0, 0);
-    if (life.Alive())
-        Wnd->TkvMainWnd::kvWndProc(Message);
-    if (visible && ::IsWindow(h))
-        ::SendMessageW(h, WM_SETREDRAW, 1, 0);
-    return life.Alive() && !Wnd->Destroyed;
+    bool alive;
+    {
+        TsRedrawOff off(Wnd, Wnd->CtrlHandle);
+        if (off.Alive())
+            Wnd->TkvMainWnd::kvWndProc(Message);
+        alive = off.Alive();
+    }
+    return alive && !Wnd->Destroyed;
 }
 
 void RepaintNow(TkvMainWnd* Wnd)

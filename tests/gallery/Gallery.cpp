@@ -3,14 +3,17 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
+#include "classlib/controls/ImgList.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/base/sDefaults.h"
 #include "skin/controls/sBitBtn.h"
+#include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sButton.h"
 #include "skin/controls/sCheckBox.h"
 #include "skin/controls/sGauge.h"
@@ -18,19 +21,32 @@
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sListView.h"
 #include "skin/controls/sMemo.h"
+#include "skin/controls/sPageControl.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sRadioButton.h"
 #include "skin/controls/sSpeedButton.h"
 #include "skin/controls/sTreeView.h"
+#include "skin/controls/sUpDown.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/editors/kvPathDialog.h"
+#include "skin/editors/kvShellCtrls.h"
+#include "skin/editors/sCalcUnit.h"
+#include "skin/editors/sColorDialog.h"
 #include "skin/editors/sComboBox.h"
 #include "skin/editors/sComboBoxes.h"
+#include "skin/editors/sComboBoxes_Color.h"
 #include "skin/editors/sComboEdit.h"
+#include "skin/editors/sCurrEdit.h"
+#include "skin/editors/sCurrencyEdit.h"
+#include "skin/editors/sDialogs.h"
 #include "skin/editors/sEdit.h"
 #include "skin/editors/sMaskEdit.h"
 #include "skin/editors/sMonthCalendar.h"
 #include "skin/editors/sPopupClndr.h"
+#include "skin/editors/sSpinEdit.h"
+#include "skin/editors/sTooledit.h"
+#include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
 #include "skin/wrappers/sScrollBox.h"
@@ -38,6 +54,7 @@
 #include "skin/wrappers/sStatusBar.h"
 #include "skin/wrappers/sTabControl.h"
 #include "skin/wrappers/sToolBar.h"
+#include "support/TempDir.h"
 
 namespace gallery {
 
@@ -71,18 +88,6 @@ void TGallery::AddWrapped(TkvMainWnd* Wrapper, TsCommonData* Data)
 }
 
 namespace {
-
-// The date edit the pop-up calendar knows: an edit that takes the date
-// picked (the library's date edit is not there yet).
-class TGalleryDateEdit : public TsEdit, public TsCalendarEditor {
-public:
-    using TsEdit::TsEdit;
-    TWinControl* EditorControl() override { return this; }
-    TsCommonData* EditorSkinData() override { return SkinData(); }
-    void AcceptDate(TDateTime&, bool&) override {}
-    void DateAccepted(TDateTime ADate) override { SetText(FormatDateTime(L"yyyy-mm-dd", ADate)); }
-    bool ShowCurrentDate() override { return true; }
-};
 
 template <class T>
 T* Place(TGallery& G, const TRect& B, TWinControl* Parent = nullptr)
@@ -291,10 +296,150 @@ TMade MaskEdit(TGallery& G, const TRect& B)
 
 TMade DateEdit(TGallery& G, const TRect& B)
 {
-    auto* e = Place<TGalleryDateEdit>(G, B);
-    e->SetText(L"2024-05-15");
-    G.DateEditor = e;
+    auto* e = Place<TsDateEdit>(G, B);
+    e->SetDate(EncodeDate(2024, 5, 15));
     return Made(e);
+}
+
+TMade SpinEdit(TGallery& G, const TRect& B)
+{
+    auto* e = Place<TsSpinEdit>(G, B);
+    e->SetMaxValue(100);
+    e->SetValue(42);
+    return Made(e);
+}
+
+TMade DecimalSpinEdit(TGallery& G, const TRect& B)
+{
+    auto* e = Place<TsDecimalSpinEdit>(G, B);
+    e->SetIncrement(0.25L);
+    e->SetValue(3.75L);
+    return Made(e);
+}
+
+TMade TimePicker(TGallery& G, const TRect& B)
+{
+    auto* e = Place<TsTimePicker>(G, B);
+    e->SetValue(EncodeTime(14, 30, 15, 0));
+    return Made(e);
+}
+
+template <class T>
+TMade NumEdit(TGallery& G, const TRect& B)
+{
+    auto* e = Place<T>(G, B);
+    e->SetValue(1234.5L);
+    return Made(e);
+}
+
+TMade FilenameEdit(TGallery& G, const TRect& B)
+{
+    auto* e = Place<TsFilenameEdit>(G, B);
+    e->SetFileName(L"C:\\Books\\novel.epub");
+    return Made(e);
+}
+
+TMade DirectoryEdit(TGallery& G, const TRect& B)
+{
+    auto* e = Place<TsDirectoryEdit>(G, B);
+    e->SetText(L"C:\\Books");
+    return Made(e);
+}
+
+// Two pictures of plain colours, so that the field and the list show them.
+TMade ImageCombo(TGallery& G, const TRect& B)
+{
+    auto* images = New<TImageList>(G.Form());
+    for (TColor c : {TColor(0x3C14DC), TColor(0x32CD32)}) {
+        TBitmap b(16, 16, pf24bit);
+        FillDC(b.Canvas()->Handle(), TRect(0, 0, 16, 16), c);
+        images->Add(&b, nullptr);
+    }
+    auto* c = Place<TsComboBoxEx>(G, B);
+    c->SetImages(images);
+    const struct {
+        const wchar_t* Caption;
+        int Image, Indent;
+    } items[] = {{L"Red book", 0, 0}, {L"Green book", 1, 1}, {L"No picture", -1, 0}};
+    for (int i = 0; i < 12; ++i) {
+        const auto& it = items[size_t(i) % std::size(items)];
+        c->ItemsEx()->AddItem(it.Caption, it.Image, -1, -1, it.Indent, nullptr);
+    }
+    c->SetItemIndex(0);
+    return Made(c);
+}
+
+TMade ColorBox(TGallery& G, const TRect& B)
+{
+    auto* c = Place<TsColorBox>(G, B);
+    c->SetSelected(clTeal);
+    return Made(c);
+}
+
+template <class T>
+T* ShellView(TGallery& G, const TRect& B)
+{
+    T* v = Place<T>(G, B);
+    v->SetRoot(G.Folder());
+    v->HandleNeeded();
+    return v;
+}
+
+TMade ShellList(TGallery& G, const TRect& B)
+{
+    auto* l = ShellView<TsShellListView>(G, B);
+    l->SetViewStyle(vsReport);
+    return Made(l);
+}
+
+TMade SkinnedUpDown(TGallery& G, const TRect& B)
+{
+    auto* u = Place<TsUpDown>(G, B);
+    u->SetMax(10);
+    u->SetPosition(5);
+    return Made(u);
+}
+
+// Three pages with their close buttons.
+TMade SkinnedPages(TGallery& G, const TRect& B)
+{
+    auto* pc = Place<TsPageControl>(G, B);
+    for (const wchar_t* s : {L"Page", L"Other", L"Third"}) {
+        auto* sheet = New<TsTabSheet>(G.Form());
+        sheet->SetCaption(s);
+        sheet->SetPageControl(pc);
+    }
+    pc->SetShowCloseBtns(true);
+    pc->SetActivePageIndex(0);
+    return Made(pc);
+}
+
+// The edit a label stands beside, on the right of the kind's bounds.
+constexpr int LabelledEditWidth = 110;
+
+TsEdit* LabelledEdit(TGallery& G, const TRect& B, const wchar_t* Text)
+{
+    auto* e = Place<TsEdit>(G, TRect(B.right - LabelledEditWidth, B.top, B.right, B.bottom));
+    e->SetText(Text);
+    return e;
+}
+
+TMade StickyLabel(TGallery& G, const TRect& B)
+{
+    TsEdit* e = LabelledEdit(G, B, L"Sticks");
+    auto* l = Place<TsStickyLabel>(G, B);
+    l->SetCaption(L"Sticky label");
+    l->SetAttachTo(e);
+    l->Adjust(true);
+    return TMade{l, nullptr, e};
+}
+
+TMade BoundLabel(TGallery& G, const TRect& B)
+{
+    TsEdit* e = LabelledEdit(G, B, L"Bound");
+    e->BoundLabel()->SetText(L"Bound label");
+    e->BoundLabel()->SetActive(true);
+    return TMade{e->BoundLabel()->TheLabel(), nullptr, e};
 }
 
 TMade ScrollBox(TGallery& G, const TRect& B)
@@ -345,7 +490,7 @@ TMade ListBox(TGallery& G, const TRect& B)
     return Made(l);
 }
 
-TMade UpDown(TGallery& G, const TRect& B)
+TMade StandardUpDown(TGallery& G, const TRect& B)
 {
     auto* u = Place<TUpDown>(G, B);
     u->SetMax(10);
@@ -366,75 +511,140 @@ TMade Static(TGallery& G, const TRect& B)
 
 } // namespace
 
+namespace {
+
+// Every kind in rows of like heights, as the form shows them left to right:
+// the library's controls, then the standard controls the wrappers take.
+using TKindRow = std::vector<TGalleryKind>;
+
+const std::vector<TKindRow>& GalleryRows()
+{
+    static const std::vector<TKindRow> rows = {
+        // Buttons, check controls, boxes.
+        {
+            {"push button", 100, 28, [](TGallery& G, const TRect& B) { return Captioned<TsButton>(G, B, L"Button"); }, L"BUTTON"},
+            {"bit button", 100, 28, [](TGallery& G, const TRect& B) {
+                 auto* b = Place<TsBitBtn>(G, B);
+                 b->SetKind(bkOK);
+                 return Made(b);
+             }, L"BUTTON"},
+            {"speed button", 100, 28, [](TGallery& G, const TRect& B) { return Captioned<TsSpeedButton>(G, B, L"Speed"); }, L"SPEEDBUTTON"},
+            {"timer speed button", 100, 28, [](TGallery& G, const TRect& B) { return Captioned<TsTimerSpeedButton>(G, B, L"Repeat"); }, L"SPEEDBUTTON"},
+            {"check box", 110, 22, [](TGallery& G, const TRect& B) { return Checked<TsCheckBox>(G, B, L"Check box"); }, L"CHECKBOX", L"BOXCHECKED"},
+            {"radio button", 110, 22, [](TGallery& G, const TRect& B) { return Checked<TsRadioButton>(G, B, L"Radio"); }, L"RADIOBUTTON", L"RADIOCHECKED"},
+            {"group box", 150, 70, [](TGallery& G, const TRect& B) { return Captioned<TsGroupBox>(G, B, L"Group box"); }, L"GROUPBOX"},
+            {"radio group", 150, 70, RadioGroup, L"GROUPBOX"},
+            {"panel", 150, 50, [](TGallery& G, const TRect& B) { return Captioned<TsPanel>(G, B, L"Panel"); }, L"PANEL"},
+        },
+        // Panels, gauge, up-down, labels.
+        {
+            {"container", 150, 50, [](TGallery& G, const TRect& B) { return Made(Place<TsContainer>(G, B)); }, L"PANEL"},
+            {"drag bar", 150, 24, DragBar, L"DRAGBAR"},
+            {"grip", 24, 24, Grip, L"CHECKBOX", nullptr, L"PANEL"},
+            {"colours panel", 150, 60, ColorsPanel, L"PANEL"},
+            {"standard colours panel", 150, 60, [](TGallery& G, const TRect& B) { return Made(Place<TsStdColorsPanel>(G, B)); }, L"PANEL"},
+            {"gauge", 150, 22, Gauge, L"GAUGE"},
+            // Its buttons show the scroll buttons' sections (the upper one
+            // first), see-through in the built-in skin but for their arrows.
+            {"up-down", 18, 28, SkinnedUpDown, L"SCROLLBTNTOP", L"GLYPHMASK"},
+            {"label", 90, 18, [](TGallery& G, const TRect& B) { return Captioned<TsLabel>(G, B, L"Label"); }, L"GLOBALINFO"},
+            {"web label", 90, 18, [](TGallery& G, const TRect& B) { return Captioned<TsWebLabel>(G, B, L"Web label"); }, L"GLOBALINFO"},
+            // Its text takes the second font colour of "GLOBALINFO", which the
+            // built-in skin does not give: its own colour, white, over its shadow.
+            {"label with effects", 110, 22, [](TGallery& G, const TRect& B) { return Captioned<TsLabelFX>(G, B, L"Label FX"); }, L"GLOBALINFO", nullptr, nullptr, clWhite},
+        },
+        // Views.
+        {
+            {"list view", 180, 100, ListView<TsListView>, L"EDIT"},
+            {"memo", 150, 70, Memo<TsMemo>, L"EDIT"},
+            {"tree view", 150, 100, Tree<TsTreeView>, L"EDIT"},
+            {"shell tree", 180, 100, [](TGallery& G, const TRect& B) { return Made(ShellView<TsShellTreeView>(G, B)); }, L"EDIT"},
+            {"shell list", 320, 100, ShellList, L"EDIT"},
+        },
+        // Edits.
+        {
+            {"edit", 140, 22, [](TGallery& G, const TRect& B) { return Captioned<TsEdit>(G, B, L"Edit"); }, L"EDIT"},
+            {"mask edit", 140, 22, MaskEdit, L"EDIT"},
+            {"combo edit", 140, 22, [](TGallery& G, const TRect& B) { return Captioned<TsComboEdit>(G, B, L"Combo edit"); }, L"EDIT"},
+            {"date edit", 140, 22, DateEdit, L"EDIT"},
+            {"spin edit", 110, 22, SpinEdit, L"EDIT"},
+            {"decimal spin edit", 110, 22, DecimalSpinEdit, L"EDIT"},
+            {"time picker", 100, 22, TimePicker, L"EDIT"},
+            {"calculator edit", 130, 22, NumEdit<TsCalcEdit>, L"EDIT"},
+        },
+        // More edits, and combos.
+        {
+            {"currency edit", 130, 22, NumEdit<TsCurrencyEdit>, L"EDIT"},
+            {"file name edit", 170, 22, FilenameEdit, L"EDIT"},
+            {"directory edit", 170, 22, DirectoryEdit, L"EDIT"},
+            {"combo box", 140, 24, Combo<TsComboBox>, L"COMBOBOX"},
+            {"string combo", 140, 24, Combo<TsCommonComboBox>, L"COMBOBOX"},
+            {"image combo", 150, 24, ImageCombo, L"COMBOBOX"},
+            {"colour box", 150, 24, ColorBox, L"COMBOBOX"},
+        },
+        // A combo, labels beside edits, bars.
+        {
+            {"shell combo", 180, 24, [](TGallery& G, const TRect& B) { return Made(ShellView<TsShellComboBox>(G, B)); }, L"COMBOBOX"},
+            {"sticky label", 210, 22, StickyLabel, L"GLOBALINFO"},
+            {"bound label", 210, 22, BoundLabel, L"GLOBALINFO"},
+            {"status bar", 200, 22, StatusBar<TsStatusBar>, L"STATUSBAR"},
+            {"tool bar", 180, 26, ToolBar<TsToolBar>, L"TOOLBAR"},
+        },
+        // The month calendar, boxes, tabs.
+        {
+            {"month calendar", 178, 139, Calendar, L"PANEL"},
+            {"scroll box", 150, 70, ScrollBox, L"PANEL_LOW"},
+            {"splitter", 150, 50, Splitter, L"SPLITTER"},
+            {"tab control", 180, 70, Tabs<TsTabControl>, L"PAGECONTROL"},
+            {"page control", 220, 100, SkinnedPages, L"PAGECONTROL"},
+        },
+        // The standard controls the wrappers take: buttons, check controls, boxes, edit, static, up-down.
+        {
+            {"standard button", 100, 28, [](TGallery& G, const TRect& B) { return Captioned<TButton>(G, B, L"Standard"); }, L"BUTTON"},
+            {"standard bit button", 100, 28, [](TGallery& G, const TRect& B) {
+                 auto* b = Place<TBitBtn>(G, B);
+                 b->SetKind(bkCancel);
+                 return Made(b);
+             }, L"BUTTON"},
+            {"standard speed button", 100, 28, [](TGallery& G, const TRect& B) { return Captioned<TSpeedButton>(G, B, L"Std speed"); }, L"SPEEDBUTTON"},
+            {"standard check box", 110, 22, [](TGallery& G, const TRect& B) { return Checked<TCheckBox>(G, B, L"Std check"); }, L"CHECKBOX", L"BOXCHECKED"},
+            {"standard radio button", 110, 22, [](TGallery& G, const TRect& B) { return Checked<TRadioButton>(G, B, L"Std radio"); }, L"CHECKBOX", L"RADIOCHECKED"},
+            {"standard group box", 150, 70, [](TGallery& G, const TRect& B) { return Captioned<TGroupBox>(G, B, L"Std group"); }, L"GROUPBOX"},
+            {"standard panel", 150, 50, [](TGallery& G, const TRect& B) { return Captioned<TPanel>(G, B, L"Std panel"); }, L"PANEL"},
+            {"standard edit", 140, 22, [](TGallery& G, const TRect& B) { return Captioned<TEdit>(G, B, L"Std edit"); }, L"EDIT"},
+            {"standard static", 100, 18, Static, L"CHECKBOX"},
+            {"standard up-down", 18, 28, StandardUpDown, L"SPEEDBUTTON_SMALL"},
+        },
+        // Lists, views, pages.
+        {
+            {"standard memo", 150, 70, Memo<TMemo>, L"EDIT"},
+            {"standard list box", 150, 70, ListBox, L"EDIT"},
+            // The adapter leaves the wrapper its own section: the edits'.
+            {"standard combo box", 140, 24, Combo<TComboBox>, L"EDIT"},
+            {"standard list view", 180, 100, ListView<TListView>, L"EDIT"},
+            {"standard tree view", 150, 100, Tree<TTreeView>, L"EDIT"},
+            {"standard page control", 180, 80, PageControl, L"PAGECONTROL"},
+        },
+        // Tabs and bars.
+        {
+            {"standard tab control", 180, 70, Tabs<TTabControl>, L"PAGECONTROL"},
+            {"standard tool bar", 180, 26, ToolBar<TToolBar>, L"TOOLBAR"},
+            {"standard status bar", 200, 22, StatusBar<TStatusBar>, L"STATUSBAR"},
+        },
+    };
+    return rows;
+}
+
+} // namespace
+
 const std::vector<TGalleryKind>& GalleryKinds()
 {
-    static const std::vector<TGalleryKind> kinds = {
-        // The library's controls.
-        {"push button", 100, 28, [](TGallery& G, const TRect& B) { return Captioned<TsButton>(G, B, L"Button"); }, L"BUTTON"},
-        {"bit button", 100, 28, [](TGallery& G, const TRect& B) {
-             auto* b = Place<TsBitBtn>(G, B);
-             b->SetKind(bkOK);
-             return Made(b);
-         }, L"BUTTON"},
-        {"speed button", 100, 28, [](TGallery& G, const TRect& B) { return Captioned<TsSpeedButton>(G, B, L"Speed"); }, L"SPEEDBUTTON"},
-        {"timer speed button", 100, 28, [](TGallery& G, const TRect& B) { return Captioned<TsTimerSpeedButton>(G, B, L"Repeat"); }, L"SPEEDBUTTON"},
-        {"check box", 110, 22, [](TGallery& G, const TRect& B) { return Checked<TsCheckBox>(G, B, L"Check box"); }, L"CHECKBOX", L"BOXCHECKED"},
-        {"radio button", 110, 22, [](TGallery& G, const TRect& B) { return Checked<TsRadioButton>(G, B, L"Radio"); }, L"RADIOBUTTON", L"RADIOCHECKED"},
-        {"group box", 150, 70, [](TGallery& G, const TRect& B) { return Captioned<TsGroupBox>(G, B, L"Group box"); }, L"GROUPBOX"},
-        {"radio group", 150, 70, RadioGroup, L"GROUPBOX"},
-        {"panel", 150, 50, [](TGallery& G, const TRect& B) { return Captioned<TsPanel>(G, B, L"Panel"); }, L"PANEL"},
-        {"container", 150, 50, [](TGallery& G, const TRect& B) { return Made(Place<TsContainer>(G, B)); }, L"PANEL"},
-        {"drag bar", 150, 24, DragBar, L"DRAGBAR"},
-        {"grip", 24, 24, Grip, L"CHECKBOX", nullptr, L"PANEL"},
-        {"colours panel", 150, 60, ColorsPanel, L"PANEL"},
-        {"standard colours panel", 150, 60, [](TGallery& G, const TRect& B) { return Made(Place<TsStdColorsPanel>(G, B)); }, L"PANEL"},
-        {"gauge", 150, 22, Gauge, L"GAUGE"},
-        {"list view", 180, 100, ListView<TsListView>, L"EDIT"},
-        {"memo", 150, 70, Memo<TsMemo>, L"EDIT"},
-        {"tree view", 150, 100, Tree<TsTreeView>, L"EDIT"},
-        {"label", 90, 18, [](TGallery& G, const TRect& B) { return Captioned<TsLabel>(G, B, L"Label"); }, L"GLOBALINFO"},
-        {"web label", 90, 18, [](TGallery& G, const TRect& B) { return Captioned<TsWebLabel>(G, B, L"Web label"); }, L"GLOBALINFO"},
-        // Its text takes the second font colour of "GLOBALINFO", which the
-        // built-in skin does not give: its own colour, white, over its shadow.
-        {"label with effects", 110, 22, [](TGallery& G, const TRect& B) { return Captioned<TsLabelFX>(G, B, L"Label FX"); }, L"GLOBALINFO", nullptr, nullptr, clWhite},
-        {"edit", 140, 22, [](TGallery& G, const TRect& B) { return Captioned<TsEdit>(G, B, L"Edit"); }, L"EDIT"},
-        {"mask edit", 140, 22, MaskEdit, L"EDIT"},
-        {"combo edit", 140, 22, [](TGallery& G, const TRect& B) { return Captioned<TsComboEdit>(G, B, L"Combo edit"); }, L"EDIT"},
-        {"date edit", 140, 22, DateEdit, L"EDIT"},
-        {"combo box", 140, 24, Combo<TsComboBox>, L"COMBOBOX"},
-        {"string combo", 140, 24, Combo<TsCommonComboBox>, L"COMBOBOX"},
-        {"month calendar", 178, 139, Calendar, L"PANEL"},
-        {"scroll box", 150, 70, ScrollBox, L"PANEL_LOW"},
-        {"splitter", 150, 50, Splitter, L"SPLITTER"},
-        {"status bar", 200, 22, StatusBar<TsStatusBar>, L"STATUSBAR"},
-        {"tab control", 180, 70, Tabs<TsTabControl>, L"PAGECONTROL"},
-        {"tool bar", 180, 26, ToolBar<TsToolBar>, L"TOOLBAR"},
-        // The standard controls the wrappers take.
-        {"standard button", 100, 28, [](TGallery& G, const TRect& B) { return Captioned<TButton>(G, B, L"Standard"); }, L"BUTTON"},
-        {"standard bit button", 100, 28, [](TGallery& G, const TRect& B) {
-             auto* b = Place<TBitBtn>(G, B);
-             b->SetKind(bkCancel);
-             return Made(b);
-         }, L"BUTTON"},
-        {"standard speed button", 100, 28, [](TGallery& G, const TRect& B) { return Captioned<TSpeedButton>(G, B, L"Std speed"); }, L"SPEEDBUTTON"},
-        {"standard check box", 110, 22, [](TGallery& G, const TRect& B) { return Checked<TCheckBox>(G, B, L"Std check"); }, L"CHECKBOX", L"BOXCHECKED"},
-        {"standard radio button", 110, 22, [](TGallery& G, const TRect& B) { return Checked<TRadioButton>(G, B, L"Std radio"); }, L"CHECKBOX", L"RADIOCHECKED"},
-        {"standard group box", 150, 70, [](TGallery& G, const TRect& B) { return Captioned<TGroupBox>(G, B, L"Std group"); }, L"GROUPBOX"},
-        {"standard panel", 150, 50, [](TGallery& G, const TRect& B) { return Captioned<TPanel>(G, B, L"Std panel"); }, L"PANEL"},
-        {"standard edit", 140, 22, [](TGallery& G, const TRect& B) { return Captioned<TEdit>(G, B, L"Std edit"); }, L"EDIT"},
-        {"standard memo", 150, 70, Memo<TMemo>, L"EDIT"},
-        {"standard list box", 150, 70, ListBox, L"EDIT"},
-        // The adapter leaves the wrapper its own section: the edits'.
-        {"standard combo box", 140, 24, Combo<TComboBox>, L"EDIT"},
-        {"standard list view", 180, 100, ListView<TListView>, L"EDIT"},
-        {"standard tree view", 150, 100, Tree<TTreeView>, L"EDIT"},
-        {"standard page control", 180, 80, PageControl, L"PAGECONTROL"},
-        {"standard tab control", 180, 70, Tabs<TTabControl>, L"PAGECONTROL"},
-        {"standard tool bar", 180, 26, ToolBar<TToolBar>, L"TOOLBAR"},
-        {"standard status bar", 200, 22, StatusBar<TStatusBar>, L"STATUSBAR"},
-        {"standard up-down", 18, 28, UpDown, L"SPEEDBUTTON_SMALL"},
-        {"standard static", 100, 18, Static, L"CHECKBOX"},
-    };
+    static const std::vector<TGalleryKind> kinds = [] {
+        std::vector<TGalleryKind> all;
+        for (const TKindRow& row : GalleryRows())
+            all.insert(all.end(), row.begin(), row.end());
+        return all;
+    }();
     return kinds;
 }
 
@@ -468,24 +678,86 @@ bool ShowComboList(TGallery& G, const char* Name, const std::function<void(HWND)
     return shown;
 }
 
+template <class T>
+T* ItemControl(TGallery& G, const char* Name)
+{
+    const TGalleryItem* item = G.Item(Name);
+    return item ? dynamic_cast<T*>(item->Control) : nullptr;
+}
+
+// The date edit's own pop-up, made at its first opening and kept.
 bool ShowCalendar(TGallery& G, const std::function<void(HWND)>& WhileOpen)
 {
-    auto* edit = dynamic_cast<TGalleryDateEdit*>(G.DateEditor);
+    auto* edit = ItemControl<TsDateEdit>(G, "date edit");
     if (!edit)
         return false;
-    // Made for each drop, and freed when closed.
-    TOwned<TsPopupCalendar> popup(New<TsPopupCalendar>(nullptr));
-    popup->SetEditor(edit);
-    TPoint at = edit->ClientToScreen(TPoint(0, edit->Height()));
-    popup->SetBounds(at.x, at.y, 197, 144);
-    popup->Show();
+    edit->PopupWindowShow();
     Pump();
-    const bool shown = popup->Visible() && ::IsWindowVisible(popup->Handle());
+    TsPopupCalendar* popup = edit->Calendar();
+    const bool shown = popup && edit->DroppedDown() && ::IsWindowVisible(popup->Handle());
     if (shown)
         WhileOpen(popup->Handle());
-    popup->Close();
+    edit->PopupWindowClose();
     Pump();
     return shown;
+}
+
+// The calculator edit's pop-up: made at each opening, it frees itself once closed.
+bool ShowCalculator(TGallery& G, const std::function<void(HWND)>& WhileOpen)
+{
+    auto* edit = ItemControl<TsCalcEdit>(G, "calculator edit");
+    if (!edit)
+        return false;
+    edit->PopupWindowShow();
+    Pump();
+    TsCalcForm* calc = edit->Calculator();
+    const bool shown = calc && edit->DroppedDown() && ::IsWindowVisible(calc->Handle());
+    if (shown)
+        WhileOpen(calc->Handle());
+    edit->PopupWindowClose();
+    Pump();
+    return shown && !edit->Calculator();
+}
+
+// A form of the library shown beside the gallery while WhileOpen runs, then
+// freed: the forms a dialog component or an edit's button shows modally,
+// made here from their form resources.
+bool ShowForm(TForm* Form, const std::function<void(HWND)>& WhileOpen)
+{
+    TOwned<TForm> f(Form);
+    f->SetLeft(40);
+    f->SetTop(40);
+    f->Show();
+    Pump(5);
+    const bool shown = f->Visible() && ::IsWindowVisible(f->Handle());
+    if (shown)
+        WhileOpen(f->Handle());
+    f->Close();
+    Pump();
+    return shown;
+}
+
+bool ShowColorDialog(TGallery&, const std::function<void(HWND)>& WhileOpen)
+{
+    auto* f = New<TsColorDialogForm>(Application);
+    f->SetSelectedColor(TColor(0x2080C0));
+    return ShowForm(f, WhileOpen);
+}
+
+bool ShowPathDialog(TGallery& G, const std::function<void(HWND)>& WhileOpen)
+{
+    auto* f = New<TPathDialogForm>(Application);
+    f->sShellTreeView1->SetRoot(G.Folder());
+    return ShowForm(f, WhileOpen);
+}
+
+// The library's message box as a form (the system's own box is left with
+// the system's look: it always has an owner).
+bool ShowMessageForm(TGallery&, const std::function<void(HWND)>& WhileOpen)
+{
+    return ShowForm(sCreateMessageDialog(L"Gallery", L"Every control of the library is on this form.", mtInformation,
+                                         TMsgDlgButtons{mbOK}),
+                    WhileOpen);
 }
 
 // Closes the menu the form's popup menu opens once its loop is idle with the
@@ -546,8 +818,14 @@ const std::vector<TGalleryPopup>& GalleryPopups()
     static const std::vector<TGalleryPopup> popups = {
         {"combo box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBox>(G, "combo box", W); }, L"EDIT", L"SCROLLBAR1V"},
         {"string combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsCommonComboBox>(G, "string combo", W); }, L"EDIT", L"SCROLLBAR1V"},
+        {"image combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBoxEx>(G, "image combo", W); }, L"EDIT", L"SCROLLBAR1V"},
+        {"colour box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsColorBox>(G, "colour box", W); }, L"EDIT", L"SCROLLBAR1V"},
         {"standard combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TComboBox>(G, "standard combo box", W); }, L"EDIT", L"SCROLLBAR1V"},
         {"pop-up calendar", ShowCalendar, L"PANEL"},
+        {"calculator", ShowCalculator, L"PANEL", L"SPEEDBUTTON"},
+        {"colour dialog", ShowColorDialog, L"DIALOG", L"BUTTON"},
+        {"path dialog", ShowPathDialog, L"DIALOG", L"EDIT"},
+        {"message box", ShowMessageForm, L"DIALOG", L"BUTTON"},
         {"popup menu", ShowMenu, L"MAINMENU"},
     };
     return popups;
@@ -604,7 +882,35 @@ void NameStandardClasses(TsSkinManager* Manager)
 
 } // namespace
 
-TGallery::TGallery(TsSkinManager* Manager, const TPoint& Origin) : FManager(Manager)
+struct TGallery::TFolder {
+    TTempDir Dir;
+};
+
+namespace {
+
+// A folder of a few folders and files inside Temp, so that the shell views
+// and the folder dialog show a tree and a list; its path.
+UnicodeString FillFolder(const std::wstring& Temp)
+{
+    const std::wstring path = Temp + L"\\Library";
+    ::CreateDirectoryW(path.c_str(), nullptr);
+    for (const wchar_t* d : {L"Books", L"Books\\Novels", L"Pictures"})
+        ::CreateDirectoryW((path + L"\\" + d).c_str(), nullptr);
+    for (const wchar_t* f : {L"notes.txt", L"novel.epub", L"cover.bmp"}) {
+        const HANDLE h = ::CreateFileW((path + L"\\" + f).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            continue;
+        DWORD written = 0;
+        ::WriteFile(h, "gallery", 7, &written, nullptr);
+        ::CloseHandle(h);
+    }
+    return path;
+}
+
+} // namespace
+
+TGallery::TGallery(TsSkinManager* Manager, const TPoint& Origin)
+    : FTemp(std::make_unique<TFolder>()), FFolder(FillFolder(FTemp->Dir.Path())), FManager(Manager)
 {
     NameStandardClasses(Manager);
     FForm = TForm::CreateNew(Application);
@@ -612,19 +918,24 @@ TGallery::TGallery(TsSkinManager* Manager, const TPoint& Origin) : FManager(Mana
     FForm->SetBounds(Origin.x, Origin.y, FormClientWidth + 20, 200);
     FForm->HandleNeeded();
     AddMenu(*this);
-    // Left to right in rows as tall as their tallest control.
+    // Left to right in rows as tall as their tallest control, each row of
+    // the table on a row of its own (and wrapped should it not fit).
+    size_t index = 0;
     int x = Margin, y = Margin, rowHeight = 0;
-    for (const TGalleryKind& k : GalleryKinds()) {
-        if (x + k.Width + Margin > FormClientWidth) {
-            x = Margin;
-            y += rowHeight + Margin;
-            rowHeight = 0;
+    for (const TKindRow& row : GalleryRows()) {
+        for (size_t i = 0; i < row.size(); ++i, ++index) {
+            const TGalleryKind& k = GalleryKinds()[index];
+            if (x > Margin && (i == 0 || x + k.Width + Margin > FormClientWidth)) {
+                x = Margin;
+                y += rowHeight + Margin;
+                rowHeight = 0;
+            }
+            const TRect r(x, y, x + k.Width, y + k.Height);
+            const TMade m = k.Make(*this, r);
+            FItems.push_back(TGalleryItem{&k, m.Control, m.Wnd, m.Beside});
+            x += k.Width + Margin;
+            rowHeight = std::max(rowHeight, k.Height);
         }
-        const TRect r(x, y, x + k.Width, y + k.Height);
-        const TMade m = k.Make(*this, r);
-        FItems.push_back(TGalleryItem{&k, m.Control, m.Wnd});
-        x += k.Width + Margin;
-        rowHeight = std::max(rowHeight, k.Height);
     }
     FForm->SetClientSize(FormClientWidth, y + rowHeight + Margin);
     FForm->Show();
@@ -654,7 +965,6 @@ void TGallery::FreeControls(bool LastFirst)
         Pump(1);
     }
     FItems.clear();
-    DateEditor = nullptr;
 }
 
 const TGalleryItem* TGallery::Item(const char* Name) const
@@ -684,6 +994,17 @@ TRect TGallery::ScreenRect(const TGalleryItem& Item) const
     }
     RECT r{};
     ::GetWindowRect(Item.Wnd(), &r);
+    return r;
+}
+
+TRect TGallery::PictureRect(const TGalleryItem& Item) const
+{
+    TRect r = ScreenRect(Item);
+    if (auto* beside = dynamic_cast<TWinControl*>(Item.Beside)) {
+        RECT b{};
+        ::GetWindowRect(beside->Handle(), &b);
+        ::UnionRect(&r, &r, &b);
+    }
     return r;
 }
 

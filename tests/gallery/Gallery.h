@@ -30,9 +30,12 @@ class TGallery;
 // What a kind's maker gives back: the class-library control, and the window
 // the control paints in (its own, or its parent's for a control without
 // one; a standard window the class library has no class for comes alone).
+// A label that stands beside a control names that control in Beside (made
+// by the maker too, owned by the form).
 struct TMade {
     TControl* Control = nullptr;
     HWND Wnd = nullptr;
+    TControl* Beside = nullptr;
 };
 
 struct TGalleryKind {
@@ -42,8 +45,9 @@ struct TGalleryKind {
     TMade (*Make)(TGallery& G, const TRect& Bounds);
     // The section the control shows.
     const wchar_t* Section;
-    // An image of the skin's "GLOBALINFO" the control shows over a section
-    // that is see-through (the glyphs of check boxes); nullptr when none.
+    // An image the control shows over a section that is see-through: of the
+    // skin's "GLOBALINFO" (the glyphs of check boxes), or else of the section
+    // (the arrows of scroll buttons); nullptr when none.
     const wchar_t* Glyph = nullptr;
     // The section whose colours show when not Section's own (a see-through
     // grip shows the corner of the control it is linked to); nullptr: Section.
@@ -61,6 +65,8 @@ struct TGalleryItem {
     TControl* Control = nullptr;
     // A standard window without a class-library control (nullptr otherwise).
     HWND RawWnd = nullptr;
+    // The control a label stands beside (nullptr for any other kind).
+    TControl* Beside = nullptr;
     // The window the control paints in now: its own (made again when a
     // setting needs a new one), or its parent's for a control without one.
     HWND Wnd() const;
@@ -96,6 +102,11 @@ public:
     const TGalleryItem* Item(const char* Name) const;
     // The control's rectangle on the screen.
     TRect ScreenRect(const TGalleryItem& Item) const;
+    // What its picture shows: the control's rectangle, with the control a
+    // label stands beside.
+    TRect PictureRect(const TGalleryItem& Item) const;
+    // The folder the shell views show (made with the gallery, removed after it).
+    const UnicodeString& Folder() const { return FFolder; }
     // Frees every control before the form, the last made first or the
     // first made first (the form frees what it owns otherwise).
     void FreeControls(bool LastFirst);
@@ -108,12 +119,15 @@ public:
     // The form's popup menu (the menu pop-up opens it).
     TPopupMenu* Menu() const { return FMenu; }
     void SetMenu(TPopupMenu* Value) { FMenu = Value; }
-    // The edit the pop-up calendar drops under (it owns the pop-up).
-    TWinControl* DateEditor = nullptr;
 
 private:
     void AddWrapped(TkvMainWnd* Wrapper, TsCommonData* Data);
 
+    // A folder of its own with a few folders and files in it; removed when
+    // the gallery goes, after the form (declared first, destroyed last).
+    struct TFolder;
+    std::unique_ptr<TFolder> FTemp;
+    UnicodeString FFolder;
     TsSkinManager* FManager;
     TForm* FForm = nullptr;
     TPopupMenu* FMenu = nullptr;

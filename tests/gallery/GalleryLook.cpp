@@ -8,6 +8,7 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/sMessages.h"
 #include "skin/controls/sLabel.h"
+#include "skin/controls/sUpDown.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
@@ -50,10 +51,13 @@ void AddPainted(std::unordered_set<uint32_t>& Out, TBitmap* Bmp)
             Out.insert(PixelOf(rows, x, y));
 }
 
-// The colours of the first state of a "GLOBALINFO" image, its key colour left out.
-void AddGlyph(std::unordered_set<uint32_t>& Out, TsSkinManager* M, const wchar_t* Glyph)
+// The colours of the first state of an image of "GLOBALINFO" or else of
+// Section, its key colour left out.
+void AddGlyph(std::unordered_set<uint32_t>& Out, TsSkinManager* M, const wchar_t* Section, const wchar_t* Glyph)
 {
-    const int i = M->GetMaskIndex(L"GLOBALINFO", Glyph);
+    int i = M->GetMaskIndex(L"GLOBALINFO", Glyph);
+    if (!M->IsValidImgIndex(i))
+        i = M->GetMaskIndex(Section, Glyph);
     if (!M->IsValidImgIndex(i))
         return;
     const TsMaskData& md = M->ma[size_t(i)];
@@ -104,6 +108,20 @@ uint32_t TPhoto::At(int X, int Y) const
     return FPixels[size_t(Y - FArea.top) * size_t(FArea.Width()) + size_t(X - FArea.left)];
 }
 
+TPhoto TPhoto::Part(const TRect& Area) const
+{
+    TPhoto p;
+    p.FArea = TRect(std::max(Area.left, FArea.left), std::max(Area.top, FArea.top), std::min(Area.right, FArea.right),
+                    std::min(Area.bottom, FArea.bottom));
+    if (p.FArea.IsEmpty())
+        return TPhoto();
+    p.FPixels.reserve(size_t(p.FArea.Width()) * size_t(p.FArea.Height()));
+    for (int y = p.FArea.top; y < p.FArea.bottom; ++y)
+        for (int x = p.FArea.left; x < p.FArea.right; ++x)
+            p.FPixels.push_back(At(x, y));
+    return p;
+}
+
 bool TPhoto::Save(const std::string& Name) const
 {
     if (FArea.IsEmpty())
@@ -151,7 +169,7 @@ std::unordered_set<uint32_t> SectionColours(TsSkinManager* Manager, const wchar_
             if (c != TColor(-1) && c != clNone)
                 out.insert(Rgb(c));
     if (Glyph)
-        AddGlyph(out, Manager, Glyph);
+        AddGlyph(out, Manager, Section, Glyph);
     out.erase(Rgb(Ground));
     out.erase(0x000000);
     return out;
@@ -174,6 +192,16 @@ int ShownSection(const TGallery& G, const TGalleryItem& Item)
     TsSkinManager* m = G.Manager();
     if (auto* label = dynamic_cast<TsCustomLabel*>(Item.Control))
         return GetFontIndex(label, m->ConstData.IndexGLobalInfo, m);
+    // The skinned up-down keeps no skin data: its first button shows its
+    // button section, or the scroll button's of its orientation.
+    if (auto* upDown = dynamic_cast<TsUpDown*>(Item.Control)) {
+        if (!upDown->SkinPainting())
+            return -1;
+        const int own = upDown->ButtonSkin().empty() ? -1 : m->GetSkinIndex(upDown->ButtonSkin());
+        if (m->IsValidSkinIndex(own))
+            return own;
+        return upDown->Orientation() == udVertical ? m->ConstData.IndexScrollTop : m->ConstData.IndexScrollLeft;
+    }
     if (Item.Control) {
         const LRESULT r = Item.Control->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_SKIN_INDEX), 0);
         if (r > 0)

@@ -22,6 +22,8 @@ public:
     static TPhoto OfScreen(const TRect& Area);
     const TRect& Area() const { return FArea; }
     uint32_t At(int X, int Y) const;  // screen coordinates; 0 outside
+    // The pixels of this photo within Area (screen coordinates), as a photo of its own.
+    TPhoto Part(const TRect& Area) const;
     // Writes KV_ARTIFACTS/<Name>.png.
     bool Save(const std::string& Name) const;
 
@@ -36,8 +38,8 @@ uint32_t RgbOf(TColor Colour);
 // The colours that are the section's own, for a control of Size on Ground:
 // what the section paints in its normal and hot states, less the system's
 // colours, which a control left with the system's look shows as well; its
-// text colours and the colours of Glyph (an image of "GLOBALINFO"); less
-// Ground and black.
+// text colours and the colours of Glyph (an image of "GLOBALINFO", or of
+// the section); less Ground and black.
 std::unordered_set<uint32_t> SectionColours(TsSkinManager* Manager, const wchar_t* Section, const TSize& Size,
                                             const wchar_t* Glyph, TColor Ground);
 
@@ -45,9 +47,9 @@ std::unordered_set<uint32_t> SectionColours(TsSkinManager* Manager, const wchar_
 // panel's it lies on).
 TColor GroundOf(const TGallery& G, const TGalleryItem& Item);
 
-// The index of the section Item shows (its skin data's, its wrapper's, or
-// for a label the section of its text colour, "GLOBALINFO" when the form
-// gives none); -1 when none.
+// The index of the section Item shows (its skin data's, its wrapper's, for
+// a label the section of its text colour, "GLOBALINFO" when the form gives
+// none, for the skinned up-down its first button's); -1 when none.
 int ShownSection(const TGallery& G, const TGalleryItem& Item);
 
 // Success when the pixels of Area in Photo show the section's own colours

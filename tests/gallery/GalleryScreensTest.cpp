@@ -2,11 +2,14 @@
 // the library and every standard control the wrappers take, on one skinned
 // form, photographed with the built-in skin and with a second skin (the
 // built-in one recoloured by the manager's HueOffset) into
-// KV_ARTIFACTS/gallery-builtin.png and gallery-recoloured.png, and each
-// pop-up the controls open photographed while it shows
+// KV_ARTIFACTS/gallery-builtin.png and gallery-recoloured.png, each control
+// cut from the built-in skin's photograph by its bounds
+// (gallery-control-<name>.png, the pictures the README's list of controls
+// shows), and each pop-up the controls open photographed while it shows
 // (gallery-popup-<name>.png).  By pixels, every control and pop-up shows
 // the colours of its own section in each skin: none is left with the
-// system's look, none is black.
+// system's look, none is black.  Each control is checked on the very
+// pixels its picture holds.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,8 +19,8 @@
 #include "classlib/controls/Dialogs.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/kvDials.h"
-#include "support/ManagerFixture.h"
 #include "support/FakeInput.h"
+#include "support/ManagerFixture.h"
 
 using namespace gallery;
 
@@ -90,7 +93,11 @@ TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
             const int shown = ShownSection(g, item);
             ASSERT_TRUE(Manager->IsValidSkinIndex(shown)) << "skinned";
             EXPECT_EQ(Manager->gd[size_t(shown)].ClassName, UnicodeString(item.Kind->Section));
-            EXPECT_TRUE(ShowsItsSection(g, item, photo));
+            const TPhoto alone = photo.Part(g.PictureRect(item));
+            EXPECT_TRUE(ShowsItsSection(g, item, alone));
+            if (skin.HueOffset == 0) {
+                EXPECT_TRUE(alone.Save("gallery-control-" + FileName(item.Kind->Name)));
+            }
         }
     }
 }

@@ -95,6 +95,8 @@ struct TDialogLog {
     // The system commands go on to the system, and closing destroys the
     // dialog (a modeless dialog's own way to close).
     bool LetClose = false;
+    // The dialog destroys itself when it is next activated.
+    bool DestroyOnActivation = false;
 };
 
 inline TDialogLog* CurrentLog = nullptr;
@@ -118,6 +120,12 @@ inline INT_PTR CALLBACK RecordingProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM)
         if (CurrentLog)
             CurrentLog->NCPresses.push_back(WParam);
         return TRUE;
+    case WM_NCACTIVATE:
+        if (CurrentLog && CurrentLog->DestroyOnActivation) {
+            CurrentLog->DestroyOnActivation = false;
+            ::DestroyWindow(Wnd);
+        }
+        return FALSE;
     }
     return FALSE;
 }

@@ -74,6 +74,13 @@ SECTIONS = [
     ("MAINMENU", [
         ("COLOR", _c(P.MENU_SURFACE)), ("FONTCOLOR", _c(P.TEXT)), ("BORDERSMASK", None),
     ]),
+    # The menu line under the title: the bar of the main menu, its captions
+    # in these colours (hot: over the hot "MENUITEM").
+    ("MENULINE", [
+        ("COLOR", _c(P.MENU_SURFACE)), ("HOTCOLOR", _c(P.MENU_SURFACE)),
+        ("FONTCOLOR", _c(P.TEXT)), ("HOTFONTCOLOR", _c(P.TEXT_HOT)),
+        ("BORDERSMASK", None),
+    ]),
     ("MENUITEM", [
         ("COLOR", _c(P.MENU_SURFACE)), ("TRANSPARENCY", "100"), ("HOTTRANSPARENCY", "0"),
         ("HOTCOLOR", _c(P.MENU_HOT)), ("FONTCOLOR", _c(P.TEXT)), ("HOTFONTCOLOR", _c(P.TEXT_HOT)),

@@ -303,6 +303,34 @@ def check_text_contrast(sections, problems):
                                     f"{colour}, below {MIN_CONTRAST}:1")
 
 
+# The menu line: a skin without it leaves the main menu's bar to stand-in
+# colours.  Its captions read on the line in either state of the form, and
+# a hot caption also on the hot menu item it is written over.
+MENU_LINE_KEYS = ("COLOR", "HOTCOLOR", "FONTCOLOR", "HOTFONTCOLOR")
+
+
+def check_menu_line(sections, problems):
+    written = dict(sections)
+    if "MENULINE" not in written:
+        problems.append("MENULINE: section missing")
+        return
+    values = dict(written["MENULINE"])
+    missing = [key for key in MENU_LINE_KEYS if key not in values]
+    for key in missing:
+        problems.append(f"MENULINE/{key}: missing")
+    if missing:
+        return
+    line = [int(values["COLOR"]), int(values["HOTCOLOR"])]
+    item = dict(written.get("MENUITEM", []))
+    hot_bands = line + ([int(item["HOTCOLOR"])] if "HOTCOLOR" in item else [])
+    for key, bands in (("FONTCOLOR", line), ("HOTFONTCOLOR", hot_bands)):
+        for colour in dict.fromkeys(bands):
+            ratio = contrast(int(values[key]), colour)
+            if ratio < MIN_CONTRAST:
+                problems.append(f"MENULINE/{key}: contrast {ratio:.2f}:1 against {colour}, "
+                                f"below {MIN_CONTRAST}:1")
+
+
 # The gauge's light band shows where its bar's LRGN image is not white:
 # inside the bar's outline, never on it.
 def check_light_region(sections, master, problems):
@@ -359,6 +387,7 @@ def run(description_path, master_path, pictures):
     check_borderless_sections(sections, problems)
     check_tab_sections(sections, problems)
     check_text_contrast(sections, problems)
+    check_menu_line(sections, problems)
     check_light_region(sections, master, problems)
     for name, (path, size) in pictures.items():
         check_picture(name, path, size, problems)

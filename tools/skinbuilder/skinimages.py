@@ -25,6 +25,14 @@ def title_border():
     return SkinImage("FORMTITLE", "BORDERSMASK", "^", 2, 13, 8, (6, 6, 6, 1), 0, 0).draw(paint)
 
 
+def menu_line_border():
+    # The line spans the window: its sides carry on the frame's outline.
+    def paint(c, i):
+        c.fill(Rect(0, 0, 1, 3), P.FRAME_OUTLINES[i])
+        c.fill(Rect(2, 0, 3, 3), P.FRAME_OUTLINES[i])
+    return SkinImage("MENULINE", "BORDERSMASK", "^", 2, 3, 3, (1, 1, 1, 1), 0, 0).draw(paint)
+
+
 def button_border():
     def paint(c, i):
         if i == 2:
@@ -278,7 +286,7 @@ def all_images():
         images.append(title_button("SICON", face, 20, 16, 8))
     images += check_images()
     images.append(grip())
-    images += [form_border(), title_border(), button_border(), menu_border(),
+    images += [form_border(), title_border(), menu_line_border(), button_border(), menu_border(),
                menu_item_border(), divider()]
     for section, direction in SCROLL_BUTTONS:
         images.append(scroll_button(section))

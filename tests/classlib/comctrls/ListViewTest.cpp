@@ -6,6 +6,8 @@
 
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/Forms.h"
+#include "classlib/controls/ImgList.h"
+#include "classlib/rtl/SysUtils.h"
 
 namespace {
 
@@ -189,4 +191,141 @@ TEST(ListView, AdvancedCustomDrawPaintsTheControlOrLetsTheWindowDraw)
     log.Default = true;
     SendMessageW(lv->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
     EXPECT_EQ(log.Stages, (std::vector<TCustomDrawStage>{cdPrePaint, cdPostPaint}));
+}
+
+namespace {
+// The item's check box in the window: 0 none, 1 clear, 2 ticked.
+int WindowCheck(TListView* Lv, int Index)
+{
+    return int(SendMessageW(Lv->Handle(), LVM_GETITEMSTATE, Index, LVIS_STATEIMAGEMASK) >> 12);
+}
+
+struct TCheckLog : TObject {
+    std::vector<UnicodeString> Log;
+    void Checked(TObject*, TListItem* Item) { Log.push_back(Item->Caption() + (Item->Checked() ? L" on" : L" off")); }
+};
+
+// What the list sends its window, through its WindowProc.
+struct TSpy : TObject {
+    TControl* Control = nullptr;
+    TWndMethod Old;
+    std::vector<UnicodeString> Log;
+    void Attach(TControl* C)
+    {
+        Control = C;
+        Old = C->WindowProc;
+        C->WindowProc = Bind(this, &TSpy::Proc);
+    }
+    void Detach() { Control->WindowProc = Old; }
+    void Proc(TMessage& M)
+    {
+        switch (M.Msg) {
+        case LVM_REMOVEALLGROUPS: Log.push_back(L"remove all"); break;
+        case LVM_INSERTGROUP: {
+            const auto* g = reinterpret_cast<const LVGROUP*>(M.LParam);
+            Log.push_back(L"group " + UnicodeString(g->pszHeader) + L" " + IntToStr(g->iGroupId) + L" image " +
+                          IntToStr(g->iTitleImage));
+            break;
+        }
+        case LVM_ENABLEGROUPVIEW: Log.push_back(L"group view " + IntToStr(int(M.WParam))); break;
+        case LVM_SETIMAGELIST:
+            if (M.WParam == LVSIL_GROUPHEADER)
+                Log.push_back(M.LParam ? L"header images" : L"no header images");
+            break;
+        case LVM_INSERTITEMW: case LVM_SETITEMW: {
+            const auto* i = reinterpret_cast<const LVITEMW*>(M.LParam);
+            if (i->mask & LVIF_GROUPID)
+                Log.push_back(L"item " + IntToStr(i->iItem) + L" in " + IntToStr(i->iGroupId));
+            break;
+        }
+        default: break;
+        }
+        Old(M);
+    }
+};
+} // namespace
+
+TEST(ListView, CheckBoxesKeepTheirTicksAndTellOfChanges)
+{
+    TOwned<TForm> form(NewForm());
+    TListView* lv = NewReport(form.get());
+    lv->SetCheckboxes(true);
+    lv->Items()->Item(1)->SetChecked(true);
+    TCheckLog log;
+    lv->OnItemChecked = Bind(&log, &TCheckLog::Checked);
+    lv->HandleNeeded();
+    EXPECT_TRUE(SendMessageW(lv->Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES);
+    EXPECT_EQ(WindowCheck(lv, 0), 1);
+    EXPECT_EQ(WindowCheck(lv, 1), 2);
+    EXPECT_TRUE(log.Log.empty()) << "boxes given to new items are no change";
+
+    lv->Items()->Item(0)->SetChecked(true);
+    // The user's click comes as the window's own state change.
+    LVITEMW off{};
+    off.stateMask = LVIS_STATEIMAGEMASK;
+    off.state = INDEXTOSTATEIMAGEMASK(1);
+    SendMessageW(lv->Handle(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&off));
+    EXPECT_EQ(log.Log, (std::vector<UnicodeString>{L"alpha on", L"beta off"}));
+
+    // Without boxes and back: the ticks stay with the items.
+    log.Log.clear();
+    lv->SetCheckboxes(false);
+    EXPECT_FALSE(SendMessageW(lv->Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES);
+    lv->SetCheckboxes(true);
+    EXPECT_TRUE(lv->Items()->Item(0)->Checked());
+    EXPECT_FALSE(lv->Items()->Item(1)->Checked());
+    EXPECT_EQ(WindowCheck(lv, 0), 2);
+    EXPECT_TRUE(log.Log.empty());
+}
+
+TEST(ListView, GroupsAndTheirHeaderImagesGoToTheWindowWithTheItemsInThem)
+{
+    TOwned<TForm> form(NewForm());
+    TListView* lv = NewReport(form.get());
+    TOwned<TImageList> images(New<TImageList>(nullptr));
+    TListGroup* first = lv->Groups()->Add();
+    first->SetHeader(L"첫째");
+    TListGroup* second = lv->Groups()->Add();
+    second->SetHeader(L"둘째");
+    second->SetTitleImage(0);
+    EXPECT_EQ(first->GroupID(), 0);
+    EXPECT_EQ(second->GroupID(), 1) << "a new group takes the next number";
+    lv->Items()->Item(0)->SetGroupID(1);
+    lv->Items()->Item(1)->SetGroupID(0);
+    lv->SetGroupView(true);
+    lv->SetGroupHeaderImages(images.get());
+
+    // Wine's list shows no groups: what reaches the window is checked.
+    TSpy spy;
+    spy.Attach(lv);
+    lv->HandleNeeded();
+    EXPECT_EQ(spy.Log, (std::vector<UnicodeString>{L"header images", L"remove all", L"group 첫째 0 image -1",
+                                                   L"group 둘째 1 image 0", L"group view 1", L"item 0 in 1",
+                                                   L"item 1 in 0"}));
+    spy.Log.clear();
+    second->SetHeader(L"두 번째");
+    EXPECT_EQ(spy.Log, (std::vector<UnicodeString>{L"remove all", L"group 첫째 0 image -1", L"group 두 번째 1 image 0",
+                                                   L"item 0 in 1", L"item 1 in 0"}));
+    spy.Log.clear();
+    lv->Items()->Item(1)->SetGroupID(1);
+    images.reset();
+    EXPECT_EQ(spy.Log, (std::vector<UnicodeString>{L"item 1 in 1", L"no header images"}));
+    EXPECT_EQ(lv->GroupHeaderImages(), nullptr);
+    spy.Detach();
+}
+
+TEST(ListView, IconOptionsAreTheWindowsArrangementStyles)
+{
+    TOwned<TForm> form(NewForm());
+    TListView* lv = NewReport(form.get());
+    lv->HandleNeeded();
+    auto style = [&] { return DWORD(GetWindowLongW(lv->Handle(), GWL_STYLE)); };
+    EXPECT_EQ(style() & (LVS_ALIGNLEFT | LVS_AUTOARRANGE | LVS_NOLABELWRAP), 0u);
+    lv->IconOptions()->SetArrangement(iaLeft);
+    lv->IconOptions()->SetAutoArrange(true);
+    lv->IconOptions()->SetWrapText(false);
+    EXPECT_EQ(style() & (LVS_ALIGNLEFT | LVS_AUTOARRANGE | LVS_NOLABELWRAP),
+              DWORD(LVS_ALIGNLEFT | LVS_AUTOARRANGE | LVS_NOLABELWRAP));
+    EXPECT_EQ(lv->Items()->Count(), 2) << "the items are handed to the new window";
+    EXPECT_EQ(ItemText(lv->Handle(), 1, 0), L"beta");
 }

@@ -154,3 +154,20 @@ TEST_F(PageControls, AClickAsksOnChangingAndHiddenTabsAreSkipped)
     EXPECT_EQ(Pages->ActivePage(), Sheets[0]) << "refused";
     EXPECT_EQ(Events.Log, (std::vector<UnicodeString>{L"changing", L"change", L"changing"}));
 }
+
+TEST_F(PageControls, TabHeightSetsTheTabsHeightAndZeroGivesTheSystemsBack)
+{
+    Pages->HandleNeeded();
+    const int systems = Pages->TabRect(0).Height();
+    ASSERT_GT(systems, 0);
+    const TRect page = Pages->DisplayRect();
+    Pages->SetTabHeight(40);
+    EXPECT_EQ(Pages->TabRect(0).Height(), 40);
+    EXPECT_GT(Pages->DisplayRect().top, page.top) << "the page area moves down with the taller tabs";
+    EXPECT_EQ(Sheets[0]->Top(), Pages->DisplayRect().top);
+    // A new window takes it too.
+    Pages->RecreateWnd();
+    EXPECT_EQ(Pages->TabRect(0).Height(), 40);
+    Pages->SetTabHeight(0);
+    EXPECT_EQ(Pages->TabRect(0).Height(), systems);
+}

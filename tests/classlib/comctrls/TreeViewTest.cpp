@@ -249,3 +249,55 @@ TEST(TreeView, NodesGoingAreToldEditsPassTheControlAndARightClickSelects)
     tv->Items()->Clear();
     EXPECT_EQ(tv->Deleted, (std::vector<UnicodeString>{L"[새 이름]", L"d"}));
 }
+
+namespace {
+struct TImageAsker : TObject {
+    std::vector<UnicodeString> Log;
+    void GetImage(TObject*, TTreeNode* Node)
+    {
+        Log.push_back(L"image " + Node->Text());
+        Node->SetImageIndex(Node->Expanded() ? 2 : 1);
+    }
+    void GetSelected(TObject*, TTreeNode* Node)
+    {
+        Log.push_back(L"selected " + Node->Text());
+        Node->SetSelectedIndex(Node->ImageIndex() + 10);
+    }
+};
+
+// The images the window shows for a node (it asks the control for them).
+std::pair<int, int> WindowImages(TTreeNode* Node)
+{
+    TVITEMW tv{};
+    tv.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+    tv.hItem = Node->ItemId();
+    SendMessageW(Node->TreeView()->Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    return {tv.iImage, tv.iSelectedImage};
+}
+} // namespace
+
+TEST(TreeView, TheWindowAsksForImagesSoOnGetImageIndexCanFollowTheNode)
+{
+    TOwned<TForm> form(NewForm());
+    auto* tv = New<TTreeView>(form.get());
+    tv->SetParent(form.get());
+    TTreeNode* a = tv->Items()->Add(nullptr, L"a");
+    tv->Items()->AddChild(a, L"a1");
+    TTreeNode* b = tv->Items()->Add(nullptr, L"b");
+    b->SetImageIndex(6);
+    b->SetSelectedIndex(7);
+    tv->HandleNeeded();
+    // Without a handler the node's own images.
+    EXPECT_EQ(WindowImages(b), std::make_pair(6, 7));
+
+    TImageAsker asker;
+    tv->OnGetImageIndex = Bind(&asker, &TImageAsker::GetImage);
+    tv->OnGetSelectedIndex = Bind(&asker, &TImageAsker::GetSelected);
+    EXPECT_EQ(WindowImages(a), std::make_pair(1, 11));
+    EXPECT_EQ(asker.Log, (std::vector<UnicodeString>{L"image a", L"selected a"}));
+    a->Expand(false);
+    EXPECT_EQ(WindowImages(a), std::make_pair(2, 12)) << "asked again: an open node";
+    // A new window asks the same way.
+    tv->RecreateWnd();
+    EXPECT_EQ(WindowImages(tv->Items()->GetFirstNode()), std::make_pair(2, 12));
+}

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/controls/ImgList.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"
@@ -908,6 +909,41 @@ TEST_F(Pages, ReadFromAFormResourceByClassName)
     pc->UpdateBtnData();
     EXPECT_EQ(pc->BtnWidth, 15);
     EXPECT_EQ(pc->BtnHeight, 15);
+}
+
+TEST_F(Pages, TabHeightFromAFormResourcePlacesTheTabsImages)
+{
+    RegisterImgListClasses();
+    TOwned<TForm> f(TForm::CreateNew(Application));
+    ReadComponentFromText(L"object F: TForm\n"
+                          L"  object Icons: TImageList\n"
+                          L"    Width = 12\n"
+                          L"    Height = 12\n"
+                          L"  end\n"
+                          L"  object Book: TsPageControl\n"
+                          L"    Width = 300\n"
+                          L"    Height = 200\n"
+                          L"    Images = Icons\n"
+                          L"    TabHeight = 40\n"
+                          L"    object First: TsTabSheet\n"
+                          L"      Caption = 'First'\n"
+                          L"    end\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* pc = dynamic_cast<TsPageControl*>(f->FindComponent(L"Book"));
+    ASSERT_NE(pc, nullptr);
+    pc->SetParent(Form.get());
+    Settle(pc);
+    EXPECT_EQ(pc->TabRect(0).Height(), 40);
+    // (40 - 12 + 4) div 2 from the tab's corner.
+    EXPECT_EQ(pc->GlyphRect(), TRect(16, 16, 28, 28));
+    // The system's own height: the glyph follows the real tab.
+    pc->SetTabHeight(0);
+    const int real = pc->TabRect(0).Height();
+    ASSERT_GT(real, 0);
+    const int a = (real - 12 + 4) / 2;
+    EXPECT_EQ(pc->GlyphRect(), TRect(a, a, a + 12, a + 12));
 }
 
 // A picture of the looks above, each under its caption.

@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+#include "classlib/controls/ActnList.h"
+#include "classlib/controls/ImgList.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/base/sMessages.h"
@@ -567,3 +569,80 @@ TEST_F(Views, ContactSheetTeardownOrdersAndResourceCounts)
 }
 
 } // namespace
+
+TEST_F(Views, TheListsPublishedActionBevelsGroupsAndCheckBoxesFromAFormResource)
+{
+    RegisterActnListClasses();
+    RegisterImgListClasses();
+    // A list made in code holds the bevels it publishes as defaults.
+    TOwned<TsListView> fresh(New<TsListView>(nullptr));
+    for (const wchar_t* name : {L"BevelInner", L"BevelOuter", L"BevelKind", L"BevelEdges"})
+        EXPECT_EQ(GetOrdProp(fresh.get(), name), GetPropInfo(fresh.get(), name)->Default) << name;
+
+    TOwned<TForm> f(TForm::CreateNew(Application));
+    ReadComponentFromText(L"object F: TForm\n"
+                          L"  object Act: TAction\n"
+                          L"    Caption = 'Files'\n"
+                          L"    Hint = 'the files'\n"
+                          L"  end\n"
+                          L"  object Heads: TImageList\n"
+                          L"  end\n"
+                          L"  object L: TsListView\n"
+                          L"    Width = 300\n"
+                          L"    Height = 200\n"
+                          L"    ViewStyle = vsReport\n"
+                          L"    Action = Act\n"
+                          L"    BevelKind = bkFlat\n"
+                          L"    BevelInner = bvNone\n"
+                          L"    BevelEdges = [beTop, beBottom]\n"
+                          L"    Checkboxes = True\n"
+                          L"    GroupView = True\n"
+                          L"    GroupHeaderImages = Heads\n"
+                          L"    IconOptions.Arrangement = iaLeft\n"
+                          L"    Groups = <\n"
+                          L"      item\n"
+                          L"        Header = '문서'\n"
+                          L"        GroupID = 4\n"
+                          L"        TitleImage = 0\n"
+                          L"      end\n"
+                          L"      item\n"
+                          L"        Header = 'Pictures'\n"
+                          L"        HeaderAlign = taCenter\n"
+                          L"        State = [lgsCollapsible]\n"
+                          L"      end>\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* l = dynamic_cast<TsListView*>(f->FindComponent(L"L"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->Action(), f->FindComponent(L"Act"));
+    EXPECT_EQ(l->Hint(), L"the files") << "the action's hint";
+    EXPECT_EQ(l->BevelKind(), bkFlat);
+    EXPECT_EQ(l->BevelInner(), bvNone);
+    EXPECT_EQ(l->BevelOuter(), bvRaised);
+    EXPECT_EQ(l->BevelEdges(), (TBevelEdges{beTop, beBottom}));
+    EXPECT_TRUE(l->Checkboxes());
+    EXPECT_EQ(l->GroupHeaderImages(), f->FindComponent(L"Heads"));
+    EXPECT_EQ(l->IconOptions()->Arrangement(), iaLeft);
+    ASSERT_EQ(l->Groups()->Count(), 2);
+    EXPECT_EQ(l->Groups()->Items(0)->Header(), L"문서");
+    EXPECT_EQ(l->Groups()->Items(0)->GroupID(), 4);
+    EXPECT_EQ(l->Groups()->Items(1)->GroupID(), 5) << "the next free number";
+    EXPECT_EQ(l->Groups()->Items(1)->HeaderAlign(), taCenter);
+    EXPECT_EQ(l->Groups()->Items(1)->State(), TListGroupStateSet{lgsCollapsible});
+
+    // Skinned, with its items: the boxes and the checked event work as in
+    // the class library's list.
+    std::vector<UnicodeString> checked;
+    struct TLog : TObject {
+        std::vector<UnicodeString>* Lines;
+        void Checked(TObject*, TListItem* Item) { Lines->push_back(Item->Caption()); }
+    } log;
+    log.Lines = &checked;
+    l->OnItemChecked = Bind(&log, &TLog::Checked);
+    l->SetParent(Form.get());
+    l->Items()->Add()->SetCaption(L"a");
+    l->Items()->Item(0)->SetChecked(true);
+    EXPECT_EQ(checked, (std::vector<UnicodeString>{L"a"}));
+    EXPECT_TRUE(::SendMessageW(l->Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES);
+}

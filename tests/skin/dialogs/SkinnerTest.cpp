@@ -8,6 +8,7 @@
 
 #include "DialogFixture.h"
 #include "classlib/controls/Forms.h"
+#include "support/HeapWatch.h"
 
 using namespace dlgtest;
 
@@ -278,4 +279,29 @@ TEST_F(DialogSkinner, SkinRemovalGivesEverythingBack)
     ::DestroyWindow(d);
     Application->ProcessMessages();
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+}
+
+// The skinner draws the activation with the dialog's drawing switched off:
+// a hidden dialog stays hidden (switching drawing on marks a window
+// visible), and a dialog that its own activation destroys takes the skinner
+// with it, which is not touched afterwards.
+TEST_F(DialogSkinner, ActivationLeavesAHiddenDialogHiddenAndADestroyedOneAlone)
+{
+    HWND d = NewDialog(StandardChildren(), false);
+    ASSERT_NE(SkinnerOf(d), nullptr);
+    ASSERT_FALSE(::IsWindowVisible(d));
+    for (WPARAM active : {TRUE, FALSE})
+        ::SendMessageW(d, WM_NCACTIVATE, active, 0);
+    EXPECT_FALSE(::IsWindowVisible(d)) << "shown by its activation";
+
+    ::ShowWindow(d, SW_SHOWNA);
+    TLifeWatch skinner(SkinnerOf(d));
+    Log.DestroyOnActivation = true;
+    {
+        TFreedMemoryWatch freed;
+        ::SendMessageW(d, WM_NCACTIVATE, TRUE, 0);
+        EXPECT_EQ(freed.Writes(), 0u) << "written to after it was freed";
+    }
+    EXPECT_FALSE(::IsWindow(d));
+    EXPECT_FALSE(skinner.Alive());
 }

@@ -12,7 +12,7 @@
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/TypInfo.h"
-#include "support/ControlsFixture.h"
+#include "classlib/streaming/FormReader.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sLabel.h"
 #include "skin/editors/sComboEdit.h"
@@ -20,6 +20,7 @@
 #include "skin/editors/sEdit.h"
 #include "skin/editors/sMaskEdit.h"
 #include "skin/paint/kvAlphaImageList.h"
+#include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "tests/support/ResourceCount.h"
 
@@ -398,6 +399,32 @@ TEST_F(ComboEdits, EnterReachesTheDefaultButtonAndIsNotTyped)
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(e->Text(), L"abc");
     EXPECT_EQ(::SendMessageW(e->Handle(), EM_GETLINECOUNT, 0, 0), 1) << "no new line in the multi-line edit";
+}
+
+TEST_F(ComboEdits, TheEditsPublishedMembersFromAFormResource)
+{
+    TOwned<TForm> f(TForm::CreateNew(Application));
+    ReadComponentFromText(L"object F: TForm\n"
+                          L"  object E: TsComboEdit\n"
+                          L"    OEMConvert = True\n"
+                          L"    HelpContext = 31\n"
+                          L"    DragKind = dkDock\n"
+                          L"    DragCursor = crMultiDrag\n"
+                          L"    ImeMode = imHanguel\n"
+                          L"    ImeName = '한국어'\n"
+                          L"    PasswordChar = '*'\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* e = dynamic_cast<TsComboEdit*>(f->FindComponent(L"E"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->HelpContext(), 31);
+    EXPECT_EQ(e->DragKind(), dkDock);
+    EXPECT_EQ(e->DragCursor(), crMultiDrag);
+    EXPECT_EQ(e->ImeMode(), imHanguel);
+    EXPECT_EQ(e->ImeName(), L"한국어");
+    ASSERT_TRUE(e->OEMConvert());
+    EXPECT_TRUE(::GetWindowLongW(e->Handle(), GWL_STYLE) & ES_OEMCONVERT);
 }
 
 TEST_F(ComboEdits, TeardownInAnyOrderLeavesNothing)

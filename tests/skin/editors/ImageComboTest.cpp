@@ -6,11 +6,13 @@
 
 #include <vector>
 
-#include "support/ControlsFixture.h"
-#include "tests/support/ResourceCount.h"
+#include "classlib/controls/ActnList.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/SysUtils.h"
+#include "classlib/streaming/FormReader.h"
 #include "skin/editors/sComboBoxes.h"
+#include "support/ControlsFixture.h"
+#include "tests/support/ResourceCount.h"
 
 using namespace ctltest;
 
@@ -116,6 +118,30 @@ TEST_F(ImageCombo, DefaultsAndTheItemsCollection)
     EXPECT_EQ(C->GetSelectedItem(), C->ItemsEx()->Items(1));
 }
 
+TEST_F(ImageCombo, TextAndActionFromAFormResource)
+{
+    RegisterActnListClasses();
+    TOwned<TForm> f(TForm::CreateNew(Application));
+    ReadComponentFromText(L"object F: TForm\n"
+                          L"  object Act: TAction\n"
+                          L"    Hint = 'pick a colour'\n"
+                          L"  end\n"
+                          L"  object Ex: TsComboBoxEx\n"
+                          L"    Style = csDropDown\n"
+                          L"    Action = Act\n"
+                          L"    Text = '하늘색'\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* ex = dynamic_cast<TsComboBoxEx*>(f->FindComponent(L"Ex"));
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(ex->Action(), f->FindComponent(L"Act"));
+    EXPECT_EQ(ex->Hint(), L"pick a colour");
+    ex->SetParent(Form.get());
+    ex->HandleNeeded();
+    EXPECT_EQ(ex->Text(), L"하늘색") << "the typed text, no item of the list";
+}
+
 TEST_F(ImageCombo, EditsAtRunTimeReachTheListAndKeepTheSelection)
 {
     C->SetItemIndex(1);
@@ -136,14 +162,19 @@ TEST_F(ImageCombo, EditsAtRunTimeReachTheListAndKeepTheSelection)
     C->ItemsEx()->EndUpdate();
     EXPECT_EQ(Strings(), (std::vector<UnicodeString>{L"항목 0", L"항목 1", L"항목 2"}));
 
-    // Items made while there is no window arrive with it.
+    // Items made while there is no window arrive with it, and so does the
+    // item selected among them.
     C->SetSorted(true);  // a new window
     EXPECT_EQ(Strings().size(), 3u);
     TOwned<TsComboBoxEx> late(New<TsComboBoxEx>(Form.get()));
     late->ItemsEx()->AddItem(L"나중", 0, -1, -1, 0, nullptr);
+    late->ItemsEx()->AddItem(L"더 나중", 1, -1, -1, 0, nullptr);
+    late->SetItemIndex(1);
     late->SetParent(Form.get());
     late->HandleNeeded();
-    EXPECT_EQ(late->Items()->Count(), 1);
+    EXPECT_EQ(late->Items()->Count(), 2);
+    EXPECT_EQ(late->ItemIndex(), 1);
+    EXPECT_EQ(late->GetSelectedItem(), late->ItemsEx()->Items(1));
 
     C->Clear();
     EXPECT_EQ(C->ItemsEx()->Count(), 0);

@@ -453,6 +453,65 @@ TEST_F(Calendars, DoubleClicksInTheGridReachTheCalendar)
     EXPECT_EQ(ev.DblClicks, 1);
 }
 
+// A form of the test's own that hosts a calendar as a pop-up would: the
+// calendar asks whatever form it lies on, and knows no pop-up class.
+class TPickerForm : public TForm, public TsCalendarPopupHost {
+public:
+    TPickerForm(TComponent* AOwner, int Dummy) : TForm(AOwner, Dummy) {}
+    bool Open = true;
+    TWinControl* Editor = nullptr;
+    std::vector<TObject*> Picks;
+    std::vector<TObject*> DrawSenders;
+    bool PopupOpen() override { return Open; }
+    void DayPicked(TObject* Sender) override { Picks.push_back(Sender); }
+    TWinControl* PopupEditor() override { return Editor; }
+    void DrawDay(TObject* Sender, TDateTime, TFont*, TColor&) { DrawSenders.push_back(Sender); }
+};
+
+TEST_F(Calendars, ACalendarOnAPopupHostOffersItsPicksToTheHost)
+{
+    TOwned<TPickerForm> host(TForm::CreateNew<TPickerForm>(Application));
+    host->SetBounds(300, 100, 200, 180);
+    host->Show();
+    auto* c = New<TsMonthCalendar>(host.get());
+    c->SetParent(host.get());
+    c->SetBounds(5, 5, 178, 160);
+    c->SetShowTodayBtn(true);
+    c->HandleNeeded();
+    TCalendarEvents ev;
+    c->OnDblClick = Bind(&ev, &TCalendarEvents::DblClick);
+
+    // Open: a release on a day and the today button are picks; a release
+    // on a heading is none.  Closed: nothing is picked.
+    ClickCell(c->Grid(), 5, 2);
+    ASSERT_EQ(host->Picks.size(), 1u);
+    EXPECT_EQ(host->Picks[0], c->Grid());
+    ClickCell(c->Grid(), 3, 0);
+    EXPECT_EQ(host->Picks.size(), 1u);
+    Press(c->TodayButton());
+    ASSERT_EQ(host->Picks.size(), 2u);
+    EXPECT_EQ(host->Picks[1], c);
+    host->Open = false;
+    ClickCell(c->Grid(), 4, 2);
+    Press(c->TodayButton());
+    EXPECT_EQ(host->Picks.size(), 2u);
+
+    // With an edit behind the host, the edit is the days' sender and a
+    // double click is the pop-up's, not the calendar's.
+    const TPoint p = Centre(c->Grid()->CellRect(3, 3));
+    ::SendMessageW(c->Grid()->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(ev.DblClicks, 1) << "no edit: the calendar's own";
+    TWinControl* edit = Form.get();
+    host->Editor = edit;
+    ::SendMessageW(c->Grid()->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(ev.DblClicks, 1);
+    c->OnDrawDay = Bind(host.get(), &TPickerForm::DrawDay);
+    TOwned<TBitmap> b(New<TBitmap>(200, 180, pf24bit));
+    host->PaintTo(b->Canvas()->Handle(), 0, 0);
+    ASSERT_FALSE(host->DrawSenders.empty());
+    EXPECT_EQ(host->DrawSenders.front(), edit);
+}
+
 TEST_F(Calendars, WithoutASkinTheSystemColoursShow)
 {
     TsMonthCalendar* c = Place();

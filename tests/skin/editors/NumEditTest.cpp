@@ -10,10 +10,10 @@
 #include "classlib/controls/Clipbrd.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/streaming/FormReader.h"
-#include "support/ControlsFixture.h"
 #include "skin/editors/sCurrEdit.h"
 #include "skin/editors/sCurrencyEdit.h"
 #include "skin/editors/sEdit.h"
+#include "support/ControlsFixture.h"
 
 using namespace ctltest;
 
@@ -376,6 +376,11 @@ TEST_F(NumEdits, StreamedFromAFormResource)
                           L"    DisplayFormat = '0.000'\n"
                           L"    Value = 3\n"
                           L"    CheckOnExit = True\n"
+                          L"    HelpContext = 12\n"
+                          L"    OEMConvert = True\n"
+                          L"    DragKind = dkDock\n"
+                          L"    DragMode = dmAutomatic\n"
+                          L"    ImeMode = imClose\n"
                           L"  end\n"
                           L"end",
                           form.get());
@@ -390,6 +395,12 @@ TEST_F(NumEdits, StreamedFromAFormResource)
     EXPECT_TRUE(money->CheckOnExit());
     EXPECT_TRUE(money->IsFormatStored());
     EXPECT_FALSE(calc->IsFormatStored());
+    EXPECT_EQ(money->HelpContext(), 12);
+    EXPECT_EQ(money->DragKind(), dkDock);
+    EXPECT_EQ(money->DragMode(), dmAutomatic);
+    EXPECT_EQ(money->ImeMode(), imClose);
+    ASSERT_TRUE(money->OEMConvert());
+    EXPECT_TRUE(::GetWindowLongW(money->Handle(), GWL_STYLE) & ES_OEMCONVERT);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // implements TsCalendarEditor: the form resource, a day accepted by a
 // release on it, by Enter and by the today button; a refused date (click
 // and Enter) keeping the pop-up open; releases away from a day; Esc;
-// the value; teardown with the edit going first; a contact sheet of the
-// calendars.
+// the value; the window region cut once per change; teardown with the
+// edit going first; a contact sheet of the calendars.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "CalendarFixture.h"
+#include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/editors/sEdit.h"
 #include "skin/editors/sPopupClndr.h"
 #include "support/ResourceCount.h"
@@ -309,6 +312,108 @@ TEST_F(Popups, FreedWhileOpenInAnyOrderWithNothingLeftBehind)
         for (int order = 0; order < 3; ++order)
             work(order);
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+}
+
+// Counts the moves and frame changes (SetWindowRgn sends them) a control's
+// window gets, through its WindowProc.
+struct TPosWatch : TObject {
+    TControl* Control;
+    TWndMethod Next;
+    int Changes = 0;
+    explicit TPosWatch(TControl* C) : Control(C), Next(C->WindowProc) { C->WindowProc = Bind(this, &TPosWatch::Proc); }
+    ~TPosWatch() override { Control->WindowProc = Next; }
+    void Proc(TMessage& M)
+    {
+        if (M.Msg == WM_WINDOWPOSCHANGED)
+            ++Changes;
+        Next(M);
+    }
+};
+
+// Whether the window's region is the one cut from the mask (no region when
+// the mask has no transparent corners).
+::testing::AssertionResult RegionIsTheMasks(TWinControl* C, int Mask, TsSkinManager* Manager)
+{
+    GdiObject<HRGN> want(GetRgnForMask(Mask, C->Width(), C->Height(), Manager));
+    GdiObject<HRGN> got(::CreateRectRgn(0, 0, 0, 0));
+    const int kind = ::GetWindowRgn(C->Handle(), got.Get());
+    if (!want.Get())
+        return kind == ERROR ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "a region";
+    if (kind == ERROR || !::EqualRgn(want.Get(), got.Get()))
+        return ::testing::AssertionFailure() << "not the mask's region";
+    return ::testing::AssertionSuccess();
+}
+
+// The pop-up's region is cut when it shows, when its size or the skin
+// changes, not at every frame paint; without a skin the window is whole.
+// The calendar takes the group box's section, whose border has transparent
+// corners in the built-in skin (the panel's has none).
+TEST_F(Popups, TheRegionIsCutOncePerChange)
+{
+    Cal()->SkinData()->SetSkinSection(L"GROUPBOX");
+    Open();
+    const int mask = Cal()->SkinData()->BorderIndex;
+    GdiObject<HRGN> corners(GetRgnForMask(mask, Popup->Width(), Popup->Height(), Manager));
+    ASSERT_TRUE(corners.Get()) << "a border with transparent corners";
+    EXPECT_TRUE(RegionIsTheMasks(Popup, mask, Manager));
+    {
+        TPosWatch watch(Popup);
+        for (int i = 0; i < 5; ++i) {
+            Popup->Perform(WM_NCPAINT, 1, 0);
+            ::RedrawWindow(Popup->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        }
+        EXPECT_EQ(watch.Changes, 0) << "no region handed over at a paint";
+    }
+    Popup->SetBounds(200, 60, 230, 170);
+    ::RedrawWindow(Popup->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(RegionIsTheMasks(Popup, mask, Manager)) << "the new size's";
+    Manager->SetActive(false);
+    ::RedrawWindow(Popup->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    GdiObject<HRGN> none(::CreateRectRgn(0, 0, 0, 0));
+    EXPECT_EQ(::GetWindowRgn(Popup->Handle(), none.Get()), ERROR) << "whole without the skin";
+}
+
+// The region helper both pop-ups cut with: once per key, again after a
+// skin message; a region the window refuses is deleted and cut again next
+// time; the resource count stays.
+TEST_F(Popups, ThePopupRegionIsHandedOverOncePerKeyAndARefusedOneIsDeleted)
+{
+    TOwned<TForm> form(TForm::CreateNew(Application));
+    form->SetBounds(300, 300, 100, 80);
+    form->Show();
+    int made = 0;
+    auto make = [&] {
+        ++made;
+        return ::CreateEllipticRgn(0, 0, 100, 80);
+    };
+    TsPopupRegion region;
+    const TsPopupRegion::TKey key{Manager, 1, 100, 80};
+    EXPECT_TRUE(region.Update(form->Handle(), key, false, make));
+    EXPECT_TRUE(region.Update(form->Handle(), key, false, make));
+    EXPECT_EQ(made, 1);
+    GdiObject<HRGN> got(::CreateRectRgn(0, 0, 0, 0));
+    EXPECT_EQ(::GetWindowRgn(form->Handle(), got.Get()), COMPLEXREGION);
+    region.Heard(TMessage{SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_REFRESH), 0, 0});
+    region.Update(form->Handle(), key, false, make);
+    EXPECT_EQ(made, 2) << "a skin message: cut again";
+    region.Update(form->Handle(), TsPopupRegion::TKey{Manager, 1, 100, 81}, false, make);
+    EXPECT_EQ(made, 3) << "another size";
+    region.Update(form->Handle(), TsPopupRegion::TKey{}, false, make);
+    EXPECT_EQ(made, 3) << "no manager: nothing to cut";
+    EXPECT_EQ(::GetWindowRgn(form->Handle(), got.Get()), ERROR) << "the whole window";
+
+    // A window that is gone refuses the region: it is deleted, and the next
+    // Update tries again.
+    HWND gone = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ::DestroyWindow(gone);
+    region.Update(gone, key, false, make);   // warms up
+    const TResourceCount before = CountResources();
+    made = 0;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE(region.Update(gone, key, false, make));
+    EXPECT_EQ(made, 20);
+    EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+    EXPECT_TRUE(region.Update(form->Handle(), key, false, make));
 }
 
 // A sheet of calendars for a reader to look at: a week from Sunday, from

@@ -5,12 +5,13 @@
 // menu line, and nothing of theirs stays behind.
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "support/FrameFixture.h"
 #include "classlib/controls/ExtCtrls.h"
-#include "skin/forms/sSkinMenus.h"
 #include "skin/forms/sMDIForm.h"
+#include "skin/forms/sSkinMenus.h"
+#include "support/FrameFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace frametest;
@@ -154,6 +155,39 @@ TEST_F(MDIChildren, MaximisedRestoredCascadedAndClosedFromTheirButtons)
     cycle();
     Application->ProcessMessages();
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+}
+
+// Restoring a maximised child holds back the drawing of the child and of
+// the main form; a handler the restore runs that frees the child's skinner
+// gives both their drawing back all the same.
+TEST_F(MDIChildren, ARestoreWhoseHandlerFreesTheChildsSkinnerLeavesBothFormsDrawing)
+{
+    TsSkinProvider* sp = ProviderOf(Main);
+    ASSERT_NE(sp, nullptr);
+    TForm* child = NewChild(L"One");
+    child->SetWindowState(wsMaximized);
+    Application->ProcessMessages();
+    ASSERT_TRUE(Zoomed(child));
+    struct TFreeSkinner : TObject {
+        TObject* Target = nullptr;
+        void Resize(TObject*)
+        {
+            TObject* o = std::exchange(Target, nullptr);
+            if (o)
+                FreeAndNil(o);
+        }
+    } handler;
+    handler.Target = GetSkinProvider(child);
+    ASSERT_NE(handler.Target, nullptr);
+    child->OnResize = Bind(&handler, &TFreeSkinner::Resize);
+    ::SendMessageW(child->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(handler.Target, nullptr) << "the handler ran";
+    EXPECT_FALSE(Zoomed(child));
+    EXPECT_TRUE(::GetWindowLongW(child->Handle(), GWL_STYLE) & WS_VISIBLE) << "the child drawing";
+    EXPECT_TRUE(::GetWindowLongW(Main->Handle(), GWL_STYLE) & WS_VISIBLE) << "the main form drawing";
+    EXPECT_FALSE(sp->SkinData()->FUpdating) << "the main form's skin data painting";
+    child->OnResize = TNotifyEvent();
 }
 
 // A skin with an "MDIAREA" section paints it where the MDI client shows:

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "support/FrameFixture.h"
 #include "skin/forms/sSkinMenus.h"
+#include "support/FrameFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace frametest;
@@ -173,14 +173,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        // The menu line's captions take the colours of the skin's "MENULINE",
-        // which the built-in skin lacks: one in the form's colours.
-        const int form = Manager->GetSkinIndex(L"FORM");
-        ASSERT_GE(form, 0);
-        TsGeneralData line = Manager->gd[std::size_t(form)];
-        line.ClassName = L"MENULINE";
-        line.ParentClass.clear();
-        Manager->gd.push_back(line);
         ASSERT_EQ(Application->MainForm(), nullptr);
         Application->CreateForm(Main);
         Main->SetFormStyle(fsMDIForm);
@@ -194,7 +186,6 @@ protected:
         TObject* o = Main;
         FreeAndNil(o);
         Application->ProcessMessages();
-        Manager->gd.pop_back();
         FrameTest::TearDown();
     }
     // A child as the application makes one: its form (menu included) first,

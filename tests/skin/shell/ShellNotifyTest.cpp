@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "classlib/controls/Forms.h"
-#include "support/TempDir.h"
+#include "classlib/streaming/FormReader.h"
 #include "skin/editors/kvShellNotify.h"
 #include "support/KernelHandleCount.h"
 #include "support/ResourceCount.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -119,6 +120,48 @@ TEST(ShellNotify, AFolderThatCannotBeWatchedWaitsForABetterRoot)
     EXPECT_TRUE(n->Thread()->Watching());
     MakeFile(dir.File(L"c.txt"));
     EXPECT_TRUE(WaitForChange(counter, before));
+}
+
+namespace {
+// A form whose handler the resource binds to the notifier.
+class TWatchForm : public TForm {
+    KV_CLASS(TWatchForm)
+    KV_PUBLISHED
+public:
+    explicit TWatchForm(TComponent* AOwner) : TForm(AOwner, 0) {}
+    TChangeCounter Counter;
+    void FolderChanged() { Counter.Changed(); }
+};
+
+KV_BEGIN_PUBLISHED(TWatchForm, TForm)
+    B.Method(L"FolderChanged", &C::FolderChanged);
+KV_END_PUBLISHED
+} // namespace
+
+TEST(ShellNotify, AFormResourceGivesTheSettingsAndTheHandlerAndTheFirstSettingsCountAsSettled)
+{
+    TTempDir dir;
+    TOwned<TWatchForm> f(New<TWatchForm>(nullptr));
+    ReadComponentFromText(L"object F: TWatchForm\n"
+                          L"  object Watcher: TkvShellChangeNotifier\n"
+                          L"    NotifyFilters = [nfFileNameChange, nfWriteChange]\n"
+                          L"    Root = '" + dir.Path() + L"'\n"
+                          L"    WatchSubTree = False\n"
+                          L"    OnChange = FolderChanged\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* n = dynamic_cast<TkvShellChangeNotifier*>(f->FindComponent(L"Watcher"));
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(NotifyFilterFlags(n->NotifyFilters()), 0x11u);
+    EXPECT_FALSE(n->WatchSubTree());
+    EXPECT_EQ(n->Root(), dir.Path());
+    ASSERT_NE(n->Thread(), nullptr);
+    // The settings it started with are settled on, not only later ones.
+    ASSERT_TRUE(n->Thread()->WaitSettled(5000));
+    EXPECT_TRUE(n->Thread()->Watching());
+    MakeFile(dir.File(L"새 파일.txt"));
+    EXPECT_TRUE(WaitForChange(f->Counter, 0));
 }
 
 TEST(ShellNotify, FreedMidChangeTwoHundredTimesWithoutAHangOrLeak)

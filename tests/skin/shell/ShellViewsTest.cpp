@@ -10,16 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
+#include "classlib/controls/ImgList.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
-#include "support/TempDir.h"
-#include "support/ControlsFixture.h"
+#include "classlib/streaming/FormReader.h"
 #include "skin/editors/kvShellCtrls.h"
+#include "support/ControlsFixture.h"
 #include "support/HeapWatch.h"
 #include "support/KernelHandleCount.h"
 #include "support/ResourceCount.h"
+#include "support/TempDir.h"
 
 using namespace ctltest;
 
@@ -124,6 +127,26 @@ struct TFailingAdd : TObject {
             throw Exception(L"add failed");
     }
 };
+
+// A form whose handlers a resource binds to the views.
+class TShellForm : public TForm {
+    KV_CLASS(TShellForm)
+    KV_PUBLISHED
+public:
+    explicit TShellForm(TComponent* AOwner) : TForm(AOwner, 0) {}
+    std::vector<UnicodeString> Asked;
+    void TreeGetImageIndex(TObject*, TTreeNode* Node)
+    {
+        Asked.push_back(L"image " + Node->Text());
+        Node->SetImageIndex(0);
+    }
+    void TreeGetSelectedIndex(TObject*, TTreeNode* Node) { Asked.push_back(L"selected " + Node->Text()); }
+};
+
+KV_BEGIN_PUBLISHED(TShellForm, TForm)
+    B.Method(L"TreeGetImageIndex", &C::TreeGetImageIndex);
+    B.Method(L"TreeGetSelectedIndex", &C::TreeGetSelectedIndex);
+KV_END_PUBLISHED
 
 // A folder tree of its own: two folders (one with a subfolder and a file),
 // four files of which one has an upper-case extension.
@@ -230,6 +253,55 @@ TEST_F(ShellViews, TheTreeListsTheFoldersWithTheSystemsIcons)
     EXPECT_EQ(TExecuted::Calls[0].second, SW_SHOW);
 }
 
+TEST_F(ShellViews, FromAFormResourceTheTreeAsksItsImageEventsOnlyWithImages)
+{
+    RegisterImgListClasses();
+    TOwned<TShellForm> f(New<TShellForm>(nullptr));
+    f->SetBounds(0, 0, 500, 300);
+    ReadComponentFromText(L"object F: TShellForm\n"
+                          L"  object Tree: TsShellTreeView\n"
+                          L"    Width = 200\n"
+                          L"    Height = 250\n"
+                          L"    Root = '" + Dir.Path() + L"'\n"
+                          L"    OnGetImageIndex = TreeGetImageIndex\n"
+                          L"    OnGetSelectedIndex = TreeGetSelectedIndex\n"
+                          L"  end\n"
+                          L"  object List: TsShellListView\n"
+                          L"    Left = 210\n"
+                          L"    Width = 250\n"
+                          L"    Height = 250\n"
+                          L"    Root = '" + Dir.Path() + L"'\n"
+                          L"    IconOptions.Arrangement = iaLeft\n"
+                          L"    IconOptions.WrapText = False\n"
+                          L"  end\n"
+                          L"  object Icons: TImageList\n"
+                          L"  end\n"
+                          L"end",
+                          f.get());
+    auto* tree = dynamic_cast<TsShellTreeView*>(f->FindComponent(L"Tree"));
+    auto* list = dynamic_cast<TsShellListView*>(f->FindComponent(L"List"));
+    ASSERT_TRUE(tree && list);
+    tree->HandleNeeded();
+    list->HandleNeeded();
+    const DWORD style = DWORD(::GetWindowLongW(list->Handle(), GWL_STYLE));
+    EXPECT_EQ(style & (LVS_ALIGNLEFT | LVS_NOLABELWRAP), DWORD(LVS_ALIGNLEFT | LVS_NOLABELWRAP));
+
+    TTreeNode* root = tree->Items()->GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    TVITEMW item{};
+    item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+    item.hItem = root->ItemId();
+    ::SendMessageW(tree->Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    // The shell's icons: the events are not asked.
+    EXPECT_EQ(item.iImage, tree->FolderOf(root)->ImageIndex(false));
+    EXPECT_TRUE(f->Asked.empty());
+    // With images of the program's own, the events choose.
+    tree->SetImages(static_cast<TImageList*>(f->FindComponent(L"Icons")));
+    ::SendMessageW(tree->Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.iImage, 0);
+    EXPECT_EQ(f->Asked, (std::vector<UnicodeString>{L"image " + Leaf(), L"selected " + Leaf()}));
+}
+
 TEST_F(ShellViews, TheComboListsTheRootItsChildrenAndTheChainDown)
 {
     auto* combo = Place<TsShellComboBox>(TRect(0, 0, 250, 22), Dir.Path());
@@ -270,6 +342,30 @@ TEST_F(ShellViews, TheComboListsTheRootItsChildrenAndTheChainDown)
     EXPECT_EQ(empty->GetFolder(0), nullptr);
     EXPECT_EQ(empty->GetFolder(-1), nullptr);
     EXPECT_EQ(combo->GetFolder(-1), nullptr);
+}
+
+// The folder's columns are listed when the report view is entered: a
+// change of the window's style that leaves the view as it was (a skin
+// changing the borders makes them) keeps the columns and the width the
+// user gave one.
+TEST_F(ShellViews, ColumnsAreListedAgainOnlyWhenTheReportViewIsEntered)
+{
+    auto* list = Place<TsShellListView>(TRect(0, 0, 500, 300), Dir.Path());
+    list->SetViewStyle(vsReport);
+    const int count = list->Columns()->Count();
+    ASSERT_GE(count, 3);
+    list->Columns()->Items(0)->SetWidth(222);
+    const HWND w = list->Handle();
+    ::SetWindowLongW(w, GWL_STYLE, ::GetWindowLongW(w, GWL_STYLE) ^ WS_BORDER);
+    ::SetWindowLongW(w, GWL_EXSTYLE, ::GetWindowLongW(w, GWL_EXSTYLE) ^ WS_EX_CLIENTEDGE);
+    ::SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    EXPECT_EQ(list->Columns()->Count(), count);
+    EXPECT_EQ(list->Columns()->Items(0)->Width(), 222) << "kept";
+
+    list->SetViewStyle(vsIcon);
+    list->SetViewStyle(vsReport);
+    EXPECT_EQ(list->Columns()->Count(), count);
+    EXPECT_NE(list->Columns()->Items(0)->Width(), 222) << "listed anew";
 }
 
 TEST_F(ShellViews, TheListShowsDetailsInVirtualModeFoldersFirst)
@@ -484,6 +580,35 @@ TEST_F(ShellViews, CommandsGiveBackWhatTheyChange)
     EXPECT_THROW(list->MakeNewFolder(), Exception);
     EXPECT_TRUE(list->AutoRefresh());
     list->SetAutoRefresh(false);
+}
+
+// The new folder takes the focus to the list: an OnEnter that frees the list
+// ends the command there, with the folder made.
+TEST_F(ShellViews, ANewFolderWhoseFocusFreesTheListStopsThere)
+{
+    auto* other = Place<TsShellListView>(TRect(0, 0, 200, 300), Dir.Path());
+    auto* list = Place<TsShellListView>(TRect(210, 0, 400, 300), Dir.Path());
+    other->SetFocus();
+    ASSERT_EQ(::GetFocus(), other->Handle());
+    struct TFreeOnEnter : TObject {
+        TObject* Target = nullptr;
+        void Enter(TObject*)
+        {
+            TObject* o = std::exchange(Target, nullptr);
+            FreeAndNil(o);
+        }
+    } handler;
+    handler.Target = list;
+    list->OnEnter = Bind(&handler, &TFreeOnEnter::Enter);
+    const HWND wnd = list->Handle();
+    {
+        TFreedMemoryWatch freed;
+        list->MakeNewFolder();
+        EXPECT_EQ(freed.Writes(), 0u) << "written to after it was freed";
+    }
+    EXPECT_EQ(handler.Target, nullptr) << "OnEnter ran";
+    EXPECT_FALSE(::IsWindow(wnd));
+    EXPECT_TRUE(DirectoryExists(Dir.File(L"New Folder")));
 }
 
 namespace {

@@ -1,0 +1,60 @@
+// A window's drawing switched off for the length of a scope (WM_SETREDRAW 0
+// at the start, 1 at the end), so that the standard painting a message
+// makes never reaches the screen.  GUI thread only.
+//
+// The scope puts drawing back however it ends, a handler that raises
+// included, and only where that is safe:
+// - a window without WS_VISIBLE of its own is left alone: switching drawing
+//   on marks a window visible, so a hidden one would show;
+// - a window an enclosing scope holds already is left to that scope;
+// - at the end drawing comes back only while the window still exists and,
+//   for a control or a watched object, while that still lives (a handler may
+//   free it);
+// - a control its handler hid meanwhile (Visible false) is hidden again.
+//
+//   {
+//       TsRedrawOff off(this);
+//       TButton::WndProc(Message);
+//       if (!off.Alive())
+//           return;              // freed by a handler: nothing more of it
+//   }
+#pragma once
+
+#include <windows.h>
+
+#include "classlib/controls/Controls.h"
+
+class TsRedrawOff {
+public:
+    // Wnd's drawing; Active false makes an empty scope.
+    explicit TsRedrawOff(HWND Wnd, bool Active = true);
+    // The control's window (none when it has no handle yet).
+    explicit TsRedrawOff(TWinControl* Control, bool Active = true);
+    // Wnd on behalf of Owner (a window wrapper): Alive() tells whether Owner
+    // still lives; drawing comes back while the window exists, whatever
+    // became of Owner.
+    TsRedrawOff(const TObject* Owner, HWND Wnd, bool Active = true);
+    ~TsRedrawOff();
+    TsRedrawOff(const TsRedrawOff&) = delete;
+    TsRedrawOff& operator=(const TsRedrawOff&) = delete;
+
+    // Drawing back now; the end of the scope does nothing more.
+    void Restore();
+    // This scope switched drawing off (false for a hidden window, one
+    // without a handle, or one an enclosing scope holds).
+    bool Holds() const { return FHeld; }
+    // The control or owner given still lives (false when none was given).
+    bool Alive() const { return FLife.Alive(); }
+
+private:
+    void Hold(bool Active);
+    static bool HeldElsewhere(HWND Wnd);
+
+    HWND FWnd = nullptr;
+    TWinControl* FControl = nullptr;
+    TLifeWatch FLife;
+    bool FHeld = false;
+    // The scopes holding a window now (for nesting).
+    TsRedrawOff* FPrev = nullptr;
+    TsRedrawOff* FNext = nullptr;
+};

@@ -1,0 +1,139 @@
+// The redraw-off scope: drawing comes back however the scope ends, hidden
+// windows stay hidden, nested scopes switch once, and a control freed or hidden
+// inside is treated as such.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
+
+#include "classlib/controls/ExtCtrls.h"
+#include "classlib/controls/Forms.h"
+#include "skin/core/sRedrawOff.h"
+#include "support/HeapWatch.h"
+
+namespace {
+
+// Notes the WM_SETREDRAW it gets; with OwnFlag it keeps the flag to itself
+// as the system's list and tree views do (WS_VISIBLE untouched).
+class TRedrawPanel : public TPanel {
+    KV_CLASS(TRedrawPanel)
+public:
+    explicit TRedrawPanel(TComponent* AOwner) : TPanel(AOwner) {}
+    std::vector<WPARAM> Redraws;
+    bool OwnFlag = false;
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_SETREDRAW) {
+            Redraws.push_back(Message.WParam);
+            if (OwnFlag)
+                return;
+        }
+        TPanel::WndProc(Message);
+    }
+};
+
+bool HasVisibleStyle(HWND Wnd) { return (::GetWindowLongW(Wnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+class RedrawOff : public ::testing::Test {
+protected:
+    TOwned<TForm> Form{TForm::CreateNew(nullptr)};
+    TRedrawPanel* Panel = nullptr;
+
+    void SetUp() override
+    {
+        Form->SetBounds(0, 0, 200, 150);
+        Panel = New<TRedrawPanel>(Form.get());
+        Panel->SetParent(Form.get());
+        Panel->SetBounds(10, 10, 50, 50);
+        Form->Show();
+    }
+};
+
+TEST_F(RedrawOff, DrawingComesBackAlsoWhenTheScopeEndsByAnException)
+{
+    const HWND wnd = Panel->Handle();
+    try {
+        TsRedrawOff off(Panel);
+        EXPECT_TRUE(off.Holds());
+        EXPECT_FALSE(HasVisibleStyle(wnd)) << "drawing off";
+        throw Exception(L"from a handler");
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(Panel->Redraws, (std::vector<WPARAM>{0, 1}));
+    EXPECT_TRUE(HasVisibleStyle(wnd));
+    // Restore ends the scope early, once.
+    Panel->Redraws.clear();
+    {
+        TsRedrawOff off(wnd);
+        off.Restore();
+        EXPECT_EQ(Panel->Redraws, (std::vector<WPARAM>{0, 1}));
+    }
+    EXPECT_EQ(Panel->Redraws.size(), 2u);
+}
+
+TEST_F(RedrawOff, AHiddenWindowOrOneWithoutAHandleIsLeftAlone)
+{
+    Panel->SetVisible(false);
+    {
+        TsRedrawOff off(Panel);
+        TsRedrawOff byHandle(Panel->Handle());
+        EXPECT_FALSE(off.Holds());
+        EXPECT_FALSE(byHandle.Holds());
+    }
+    EXPECT_TRUE(Panel->Redraws.empty());
+    EXPECT_FALSE(HasVisibleStyle(Panel->Handle())) << "not shown by the scope";
+
+    auto* later = New<TRedrawPanel>(Form.get());  // no parent yet, so no window
+    {
+        TsRedrawOff off(later);
+        EXPECT_FALSE(off.Holds());
+    }
+    EXPECT_FALSE(later->HandleAllocated());
+}
+
+TEST_F(RedrawOff, NestedScopesOnOneWindowSwitchItOnceEvenWhenItKeepsItsOwnFlag)
+{
+    for (bool ownFlag : {false, true}) {
+        Panel->OwnFlag = ownFlag;
+        Panel->Redraws.clear();
+        {
+            TsRedrawOff outer(Panel);
+            {
+                TsRedrawOff inner(Panel->Handle());
+                EXPECT_FALSE(inner.Holds()) << ownFlag;
+            }
+            EXPECT_EQ(Panel->Redraws, std::vector<WPARAM>{0}) << "still off after the inner scope, " << ownFlag;
+        }
+        EXPECT_EQ(Panel->Redraws, (std::vector<WPARAM>{0, 1})) << ownFlag;
+    }
+}
+
+TEST_F(RedrawOff, AControlHiddenInsideStaysHiddenAndShowsAgainWithItsVisible)
+{
+    const HWND wnd = Panel->Handle();
+    {
+        TsRedrawOff off(Panel);
+        Panel->SetVisible(false);
+    }
+    EXPECT_FALSE(HasVisibleStyle(wnd));
+    Panel->SetVisible(true);
+    EXPECT_TRUE(HasVisibleStyle(wnd));
+}
+
+TEST_F(RedrawOff, AControlFreedInsideIsNotTouchedAgain)
+{
+    const HWND wnd = Panel->Handle();
+    TFreedMemoryWatch freed;
+    {
+        TsRedrawOff off(Panel);
+        TObject* o = Panel;
+        FreeAndNil(o);
+        EXPECT_FALSE(off.Alive());
+    }
+    EXPECT_GT(freed.Held(), 0u);
+    EXPECT_EQ(freed.Writes(), 0u);
+    EXPECT_FALSE(::IsWindow(wnd));
+}
+
+} // namespace
