@@ -20,8 +20,8 @@
 #include "skin/controls/sButton.h"
 #include "skin/controls/sSpeedButton.h"
 #include "skin/core/sCommonData.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 
 namespace {
 

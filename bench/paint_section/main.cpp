@@ -22,7 +22,9 @@
 #include <string>
 
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager_Store.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/paint/sAlphaGraph.h"

@@ -23,7 +23,7 @@
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/Streams.h"
-#include "skin/core/kvSkinPack.h"
+#include "skin/base/kvSkinPack.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Load.h"
 #include "skin/paint/kvPNG.h"

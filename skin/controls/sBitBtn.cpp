@@ -5,22 +5,23 @@
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sButton_Layout.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/sFade.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 TsBitBtn::TsBitBtn(TComponent* AOwner)
     : TBitBtn(AOwner), FCommonData(std::make_unique<TsCommonData>(this, true)),
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsPushButtonCore>(*this, *this, *FFrame))
 {
     FControlStyle -= csOpaque;
-    FCommonData->COC = 94;
+    FCommonData->COC = COC_TsBitBtn;
     FCore->EraseAnswer = 0;
     FOldSpacing = Spacing();
     OldLayout = Layout();

@@ -11,7 +11,7 @@
 #include "classlib/controls/Messages.h"
 #include "classlib/graphics/Graphics.h"
 #include "classlib/rtl/Classes.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 class TControl;
 class TsCommonData;

@@ -2,19 +2,21 @@
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sButton_Layout.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/kvGlow.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sBorders.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sBorders.h"
-#include "skin/paint/sFade.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 // ---------------------------------------------------------------------------
 // TsPushButtonCore
@@ -298,7 +300,7 @@ TsButton::TsButton(TComponent* AOwner)
 {
     FControlStyle -= csOpaque;
     FControlStyle -= csDoubleClicks;
-    FCommonData->COC = 93;
+    FCommonData->COC = COC_TsButton;
     SetWordWrap(true);
 }
 

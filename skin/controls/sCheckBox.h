@@ -18,10 +18,6 @@
 #include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sCommonData.h"
 
-// Class-of-control codes (sections "CHECKBOX" and "RADIOBUTTON").
-constexpr int COC_TsCheckBox = 32;
-constexpr int COC_TsRadioButton = 33;
-
 class TsFadeTimer;
 
 // What the check core asks of the check box or radio button it serves.

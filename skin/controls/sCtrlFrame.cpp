@@ -3,16 +3,17 @@
 #include "skin/controls/sCtrlFrame.h"
 
 #include "classlib/controls/Forms.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/kvGlow.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sFade.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
 
 // ---------------------------------------------------------------------------
 // Hints.

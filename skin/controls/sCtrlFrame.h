@@ -19,8 +19,8 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/graphics/Graphics.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsFadeTimer;

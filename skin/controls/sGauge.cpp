@@ -9,8 +9,9 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/sInputSource.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sInputSource.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 

@@ -8,7 +8,7 @@
 //
 // The gauge keeps no cache between paints: the picture is rebuilt on every
 // paint, and only the painted filled part is kept for the band's frames.
-// The band's clock is the input source's (skin/core/sInputSource.h): a tick
+// The band's clock is the input source's (skin/base/sInputSource.h): a tick
 // moves the band by as many 22 ms steps as that clock has run since the last
 // one.  GUI thread only.
 #pragma once
@@ -20,8 +20,8 @@
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/graphics/Graphics.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 // The class-of-control code of the gauge (section "GAUGE").

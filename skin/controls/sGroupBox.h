@@ -17,14 +17,12 @@
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/Lists.h"
+#include "skin/base/sConst.h"
 #include "skin/controls/sGroupBox_Layout.h"
 #include "skin/controls/sRadioButton.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/wrappers/sSkinFrame.h"
-
-// Class-of-control code (section "GROUPBOX"); the radio group shares it.
-constexpr int COC_TsGroupBox = 74;
 
 class TsGroupBox : public TGroupBox, public TsSkinFrameHost {
     KV_CLASS(TsGroupBox)

@@ -2,16 +2,16 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sLabel_Private.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
 #include "skin/paint/sGraphUtils_Colors.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 
 namespace slabel_detail {
 
@@ -140,6 +140,10 @@ void TsCustomLabel::WndProc(TMessage& Message)
                 AdjustBounds();
             Invalidate();
         }
+        return;
+    }
+    if (KorvexCommand(Message) == SMC_OWN_SKIN_LOOK) {
+        Message.Result = 1;
         return;
     }
     TCustomLabel::WndProc(Message);

@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "classlib/controls/StdCtrls.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
+#include "skin/core/sGraphUtils_Sections.h"
 
 class TsBoundLabel;
 class TkvWndMethodHook;

@@ -1,8 +1,8 @@
 // TsStickyLabel: a label that keeps itself beside a windowed control (and
 // the control beside itself), listening to the control through its
 // WindowProc.
+#include "skin/base/kvWndMethodHook.h"
 #include "skin/controls/sLabel.h"
-#include "skin/core/kvWndMethodHook.h"
 #include "skin/core/sStyleSimply.h"
 
 namespace {

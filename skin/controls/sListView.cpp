@@ -12,13 +12,13 @@
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 
 namespace {

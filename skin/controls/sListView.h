@@ -18,8 +18,8 @@
 
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/SubclassWindow.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsBoundLabel;

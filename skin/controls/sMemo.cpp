@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "classlib/controls/Forms.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 

@@ -10,8 +10,8 @@
 #include <windows.h>
 
 #include "classlib/controls/StdCtrls.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsBoundLabel;

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "classlib/controls/Forms.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/controls/sPageControl_Private.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/controls/sPageControl_Private.h"
 
 // ---------------------------------------------------------------------------
 // TsPageTabs

@@ -2,8 +2,8 @@
 // unskinned buttons, and closing a page.
 #include <algorithm>
 
+#include "skin/base/sMaskData.h"
 #include "skin/controls/sPageControl.h"
-#include "skin/core/sMaskData.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"

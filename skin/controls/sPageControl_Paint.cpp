@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sPageControl.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
 // ---------------------------------------------------------------------------

@@ -5,9 +5,9 @@
 #include <commctrl.h>
 
 #include "classlib/controls/Forms.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sPageControl.h"
 #include "skin/controls/sPageControl_Private.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Anim.h"
 #include "skin/core/sVclUtils.h"

@@ -5,16 +5,17 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/kvWndMethodHook.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvWndMethodHook.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sBorders.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sBorders.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 namespace {
 
@@ -468,7 +469,7 @@ void TsDragBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     TsPanel::MouseDown(Button, Shift, X, Y);
     if (Button == mbLeft && FDraggedControl) {
         ReleaseCapture();
-        FDraggedControl->Perform(WM_SYSCOMMAND, 0xF012, 0);  // SC_MOVE + 2: drag by the caption
+        FDraggedControl->Perform(WM_SYSCOMMAND, SC_DRAGMOVE, 0);  // drag by the caption
     }
 }
 

@@ -15,8 +15,9 @@
 
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/rtl/Classes.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 // Class-of-control codes (sections "PANEL" and "DRAGBAR").

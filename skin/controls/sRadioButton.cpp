@@ -1,9 +1,10 @@
 #include "skin/controls/sRadioButton.h"
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sFade.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/sFade.h"
 
 TsRadioButton::TsRadioButton(TComponent* AOwner) : TsCheckControl(AOwner, COC_TsRadioButton)
 {

@@ -8,18 +8,19 @@
 
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Forms.h"
+#include "skin/base/sInputSource.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/controls/sButton_Layout.h"
-#include "skin/core/sInputSource.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sFade.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 namespace {
 

@@ -23,16 +23,14 @@
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/Menus.h"
+#include "skin/base/sConst.h"
 #include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
 #include "skin/core/sThirdParty.h"
 #include "skin/paint/sGlyphUtils.h"
 
 class TsAnimTimer;
 
-// The class-of-control code of the speed button (section "SPEEDBUTTON").
-constexpr int COC_TsSpeedButton = 92;
 // Width of the drop-down arrow zone at the button's right edge.
 constexpr int sArrowZoneWidth = 16;
 

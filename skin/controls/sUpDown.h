@@ -10,7 +10,7 @@
 #include <windows.h>
 
 #include "classlib/controls/ComCtrls.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 class TsSkinManager;
 

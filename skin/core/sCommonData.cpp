@@ -3,13 +3,13 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
 
 // RestrictDrawing is defined with the broadcast globals (sStyleSimply).
 
@@ -21,12 +21,6 @@ KV_BEGIN_PUBLISHED(TsCommonData, TPersistent)
     B.Ref(L"SkinManager", &C::FSkinManager, &C::SetSkinManager);
     B.Str(L"SkinSection", &C::SkinSection, &C::SetSkinSection);
 KV_END_PUBLISHED
-
-bool InheritsFromClass(TObject* Object, const wchar_t* ClassName)
-{
-    auto* p = dynamic_cast<TPersistent*>(Object);
-    return p && p->ClassInfo() && p->ClassInfo()->InheritsFrom(ClassName);
-}
 
 TCustomForm* ProviderForm(TsProviderSeam* Provider)
 {
@@ -119,7 +113,7 @@ static bool DesignedInFrame(TObject* Owner)
     if (!c || !c->ComponentState().Contains(csDesigning))
         return false;
     for (; c; c = c->Owner())
-        if (InheritsFromClass(c, L"TCustomFrame"))
+        if (dynamic_cast<TCustomFrame*>(c))
             return true;
     return false;
 }

@@ -15,7 +15,7 @@
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/ComponentRef.h"
 #include "classlib/rtl/TypInfo.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 class TsSkinManager;
 class TsProviderSeam;
@@ -131,10 +131,6 @@ extern bool RestrictDrawing;
 // that has none.  How the engine reaches the state of controls of higher
 // subsystems (speed buttons, splitters) without knowing their classes.
 TsCommonData* SkinDataOf(TObject* Control);
-// The object's class is ClassName or derives from it, told by the class's
-// published table.  For classes of higher subsystems or of class-library
-// units the engine does not include.
-bool InheritsFromClass(TObject* Object, const wchar_t* ClassName);
 // The form a provider skins: the form its component is placed on.
 TCustomForm* ProviderForm(TsProviderSeam* Provider);
 
@@ -175,6 +171,11 @@ void AlignShadow(TsCommonData* SkinData);
 
 // ---------------------------------------------------------------------------
 // The common window procedure and the background answers.
+
+// Only one speed button of a container is hot at a time: the speed buttons
+// among Owner's children other than Entered that still show the mouse are
+// told it left (CM_MOUSELEAVE).
+void LeaveOtherSpeedButtons(TWinControl* Owner, TControl* Entered);
 
 // First step of every skinned control's window procedure; true when the
 // message is handled and goes no further.

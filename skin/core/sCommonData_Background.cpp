@@ -3,14 +3,14 @@
 // its cache bitmap to the screen around children that paint themselves.
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
 
 namespace {
 
@@ -230,13 +230,13 @@ bool PaintsItself(TControl* Child)
            !dynamic_cast<TWinControl*>(Child);
 }
 
-// A splitter (code 75) paints over its parent's picture as a part of it.
+// A splitter paints over its parent's picture as a part of it.
 bool CopiedWithParent(TControl* Child)
 {
     if (!dynamic_cast<TWinControl*>(Child) && StdTransparency)
         return true;
     TsCommonData* sd = SkinDataOf(Child);
-    return (sd && sd->COC == 75) || !Child->Visible();
+    return (sd && sd->COC == COC_TsSplitter) || !Child->Visible();
 }
 
 void CopyCache(TBitmap* Cache, const TRect& SrcRect, const TRect& DstRect, HDC DstDC)

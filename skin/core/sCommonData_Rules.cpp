@@ -8,12 +8,12 @@
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include "classlib/controls/Menus.h"
 #include "classlib/controls/Messages.h"
 #include "classlib/controls/Themes.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ bool Designing(TsCommonData* SkinData)
 // Buttons show their glow themselves.
 bool ShowsOwnGlow(int COC)
 {
-    return sCanNotBeHot.Contains(COC) || (COC >= 92 && COC <= 94);
+    return sCanNotBeHot.Contains(COC) || COC == COC_TsSpeedButton || COC == COC_TsButton || COC == COC_TsBitBtn;
 }
 
 void RepaintIfMovedNow(TControl* Control)
@@ -136,20 +136,6 @@ void OnVisibleChanged(TsCommonData* SkinData, const TMessage& Message)
     }
 }
 
-// Only one speed button of a container is hot at a time: the others the
-// mouse left without telling are told now.
-void LeaveOtherSpeedButtons(TWinControl* Owner, TControl* Entered)
-{
-    for (int i = 0; i < Owner->ControlCount(); ++i) {
-        TControl* child = Owner->Controls(i);
-        if (child == Owner || child == Entered)
-            continue;
-        TsCommonData* sd = SkinDataOf(child);
-        if (sd && sd->COC == 92 && sd->FMouseAbove)
-            child->Perform(CM_MOUSELEAVE, 0, 0);
-    }
-}
-
 void OnMouseEnter(TsCommonData* SkinData, const TMessage& Message)
 {
     if (Designing(SkinData))
@@ -192,6 +178,20 @@ void OnMouseLeave(TsCommonData* SkinData)
 }
 
 } // namespace
+
+// Only one speed button of a container is hot at a time: the others the
+// mouse left without telling are told now.
+void LeaveOtherSpeedButtons(TWinControl* Owner, TControl* Entered)
+{
+    for (int i = 0; i < Owner->ControlCount(); ++i) {
+        TControl* child = Owner->Controls(i);
+        if (child == Entered)
+            continue;
+        TsCommonData* sd = SkinDataOf(child);
+        if (sd && sd->COC == COC_TsSpeedButton && sd->FMouseAbove)
+            child->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+}
 
 bool CommonWndProc(TMessage& Message, TsCommonData* SkinData)
 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
 #include "skin/paint/sGlyphUtils.h"
 
 TsSkinManager* DefaultManager = nullptr;

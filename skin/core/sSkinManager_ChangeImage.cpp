@@ -8,9 +8,9 @@
 #include "classlib/graphics/Jpeg.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager_Colors.h"
 #include "skin/core/sSkinManager_Store.h"
-#include "skin/core/sSkinProps.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "classlib/graphics/Graphics.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager_Pixels.h"
 #include "skin/core/sSkinManager_Store.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/paint/sGraphUtils.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 
 namespace {
 

@@ -5,14 +5,12 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 
 namespace {
 
-constexpr UINT CM_ACTIVATE_NOTICE = 0xB000;
-constexpr UINT KV_MENU_ITEM_BORDER = 0xBCB3;
-constexpr UINT KV_MENU_WND_BORDER = 0xBCB4;
 
 POINT CentreOf(const RECT& R)
 {
@@ -89,17 +87,17 @@ bool TsSkinManager::MainWindowHook(TMessage& Message)
     switch (Message.Msg) {
     case WM_THEMECHANGED:
         return true;
-    case CM_ACTIVATE_NOTICE:
+    case CM_ACTIVATE:
         for (int i = Screen ? Screen->FormCount() - 1 : -1; i >= 0; --i)
             if (i < Screen->FormCount())
                 SendAMessage(Screen->Forms(i), SMC_REPAINT_NOW, 0);
         return false;
-    case KV_MENU_ITEM_BORDER:
+    case WM_KV_MENUITEM_DRAWN:
         // Posted: the item may have been freed since.
         if (TMenuItem* item = reinterpret_cast<TMenuItem*>(Message.LParam); TMenuItem::Exists(item))
             DrawMenuBorder(item, nullptr);
         return true;
-    case KV_MENU_WND_BORDER:
+    case WM_KV_MENUWINDOW:
         if (Message.LParam)
             DrawMenuBorder(nullptr, reinterpret_cast<HWND>(Message.LParam));
         return true;

@@ -1,7 +1,7 @@
 #include "skin/core/sSkinManager_ImageValue.h"
 
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "classlib/graphics/Types.h"
 #include "classlib/rtl/System.h"
-#include "skin/core/sMaskData.h"
+#include "skin/base/sMaskData.h"
 
 enum TsImageForm {
     ifNone,     // not an image value

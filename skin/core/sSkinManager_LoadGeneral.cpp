@@ -16,14 +16,14 @@
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sNameIndex.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager_Colors.h"
 #include "skin/core/sSkinManager_Description.h"
 #include "skin/core/sSkinManager_ImageValue.h"
 #include "skin/core/sSkinManager_Load.h"
 #include "skin/core/sSkinManager_Stored.h"
-#include "skin/core/sNameIndex.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/paint/sGradient.h"
 
 namespace {

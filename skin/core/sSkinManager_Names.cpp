@@ -7,10 +7,10 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/base/sStoreUtils.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/core/sStoreUtils.h"
 
 namespace {
 

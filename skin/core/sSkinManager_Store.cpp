@@ -12,9 +12,11 @@
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvSkinPack.h"
+#include "skin/base/kvSkinPack.h"
 #include "skin/core/sSkinManager_Load.h"
 #include "skin/core/sSkinManager_Stored.h"
+#include "skin/core/sStyleSimply.h"
+#include "skin/paint/sAlphaGraph.h"
 
 namespace {
 
@@ -93,6 +95,22 @@ void LoadDescription(TMemIniFile* Ini, TStream* Lines)
         return;
     }
     Ini->SetText(ReadAnsiText(Lines));
+}
+
+namespace {
+
+TBitmap* StoredMasterBitmap(TObject* Manager)
+{
+    auto* store = dynamic_cast<TsSkinStore*>(Manager);
+    return store ? store->MasterBitmap : nullptr;
+}
+
+} // namespace
+
+TsSkinStore::TsSkinStore()
+{
+    if (!MasterBitmapOf)
+        MasterBitmapOf = StoredMasterBitmap;
 }
 
 TsSkinStore::~TsSkinStore()

@@ -15,7 +15,7 @@
 // aSkinChanging and SkinData->Active right around a change.
 #pragma once
 
-#include "skin/core/sSkinTables.h"
+#include "skin/base/sSkinTables.h"
 
 class TBitmap;
 class TCustomIniFile;
@@ -53,7 +53,9 @@ public:
     TRect FormShadowSize{};           // shadow margins that extended borders add around a form
     TObject* StoreOwner = nullptr;    // the manager; every image entry names it as its Manager
 
-    TsSkinStore() = default;
+    // The first store installs the painting engine's master-image lookup
+    // (MasterBitmapOf) unless one is installed already.
+    TsSkinStore();
     ~TsSkinStore() override;
 
     // Frees every image (last to first) and the master image; empties ma.

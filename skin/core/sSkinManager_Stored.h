@@ -8,7 +8,7 @@
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/TypInfo.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 class TJPEGImage;
 class TMemIniFile;

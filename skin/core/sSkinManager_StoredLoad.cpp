@@ -9,10 +9,10 @@
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/base/sSkinTables.h"
 #include "skin/core/sSkinManager_Description.h"
 #include "skin/core/sSkinManager_ImageValue.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/core/sSkinTables.h"
 
 namespace {
 

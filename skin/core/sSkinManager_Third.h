@@ -9,7 +9,7 @@
 
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/TypInfo.h"
-#include "skin/core/sDefaults.h"
+#include "skin/base/sDefaults.h"
 
 class TStringList;
 

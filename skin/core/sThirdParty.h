@@ -5,7 +5,7 @@
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 // What a button painter knows of its glyph when it calls DrawBtnGlyph: the
 // bit and speed buttons fill it from their own properties.

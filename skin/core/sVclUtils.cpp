@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "classlib/controls/ExtCtrls.h"
+#include "classlib/controls/Forms.h"
+#include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
 
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sInputSource.h"
 #include "skin/core/sFormsSeam.h"
-#include "skin/core/sInputSource.h"
 
 const UINT AlignToInt[3] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 
@@ -294,7 +296,7 @@ TComponent* GetControlByName(TWinControl* Parent, const UnicodeString& Name)
     if (frameName.empty() || ctrlName.empty())
         return nullptr;
     TComponent* frame = OwnedByName(Parent, frameName);
-    return frame && frame->ClassInfo()->InheritsFrom(L"TCustomFrame") ? OwnedByName(frame, ctrlName) : nullptr;
+    return dynamic_cast<TCustomFrame*>(frame) ? OwnedByName(frame, ctrlName) : nullptr;
 }
 
 int GetCtrlRange(TWinControl* Parent, int Dimension)
@@ -395,7 +397,7 @@ bool CheckPanelFilled(TCustomPanel* Panel)
 {
     for (int i = 0; i < Panel->ControlCount(); ++i) {
         TControl* c = Panel->Controls(i);
-        if ((dynamic_cast<TEdit*>(c) || c->ClassInfo()->InheritsFrom(L"TComboBox")) && c->Text().empty())
+        if ((dynamic_cast<TEdit*>(c) || dynamic_cast<TComboBox*>(c)) && c->Text().empty())
             return false;
     }
     return true;

@@ -11,7 +11,7 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 
 class TCustomPanel;
 

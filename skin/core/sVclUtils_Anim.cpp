@@ -4,8 +4,8 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"

@@ -10,7 +10,7 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 // A window that never paints: shown, it keeps what the screen showed
 // beneath it until an animation draws on it.

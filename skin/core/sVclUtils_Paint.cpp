@@ -5,8 +5,8 @@
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/rtl/TypInfo.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sConst.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sVclUtils.h"
 

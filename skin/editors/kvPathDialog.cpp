@@ -6,8 +6,8 @@
 
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sStrings.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sStrings.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 
 TPathDialogForm* PathDialogForm = nullptr;

@@ -5,8 +5,8 @@
 
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/editors/kvShellCtrls_Private.h"
 
 using namespace kvshell_detail;

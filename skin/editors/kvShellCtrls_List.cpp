@@ -6,7 +6,7 @@
 
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/editors/kvShellCtrls_Private.h"
 #include "skin/editors/kvShellMask.h"

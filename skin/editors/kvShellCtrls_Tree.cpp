@@ -5,8 +5,8 @@
 #include "classlib/controls/Menus.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/editors/kvShellCtrls_Private.h"
 

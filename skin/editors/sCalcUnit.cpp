@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "classlib/controls/Clipbrd.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/editors/sFormParts.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 
 namespace {
 

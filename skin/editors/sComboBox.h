@@ -15,8 +15,8 @@
 #include <windows.h>
 
 #include "classlib/controls/StdCtrls.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
 #include "skin/editors/sComboFrame.h"
 
 class TkvComboListWnd;

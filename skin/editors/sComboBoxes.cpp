@@ -7,9 +7,9 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/rtl/SysUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sCtrlFrame.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 

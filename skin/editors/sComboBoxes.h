@@ -23,8 +23,8 @@
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/Lists.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
 #include "skin/editors/sComboFrame.h"
 
 class TSubclassedWindow;

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/editors/sDialogs.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/controls/SubclassWindow.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Combo.h"

@@ -7,9 +7,9 @@
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/SysUtils.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 namespace {
 

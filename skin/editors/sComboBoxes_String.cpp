@@ -5,13 +5,14 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/SubclassWindow.h"
-#include "skin/core/sInputSource.h"
+#include "skin/base/sInputSource.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 namespace {
 

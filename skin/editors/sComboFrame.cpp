@@ -2,7 +2,7 @@
 #include "skin/editors/sComboFrame.h"
 
 #include "classlib/controls/Messages.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "classlib/controls/Forms.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 namespace {
 

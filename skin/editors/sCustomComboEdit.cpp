@@ -4,14 +4,15 @@
 #include <utility>
 
 #include "classlib/controls/Forms.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/editors/sCustomComboEdit_Popup.h"
 #include "skin/paint/kvAlphaImageList.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 // ---------------------------------------------------------------------------
 // TsEditButton

@@ -30,8 +30,8 @@
 #include <optional>
 
 #include "classlib/controls/Menus.h"
+#include "skin/base/sConst.h"
 #include "skin/controls/sSpeedButton.h"
-#include "skin/core/sConst.h"
 #include "skin/editors/sMaskEdit.h"
 #include "skin/paint/sGlyphUtils.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "classlib/graphics/Types.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 // Edit is the edit's rectangle and WorkArea the monitor's work area, both in
 // screen coordinates (a monitor left of or above the primary one has

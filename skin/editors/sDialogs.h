@@ -15,11 +15,11 @@
 #include "classlib/controls/Dialogs.h"
 #include "classlib/graphics/Graphics.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/sConst.h"
-#include "skin/core/sMsgDlg.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMsgDlg.h"
 
 // ---------------------------------------------------------------------------
-// Message and input boxes (sMessageDlg and sShowMessage: skin/core/sMsgDlg.h)
+// Message and input boxes (sMessageDlg and sShowMessage: skin/base/sMsgDlg.h)
 
 // Format(Msg, Params), then sShowMessage.
 void sShowMessageFmt(const UnicodeString& Msg, std::initializer_list<TFormatArg> Params);

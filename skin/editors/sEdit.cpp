@@ -1,15 +1,16 @@
 #include "skin/editors/sEdit.h"
 
 #include "classlib/controls/Forms.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sCtrlFrame.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 namespace {
 

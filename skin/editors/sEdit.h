@@ -10,8 +10,8 @@
 #include <windows.h>
 
 #include "classlib/controls/StdCtrls.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
 #include "skin/editors/sEditFrame.h"
 
 // The widths the edit paints with, from its border and bevel settings.

@@ -8,6 +8,7 @@
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sCtrlFrame.h"
 #include "skin/controls/sSpeedButton.h"
+#include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
 

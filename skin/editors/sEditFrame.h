@@ -12,8 +12,8 @@
 #include <windows.h>
 
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsBoundLabel;

@@ -2,7 +2,7 @@
 #include "skin/editors/sFormParts.h"
 
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 
 bool PopupSkipsErase(TMessage& Message)

@@ -12,8 +12,8 @@
 
 #include "classlib/controls/Mask.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sConst.h"
 #include "skin/editors/sEdit.h"
 #include "skin/editors/sEditFrame.h"
 

@@ -7,11 +7,11 @@
 #include <iterator>
 
 #include "classlib/controls/Forms.h"
+#include "skin/base/sInputSource.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sFormsSeam.h"
-#include "skin/core/sInputSource.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/editors/sDateUtils.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
 #include "skin/paint/sGraphUtils_Colors.h"
 
 namespace {

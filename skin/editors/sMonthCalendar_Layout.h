@@ -12,7 +12,7 @@
 
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/DateTime.h"
-#include "skin/core/sCalendarTypes.h"
+#include "skin/base/sCalendarTypes.h"
 
 // The heading of the week-number column.
 extern const wchar_t* const s_WeeksTitle;

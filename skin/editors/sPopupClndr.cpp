@@ -2,9 +2,9 @@
 
 #include "classlib/controls/StdCtrls.h"
 #include "skin/core/sCommonData.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/editors/sFormParts.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 
 KV_BEGIN_PUBLISHED(TsPopupCalendar, TForm)
     B.Method(L"FormKeyDown", &C::FormKeyDown);

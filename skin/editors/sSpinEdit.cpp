@@ -4,14 +4,14 @@
 #include <climits>
 
 #include "classlib/controls/Forms.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sCtrlFrame.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/paint/sGraphUtils_Colors.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 
 // ---------------------------------------------------------------------------
 // TsRepeatSpeedButton

@@ -7,8 +7,8 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/kvntUtils.h"
 #include "skin/editors/kvPathDialog.h"
 #include "skin/editors/sDialogs.h"
 

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "classlib/controls/Dialogs.h"
 #include "classlib/controls/WindowsHook.h"
-#include "skin/core/sMessages.h"
-#include "skin/core/sMsgDlg.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sMsgDlg.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials_Dialog.h"
-#include "skin/wrappers/kvSBUtils_Menu.h"
 #include "skin/forms/sSkinProvider.h"
+#include "skin/wrappers/kvSBUtils_Menu.h"
 
 HHOOK HookCallback = nullptr;
 std::vector<TkvProvider*>* kvSupportedList = nullptr;
@@ -220,7 +221,7 @@ TkvSkinnerKind SkinnerFor(HWND Handle, const CREATESTRUCTW* CreateStruct, TCusto
         if (form->Tag() == -98 || className == L"TApplication" || className == L"TQRStandardPreview" ||
             className == L"TfcPopup")
             return skNone;
-        if (!HasRule(form->ClassName() == L"TMessageForm" ? srStdDialogs : srStdForms))
+        if (!HasRule(dynamic_cast<TMessageForm*>(form) ? srStdDialogs : srStdForms))
             return skNone;
         Form = form;
         return skForm;

@@ -56,7 +56,7 @@ public:
     std::vector<TOwned<TkvMainWnd>> kvSkinnedCtrls; // the wrappers of its children
 };
 
-// DlgLeft and DlgTop (skin/core/sMsgDlg.h): where the next dialog the
+// DlgLeft and DlgTop (skin/base/sMsgDlg.h): where the next dialog the
 // skinner takes is placed; -1 keeps the dialog's own coordinate on that axis.
 
 // Makes (or, without an active default manager, frees) the dialog

@@ -3,10 +3,10 @@
 // window class and by the type field of the window's style.
 #include <algorithm>
 
-#include "skin/core/sMessages.h"
-#include "skin/core/sMsgDlg.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sMsgDlg.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"

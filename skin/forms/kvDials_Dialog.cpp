@@ -7,30 +7,26 @@
 
 #include <algorithm>
 
-#include "skin/core/sInputSource.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sInputSource.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/base/sStrings.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Anim.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/core/sStrings.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"
-#include "skin/wrappers/kvSBUtils_Paint.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/paint/sAlphaGraph.h"
+#include "skin/wrappers/kvSBUtils_Paint.h"
 
 bool ButtonPressed = false;
 bool InUpdateRgn = false;
 
 namespace {
 
-constexpr UINT CM_VISIBLECHANGED_MSG = 0xB00B;
-constexpr UINT DM_SETDEFID_MSG = 0x401;
 constexpr UINT KV_DLG_REFRESH_MSG = 1326;
-constexpr int SMC_WALK_CONTROLS = 28;
-constexpr WPARAM SC_DRAGMOVE = 0xF012;
 
 bool IsDialogButtonCode(int Code)
 {
@@ -345,7 +341,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
     case WM_SIZE: WMSize(Message); return;
     case WM_SETFOCUS:
         OwnProc(Message);
-        ::RedrawWindow(::GetActiveWindow(), nullptr, nullptr, 0x585);
+        ::RedrawWindow(::GetActiveWindow(), nullptr, nullptr, KV_REDRAW_ALL);
         return;
     case WM_ENABLE:
         if (!visible)
@@ -414,7 +410,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
             DefaultManager->SetActiveControl(nullptr);
         break;
     case WM_MOUSELEAVE: SetHotHT(0, true); break;
-    case DM_SETDEFID_MSG: {
+    case DM_SETDEFID: {
         if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
             WalkControls();
         return;
@@ -424,7 +420,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
         WalkControls();
         ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
         return;
-    case CM_VISIBLECHANGED_MSG: {
+    case CM_VISIBLECHANGED: {
         if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }) && Message.WParam == 0)
             KillAnimations();
         return;

@@ -2,26 +2,18 @@
 
 #include <algorithm>
 
-#include "skin/core/kvWndMethodHook.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvWndMethodHook.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/base/sStrings.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sBorders.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/core/sStrings.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
-#include "skin/paint/sBorders.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
-
-namespace {
-
-constexpr UINT CM_VISIBLECHANGED_MSG = 0xB00B;
-constexpr UINT CM_SHOWINGCHANGED_MSG = 0xB019;
-constexpr UINT CM_MOUSEENTER_MSG = 0xB013;
-constexpr UINT CM_MOUSELEAVE_MSG = 0xB014;
-constexpr UINT RedrawAll = RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE;
-
-} // namespace
 
 KV_BEGIN_PUBLISHED(TsFrameAdapter, TComponent)
     B.Object(L"SkinData", &C::SkinData);
@@ -122,7 +114,7 @@ void TsFrameAdapter::NewWndProc(TMessage& Message)
     if (Message.Msg == SM_KORVEXCMD && Command(Message))
         return;
     if (!Skinned()) {
-        if ((Message.Msg == CM_VISIBLECHANGED_MSG || Message.Msg == CM_SHOWINGCHANGED_MSG) && Frame->HandleAllocated()) {
+        if ((Message.Msg == CM_VISIBLECHANGED || Message.Msg == CM_SHOWINGCHANGED) && Frame->HandleAllocated()) {
             FCommonData->UpdateIndexes();
             TMessage m{SM_KORVEXCMD, 0x10001, reinterpret_cast<LPARAM>(FCommonData->GetSkinManager()), 0};
             Broadcast(m);
@@ -158,7 +150,7 @@ bool TsFrameAdapter::Command(TMessage& Message)
         if (Frame->HandleAllocated()) {
             ::SetWindowPos(Frame->Handle(), nullptr, 0, 0, 0, 0,
                            SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            ::RedrawWindow(Frame->Handle(), nullptr, nullptr, RedrawAll);
+            ::RedrawWindow(Frame->Handle(), nullptr, nullptr, KV_REDRAW_ALL);
         }
         return true;
     case SMC_SKIN_REFRESH:
@@ -168,7 +160,7 @@ bool TsFrameAdapter::Command(TMessage& Message)
         FCommonData->UpdateIndexes();
         Broadcast(Message);
         if (Frame->HandleAllocated())
-            ::RedrawWindow(Frame->Handle(), nullptr, nullptr, RedrawAll);
+            ::RedrawWindow(Frame->Handle(), nullptr, nullptr, KV_REDRAW_ALL);
         RefreshScrolls(FCommonData.get(), ListSW);
         return true;
     case SMC_IS_SKINNED:
@@ -314,19 +306,19 @@ void TsFrameAdapter::SkinnedMessage(TMessage& Message)
     case WM_PRINT:
         Print(Message);
         return;
-    case CM_VISIBLECHANGED_MSG:
+    case CM_VISIBLECHANGED:
         FCommonData->BGChanged = true;
         OldWndProc(Message);
         if (TsSkinManager* sm = FCommonData->GetSkinManager(); sm && Frame->HandleAllocated())
             ::SendMessageW(Frame->Handle(), SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_REFRESH), reinterpret_cast<LPARAM>(sm));
         return;
-    case CM_SHOWINGCHANGED_MSG:
+    case CM_SHOWINGCHANGED:
         OldWndProc(Message);
         RefreshScrolls(FCommonData.get(), ListSW);
         if (TsSkinManager* sm = FCommonData->GetSkinManager(); sm && sm->SkinningRules().Contains(srThirdParty))
             AddToAdapter(Frame);
         return;
-    case CM_MOUSEENTER_MSG:
+    case CM_MOUSEENTER:
         MouseEnter(Message);
         return;
     case WM_PARENTNOTIFY:
@@ -366,14 +358,7 @@ bool TsFrameAdapter::ParentNotify(TMessage& Message)
 void TsFrameAdapter::MouseEnter(TMessage& Message)
 {
     OldWndProc(Message);
-    auto* entered = reinterpret_cast<TControl*>(Message.LParam);
-    for (int i = 0; i < Frame->ControlCount(); ++i) {
-        TControl* c = Frame->Controls(i);
-        if (c == entered || !InheritsFromClass(c, L"TsSpeedButton"))
-            continue;
-        if (TsCommonData* sd = SkinDataOf(c); sd && sd->FMouseAbove)
-            c->Perform(CM_MOUSELEAVE_MSG, 0, 0);
-    }
+    LeaveOtherSpeedButtons(Frame, reinterpret_cast<TControl*>(Message.LParam));
     if (DefaultManager && Frame->HandleAllocated())
         DefaultManager->SetActiveControl(Frame->Handle());
 }

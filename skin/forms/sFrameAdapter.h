@@ -14,9 +14,6 @@
 class TkvScrollWnd;
 class TkvWndMethodHook;
 
-// Class-of-control code of a frame adapter's skin data.
-constexpr int COC_TsFrameAdapter = 226;
-
 class TsFrameAdapter : public TComponent {
     KV_CLASS(TsFrameAdapter)
     KV_PUBLISHED

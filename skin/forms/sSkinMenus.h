@@ -10,9 +10,9 @@
 
 #include <vector>
 
-#include "classlib/rtl/ComponentRef.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/graphics/Graphics.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/core/sFormsSeam.h"
 
 class TsSkinManager;
@@ -161,11 +161,6 @@ private:
     bool FActive = false;
     TComponent* FOwner;
 };
-
-// Posted to the application window by item drawing when the popup window is
-// not known yet (LParam = the item); 0xBCB4 carries a popup window.
-constexpr UINT WM_KV_MENUITEM_DRAWN = 0xBCB3;
-constexpr UINT WM_KV_MENUWINDOW = 0xBCB4;
 
 // Process-wide state of the menu skinning (GUI thread only).
 extern std::vector<TkvMenuInfo> MenuInfoArray;

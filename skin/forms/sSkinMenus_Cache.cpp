@@ -5,12 +5,12 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/kvntUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 
 namespace {
 

@@ -8,17 +8,18 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/sConst.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/forms/sSkinProvider.h"
-#include "skin/core/kvntUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ struct TWholeWindowDC {
 void ReleaseTempControl()
 {
     if (TempControl)
-        SendAMessage(std::exchange(TempControl, nullptr), 675);
+        SendAMessage(std::exchange(TempControl, nullptr), SMC_DROPDOWN_MENU_SHOWN);
 }
 
 // The menu reads right to left when the control that owns it does.

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "skin/core/kvWndMethodHook.h"
-#include "skin/core/sConst.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvWndMethodHook.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sMDIForm.h"

@@ -9,9 +9,9 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/Lists.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/forms/sFrameAdapter.h"
 #include "skin/forms/sSkinProvider.h"
@@ -434,7 +434,7 @@ void TkvCtrlAdapter::ControlFreed(TObject* Control)
 void TkvCtrlAdapter::SkinLabel(TCustomLabel* Label)
 {
     // Labels of the library paint from the skin themselves.
-    if (Label->Tag() == TagKeepLabel || InheritsFromClass(Label, L"TsCustomLabel"))
+    if (Label->Tag() == TagKeepLabel || Label->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_OWN_SKIN_LOOK), 0) == 1)
         return;
     TsSkinManager* sm = Manager();
     if (!sm)

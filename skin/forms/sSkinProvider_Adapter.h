@@ -20,8 +20,8 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/rtl/Classes.h"
+#include "skin/base/sDefaults.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sDefaults.h"
 #include "skin/wrappers/kvSBUtils.h"
 
 class TsSkinManager;
@@ -30,9 +30,6 @@ class TkvCtrlAdapter;
 class TCustomFrame;
 class TCustomLabel;
 class TSpeedButton;
-
-// Class-of-control code of an adapter item's skin data.
-constexpr int COC_TkvAdapterItem = 227;
 
 // Keeps AddAllItems from running inside itself (wrappers made while it walks
 // the controls send messages that ask for it again).

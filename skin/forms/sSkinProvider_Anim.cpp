@@ -3,9 +3,9 @@
 // that rises or falls a step per timer tick.
 #include <algorithm>
 
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/forms/sSkinProvider_ExBorders.h"

@@ -10,13 +10,13 @@
 
 #include <algorithm>
 
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/kvGlow.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/paint/sAlphaGraph.h"

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"

@@ -3,7 +3,7 @@
 // files of their own).
 #include "skin/forms/sSkinProvider.h"
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"
@@ -73,7 +73,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message)
     case WM_NCHITTEST: WMNCHitTest(Message); return;
     case WM_NCPAINT: WMNCPaint(Message); return;
     case WM_NCACTIVATE: WMNCActivate(Message); return;
-    case 0x93: case WM_ENTERIDLE: case CM_INVALIDATE: case 0xB04C: case KV_OWN_REGION_MSG: Message.Result = 0; return;
+    case WM_UAHINITMENU: case WM_ENTERIDLE: case CM_INVALIDATE: case CM_CONTROLLISTCHANGING: case KV_OWN_REGION_MSG: Message.Result = 0; return;
     case WM_PRINTCLIENT: case CM_RECREATEWND: return;
     case WM_NCLBUTTONDOWN: WMNCLButtonDown(Message); return;
     case WM_NCLBUTTONUP: WMNCLButtonUp(Message, BorderWindowCode(Message)); return;
@@ -94,7 +94,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message)
     case WM_MDIDESTROY: case WM_MDIACTIVATE: WMMDIActivate(Message); return;
     case WM_EXITSIZEMOVE: WMExitSizeMove(Message); return;
     case WM_MOUSELEAVE: case WM_NCMOUSELEAVE: case CM_MOUSELEAVE: WMMouseLeave(Message); return;
-    case 0x313: DropSysMenu(kvMousePos().x, kvMousePos().y); return;
+    case WM_POPUPSYSTEMMENU: DropSysMenu(kvMousePos().x, kvMousePos().y); return;
     case WM_PRINT: WMPrint(Message); return;
     case CM_ACTIVATE: OldWndProc(Message); if (BorderForm) UpdateExBordersPos(false, 255); return;
     case CM_VISIBLECHANGED: CMVisibleChanged(Message); return;
@@ -362,15 +362,7 @@ void TsSkinProvider::CMVisibleChanged(TMessage& Message)
 void TsSkinProvider::CMMouseEnter(TMessage& Message)
 {
     OldWndProc(Message);
-    // A speed button that still shows the mouse is told it left.
-    auto* entered = reinterpret_cast<TControl*>(Message.LParam);
-    for (int i = 0; i < Form->ControlCount(); ++i) {
-        TControl* c = Form->Controls(i);
-        if (c == entered || !InheritsFromClass(c, L"TsSpeedButton"))
-            continue;
-        if (TsCommonData* sd = SkinDataOf(c); sd && sd->FMouseAbove)
-            c->Perform(CM_MOUSELEAVE, 0, 0);
-    }
+    LeaveOtherSpeedButtons(Form, reinterpret_cast<TControl*>(Message.LParam));
 }
 
 void TsSkinProvider::CMMenuChanged(TMessage& Message)

@@ -4,7 +4,8 @@
 // or restores as the system menu allows.
 #include "skin/forms/sSkinProvider.h"
 
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
@@ -106,7 +107,7 @@ void TsSkinProvider::WMNCLButtonDown(TMessage& Message)
         return;
     }
     if (Iconic(Form)) {
-        Form->Perform(WM_SYSCOMMAND, 0xF012, 0);
+        Form->Perform(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
         return;
     }
     SetHotHT(0, true);
@@ -288,7 +289,7 @@ void TsSkinProvider::WMNCLButtonDblClk(TMessage& Message)
 void TsSkinProvider::WMSysCommand(TMessage& Message)
 {
     const WPARAM command = Message.WParam;
-    if (command == 0xF012)
+    if (command == SC_DRAGMOVE)
         Form->Repaint();
     // The outline move of a click on the frame takes the mouse; the
     // system's own move and size loop stays out of it.

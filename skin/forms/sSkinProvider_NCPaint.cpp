@@ -8,15 +8,17 @@
 
 #include <algorithm>
 
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sBorders.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"
-#include "skin/paint/sBorders.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
 
 namespace {
 

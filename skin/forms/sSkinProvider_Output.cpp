@@ -5,7 +5,8 @@
 // it is out of date.
 #include "skin/forms/sSkinProvider.h"
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"

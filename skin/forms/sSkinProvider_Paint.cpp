@@ -5,10 +5,11 @@
 
 #include <deque>
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/core/sVclUtils_Anim.h"
 #include "skin/forms/sMDIForm.h"
@@ -493,7 +494,7 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
         } else {
             AnimShowControl(Form, show->Time(), alpha, show->Mode());
             UpdateRegion();
-            ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData.get()) ? 0x5A1 : 0x585);
+            ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData.get()) ? KV_REDRAW_ALL_NOERASE : KV_REDRAW_ALL);
         }
     });
     if (!shown)

@@ -1,7 +1,8 @@
 #include "skin/forms/sSkinProvider_SkinnedFrame.h"
 
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/paint/sGraphUtils.h"
 
 bool KeepsOwnRegion(HWND Wnd)

@@ -22,9 +22,9 @@
 
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sCommonData.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/forms/sSkinProvider_Metrics.h"
 #include "skin/forms/sSkinProvider_SysMenu.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 
 struct TsCaptionButton;
 class TsSkinManager;

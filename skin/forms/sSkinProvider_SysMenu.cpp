@@ -4,8 +4,8 @@
 
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
+#include "skin/base/sStrings.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sStrings.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/forms/sSkinProvider_SkinnedFrame.h"

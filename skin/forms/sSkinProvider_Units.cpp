@@ -4,7 +4,7 @@
 #include "skin/forms/sSkinProvider.h"
 
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinMenus.h"

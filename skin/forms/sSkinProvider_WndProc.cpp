@@ -3,9 +3,9 @@
 // skinned state.
 #include "skin/forms/sSkinProvider.h"
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sMDIForm.h"
 #include "skin/forms/sSkinMenus.h"

@@ -4,7 +4,7 @@
 // scroll bars of an auto-scrolling form.
 #include "skin/forms/sSkinProvider.h"
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/sSkinProvider_Adapter.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"

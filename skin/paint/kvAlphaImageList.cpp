@@ -8,7 +8,7 @@
 
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/paint/kvPNG.h"
 #include "skin/paint/kvPNG_Draw.h"
 #include "skin/paint/sGraphUtils.h"

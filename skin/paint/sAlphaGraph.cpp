@@ -3,32 +3,11 @@
 #include <algorithm>
 
 #include "classlib/controls/Controls.h"
-#include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinManager_Store.h"
-#include "skin/core/sSkinTables.h"
-#include "skin/core/sVclUtils.h"
+#include "skin/base/sSkinTables.h"
 #include "skin/paint/sGraphUtils.h"
 
-namespace {
-
-TBitmap* StoredMasterBitmap(TObject* Manager)
-{
-    auto* store = dynamic_cast<TsSkinStore*>(Manager);
-    return store ? store->MasterBitmap : nullptr;
-}
-
-} // namespace
-
-TMasterBitmapOf MasterBitmapOf = StoredMasterBitmap;
-TObject* ManagerOrDefault(TObject* Manager)
-{
-    return Manager ? Manager : static_cast<TObject*>(DefaultManager);
-}
-
-TsSkinTables* SkinTablesOf(TObject* Manager)
-{
-    return dynamic_cast<TsSkinTables*>(ManagerOrDefault(Manager));
-}
+// Installed by the skin store when the first one is made.
+TMasterBitmapOf MasterBitmapOf = nullptr;
 
 namespace {
 
@@ -157,27 +136,6 @@ void WeightByAlpha(TBitmap* Bmp, const TRect& R)
             for (int k = 0; k < 3; ++k)
                 p[k] = uint8_t((p[k] * p[3] + 127) / 255);
     }
-}
-
-void BmpDisabledKind(TBitmap* Bmp, TsDisabledKind DisabledKind, TControl* Parent, const TCacheInfo& CI,
-                     const TPoint& Offset)
-{
-    if (!Bmp || Bmp->Empty())
-        return;
-    if (DisabledKind.Contains(dkGrayed))
-        GrayScale(Bmp);
-    if (!DisabledKind.Contains(dkBlended))
-        return;
-    const int w = Bmp->Width(), h = Bmp->Height();
-    if (CI.Ready && CI.Bmp) {
-        // 60 % background, 40 % glyph; no key colour.
-        const int x = CI.X + Offset.x, y = CI.Y + Offset.y;
-        TsColor noKey{.C = TColor(0xFF000000)};
-        BlendTransRectangle(Bmp, 0, 0, CI.Bmp, TRect(x, y, x + w - 1, y + h - 1), 0.4, noKey);
-        return;
-    }
-    const TColor c = CI.FillColor == kvKeyColor ? GetControlColor(Parent) : CI.FillColor;
-    BlendColorRect(Bmp, TRect(0, 0, w, h), 50, c);
 }
 
 void CopyMasterRect(const TRect& R1, const TRect& R2, TBitmap* Bmp, const TCacheInfo& CI, const TsMaskData& MaskData)

@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sConst.h"
-#include "skin/core/sMaskData.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMaskData.h"
 #include "skin/paint/sAlphaGraph_Fast.h"
 #include "skin/paint/sAlphaGraph_Pieces.h"
 #include "skin/paint/sAlphaGraph_Pixels.h"
 
-class TControl;
 class TsSkinTables;
-class TsCommonData;
 
 // ---------------------------------------------------------------------------
 // Between the class library's records and the kernels' own.
@@ -27,17 +25,13 @@ TBitmapRows RowsOf(TBitmap* Bmp);
 // The background a TCacheInfo describes.
 TkvBack BackOf(const TCacheInfo& CI);
 
-// The skin manager's master image.  The default reads the loaded skin's
-// store; a manager that keeps it elsewhere installs its own lookup.
+// The skin manager's master image: a seam the skin store installs when
+// the first store is made (nil until then); a manager that keeps its
+// master image elsewhere installs its own lookup.
 using TMasterBitmapOf = TBitmap* (*)(TObject* Manager);
 extern TMasterBitmapOf MasterBitmapOf;
 // The image table of a skin manager (nil when it has none).
 TsMaskArray* MaskTableOf(TObject* Manager);
-
-// Manager, or DefaultManager when it is nil.
-TObject* ManagerOrDefault(TObject* Manager);
-// The skin tables of Manager (the default one for nil); nil when it has none.
-TsSkinTables* SkinTablesOf(TObject* Manager);
 
 // ---------------------------------------------------------------------------
 // The opaque 32-bit pixel of a colour (R and B exchanged, top byte 0xFF).
@@ -60,9 +54,6 @@ void FillAlphaRect(TBitmap* Bmp, const TRect& R, uint8_t Value);
 // The colour bytes of the pixels of R of a 32-bit bitmap weighted by their
 // alpha (straight alpha made premultiplied, as a layered window takes it).
 void WeightByAlpha(TBitmap* Bmp, const TRect& R);
-// A glyph's disabled look: greyed, then mixed with what lies behind it.
-void BmpDisabledKind(TBitmap* Bmp, TsDisabledKind DisabledKind, TControl* Parent, const TCacheInfo& CI,
-                     const TPoint& Offset);
 
 // R2 of the master image onto R1 of the 24-bit Bmp through the mask that
 // lies HeightOf(MaskData.R) div 2 rows below; key pixels show CI.
@@ -118,7 +109,3 @@ enum TsCorner { scLeftTop, scLeftBottom, scRightTop, scRightBottom };
 using TsCorners = TSet<TsCorner>;
 inline constexpr TsCorners AllCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom};
 
-// Gives the key-colour pixels of the corners of the control's border image
-// (frame State) in its cache bitmap what lies behind the control: the
-// parent's cached image or its colour.
-void UpdateCorners(TsCommonData* SkinData, int State, TsCorners Corners = AllCorners);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGradient_Fill.h"
 

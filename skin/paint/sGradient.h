@@ -4,7 +4,7 @@
 #pragma once
 
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 // Parses Text into Data (emptied first).  A word that is not an integer
 // raises EConvertError, leaving the pieces read so far.

@@ -6,8 +6,8 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/ImgList.h"
-#include "skin/core/kvntUtils.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/kvntUtils.h"
 
 // ---------------------------------------------------------------------------
 // Colours.
@@ -67,19 +67,6 @@ void BitBltBorder(HDC DestDC, int X, int Y, int Width, int Height, HDC SrcDC, in
     };
     for (const auto& s : strips)
         ::BitBlt(DestDC, X + s[0], Y + s[1], s[2], s[3], SrcDC, XSrc + s[0], YSrc + s[1], SRCCOPY);
-}
-
-void ExcludeControls(HDC DC, TWinControl* Ctrl, TkvCtrlType CtrlType, int OffsetX, int OffsetY)
-{
-    if (StdTransparency || !Ctrl)
-        return;
-    for (int i = 0; i < Ctrl->ControlCount(); ++i) {
-        TControl* child = Ctrl->Controls(i);
-        if (dynamic_cast<TWinControl*>(child) || !child->Visible() || child->ClassNameIs(L"TsSplitter"))
-            continue;
-        const TRect b = child->BoundsRect();
-        ::ExcludeClipRect(DC, b.left + OffsetX, b.top + OffsetY, b.right + OffsetX, b.bottom + OffsetY);
-    }
 }
 
 void DrawRectangleOnDC(HDC DC, TRect& R, TColor ColorTop, TColor ColorBottom, int& Width)

@@ -9,8 +9,8 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sConst.h"
-#include "skin/core/sMaskData.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMaskData.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils_Colors.h"
 #include "skin/paint/sGraphUtils_Compose.h"
@@ -38,8 +38,6 @@ void FillDC(HDC DC, const TRect& R, TColor Color);
 void FillDCBorder(HDC DC, const TRect& R, int WL, int WT, int WR, int WB, TColor Color);
 // The BorderWidth-wide frame of a Width x Height rectangle, as four strips.
 void BitBltBorder(HDC DestDC, int X, int Y, int Width, int Height, HDC SrcDC, int XSrc, int YSrc, int BorderWidth);
-// Clips out the visible graphic children of Ctrl (unless StdTransparency).
-void ExcludeControls(HDC DC, TWinControl* Ctrl, TkvCtrlType CtrlType, int OffsetX, int OffsetY);
 // Width rings of a 3D frame; R comes back shrunk by the rings, Width as 0.
 void DrawRectangleOnDC(HDC DC, TRect& R, TColor ColorTop, TColor ColorBottom, int& Width);
 
@@ -138,8 +136,3 @@ void TileBitmap(TCanvas* Canvas, TRect& R, TGraphic* Graphic, const TsMaskData& 
 void TileBitmap(TCanvas* Canvas, const TRect& R, TGraphic* Graphic);
 void TileMasked(TBitmap* Bmp, TRect& R, const TCacheInfo& CI, const TsMaskData& MaskData, TkvFillMode FillMode);
 void TileBitmapFromOther(TCanvas* Canvas, const TRect& R, const TsMaskData& MaskData);
-
-// Text with contours and glow, blur, text measuring.
-#include "skin/paint/sGraphUtils_Text.h"
-// Painting skin sections and window regions.
-#include "skin/paint/sGraphUtils_Sections.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sSkinTables.h"
+#include "skin/base/sSkinTables.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGradient_Fill.h"
 #include "skin/paint/sGraphUtils_Blur.h"

@@ -4,12 +4,12 @@
 
 
 #include "classlib/controls/Forms.h"
-#include "skin/core/kvWndMethodHook.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvWndMethodHook.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 
 bool kvDlgMode = false;

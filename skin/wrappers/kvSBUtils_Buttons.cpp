@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/kvGlow.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
 #include "skin/paint/kvPNG.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"

@@ -14,7 +14,8 @@
 
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/StdCtrls.h"
-#include "skin/core/sMaskData.h"
+#include "skin/base/sMaskData.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/wrappers/kvSBUtils.h"
 
 // Push buttons.  The painting steps are virtual so that a descendant

@@ -5,14 +5,16 @@
 
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/StdCtrls.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
 namespace {
@@ -66,7 +68,8 @@ HWND EditPartOf(HWND Combo)
 
 bool GetShowButton(TControl* Control)
 {
-    if (!Control || Control->ClassName() != L"TComboBox")
+    // Only the class library's own combo box, not a class built on it.
+    if (!Control || typeid(*Control) != typeid(TComboBox))
         return true;
     const TComboBoxStyle s = static_cast<TCustomComboBox*>(Control)->Style();
     return s == csDropDown || s == csDropDownList;

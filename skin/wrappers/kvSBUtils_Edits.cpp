@@ -6,11 +6,12 @@
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvGlow.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
@@ -355,7 +356,7 @@ void TkvEditWnd::HoverChanged(bool Above)
     if (!MayBeHot(SkinData))
         return;
     SkinData->FMouseAbove = Above;
-    if (Above && SkinData->COC == 227)
+    if (Above && SkinData->COC == COC_TkvAdapterItem)
         ShowGlowingIfNeeded(SkinData, false, CtrlHandle);
     SkinData->BGChanged = true;
     if (auto* w = dynamic_cast<TWinControl*>(SkinData->FOwnerControl); w && w->HandleAllocated())

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
 namespace {

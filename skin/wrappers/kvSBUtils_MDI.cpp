@@ -1,8 +1,8 @@
 // The MDI client window's wrapper.
 #include "skin/wrappers/kvSBUtils_MDI.h"
 
-#include "skin/core/sConst.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"

@@ -2,8 +2,9 @@
 #include "skin/wrappers/kvSBUtils_Menu.h"
 
 #include "classlib/controls/Forms.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"

@@ -3,9 +3,12 @@
 
 #include <commctrl.h>
 
+#include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
@@ -244,7 +247,7 @@ void TkvDlgPanelWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager
 {
     (void)SkinSection;
     Panel = dynamic_cast<TCustomPanel*>(FindControlByHandle(AHandle, Application));
-    const bool plainPanel = Panel && Panel->ClassName() == L"TPanel";
+    const bool plainPanel = Panel && typeid(*Panel) == typeid(TPanel);
     const UnicodeString section = plainPanel ? L"CHECKBOX" : L"GROUPBOX";
     TkvMainWnd::Create(AHandle, ASkinData, ASkinManager, section, Repaint);
     if (SkinData->SkinSection() != section)

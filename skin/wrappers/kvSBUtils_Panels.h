@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "classlib/controls/ExtCtrls.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/wrappers/kvSBUtils.h"
 
 // A class-library panel that holds controls: the section (chosen by its

@@ -1,10 +1,11 @@
 // The scroll wrapper: setting the bars up and letting them go, the queries
 // on a window's bars and the wrapper's window procedure.
 #include "classlib/controls/Forms.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sFormsSeam.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 
 namespace {
@@ -273,7 +274,7 @@ void TkvScrollWnd::SkinCommand(TMessage& Message)
     case SMC_PARENT_UPDATED:
         if (SkinData->FUpdating) {
             // A frame aligning its children repaints once it is done.
-            if (InheritsFromClass(SkinData->FOwnerObject, L"TsFrameAdapter") && SkinData->FOwnerControl &&
+            if (SkinData->COC == COC_TsFrameAdapter && SkinData->FOwnerControl &&
                 SkinData->FOwnerControl->ControlState().Contains(csAligning))
                 return;
             SkinData->SetUpdating(false);

@@ -243,6 +243,12 @@ void Kv_ThumbTrack(TkvScrollWnd* ScrollWnd, HWND Wnd);
 void Kv_EndPress(TkvScrollWnd* ScrollWnd, HWND Wnd, bool Released);
 // Forgets the press and hover state that belongs to Wnd (it is going).
 void Kv_ForgetWindow(HWND Wnd);
+// A control whose window must not get the release of a press on its
+// skinned scroll bar (a control that would take it for a click of its own)
+// is one this seam answers true for; nil (the default): every control gets
+// it.  The drop-down list of a combo box without a control never does.
+using TkvKeepsScrollRelease = bool (*)(TControl* Control);
+extern TkvKeepsScrollRelease kvKeepsScrollRelease;
 // A scroll request framed by SMC_SCROLL_BEGIN and SMC_SCROLL_END; answers
 // the window's answer to SMC_SCROLL_END.
 LRESULT SendScrollMessage(HWND Wnd, UINT ScrollMsg, int ScrollCode, int Pos);

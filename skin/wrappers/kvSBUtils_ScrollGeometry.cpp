@@ -3,8 +3,8 @@
 // testing both read TkvBarGeometry, so the drawn parts are the clickable ones.
 #include <algorithm>
 
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sConst.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 

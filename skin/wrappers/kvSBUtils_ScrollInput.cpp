@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "classlib/controls/Controls.h"
-#include "skin/core/sInputSource.h"
+#include "skin/base/sInputSource.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 
@@ -147,11 +147,13 @@ bool KeepsCapture(TkvScrollWnd* W)
 bool PassesReleaseOn(TkvScrollWnd* W)
 {
     if (TControl* c = W->SkinData->FOwnerControl)
-        return !c->ClassNameIs(L"TImageEnView");
+        return !kvKeepsScrollRelease || !kvKeepsScrollRelease(c);
     return !W->IsDropDownList();
 }
 
 } // namespace
+
+TkvKeepsScrollRelease kvKeepsScrollRelease = nullptr;
 
 // ---------------------------------------------------------------------------
 // The frame.

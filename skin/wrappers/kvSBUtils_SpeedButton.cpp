@@ -2,16 +2,17 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/kvWndMethodHook.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvWndMethodHook.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/kvPNG.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 
 TkvSpeedButtonHandler::TkvSpeedButtonHandler(TControl* Btn, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                              const UnicodeString& SkinSection, bool)

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
 

@@ -2,13 +2,13 @@
 
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/rtl/TypInfo.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/sSkinProps.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/paint/sGraphUtils_Text.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "skin/wrappers/sSkinFrame.h"
 
 #include "classlib/controls/Forms.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sVclUtils.h"
 
 bool OwnManagerCommand(const TMessage& Message, TsCommonData* SkinData)

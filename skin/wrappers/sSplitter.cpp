@@ -3,19 +3,19 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/sConst.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph_Fast.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 
 TsSplitter::TsSplitter(TComponent* AOwner)
     : TSplitter(AOwner), FCommonData(new TsCommonData(this, false)), FGlyph(new TBitmap)
 {
-    FCommonData->COC = 75;
+    FCommonData->COC = COC_TsSplitter;
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks});
     SetWidth(6);
 }

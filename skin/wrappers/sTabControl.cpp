@@ -5,7 +5,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"

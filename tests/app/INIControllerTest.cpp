@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppTestUtils.h"
+#include "support/AppTestUtils.h"
 #include "app/INIController.h"
 
 namespace {

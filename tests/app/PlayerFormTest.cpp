@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "AppTestUtils.h"
+#include "support/AppTestUtils.h"
 #include "app/VKBViewerMainFormUnit.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/core/sSkinManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppTestUtils.h"
+#include "support/AppTestUtils.h"
 #include "app/VKBStartupUnit.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/graphics/Graphics.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "AppTestUtils.h"
+#include "support/AppTestUtils.h"
 #include "app/VKBTxtParser.h"
 
 namespace {

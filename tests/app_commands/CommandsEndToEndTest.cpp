@@ -3,7 +3,7 @@
 // removable drive, and an attachment saved through the system's save dialog.
 #include <gtest/gtest.h>
 
-#include "../app/ViewerProcess.h"
+#include "support/ViewerProcess.h"
 #include "CommandsTestUtils.h"
 
 #include <dlgs.h>   // the save dialog's control ids; needs <windows.h> first

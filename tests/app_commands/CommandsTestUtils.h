@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../app/AppTestUtils.h"
+#include "support/AppTestUtils.h"
 #include "app/VKBViewerMainFormUnit.h"
 #include "classlib/rtl/System.h"
 

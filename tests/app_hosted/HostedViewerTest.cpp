@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "../app/AppTestUtils.h"
-#include "../app/ViewerProcess.h"
+#include "support/AppTestUtils.h"
+#include "support/ViewerProcess.h"
 #include "app/VKBStartupUnit.h"
 #include "servers/TestFlash/TestFlashRegistration.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../skin/paint/sections/PngFile.h"
+#include "support/PngFile.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/graphics/Graphics.h"
 #include "support/WineHost.h"

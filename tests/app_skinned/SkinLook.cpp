@@ -5,9 +5,9 @@
 
 #include "classlib/graphics/Graphics.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/sMaskData.h"
+#include "skin/base/sMaskData.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager_Store.h"
-#include "skin/core/sSkinProps.h"
 #include "support/WineHost.h"
 
 #ifndef KV_BUILT_SKIN

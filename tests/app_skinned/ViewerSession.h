@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../app/AppTestUtils.h"
-#include "../app/ViewerProcess.h"
+#include "support/AppTestUtils.h"
+#include "support/ViewerProcess.h"
 #include "Picture.h"
 
 // One photographed window, in screen coordinates.

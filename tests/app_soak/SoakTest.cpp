@@ -8,8 +8,8 @@
 // and no window is left behind.
 #include <gtest/gtest.h>
 
-#include "../app/AppTestUtils.h"
-#include "../app/ViewerProcess.h"
+#include "support/AppTestUtils.h"
+#include "support/ViewerProcess.h"
 #include "app/ChildFormUnit.h"
 #include "app/FileDownloadFormUnit.h"
 #include "app/INIController.h"

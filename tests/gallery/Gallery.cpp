@@ -8,10 +8,10 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
-#include "classlib/controls/Menus.h"
 #include "classlib/controls/ImgList.h"
+#include "classlib/controls/Menus.h"
 #include "classlib/controls/StdCtrls.h"
-#include "classlib/rtl/TempDir.h"
+#include "skin/base/sDefaults.h"
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sButton.h"
@@ -28,7 +28,6 @@
 #include "skin/controls/sTreeView.h"
 #include "skin/controls/sUpDown.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sDefaults.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/editors/kvPathDialog.h"
 #include "skin/editors/kvShellCtrls.h"
@@ -55,6 +54,7 @@
 #include "skin/wrappers/sStatusBar.h"
 #include "skin/wrappers/sTabControl.h"
 #include "skin/wrappers/sToolBar.h"
+#include "support/TempDir.h"
 
 namespace gallery {
 

@@ -29,7 +29,7 @@
 #include "classlib/controls/Dialogs.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/kvDials.h"
-#include "skin/manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
 

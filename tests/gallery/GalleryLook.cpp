@@ -6,17 +6,17 @@
 #include <sstream>
 
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sUpDown.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/forms/sSkinProvider_Adapter.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils.h"
-#include "tests/skin/paint/sections/PngFile.h"
+#include "tests/support/PngFile.h"
 
 #ifndef KV_ARTIFACTS
 #error "KV_ARTIFACTS names the folder of test pictures"

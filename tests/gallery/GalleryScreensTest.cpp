@@ -19,8 +19,8 @@
 #include "classlib/controls/Dialogs.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/kvDials.h"
-#include "skin/manager/ManagerFixture.h"
 #include "support/FakeInput.h"
+#include "support/ManagerFixture.h"
 
 using namespace gallery;
 

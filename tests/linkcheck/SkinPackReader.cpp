@@ -1,7 +1,7 @@
 // Links the packed-skin reader with the runtime and zlib alone: the build
 // fails here when the reader reaches for a GUI unit.  Built, never run.
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvSkinPack.h"
+#include "skin/base/kvSkinPack.h"
 
 int main(int argc, char** argv)
 {

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "../skin/dialogs/DialogTemplate.h"
-#include "../skin/manager/ManagerFixture.h"
-#include "../skin/paint/sections/PngFile.h"
+#include "support/DialogTemplate.h"
+#include "support/ManagerFixture.h"
+#include "support/PngFile.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/forms/kvDials.h"

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "../skin/dialogs/DialogTemplate.h"
-#include "../skin/manager/ManagerFixture.h"
-#include "../skin/paint/sections/PngFile.h"
+#include "support/DialogTemplate.h"
+#include "support/ManagerFixture.h"
+#include "support/PngFile.h"
 #include "classlib/controls/Forms.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/kvDials_Dialog.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "../skin/manager/ManagerFixture.h"
-#include "../skin/paint/sections/PngFile.h"
+#include "support/ManagerFixture.h"
+#include "support/PngFile.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/forms/kvDials.h"

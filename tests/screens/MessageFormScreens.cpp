@@ -5,16 +5,16 @@
 
 #include <memory>
 
-#include "../skin/manager/ManagerFixture.h"
-#include "../skin/paint/sections/PngFile.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/StdCtrls.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinProvider.h"
-#include "skin/core/sCommonData.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils.h"
+#include "support/ManagerFixture.h"
+#include "support/PngFile.h"
 
 using namespace managertest;
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "../skin/frame/MenuWatch.h"
-#include "../skin/manager/ManagerFixture.h"
-#include "../skin/paint/sections/PngFile.h"
+#include "support/MenuWatch.h"
+#include "support/ManagerFixture.h"
+#include "support/PngFile.h"
 #include "classlib/controls/Forms.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinMenus.h"

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "skin/core/sInputSource.h"
+#include "skin/base/sInputSource.h"
 
 class TFakeInput final : public TsInputSource {
 public:

@@ -6,7 +6,7 @@
 
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvSkinPack.h"
+#include "skin/base/kvSkinPack.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "classlib/rtl/DateTime.h"
-#include "tests/classlib/rtl/DateLocales.h"
+#include "tests/support/DateLocales.h"
 
 using namespace datetest;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "classlib/rtl/Streams.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/Streams.h"
 #include "MessageOf.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

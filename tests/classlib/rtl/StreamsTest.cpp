@@ -5,7 +5,7 @@
 
 #include "classlib/rtl/Streams.h"
 #include "MessageOf.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

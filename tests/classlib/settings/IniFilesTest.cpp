@@ -3,7 +3,7 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
-#include "classlib/rtl/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

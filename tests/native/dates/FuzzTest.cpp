@@ -10,7 +10,7 @@
 #include <random>
 
 #include "skin/editors/sDateUtils.h"
-#include "tests/classlib/rtl/DateLocales.h"
+#include "tests/support/DateLocales.h"
 
 using namespace datetest;
 

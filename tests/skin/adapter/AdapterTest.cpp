@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../manager/ManagerFixture.h"
-#include "../wrappers/StdWrapFixture.h"
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/Dialogs.h"
@@ -20,8 +18,9 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/controls/sLabel.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Anim.h"
 #include "skin/core/sVclUtils_Anim.h"
@@ -32,10 +31,12 @@
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 #include "skin/wrappers/kvSBUtils_ListView.h"
-#include "skin/wrappers/kvSBUtils_SpeedButton.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
+#include "skin/wrappers/kvSBUtils_SpeedButton.h"
 #include "support/FakeInput.h"
+#include "support/ManagerFixture.h"
 #include "support/ResourceCount.h"
+#include "support/StdWrapFixture.h"
 
 using namespace managertest;
 using stdwraptest::DiffCount;
@@ -102,6 +103,7 @@ struct TTestForm {
     TLabel* Kept;            // Tag 98, on the form
     TLabel* KeptInPanel;     // Tag 98, inside the panel (owned by the form)
     TLabel* PanelLabel;      // inside the panel
+    TsLabel* LibLabel;       // one of the library's labels, green without the skin's colour, opaque, in the panel
     // What the provider's OnSkinItem answers: Veto is refused, Renamed gets
     // RenamedTo; the others keep the section their wrapper names.
     TControl* Veto = nullptr;
@@ -146,6 +148,10 @@ struct TTestForm {
         KeptInPanel->SetTransparent(false);
         PanelLabel = Place<TLabel>(Form, Panel, 8, 70);
         PanelLabel->SetTransparent(false);
+        LibLabel = Place<TsLabel>(Form, Panel, 8, 90);
+        LibLabel->SetUseSkinColor(false); // its own colour, which the adapter must not take over either
+        LibLabel->Font()->SetColor(clGreen);
+        LibLabel->SetTransparent(false);
         if (FormProc)
             FormProc->Attach(Form);
         // The provider comes with the window; the controls are wrapped when
@@ -218,6 +224,8 @@ TEST_F(Adapter, WrapsTheListedControlsOfEveryBorderStyle)
             EXPECT_EQ(l->Font()->Color(), clGreen) << "Tag 98 keeps its look wherever the label is";
             EXPECT_FALSE(l->Transparent());
         }
+        EXPECT_EQ(f.LibLabel->Font()->Color(), clGreen) << "the library's labels paint from the skin themselves";
+        EXPECT_FALSE(f.LibLabel->Transparent());
     }
 }
 

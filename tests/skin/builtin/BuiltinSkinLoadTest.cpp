@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "BuiltinSkin.h"
+#include "support/BuiltinSkin.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/core/sSkinManager.h"
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "BuiltinSkin.h"
 #include "classlib/rtl/Lists.h"
-#include "skin/core/kvSkinPack.h"
+#include "skin/base/kvSkinPack.h"
+#include "support/BuiltinSkin.h"
 
 using namespace builtin;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "BuiltinSkin.h"
+#include "support/BuiltinSkin.h"
 #include "classlib/rtl/Streams.h"
 
 using namespace builtin;

@@ -6,11 +6,11 @@
 
 #include "SkinnedControls.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
 
 namespace {
 

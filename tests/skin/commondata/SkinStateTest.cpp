@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "SkinnedControls.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sVclUtils.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "SkinnedControls.h"
 
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 
 #define KV_TEST_PUBLISH(Class, Base)                       \
     KV_BEGIN_PUBLISHED(Class, Base)                        \

@@ -3,7 +3,7 @@
 // goes first.
 #include <gtest/gtest.h>
 
-#include "ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sLabel.h"

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "ControlsFixture.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/controls/sCheckBox.h"
 #include "skin/controls/sRadioButton.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/core/sFade.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sFade.h"
+#include "support/ControlsFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;

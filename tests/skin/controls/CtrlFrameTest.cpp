@@ -7,12 +7,12 @@
 
 #include <windows.h>
 
-#include "ControlsFixture.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sCtrlFrame.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/sFade.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "support/ControlsFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;

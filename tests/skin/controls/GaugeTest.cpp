@@ -10,12 +10,12 @@
 #include <climits>
 #include <vector>
 
-#include "ControlsFixture.h"
 #include "classlib/streaming/FormReader.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/controls/sGauge.h"
-#include "skin/core/sMessages.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
 

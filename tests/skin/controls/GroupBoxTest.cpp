@@ -9,13 +9,13 @@
 
 #include <vector>
 
-#include "ControlsFixture.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sCheckBox.h"
 #include "skin/controls/sGroupBox.h"
 #include "skin/controls/sPanel.h"
-#include "skin/core/sMessages.h"
+#include "support/ControlsFixture.h"
 #include "support/HeapWatch.h"
 #include "support/ResourceCount.h"
 

@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-#include "ControlsFixture.h"
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
@@ -20,6 +19,7 @@
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sRadioButton.h"
 #include "skin/controls/sSpeedButton.h"
+#include "support/ControlsFixture.h"
 #include "support/HeapWatch.h"
 
 using namespace ctltest;

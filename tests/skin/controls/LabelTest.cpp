@@ -7,13 +7,13 @@
 #include <cmath>
 #include <vector>
 
-#include "ControlsFixture.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sLabel.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/paint/sGraphUtils_Colors.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "support/ControlsFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;

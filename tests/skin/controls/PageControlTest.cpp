@@ -15,20 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "ControlsFixture.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sPageControl.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager_Anim.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/core/sVclUtils_Anim.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
-#include "classlib/rtl/SysUtils.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ControlsFixture.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/controls/sPageControl.h"
+#include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "support/HeapWatch.h"
 

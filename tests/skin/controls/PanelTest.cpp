@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "ControlsFixture.h"
 #include "classlib/streaming/FormReader.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/controls/sPanel.h"
-#include "skin/core/sMessages.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "support/ControlsFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;

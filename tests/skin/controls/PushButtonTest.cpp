@@ -5,17 +5,17 @@
 
 #include <vector>
 
-#include "ControlsFixture.h"
-#include "tests/support/ResourceCount.h"
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/StdCtrls.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sButton.h"
-#include "skin/core/sConst.h"
-#include "skin/core/sMessages.h"
-#include "skin/paint/sFade.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "support/ControlsFixture.h"
+#include "tests/support/ResourceCount.h"
 
 using namespace ctltest;
 

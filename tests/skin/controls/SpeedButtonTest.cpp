@@ -6,15 +6,15 @@
 
 #include <windows.h>
 
-#include "ControlsFixture.h"
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/Menus.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/controls/sSpeedButton.h"
-#include "skin/core/sMessages.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/core/sFade.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/paint/kvAlphaImageList.h"
-#include "skin/paint/sFade.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
 

@@ -7,16 +7,16 @@
 
 #include <windows.h>
 
-#include "ControlsFixture.h"
 #include "classlib/streaming/FormReader.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMaskData.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sUpDown.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMaskData.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
 

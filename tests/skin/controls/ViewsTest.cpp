@@ -15,19 +15,19 @@
 #include <functional>
 #include <vector>
 
-#include "ControlsFixture.h"
 #include "classlib/controls/ActnList.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/streaming/FormReader.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/controls/sGauge.h"
 #include "skin/controls/sListView.h"
 #include "skin/controls/sMemo.h"
 #include "skin/controls/sTreeView.h"
-#include "skin/core/sMessages.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
+#include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "skin/core/sConst.h"
-#include "skin/core/sDefaults.h"
-#include "skin/core/sStrings.h"
+#include "skin/base/sConst.h"
+#include "skin/base/sDefaults.h"
+#include "skin/base/sStrings.h"
 
 namespace {
 

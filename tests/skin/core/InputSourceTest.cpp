@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/FakeInput.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/core/sVclUtils.h"
+#include "support/FakeInput.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/Forms.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMsgDlg.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMsgDlg.h"
 
 namespace {
 

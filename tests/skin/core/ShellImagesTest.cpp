@@ -5,7 +5,7 @@
 #include <shellapi.h>
 
 #include "classlib/controls/ImgList.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "classlib/graphics/Graphics.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/core/sSkinTables.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/base/sSkinTables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/Registry.h"
 #include "classlib/rtl/Streams.h"
-#include "skin/core/sStoreUtils.h"
+#include "skin/base/sStoreUtils.h"
 
 namespace {
 

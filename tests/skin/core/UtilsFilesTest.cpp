@@ -8,7 +8,7 @@
 
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Lists.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "support/WineHost.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/rtl/Lists.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "../frame/FrameFixture.h"
-#include "DialogTemplate.h"
-#include "skin/core/sMsgDlg.h"
-#include "skin/forms/kvDials.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sMsgDlg.h"
 #include "skin/core/sVclUtils.h"
+#include "skin/forms/kvDials.h"
 #include "skin/forms/kvDials_Dialog.h"
 #include "skin/wrappers/kvSBUtils.h"
+#include "support/DialogTemplate.h"
+#include "support/FrameFixture.h"
 
 namespace dlgtest {
 

@@ -4,7 +4,7 @@
 // dialog, the dialog's region leaving the system frame to it, hit tests
 // and clicks through it, and the window going with its dialog and with
 // the setting, leaving nothing behind.
-#include "../frame/ExModeSkin.h"
+#include "support/ExModeSkin.h"
 #include "DialogFixture.h"
 
 using namespace dlgtest;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "DialogFixture.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils_ListView.h"
 #include "support/ResourceCount.h"
 

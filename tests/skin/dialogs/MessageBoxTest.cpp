@@ -12,7 +12,7 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/editors/sDialogs.h"
-#include "skin/paint/sections/PngFile.h"
+#include "support/PngFile.h"
 #include "tests/support/ResourceCount.h"
 
 using namespace dlgtest;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../frame/MenuWatch.h"
+#include "support/MenuWatch.h"
 #include "DialogFixture.h"
 
 using namespace dlgtest;

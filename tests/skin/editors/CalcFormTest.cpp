@@ -10,14 +10,14 @@
 #include <string>
 
 #include "classlib/controls/Clipbrd.h"
-#include "skin/controls/ControlsFixture.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/editors/sCalcUnit.h"
 #include "skin/editors/sCurrEdit.h"
 #include "skin/editors/sCurrencyEdit.h"
 #include "skin/editors/sCustomComboEdit_Popup.h"
 #include "skin/editors/sEdit.h"
-#include "skin/paint/sGraphUtils_Sections.h"
+#include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "tests/support/ResourceCount.h"
 

@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "classlib/rtl/DateTime.h"
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "skin/editors/sMonthCalendar.h"
 #include "support/FakeInput.h"
 

@@ -13,7 +13,7 @@
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/editors/sComboBoxes_Color.h"
 #include "skin/editors/sDialogs.h"

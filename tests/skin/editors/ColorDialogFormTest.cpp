@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "classlib/controls/Dialogs.h"
-#include "skin/controls/ControlsFixture.h"
+#include "skin/base/sSkinProps.h"
+#include "skin/base/sStrings.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/sSkinProps.h"
-#include "skin/core/sStrings.h"
 #include "skin/editors/sColorDialog.h"
 #include "skin/editors/sDialogs.h"
+#include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "tests/support/ResourceCount.h"
 

@@ -10,19 +10,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "skin/controls/ControlsFixture.h"
-#include "tests/support/FakeInput.h"
-#include "tests/support/ResourceCount.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/editors/sComboBox.h"
 #include "skin/editors/sComboBoxes.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils.h"
 #include "skin/wrappers/kvSBUtils_Combo.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
+#include "support/ControlsFixture.h"
+#include "tests/support/FakeInput.h"
+#include "tests/support/ResourceCount.h"
 
 using namespace ctltest;
 

@@ -13,7 +13,6 @@
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/streaming/FormReader.h"
-#include "skin/controls/ControlsFixture.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sLabel.h"
 #include "skin/editors/sComboEdit.h"
@@ -21,6 +20,7 @@
 #include "skin/editors/sEdit.h"
 #include "skin/editors/sMaskEdit.h"
 #include "skin/paint/kvAlphaImageList.h"
+#include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "tests/support/ResourceCount.h"
 

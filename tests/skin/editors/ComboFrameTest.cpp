@@ -13,15 +13,15 @@
 #include <type_traits>
 #include <vector>
 
-#include "skin/controls/ControlsFixture.h"
 #include "classlib/controls/StdCtrls.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/editors/sComboBox.h"
 #include "skin/editors/sComboBoxes.h"
 #include "skin/editors/sComboBoxes_Color.h"
+#include "support/ControlsFixture.h"
 #include "tests/support/HeapWatch.h"
 
 using namespace ctltest;

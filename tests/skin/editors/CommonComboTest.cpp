@@ -10,20 +10,20 @@
 #include <initializer_list>
 #include <vector>
 
-#include "skin/controls/ControlsFixture.h"
+#include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/SysUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/controls/sBoundLabel.h"
+#include "skin/controls/sPanel.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/editors/sComboBoxes.h"
+#include "skin/editors/sComboBoxes_Color.h"
+#include "skin/wrappers/kvSBUtils.h"
+#include "skin/wrappers/kvSBUtils_Combo.h"
+#include "support/ControlsFixture.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/HeapWatch.h"
 #include "tests/support/ResourceCount.h"
-#include "classlib/controls/StdCtrls.h"
-#include "classlib/rtl/SysUtils.h"
-#include "skin/controls/sBoundLabel.h"
-#include "skin/core/sMessages.h"
-#include "skin/controls/sPanel.h"
-#include "skin/editors/sComboBoxes.h"
-#include "skin/editors/sComboBoxes_Color.h"
-#include "skin/paint/sGraphUtils_Sections.h"
-#include "skin/wrappers/kvSBUtils.h"
-#include "skin/wrappers/kvSBUtils_Combo.h"
 
 using namespace ctltest;
 

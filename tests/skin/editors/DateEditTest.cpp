@@ -17,7 +17,7 @@
 #include "LocaleSettings.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/TypInfo.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/editors/sComboEdit.h"
 #include "skin/editors/sTooledit.h"
 #include "support/ResourceCount.h"

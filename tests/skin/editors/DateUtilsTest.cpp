@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/editors/sDateUtils.h"
-#include "tests/classlib/rtl/DateLocales.h"
+#include "tests/support/DateLocales.h"
 
 using namespace datetest;
 

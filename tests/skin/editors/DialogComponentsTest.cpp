@@ -15,7 +15,7 @@
 #include "classlib/streaming/FormReader.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/editors/sDialogs.h"
-#include "skin/manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "tests/support/ResourceCount.h"
 
 namespace {

@@ -6,15 +6,15 @@
 
 #include <windows.h>
 
-#include "skin/controls/ControlsFixture.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/editors/sComboEdit.h"
 #include "skin/editors/sEdit.h"
 #include "skin/editors/sMaskEdit.h"
 #include "skin/editors/sSpinEdit.h"
 #include "skin/paint/sGraphUtils_Colors.h"
+#include "support/ControlsFixture.h"
 
 using namespace ctltest;
 

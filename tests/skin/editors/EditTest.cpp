@@ -6,13 +6,13 @@
 
 #include <initializer_list>
 
-#include "skin/controls/ControlsFixture.h"
-#include "tests/support/ResourceCount.h"
 #include "classlib/controls/StdCtrls.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sLabel.h"
-#include "skin/core/sMessages.h"
 #include "skin/editors/sEdit.h"
+#include "support/ControlsFixture.h"
+#include "tests/support/ResourceCount.h"
 
 using namespace ctltest;
 

@@ -19,17 +19,17 @@
 #include "classlib/controls/DropFiles.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
-#include "classlib/rtl/TempDir.h"
 #include "classlib/streaming/FormReader.h"
-#include "skin/controls/ControlsFixture.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/kvntUtils.h"
 #include "skin/editors/kvPathDialog.h"
 #include "skin/editors/sComboEdit.h"
 #include "skin/editors/sDialogs.h"
 #include "skin/editors/sTooledit.h"
+#include "support/ControlsFixture.h"
 #include "support/DroppedFiles.h"
 #include "support/ResourceCount.h"
+#include "support/TempDir.h"
 
 using namespace ctltest;
 using namespace droptest;

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "classlib/controls/ActnList.h"
-#include "classlib/streaming/FormReader.h"
-#include "skin/controls/ControlsFixture.h"
-#include "tests/support/ResourceCount.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/SysUtils.h"
+#include "classlib/streaming/FormReader.h"
 #include "skin/editors/sComboBoxes.h"
+#include "support/ControlsFixture.h"
+#include "tests/support/ResourceCount.h"
 
 using namespace ctltest;
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "classlib/controls/StdCtrls.h"
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sLabel.h"
 #include "skin/editors/sComboEdit.h"

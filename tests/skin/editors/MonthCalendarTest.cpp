@@ -12,10 +12,10 @@
 
 #include "CalendarFixture.h"
 #include "classlib/controls/Menus.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
-#include "skin/frame/MenuWatch.h"
 #include "skin/paint/sGraphUtils_Colors.h"
+#include "support/MenuWatch.h"
 #include "support/ResourceCount.h"
 
 using namespace caltest;

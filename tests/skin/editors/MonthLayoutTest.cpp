@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "skin/editors/sMonthCalendar_Layout.h"
-#include "tests/classlib/rtl/DateLocales.h"
+#include "tests/support/DateLocales.h"
 
 using namespace datetest;
 

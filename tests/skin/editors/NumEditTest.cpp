@@ -10,10 +10,10 @@
 #include "classlib/controls/Clipbrd.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/streaming/FormReader.h"
-#include "skin/controls/ControlsFixture.h"
 #include "skin/editors/sCurrEdit.h"
 #include "skin/editors/sCurrencyEdit.h"
 #include "skin/editors/sEdit.h"
+#include "support/ControlsFixture.h"
 
 using namespace ctltest;
 

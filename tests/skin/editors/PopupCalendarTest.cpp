@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "CalendarFixture.h"
-#include "skin/editors/sEdit.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/editors/sEdit.h"
 #include "skin/editors/sPopupClndr.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 #include "support/ResourceCount.h"
 
 using namespace caltest;

@@ -14,7 +14,7 @@
 #include "LocaleSettings.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/TypInfo.h"
-#include "skin/controls/ControlsFixture.h"
+#include "support/ControlsFixture.h"
 #include "skin/editors/sEdit.h"
 #include "skin/editors/sSpinEdit.h"
 #include "support/FakeInput.h"

@@ -13,8 +13,8 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/streaming/FormReader.h"
-#include "skin/controls/ControlsFixture.h"
 #include "skin/editors/sSpinEdit.h"
+#include "support/ControlsFixture.h"
 
 using namespace ctltest;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "classlib/rtl/TempDir.h"
+#include "support/TempDir.h"
 #include "skin/paint/kvAlphaImageList.h"
 #include "skin/paint/sGlyphUtils.h"
 #include "tests/skin/effects/EffectsTestUtil.h"

@@ -4,7 +4,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/core/sThirdParty.h"
-#include "classlib/rtl/TempDir.h"
+#include "support/TempDir.h"
 #include "skin/paint/kvAlphaImageList.h"
 #include "tests/skin/effects/EffectsTestUtil.h"
 

@@ -10,7 +10,7 @@
 #include "classlib/rtl/Streams.h"
 #include "skin/paint/kvPNG.h"
 #include "tests/support/ResourceCount.h"
-#include "tests/skin/load/LoadTestUtil.h"
+#include "tests/support/LoadTestUtil.h"
 
 namespace fxtest {
 

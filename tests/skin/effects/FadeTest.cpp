@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "classlib/controls/Forms.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sMessages.h"
+#include "skin/core/sFade.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
-#include "skin/paint/sFade.h"
 #include "skin/paint/sGraphUtils.h"
 #include "tests/skin/effects/EffectsTestUtil.h"
 

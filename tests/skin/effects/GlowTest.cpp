@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "classlib/controls/Forms.h"
+#include "skin/core/kvGlow.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/paint/kvGlow.h"
 #include "tests/skin/effects/EffectsTestUtil.h"
 
 using namespace fxtest;

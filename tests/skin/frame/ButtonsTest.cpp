@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "FrameFixture.h"
-#include "skin/paint/kvGlow.h"
 #include "classlib/controls/Menus.h"
+#include "skin/core/kvGlow.h"
 #include "support/FakeInput.h"
+#include "support/FrameFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace frametest;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "ExModeSkin.h"
-#include "FrameFixture.h"
-#include "MenuWatch.h"
+#include "support/ExModeSkin.h"
+#include "support/FrameFixture.h"
+#include "support/MenuWatch.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
 

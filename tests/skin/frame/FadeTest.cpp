@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "FrameFixture.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "support/FakeInput.h"
+#include "support/FrameFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace frametest;

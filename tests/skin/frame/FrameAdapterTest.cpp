@@ -1,25 +1,28 @@
 // The frame adapter: only a frame takes one, it takes over the frame's
 // window procedure and gives it back, and a see-through section's colour
 // is mixed with its parent's by the transparency in percent.
-#include "FrameFixture.h"
-#include "skin/core/sMessages.h"
-#include "skin/core/sStrings.h"
-#include "skin/core/sVclUtils.h"
 #include "classlib/streaming/FormReader.h"
+#include "skin/base/sMessages.h"
+#include "skin/base/sStrings.h"
+#include "skin/core/sVclUtils.h"
 #include "skin/forms/sFrameAdapter.h"
+#include "support/FrameFixture.h"
 
 using namespace frametest;
 
 namespace {
 
-// A speed button of the skin's kind as far as the adapter sees one: its
-// class name and skin data, and the mouse leaving it.
-class TsSpeedButton : public TGraphicControl {
-    KV_CLASS(TsSpeedButton)
+// A speed button of the skin's kind as far as the adapter sees one: skin
+// data with the speed button's kind code, and the mouse leaving it.
+class TFakeSpeedButton : public TGraphicControl {
+    KV_CLASS(TFakeSpeedButton)
     KV_PUBLISHED
 public:
-    explicit TsSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), Data(new TsCommonData(this, false)) {}
-    ~TsSpeedButton() override { FreeAndNil(Data); }
+    explicit TFakeSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), Data(new TsCommonData(this, false))
+    {
+        Data->COC = COC_TsSpeedButton;
+    }
+    ~TFakeSpeedButton() override { FreeAndNil(Data); }
     TsCommonData* SkinData() const { return Data; }
     void WndProc(TMessage& Message) override
     {
@@ -35,7 +38,7 @@ public:
 
 } // namespace
 
-KV_BEGIN_PUBLISHED(TsSpeedButton, TGraphicControl)
+KV_BEGIN_PUBLISHED(TFakeSpeedButton, TGraphicControl)
     B.Object(L"SkinData", &C::SkinData);
 KV_END_PUBLISHED
 
@@ -109,9 +112,9 @@ TEST_F(FrameAdapter, MouseEnteringTellsOtherSpeedButtonsTheyWereLeft)
     auto* adapter = New<TsFrameAdapter>(frame);
     adapter->SkinData()->SetSkinSection(s_Dialog);
     adapter->SkinData()->UpdateIndexes();
-    TsSpeedButton* buttons[3];
-    for (TsSpeedButton*& b : buttons) {
-        b = New<TsSpeedButton>(frame);
+    TFakeSpeedButton* buttons[3];
+    for (TFakeSpeedButton*& b : buttons) {
+        b = New<TFakeSpeedButton>(frame);
         b->SetParent(frame);
     }
     buttons[0]->Data->FMouseAbove = true; // still shows the mouse

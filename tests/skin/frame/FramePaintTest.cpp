@@ -3,7 +3,7 @@
 // in the context asked for (not in the frame's window).
 #include <array>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "classlib/controls/Forms.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sFrameAdapter.h"

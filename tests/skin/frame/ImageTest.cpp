@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "../paint/sections/PngFile.h"
-#include "FrameFixture.h"
+#include "support/PngFile.h"
+#include "support/FrameFixture.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/paint/sGraphUtils.h"
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "FrameFixture.h"
 #include "classlib/controls/ExtCtrls.h"
-#include "skin/forms/sSkinMenus.h"
 #include "skin/forms/sMDIForm.h"
+#include "skin/forms/sSkinMenus.h"
+#include "support/FrameFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace frametest;

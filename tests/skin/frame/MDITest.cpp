@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "FrameFixture.h"
 #include "skin/forms/sSkinMenus.h"
+#include "support/FrameFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace frametest;

@@ -3,12 +3,12 @@
 // children's system menus taken away when they are tiled, the maximised
 // child's buttons in the main form's menu line, and the MDI support made
 // once and freed without leaving anything behind.
-#include "FrameFixture.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/forms/sMDIForm.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_MDI.h"
+#include "support/FrameFixture.h"
 
 using namespace frametest;
 

@@ -10,14 +10,14 @@
 #include <sstream>
 #include <string>
 
-#include "../paint/sections/PngFile.h"
-#include "FrameFixture.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/FrameFixture.h"
+#include "support/PngFile.h"
 
 using namespace frametest;
 

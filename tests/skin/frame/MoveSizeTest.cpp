@@ -1,7 +1,7 @@
 // A skinned form moved and sized through its frame: the outline move and
 // resize of rmBorder driven by mouse messages, snapping to the work area,
 // and the maximised form covering the work area.
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace frametest;

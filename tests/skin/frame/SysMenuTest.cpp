@@ -5,14 +5,14 @@
 // skinned menus.
 #include <memory>
 
-#include "FrameFixture.h"
-#include "MenuWatch.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/forms/sSkinMenus.h"
 #include "support/FakeInput.h"
+#include "support/FrameFixture.h"
+#include "support/MenuWatch.h"
 
 using namespace frametest;
 

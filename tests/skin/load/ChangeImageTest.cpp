@@ -3,7 +3,7 @@
 // says whether anything was replaced.
 #include <gtest/gtest.h>
 
-#include "LoadTestUtil.h"
+#include "support/LoadTestUtil.h"
 #include "classlib/graphics/Jpeg.h"
 #include "classlib/rtl/IniFiles.h"
 #include "skin/core/sSkinManager_Colors.h"

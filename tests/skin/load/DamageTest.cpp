@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "LoadTestUtil.h"
 #include "classlib/rtl/IniFiles.h"
-#include "skin/core/kvSkinPack.h"
+#include "skin/base/kvSkinPack.h"
 #include "skin/core/sSkinManager_Stored.h"
+#include "skin/core/sStyleSimply.h"
+#include "support/LoadTestUtil.h"
 #include "tests/support/ResourceCount.h"
 
 using namespace loadtest;

@@ -6,7 +6,7 @@
 
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
-#include "classlib/rtl/TempDir.h"
+#include "support/TempDir.h"
 #include "skin/core/sSkinManager_Description.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "LoadTestUtil.h"
 #include "classlib/graphics/Jpeg.h"
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvSkinPack.h"
+#include "skin/base/kvSkinPack.h"
 #include "skin/core/sSkinManager_Stored.h"
+#include "support/LoadTestUtil.h"
 
 using namespace loadtest;
 

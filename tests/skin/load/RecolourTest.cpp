@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "LoadTestUtil.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager_Colors.h"
-#include "skin/core/sSkinProps.h"
+#include "support/LoadTestUtil.h"
 
 using namespace loadtest;
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "LoadTestUtil.h"
-#include "skin/core/sSkinProps.h"
+#include "skin/base/sSkinProps.h"
 #include "skin/paint/kvPNG.h"
+#include "support/LoadTestUtil.h"
 
 using namespace loadtest;
 

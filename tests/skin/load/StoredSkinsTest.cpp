@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "LoadTestUtil.h"
+#include "support/LoadTestUtil.h"
 #include "SkinHolder.h"
 #include "classlib/graphics/Jpeg.h"
 #include "classlib/rtl/IniFiles.h"

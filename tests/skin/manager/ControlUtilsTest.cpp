@@ -8,7 +8,7 @@
 #include "RecordingControls.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/graphics/GdiHandles.h"
-#include "skin/core/sConst.h"
+#include "skin/base/sConst.h"
 #include "skin/core/sVclUtils.h"
 
 using namespace recording;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "FakeFormsServices.h"
-#include "ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "RecordingControls.h"
 #include "classlib/rtl/FileUtils.h"
 #include "skin/core/sStyleSimply.h"

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "FakeFormsServices.h"
-#include "ManagerFixture.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "support/ManagerFixture.h"
 
 using namespace managertest;
 

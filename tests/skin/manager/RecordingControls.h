@@ -9,7 +9,7 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/Forms.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 
 namespace recording {
 

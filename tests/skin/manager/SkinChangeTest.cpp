@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "FakeFormsServices.h"
-#include "ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "RecordingControls.h"
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sStyleSimply.h"

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "../manager/ManagerFixture.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/controls/WindowsHook.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/wrappers/kvSBUtils_Menu.h"
+#include "support/ManagerFixture.h"
 
 using namespace managertest;
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/controls/SubclassWindow.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PackTestUtil.h"
-#include "skin/core/ZLibEx.h"
+#include "skin/base/ZLibEx.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "PackTestUtil.h"
 #include "classlib/controls/Dialogs.h"
-#include "skin/core/ZLibEx.h"
-#include "skin/core/kvSkinPack.h"
+#include "skin/base/ZLibEx.h"
+#include "skin/base/kvSkinPack.h"
 
 namespace {
 

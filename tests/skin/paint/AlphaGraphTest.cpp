@@ -1,10 +1,11 @@
 // The accessors and primitives bound to the class library's bitmaps.
 #include <gtest/gtest.h>
 
-#include "PaintTestUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/core/sAlphaGraph_Control.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PaintTestUtils.h"
 
 TEST(AlphaGraph, AccessorsReadWhatGdiWrote)
 {

@@ -1,7 +1,7 @@
 // Gradient texts and painting, and textures tiled from skin images.
 #include <gtest/gtest.h>
 
-#include "PaintTestUtils.h"
+#include "support/PaintTestUtils.h"
 #include "skin/paint/sGradient.h"
 #include "skin/paint/sGraphUtils.h"
 

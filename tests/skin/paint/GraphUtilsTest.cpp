@@ -2,10 +2,10 @@
 // resampler on bitmaps and button layout.
 #include <gtest/gtest.h>
 
-#include "PaintTestUtils.h"
 #include "classlib/controls/ImgList.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PaintTestUtils.h"
 
 TEST(GraphUtils, DrawRectangleOnDCRings)
 {

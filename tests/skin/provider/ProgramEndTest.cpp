@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "../manager/ManagerFixture.h"
+#include "support/ManagerFixture.h"
 #include "classlib/rtl/System.h"
 
 using namespace managertest;

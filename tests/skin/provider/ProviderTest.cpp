@@ -6,17 +6,17 @@
 
 #include <memory>
 
-#include "../manager/ManagerFixture.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/sScrollBox.h"
 #include "support/FakeInput.h"
+#include "support/ManagerFixture.h"
 #include "support/ResourceCount.h"
 
 using namespace managertest;

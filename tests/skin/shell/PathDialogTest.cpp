@@ -18,16 +18,16 @@
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
-#include "classlib/rtl/TempDir.h"
-#include "skin/controls/ControlsFixture.h"
+#include "skin/base/sStrings.h"
 #include "skin/controls/sBoundLabel.h"
-#include "skin/core/sStrings.h"
-#include "skin/editors/ModalSteps.h"
 #include "skin/editors/kvPathDialog.h"
 #include "skin/editors/sDialogs.h"
 #include "skin/editors/sTooledit.h"
+#include "support/ControlsFixture.h"
 #include "support/KernelHandleCount.h"
+#include "support/ModalSteps.h"
 #include "support/ResourceCount.h"
+#include "support/TempDir.h"
 
 using namespace ctltest;
 using namespace modaltest;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "classlib/rtl/TempDir.h"
+#include "support/TempDir.h"
 #include "skin/editors/kvShellFolder.h"
 #include "support/KernelHandleCount.h"
 #include "support/ResourceCount.h"

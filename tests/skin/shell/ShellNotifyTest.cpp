@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "classlib/controls/Forms.h"
-#include "classlib/rtl/TempDir.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/editors/kvShellNotify.h"
 #include "support/KernelHandleCount.h"
 #include "support/ResourceCount.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "classlib/controls/ImgList.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
-#include "classlib/rtl/TempDir.h"
-#include "skin/controls/ControlsFixture.h"
-#include "classlib/controls/ImgList.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/editors/kvShellCtrls.h"
+#include "support/ControlsFixture.h"
 #include "support/HeapWatch.h"
 #include "support/KernelHandleCount.h"
 #include "support/ResourceCount.h"
+#include "support/TempDir.h"
 
 using namespace ctltest;
 

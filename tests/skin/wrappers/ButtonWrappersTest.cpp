@@ -6,14 +6,15 @@
 
 #include <set>
 
-#include "StdWrapFixture.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "support/FakeInput.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

@@ -4,15 +4,16 @@
 // edits show a button.
 #include <gtest/gtest.h>
 
-#include "StdWrapFixture.h"
 #include "classlib/controls/StdCtrls.h"
-#include "skin/core/kvntUtils.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sGraphUtils_BGInfo.h"
 #include "skin/wrappers/kvSBUtils_Combo.h"
 #include "support/ResourceCount.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

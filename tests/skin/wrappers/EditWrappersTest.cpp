@@ -9,12 +9,12 @@
 #include <commctrl.h>
 
 #include "ScrollFixture.h"
-#include "StdWrapFixture.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/StdCtrls.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

@@ -9,12 +9,13 @@
 
 #include <commctrl.h>
 
-#include "StdWrapFixture.h"
 #include "classlib/controls/ComCtrls.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/wrappers/kvSBUtils_ListView.h"
 #include "support/ResourceCount.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

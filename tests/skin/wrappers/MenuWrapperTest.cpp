@@ -4,12 +4,12 @@
 // visible top-level windows, whose contexts the tests read back).
 #include <gtest/gtest.h>
 
-#include "StdWrapFixture.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sFormsSeam.h"
-#include "skin/core/sMessages.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/manager/ManagerFixture.h"
 #include "skin/wrappers/kvSBUtils_Menu.h"
+#include "support/ManagerFixture.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

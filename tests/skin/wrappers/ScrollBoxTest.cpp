@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"

@@ -3,6 +3,7 @@
 // requests the window receives.  Cursor and timers are steered by the test.
 #include <gtest/gtest.h>
 
+#include "classlib/controls/ExtCtrls.h"
 #include "support/HeapWatch.h"
 #include "ScrollFixture.h"
 
@@ -317,6 +318,35 @@ TEST_F(ScrollTest, WindowTakingFullPositionsGetsThemInLParam)
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(HIWORD(got[0].WParam), 0xFFFF);
     EXPECT_EQ(got[0].LParam, 100000 - 1000 + 1);
+}
+
+// The release of a press on a control's bar reaches the control's window,
+// unless the program's seam says the control keeps it.
+TEST_F(ScrollTest, ReleaseReachesTheControlUnlessTheProgramKeepsIt)
+{
+    Make();
+    TOwned<TPanel> owner(New<TPanel>(nullptr));
+    W->SkinData->FOwnerControl = owner.get();
+    static TControl* kept = nullptr;
+    kept = owner.get();
+    const struct {
+        TkvKeepsScrollRelease Seam;
+        int Releases;
+    } cases[] = {
+        {nullptr, 1},
+        {[](TControl* C) { return C == kept; }, 0},
+        {[](TControl*) { return false; }, 1},
+    };
+    for (const auto& c : cases) {
+        kvKeepsScrollRelease = c.Seam;
+        T->Clear();
+        Press(HTVSCROLL, OnV(3));
+        Release();
+        EXPECT_EQ(T->Count(WM_LBUTTONUP), c.Releases);
+        EXPECT_EQ(T->ScrollCodes(WM_VSCROLL).back(), SB_ENDSCROLL);
+    }
+    kvKeepsScrollRelease = nullptr;
+    W->SkinData->FOwnerControl = nullptr;
 }
 
 TEST_F(ScrollTest, LostCaptureEndsThePress)

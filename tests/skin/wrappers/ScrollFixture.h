@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "WrapperFixture.h"
+#include "support/WrapperFixture.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 #include "support/FakeInput.h"
 

@@ -8,9 +8,9 @@
 
 #include "ScrollFixture.h"
 #include "classlib/controls/Forms.h"
-#include "skin/builtin/BuiltinSkin.h"
+#include "support/BuiltinSkin.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sections/PngFile.h"
+#include "support/PngFile.h"
 #include "support/ResourceCount.h"
 
 using namespace wraptest;

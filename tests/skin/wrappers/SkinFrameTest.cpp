@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "WrapperFixture.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
 #include "skin/wrappers/sSkinFrame.h"
+#include "support/WrapperFixture.h"
 
 using namespace wraptest;
 

@@ -3,16 +3,17 @@
 // message answered, and the button's WindowProc given back in every order.
 #include <gtest/gtest.h>
 
-#include "WrapperFixture.h"
 #include "classlib/controls/Buttons.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/sMessages.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/paint/sGraphUtils_Sections.h"
 #include "skin/wrappers/kvSBUtils_SpeedButton.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
+#include "support/WrapperFixture.h"
 
 using namespace wraptest;
 

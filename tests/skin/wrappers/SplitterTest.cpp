@@ -7,13 +7,15 @@
 
 #include <windows.h>
 
-#include "StdWrapFixture.h"
 #include "classlib/controls/ExtCtrls.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/sSplitter.h"
 #include "support/ResourceCount.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

@@ -7,15 +7,15 @@
 
 #include <commctrl.h>
 
-#include "StdWrapFixture.h"
-#include "skin/core/kvntUtils.h"
 #include "classlib/controls/ExtCtrls.h"
-#include "skin/core/sMessages.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/wrappers/kvSBUtils_Panels.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
 #include "support/FakeInput.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

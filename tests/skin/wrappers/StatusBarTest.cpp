@@ -8,7 +8,7 @@
 
 #include <commctrl.h>
 
-#include "StdWrapFixture.h"
+#include "support/StdWrapFixture.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/wrappers/kvSBUtils_StatusBar.h"

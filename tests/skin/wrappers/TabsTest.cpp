@@ -9,13 +9,14 @@
 
 #include <commctrl.h>
 
-#include "StdWrapFixture.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
 #include "skin/wrappers/kvSBUtils_Tabs.h"
 #include "skin/wrappers/sTabControl.h"
 #include "support/ResourceCount.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "StdWrapFixture.h"
 #include "classlib/controls/Menus.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sThirdParty.h"
 #include "skin/core/sVclUtils.h"
@@ -20,8 +20,9 @@
 #include "skin/wrappers/kvSBUtils_ToolBar.h"
 #include "skin/wrappers/sToolBar.h"
 #include "support/FakeInput.h"
-#include "tests/skin/load/LoadTestUtil.h"
 #include "support/ResourceCount.h"
+#include "support/StdWrapFixture.h"
+#include "tests/support/LoadTestUtil.h"
 
 using namespace stdwraptest;
 

@@ -5,11 +5,12 @@
 // skin, and the control's client part printed below its header.
 #include <gtest/gtest.h>
 
-#include "StdWrapFixture.h"
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/ExtCtrls.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/wrappers/kvSBUtils_VirtualTree.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

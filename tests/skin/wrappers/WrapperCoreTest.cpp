@@ -3,15 +3,15 @@
 // corners of a wrapped window.
 #include <gtest/gtest.h>
 
-#include "WrapperFixture.h"
-#include "skin/core/kvWndMethodHook.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
+#include "skin/base/kvWndMethodHook.h"
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
 #include "support/ResourceCount.h"
+#include "support/WrapperFixture.h"
 
 using namespace wraptest;
 

@@ -10,17 +10,17 @@
 
 #include <commctrl.h>
 
-#include "StdWrapFixture.h"
-#include "skin/core/kvntUtils.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "skin/wrappers/kvSBUtils_Combo.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 #include "skin/wrappers/kvSBUtils_Panels.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
 #include "support/ResourceCount.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

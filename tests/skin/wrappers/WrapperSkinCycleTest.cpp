@@ -11,11 +11,10 @@
 #include <functional>
 #include <vector>
 
-#include "StdWrapFixture.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
@@ -23,6 +22,7 @@
 #include "skin/wrappers/kvSBUtils_Panels.h"
 #include "skin/wrappers/kvSBUtils_VirtualTree.h"
 #include "support/ResourceCount.h"
+#include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
 

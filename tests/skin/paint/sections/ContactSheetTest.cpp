@@ -6,12 +6,14 @@
 
 #include <string>
 
-#include "../PaintTestUtils.h"
-#include "PngFile.h"
 #include "classlib/controls/Dialogs.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager_Store.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PaintTestUtils.h"
+#include "support/PngFile.h"
 
 #ifndef KV_BUILT_SKIN
 #error "KV_BUILT_SKIN names the skin folder of the build"

@@ -5,13 +5,16 @@
 
 #include <set>
 
-#include "../PaintTestUtils.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"
+#include "skin/core/sAlphaGraph_Control.h"
+#include "skin/core/sBorders.h"
 #include "skin/core/sCommonData.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/paint/sBorders.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PaintTestUtils.h"
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include <cwchar>
 #include <string>
 
-#include "../PaintTestUtils.h"
 #include "classlib/controls/Dialogs.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager_Store.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/paint/sGraphUtils_Cache.h"
+#include "support/PaintTestUtils.h"
 #include "tests/support/ResourceCount.h"
 
 #ifndef KV_BUILT_SKIN

@@ -5,10 +5,11 @@
 
 #include <cstdlib>
 
-#include "../PaintTestUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/paint/sGradient.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PaintTestUtils.h"
 
 namespace {
 

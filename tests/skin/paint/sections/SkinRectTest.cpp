@@ -3,11 +3,12 @@
 // key-colour images and images with a mask.
 #include <gtest/gtest.h>
 
-#include "../PaintTestUtils.h"
-#include "skin/core/kvntUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "skin/core/sBorders.h"
+#include "skin/core/sGraphUtils_Sections.h"
 #include "skin/paint/sAlphaGraph.h"
-#include "skin/paint/sBorders.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PaintTestUtils.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 #include <set>
 
-#include "../PaintTestUtils.h"
+#include "skin/core/sGraphUtils_Text.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PaintTestUtils.h"
 
 namespace {
 
