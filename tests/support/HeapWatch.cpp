@@ -175,8 +175,7 @@ testing::AssertionResult NoMemoryGrowth(const TOwnedMemory& Before, const TOwned
     if (blocks <= AllowedBlocks && bytes <= AllowedBytes)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "live blocks of operator new: " << Before.Blocks << " -> " << After.Blocks
-                                       << " (" << std::showpos << blocks << std::noshowpos << ", allowed +"
-                                       << AllowedBlocks << "); busy heap bytes: " << Before.Bytes << " -> "
-                                       << After.Bytes << " (" << std::showpos << bytes << std::noshowpos
-                                       << ", allowed +" << AllowedBytes << ")";
+                                       << " (" << (blocks > 0 ? "+" : "") << blocks << ", allowed +" << AllowedBlocks
+                                       << "); busy heap bytes: " << Before.Bytes << " -> " << After.Bytes << " ("
+                                       << (bytes > 0 ? "+" : "") << bytes << ", allowed +" << AllowedBytes << ")";
 }
