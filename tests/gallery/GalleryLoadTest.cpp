@@ -29,7 +29,7 @@
 // pop-ups 0 blocks and up to 82 bytes.
 //
 // Under Wine emulated on a shared machine a skin change with the gallery
-// showing takes 0.9 to 1.3 s, a form made, shown and freed about 3.6 s, a
+// showing takes 0.9 to 1.3 s, a form made, shown and freed 3.6 to 4.5 s, a
 // list or a menu opened and closed under 0.1 s, so the runs stay short: 60
 // changes (each step 20 times), 15 forms (each freeing order 5 times), 100
 // times each pop-up but 30 each dialog.
