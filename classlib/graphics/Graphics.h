@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/graphics/Types.h"
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/SyncObjs.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/System.h"
 #include "classlib/rtl/TypInfo.h"
@@ -271,7 +271,10 @@ class TCanvas : public TPersistent {
     TPoint FPenPos;
     TCopyMode FCopyMode = cmSrcCopy;
     SelectedObject FFontSel, FPenSel, FBrushSel;
-    std::recursive_mutex FLock;
+    // A critical section, not a std::recursive_mutex: with the compiler's
+    // threads library that one's destructor does nothing, so the block its
+    // first lock allocates would outlive every canvas ever locked.
+    TCriticalSection FLock;
     int FLockCount = 0;
 
     void FontChanged(TObject* Sender);

@@ -423,7 +423,7 @@ void TCanvas::Changed()
 
 void TCanvas::Lock()
 {
-    FLock.lock();
+    FLock.Enter();
     ++FLockCount;
 }
 
@@ -432,12 +432,12 @@ void TCanvas::Unlock()
     if (FLockCount <= 0)
         return;
     --FLockCount;
-    FLock.unlock();
+    FLock.Leave();
 }
 
 bool TCanvas::TryLock()
 {
-    if (!FLock.try_lock())
+    if (!FLock.TryEnter())
         return false;
     ++FLockCount;
     return true;

@@ -3,26 +3,42 @@
 // and made again, its controls freed in several orders; every pop-up
 // opened and closed many times.  After each run the process's GDI and USER
 // objects, timers and hooks are back where they started (within the small
-// slack of caches that settle) and its memory has not grown past a bound.
+// slack of caches that settle), and so is the memory the program owns
+// (tests/support/HeapWatch):
+// - the blocks operator new holds, our code's own allocations;
+// - the bytes in busy blocks of the process's Win32 heaps, where operator
+//   new, the C runtime's malloc and the system's Windows-side code (a GDI
+//   object's or a window's data included) allocate.
+// A leak in our code moves one or both.  The process's memory counters
+// (GetProcessMemoryInfo) are not used: under Wine they count the Linux
+// process's memory, and where 32-bit code is emulated that process is the
+// emulator, whose translated code and bookkeeping grow as it runs.  There
+// they grew by 4.4, 16.4 and 16.2 MB over these three runs while the live
+// blocks and the handle counts did not move.
 //
-// The counts are what shows a fault, not the length: a leak of one object
-// in ten changes, or of one a form or a pop-up, passes the slack below
-// within each run, and so does a heap leak of a few kilobytes a change (the
-// bound on memory, 1 MB, is some fifty times what a run grows by after its
-// warm-up).  Measured on Xvfb under a native 32-bit Wine on 8 cores shared
-// with other builds (load 25 to 48): a skin change with the gallery showing
-// takes 0.23 to 0.28 s (its 52 controls repaint), the gallery made, shown
-// and freed 0.9 to 1.7 s, a pop-up opened and closed about 12 ms.  1,000
-// changes would take four to five minutes, more than this whole program may,
-// so it makes 150 (each step 50 times, about 40 s) and 30 forms (each
-// freeing order 10 times, 30 to 50 s).
+// The counts are what shows a fault, not the length.  Fails: a leak of one
+// GDI object a form, in three skin changes or in ten pop-ups; of one block
+// a form, in two skin changes (a run of them may end 18 blocks below its
+// start) or in ten pop-ups; of more heap than the 16 KB allowance over a
+// run (about 300 bytes a change, 1.1 KB a form, 170 bytes a pop-up).
+// Each run's warm-up puts the mouse over every control once first, so that
+// what the first hover of a kind keeps (the manager's caches) is in place
+// before the count.  After it a run keeps, measured over several runs: the
+// skin changes -18 to -1 blocks and -3.3 to -1.3 KB (what the hovered
+// control holds varies), the forms 0 blocks and up to 240 bytes, the
+// pop-ups 0 blocks and up to 82 bytes.
+//
+// Under Wine emulated on a shared machine a skin change with the gallery
+// showing takes 0.9 to 1.3 s, a form made, shown and freed 3.6 to 4.5 s, a
+// list or a menu opened and closed under 0.1 s, so the runs stay short: 60
+// changes (each step 20 times), 15 forms (each freeing order 5 times), 100
+// times each pop-up but 30 each dialog.
 #include <gtest/gtest.h>
 
-#define PSAPI_VERSION 2
 #include <windows.h>
-#include <psapi.h>
 
 #include <memory>
+#include <string_view>
 
 #include "Gallery.h"
 #include "GalleryLook.h"
@@ -31,6 +47,7 @@
 #include "skin/forms/kvDials.h"
 #include "support/ManagerFixture.h"
 #include "support/FakeInput.h"
+#include "support/HeapWatch.h"
 #include "support/ResourceCount.h"
 
 using namespace gallery;
@@ -38,19 +55,13 @@ using namespace gallery;
 namespace {
 
 // What a long run may keep beyond its start: caches that settle (fonts and
-// brushes of the system, the skin's shared pictures).  A window, a timer or
-// a hook more is a leak.
-constexpr TResourceCount Slack{/*Gdi*/ 8, /*Windows*/ 0, /*Icons*/ 2, /*Menus*/ 1, /*Timers*/ 0, /*Hooks*/ 0};
+// brushes of the system, the skin's shared pictures).  A region, a window,
+// a timer or a hook more is a leak.
+constexpr TResourceCount Slack{.Gdi = 8, .Regions = 0, .Windows = 0, .Icons = 2, .Menus = 1, .Timers = 0, .Hooks = 0};
 
-// The memory the process has committed for itself.
-SIZE_T PrivateBytes()
-{
-    PROCESS_MEMORY_COUNTERS c{};
-    c.cb = sizeof(c);
-    return ::GetProcessMemoryInfo(::GetCurrentProcess(), &c, sizeof(c)) ? c.PagefileUsage : 0;
-}
-
-constexpr SIZE_T MB = 1024 * 1024;
+// What a run may keep of the memory it owns (see above).
+constexpr long SlackBlocks = 8;
+constexpr std::ptrdiff_t SlackBytes = 16 * 1024;
 
 class GalleryLoad : public ::testing::Test {
 protected:
@@ -104,6 +115,14 @@ protected:
         }
         Pump(3);
     }
+    // The cursor over every control once, then away.
+    void HoverEach(TGallery& G)
+    {
+        for (const TGalleryItem& item : G.Items()) {
+            MoveOver(G, item);
+            Pump(1);
+        }
+    }
     const TPoint Away{1270, 1010};
 };
 
@@ -133,21 +152,23 @@ TEST_F(GalleryLoad, SkinChangesWithTheMouseOverTheControls)
         MoveOver(g, items[next++ % items.size()]);
         Application->ProcessMessages();
     };
-    // Warm-up: every step twice, the mouse over a few controls.
+    // Warm-up: every step twice, the mouse over a few controls, then over
+    // every one.
     for (int i = 0; i < 6; ++i)
         change(i);
+    HoverEach(g);
     Settle(g, timers);
     const TResourceCount before = CountResources();
-    const SIZE_T memory = PrivateBytes();
+    const TOwnedMemory memory = OwnedMemory();
 
-    constexpr int Changes = 150;
+    constexpr int Changes = 60;
     for (int i = 0; i < Changes; ++i)
         change(i);
     Settle(g, timers);
     EXPECT_TRUE(Manager->Active());
     EXPECT_EQ(Manager->HueOffset(), 0);
     EXPECT_TRUE(NoResourceGrowth(before, CountResources(), Slack));
-    EXPECT_LT(PrivateBytes(), memory + 1 * MB) << "grew by " << (PrivateBytes() - memory) / 1024 << " KB";
+    EXPECT_TRUE(NoMemoryGrowth(memory, OwnedMemory(), SlackBlocks, SlackBytes));
 
     // And the gallery still shows the built-in skin everywhere.
     ::RedrawWindow(g.Form()->Handle(), nullptr, nullptr,
@@ -169,6 +190,8 @@ TEST_F(GalleryLoad, TheFormFreedAndMadeAgain)
 {
     auto round = [&](int Round) {
         auto g = std::make_unique<TGallery>(Manager.get(), TPoint(10, 10));
+        if (Round == 0)
+            HoverEach(*g);
         MoveOver(*g, g->Items()[size_t(Round) % g->Items().size()]);
         Pump(2);
         if (Round % 3 != 0)
@@ -176,16 +199,18 @@ TEST_F(GalleryLoad, TheFormFreedAndMadeAgain)
         g.reset();
         Pump(3);
     };
+    // Warm-up: each freeing order once, the mouse over every control in the
+    // first.
     for (int i = 0; i < 3; ++i)
         round(i);
     const TResourceCount before = CountResources();
-    const SIZE_T memory = PrivateBytes();
+    const TOwnedMemory memory = OwnedMemory();
 
-    constexpr int Rounds = 30;
+    constexpr int Rounds = 15;
     for (int i = 0; i < Rounds; ++i)
-        round(i);
+        round(i + 1);
     EXPECT_TRUE(NoResourceGrowth(before, CountResources(), Slack));
-    EXPECT_LT(PrivateBytes(), memory + 1 * MB) << "grew by " << (PrivateBytes() - memory) / 1024 << " KB";
+    EXPECT_TRUE(NoMemoryGrowth(memory, OwnedMemory(), SlackBlocks, SlackBytes));
 }
 
 TEST_F(GalleryLoad, EveryPopupOpenedAndClosedAgain)
@@ -197,16 +222,18 @@ TEST_F(GalleryLoad, EveryPopupOpenedAndClosedAgain)
         ASSERT_TRUE(p.Show(g, nothing)) << p.Name;
     Settle(g, timers);
     const TResourceCount before = CountResources();
-    const SIZE_T memory = PrivateBytes();
+    const TOwnedMemory memory = OwnedMemory();
 
-    constexpr int Times = 100;
+    // A dialog is a whole form made and freed each time, ten times the
+    // work of a list or a menu.
     for (const TGalleryPopup& p : GalleryPopups()) {
+        const int times = std::string_view(p.Name).ends_with("dialog") ? 30 : 100;
         int shown = 0;
-        for (int i = 0; i < Times; ++i)
+        for (int i = 0; i < times; ++i)
             shown += p.Show(g, nothing);
-        EXPECT_EQ(shown, Times) << p.Name;
+        EXPECT_EQ(shown, times) << p.Name;
     }
     Settle(g, timers);
     EXPECT_TRUE(NoResourceGrowth(before, CountResources(), Slack));
-    EXPECT_LT(PrivateBytes(), memory + 1 * MB) << "grew by " << (PrivateBytes() - memory) / 1024 << " KB";
+    EXPECT_TRUE(NoMemoryGrowth(memory, OwnedMemory(), SlackBlocks, SlackBytes));
 }

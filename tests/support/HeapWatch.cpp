@@ -1,10 +1,13 @@
 #include "support/HeapWatch.h"
 
 #include <malloc.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <new>
 
@@ -139,4 +142,40 @@ std::size_t TFreedMemoryWatch::Writes() const
             }
     }
     return dirty;
+}
+
+std::size_t HeapBusyBytes()
+{
+    // Nothing is allocated during the walk (the heap being walked is locked).
+    HANDLE heaps[512];
+    const DWORD n = std::min<DWORD>(::GetProcessHeaps(DWORD(std::size(heaps)), heaps), DWORD(std::size(heaps)));
+    std::size_t busy = 0;
+    for (DWORD i = 0; i < n; ++i) {
+        if (!::HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY e{};
+        while (::HeapWalk(heaps[i], &e))
+            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                busy += e.cbData;
+        ::HeapUnlock(heaps[i]);
+    }
+    return busy;
+}
+
+TOwnedMemory OwnedMemory()
+{
+    return TOwnedMemory{LiveAllocations(), std::ptrdiff_t(HeapBusyBytes())};
+}
+
+testing::AssertionResult NoMemoryGrowth(const TOwnedMemory& Before, const TOwnedMemory& After, long AllowedBlocks,
+                                        std::ptrdiff_t AllowedBytes)
+{
+    const long blocks = After.Blocks - Before.Blocks;
+    const std::ptrdiff_t bytes = After.Bytes - Before.Bytes;
+    if (blocks <= AllowedBlocks && bytes <= AllowedBytes)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "live blocks of operator new: " << Before.Blocks << " -> " << After.Blocks
+                                       << " (" << (blocks > 0 ? "+" : "") << blocks << ", allowed +" << AllowedBlocks
+                                       << "); busy heap bytes: " << Before.Bytes << " -> " << After.Bytes << " ("
+                                       << (bytes > 0 ? "+" : "") << bytes << ", allowed +" << AllowedBytes << ")";
 }

@@ -10,14 +10,38 @@
 //   already freed.  A read through such a pointer finds the fill instead of
 //   the old object, so a call through it fails loudly instead of passing.
 //   The held blocks are freed when the watch goes.
+// - HeapBusyBytes(): the bytes held in busy blocks of all the process's
+//   Win32 heaps (GetProcessHeaps, HeapWalk): what operator new, the C
+//   runtime's malloc and the system's Windows-side code have allocated and
+//   not freed.  Unlike the process's memory counters it leaves out the heaps'
+//   free space and everything outside them (thread stacks, mapped images,
+//   the memory of Wine's Unix side and of an emulator running it).
+// - TOwnedMemory / NoMemoryGrowth: both figures at once, compared as the
+//   resource counts are.
 //
 // The tests' support library replaces the global operator new and delete for
 // this (with malloc and free underneath, as the runtime's own use).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 
 long LiveAllocations();
+
+std::size_t HeapBusyBytes();
+
+struct TOwnedMemory {
+    long Blocks = 0;            // LiveAllocations()
+    std::ptrdiff_t Bytes = 0;   // HeapBusyBytes()
+};
+
+TOwnedMemory OwnedMemory();
+
+// Success when neither figure grew by more than its allowance; the failure
+// message tells each growth.
+testing::AssertionResult NoMemoryGrowth(const TOwnedMemory& Before, const TOwnedMemory& After, long AllowedBlocks,
+                                        std::ptrdiff_t AllowedBytes);
 
 class TFreedMemoryWatch {
 public:

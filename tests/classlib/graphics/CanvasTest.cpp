@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/graphics/Graphics.h"
+#include "support/HeapWatch.h"
 
 #include <memory>
 
@@ -322,6 +323,25 @@ TEST(TCanvasLock, CountsNestedLocks)
     EXPECT_EQ(0, c->LockCount());
     c->Unlock(); // one too many does no harm
     EXPECT_EQ(0, c->LockCount());
+}
+
+// A canvas that was locked gives back what its lock took when it goes (every
+// control's canvas is locked while the control paints).
+TEST(TCanvasLock, AFreedCanvasKeepsNoMemory)
+{
+    auto lockedAndFreed = [] {
+        std::unique_ptr<TCanvas> c(new TCanvas);
+        c->Lock();
+        c->Unlock();
+        if (c->TryLock())
+            c->Unlock();
+    };
+    lockedAndFreed();
+    const std::size_t before = HeapBusyBytes();
+    for (int i = 0; i < 100; ++i)
+        lockedAndFreed();
+    const std::size_t after = HeapBusyBytes();
+    EXPECT_LE(after, before + 256) << "the heaps grew by " << after - before << " bytes";
 }
 
 TEST(Colors, SystemColoursAndNames)
