@@ -32,7 +32,7 @@
 // showing takes 0.9 to 1.3 s, a form made, shown and freed 3.6 to 4.5 s, a
 // list or a menu opened and closed under 0.1 s, so the runs stay short: 60
 // changes (each step 20 times), 15 forms (each freeing order 5 times), 100
-// times each pop-up but 30 each dialog.
+// times each pop-up but 30 each dialog and the message box.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -224,10 +224,11 @@ TEST_F(GalleryLoad, EveryPopupOpenedAndClosedAgain)
     const TResourceCount before = CountResources();
     const TOwnedMemory memory = OwnedMemory();
 
-    // A dialog is a whole form made and freed each time, ten times the
-    // work of a list or a menu.
+    // A dialog or the message box is a whole form made and freed each
+    // time, ten times the work of a list or a menu.
     for (const TGalleryPopup& p : GalleryPopups()) {
-        const int times = std::string_view(p.Name).ends_with("dialog") ? 30 : 100;
+        const std::string_view name = p.Name;
+        const int times = name.ends_with("dialog") || name == "message box" ? 30 : 100;
         int shown = 0;
         for (int i = 0; i < times; ++i)
             shown += p.Show(g, nothing);
