@@ -1,6 +1,11 @@
 #include "skin/paint/sAlphaGraph_Masks.h"
 
 #include <algorithm>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvPaint {
 
@@ -44,6 +49,37 @@ bool Cut(const TBitmapRows& Dst, const TBitmapRows& Src, TSpan& s)
 bool Is24or32(const TBitmapRows& B)
 {
     return B.BytesPerPixel == 3 || B.BytesPerPixel == 4;
+}
+
+// MaskMix over N bytes.  (d - s) * m + s * 256 is d * m + s * (256 - m):
+// two products without a sign whose sum is at most 255 * 256, so 16-bit
+// lanes hold it exactly and every byte comes out as MaskMix gives it.
+void MixRow(uint8_t* D, const uint8_t* S, const uint8_t* M, int N)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256);
+    auto half = [&](__m128i d, __m128i s, __m128i m) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, m), _mm_mullo_epi16(s, _mm_sub_epi16(k256, m))), 8);
+    };
+    for (; i + 16 <= N; i += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + i));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + i));
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(M + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(m, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(m, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < N; ++i)
+        D[i] = MaskMix(D[i], S[i], M[i]);
+}
+
+// Out (N bytes) filled with the Period bytes at In over and over.
+void Repeat(uint8_t* Out, const uint8_t* In, int Period, int N)
+{
+    for (int i = 0; i < N; i += Period)
+        std::copy_n(In, std::min(Period, N - i), Out + i);
 }
 
 } // namespace
@@ -165,6 +201,38 @@ std::vector<TKeyRun> KeyRuns(const TBitmapRows& Bmp, const TkvRect& Area, TColor
             runs.push_back({run, y, x1 - run});
     }
     return runs;
+}
+
+bool TilePiece(const TBitmapRows& Dst, const TkvRect& Area, const TBitmapRows& Src, int SX, int SY, int W, int H,
+               int MaskOffset)
+{
+    if (Dst.Empty() || Src.Empty() || Dst.BytesPerPixel != 3 || Src.BytesPerPixel != 3 || W <= 0 || H <= 0 ||
+        Area.Left < 0 || Area.Top < 0 || Area.Right > Dst.Width || Area.Bottom > Dst.Height || SX < 0 || SY < 0 ||
+        int64_t(SX) + W > Src.Width || MaskOffset < 0 || int64_t(SY) + MaskOffset + H > Src.Height)
+        return false;
+    const int n = 3 * std::max(Area.Width(), 0);
+    if (n == 0)
+        return true;
+    // Each source row (and its mask row) laid out once over the area's width.
+    std::vector<uint8_t> wide(std::size_t(MaskOffset > 0 ? 2 * n : n));
+    uint8_t* pic = wide.data();
+    uint8_t* mask = MaskOffset > 0 ? pic + n : nullptr;
+    int laid = -1;
+    for (int y = Area.Top; y < Area.Bottom; ++y) {
+        const int sy = SY + (y - Area.Top) % H;
+        if (sy != laid) {
+            Repeat(pic, Src.Pixel(SX, sy), 3 * W, n);
+            if (mask)
+                Repeat(mask, Src.Pixel(SX, sy + MaskOffset), 3 * W, n);
+            laid = sy;
+        }
+        uint8_t* d = Dst.Pixel(Area.Left, y);
+        if (mask)
+            MixRow(d, pic, mask, n);
+        else
+            std::copy_n(pic, n, d);
+    }
+    return true;
 }
 
 bool TileByMask(const TBitmapRows& Dst, const TkvRect& Area, const TBitmapRows& Src, int SX, int SY, int W, int H,

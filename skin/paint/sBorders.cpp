@@ -38,6 +38,17 @@ public:
         CopyMask(D.Left, D.Top, D.Right - 1, D.Bottom - 1, S.Left, S.Top, S.Right - 1, S.Bottom - 1, Bmp, Rgn,
                  MaskData, kvPaint::IsCorner(Piece));
     }
+    // Sides and centre in one pass per row: their copies cut no holes, so
+    // the tiling gives exactly their pixels.  Anything the one pass cannot
+    // take (a piece past the image, an area past the bitmap) goes tile by tile.
+    bool Tile(kvPaint::TPiece Piece, const TkvRect& Area, TkvPoint Origin, int W, int H) override
+    {
+        if (kvPaint::IsCorner(Piece) || !Bmp || Bmp->Width() < 2 || Bmp->Height() < 2 || !MaskData.Manager ||
+            !Src || Src->Empty())
+            return false;
+        const int maskOffset = MaskData.MaskType == 1 ? MaskData.R.Height() / 2 : 0;
+        return kvPaint::TilePiece(RowsOf(Bmp), Area, RowsOf(Src), Origin.X, Origin.Y, W, H, maskOffset);
+    }
 };
 
 } // namespace
