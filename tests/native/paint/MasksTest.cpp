@@ -267,6 +267,17 @@ TEST(Masks, TilePieceEqualsOneCopyPerTile)
                                     << y;
                         ASSERT_TRUE(tiled.GuardsIntact());
                     }
+    // A row wider than the stack's room for its laid-out source.
+    for (int mask : {0, 6}) {
+        TestBitmap one(900, 4, 3, true, 90), tiled(900, 4, 3, true, 90);
+        TPieceCopySink sink(one.Rows, img.Rows, mask);
+        TileArea(TPiece::Center, {1, 0, 899, 4}, {2, 1}, 3, 2, sink);
+        ASSERT_TRUE(TilePiece(tiled.Rows, {1, 0, 899, 4}, img.Rows, 2, 1, 3, 2, mask));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 900; ++x)
+                ASSERT_EQ(tiled.Get(x, y), one.Get(x, y)) << "mask " << mask << " at " << x << "," << y;
+        EXPECT_TRUE(tiled.GuardsIntact());
+    }
     // Outside either bitmap, or not 24-bit: nothing drawn, the single copies
     // take over.
     TestBitmap dst(10, 10, 3, true, 90), d32(10, 10, 4, false, 90);
