@@ -52,7 +52,8 @@ void TsCommonData::ManagerFreed()
 }
 
 TsCommonData::TsCommonData(TObject* AOwner, bool CreateCacheBmp)
-    : FOwnerControl(dynamic_cast<TControl*>(AOwner)), FOwnerObject(AOwner)
+    : FOwnerControl(dynamic_cast<TControl*>(AOwner)), FOwnerObject(AOwner),
+      FOwnerComponent(dynamic_cast<TComponent*>(AOwner))
 {
     FManagerWatch.OnFreed = Bind(this, &TsCommonData::ManagerGone);
     if (CreateCacheBmp) {
@@ -61,11 +62,19 @@ TsCommonData::TsCommonData(TObject* AOwner, bool CreateCacheBmp)
     }
 }
 
+void TsCommonData::SetOwner(TObject* AOwner)
+{
+    FOwnerObject = AOwner;
+    FOwnerControl = dynamic_cast<TControl*>(AOwner);
+    FOwnerComponent = dynamic_cast<TComponent*>(AOwner);
+}
+
 TsCommonData::~TsCommonData()
 {
     SkinIndex = Texture = HotTexture = -1;
     FOwnerControl = nullptr;
     FOwnerObject = nullptr;
+    FOwnerComponent = nullptr;
     StoreManager(nullptr);
     FreeAndNil(FCacheBmp);
     if (GlowID != -1) {
@@ -85,8 +94,7 @@ TsProviderSeam* TsCommonData::OwnerProvider() const
 
 bool TsCommonData::OwnerDestroying() const
 {
-    auto* c = dynamic_cast<TComponent*>(FOwnerObject);
-    return c && c->ComponentState().Contains(csDestroying);
+    return FOwnerComponent && FOwnerComponent->ComponentState().Contains(csDestroying);
 }
 
 bool TsCommonData::OwnerLoading() const
