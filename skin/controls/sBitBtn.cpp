@@ -399,12 +399,10 @@ bool TsBitBtn::BeforeFrame(TMessage& Message)
 {
     // Unskinned, the glyph painter still shows the hot glyph under the mouse.
     TsCommonData* d = FCommonData.get();
-    if (d && !Skinned() && Enabled() && !ComponentState().Contains(csDesigning)) {
-        if (Message.Msg == CM_MOUSEENTER)
-            d->FMouseAbove = true;
-        else if (Message.Msg == CM_MOUSELEAVE)
-            d->FMouseAbove = false;
-    }
+    const bool enter = Message.Msg == CM_MOUSEENTER;
+    if ((enter || Message.Msg == CM_MOUSELEAVE) && d && !Skinned() && Enabled() &&
+        !ComponentState().Contains(csDesigning))
+        d->FMouseAbove = enter;
     return false;
 }
 
