@@ -1,5 +1,5 @@
 // What the benchmark programs share: short timed rounds, ours and the
-// reference taking turns so that both meet the same load of the machine, and
+// references taking turns so that all meet the same load of the machine, and
 // the build's narrow strings made wide.  Header only and free of Windows, so
 // that the native builds of a benchmark take it too.
 #pragma once
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -31,18 +32,26 @@ inline double Round(const std::function<void()>& Run, double Seconds)
     return n / elapsed;
 }
 
-// A and B run once each to warm up, then take turns for Rounds rounds of
-// Seconds; each keeps its best round.
+// Each of Runs runs once to warm up, then they take turns for Rounds rounds
+// of Seconds; the best round of each, in runs per second.
+inline std::vector<double> TakeTurns(const std::vector<std::function<void()>>& Runs, int Rounds, double Seconds)
+{
+    for (const auto& run : Runs)
+        run();
+    std::vector<double> best(Runs.size(), 0.0);
+    for (int i = 0; i < Rounds; ++i)
+        for (std::size_t k = 0; k < Runs.size(); ++k)
+            best[k] = std::max(best[k], Round(Runs[k], Seconds));
+    return best;
+}
+
+// The same for two, ours (A) and the reference (B).
 inline void TakeTurns(const std::function<void()>& A, const std::function<void()>& B, double& BestA, double& BestB,
                       int Rounds, double Seconds)
 {
-    A();
-    B();
-    BestA = BestB = 0;
-    for (int i = 0; i < Rounds; ++i) {
-        BestA = std::max(BestA, Round(A, Seconds));
-        BestB = std::max(BestB, Round(B, Seconds));
-    }
+    const std::vector<double> best = TakeTurns({A, B}, Rounds, Seconds);
+    BestA = best[0];
+    BestB = best[1];
 }
 
 } // namespace bench

@@ -1,11 +1,14 @@
 // The skinned buttons' promise: a repaint costs one copy of the cache.  For
-// each button kind two lines, best of short rounds taken in turn with the
+// each button kind (speed, push, bit button), on an unskinned form and on a
+// skinned one, three lines, best of short rounds taken in turn with the
 // reference, "ratio" = ours / reference in throughput (higher is better):
-//   repaint     the button painted from its ready cache against one BitBlt
-//               of a bitmap of the button's size (goal: at least 0.7);
-//   first paint the cache built and copied against PaintItem of the same
-//               section alone, the least a first paint must do (goal: at
-//               least 0.5).
+//   repaint      the button painted from its ready cache against one BitBlt
+//                of a bitmap of the button's size (goal: at least 0.7);
+//   first paint  the cache built and copied, without a caption, against
+//                PaintItem of the same section alone on the same background,
+//                the least a first paint must do (goal: at least 0.5);
+//   with a caption  the same with the caption "Button", whose text is work
+//                the section alone does not do (no goal).
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -22,10 +25,13 @@
 #include "skin/core/sCommonData.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/forms/sSkinProvider.h"
 
 namespace {
 
 using bench::Widen;
+
+constexpr int W = 75, H = 25;
 
 // Rounds of 0.2 s, 10 turns each.
 void TakeTurns(const std::function<void()>& A, const std::function<void()>& B, double& BestA, double& BestB)
@@ -33,9 +39,89 @@ void TakeTurns(const std::function<void()>& A, const std::function<void()>& B, d
     bench::TakeTurns(A, B, BestA, BestB, 10, 0.2);
 }
 
-void Report(const char* What, const char* Reference, double Ours, double Ref)
+void Report(const std::string& What, const char* Reference, double Ours, double Ref)
 {
-    std::printf("%s: %.0f/s, %s: %.0f/s, ratio %.2f\n", What, Ours, Reference, Ref, Ours / Ref);
+    std::printf("%s: %.0f/s, %s: %.0f/s, ratio %.2f\n", What.c_str(), Ours, Reference, Ref, Ours / Ref);
+}
+
+// The three measures of one button on its form; false when it did not
+// build its cache.
+bool Measure(TControl* Button, TsCommonData* Skin, const std::string& Name, TsSkinManager* Manager)
+{
+    TBitmap screen(320, 200, pf24bit), source(W, H, pf24bit);
+    HDC dc = screen.Canvas()->Handle();
+    const int saved = ::SaveDC(dc);
+    ::SetViewportOrgEx(dc, Button->Left(), Button->Top(), nullptr);
+    auto paint = [&] {
+        Button->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+        ::GdiFlush();
+    };
+    auto firstPaint = [&] {
+        Skin->BGChanged = true;
+        paint();
+    };
+    paint();
+    if (Skin->BGChanged || !Skin->FCacheBmp) {
+        std::printf("the %s did not build its cache\n", Name.c_str());
+        return false;
+    }
+    double ours = 0, ref = 0;
+    TakeTurns(paint,
+              [&] {
+                  ::BitBlt(dc, 0, 0, W, H, source.Canvas()->Handle(), 0, 0, SRCCOPY);
+                  ::GdiFlush();
+              },
+              ours, ref);
+    Report(Name + ", repaint from its cache", "one BitBlt of its size", ours, ref);
+
+    // The section alone, on what lies behind the button.
+    TsCommonData data(nullptr, true);
+    data.SetSkinManager(Manager);
+    data.SetSkinSection(L"BUTTON");
+    TBitmap section(W, H, pf24bit);
+    const TCacheInfo ci = GetParentCache(Skin);
+    const TPoint at(Button->Left(), Button->Top());
+    auto sectionAlone = [&] {
+        PaintItem(&data, ci, true, 0, TRect(0, 0, W, H), at, &section, true);
+        ::GdiFlush();
+    };
+    Button->SetCaption(L"");
+    TakeTurns(firstPaint, sectionAlone, ours, ref);
+    Report(Name + ", first paint (cache built)", "PaintItem of BUTTON alone", ours, ref);
+    Button->SetCaption(L"Button");
+    TakeTurns(firstPaint, sectionAlone, ours, ref);
+    Report(Name + " with a caption, first paint", "PaintItem of BUTTON alone", ours, ref);
+    ::RestoreDC(dc, saved);
+    return true;
+}
+
+// The three kinds of button on Form, each measured alone on it.
+bool MeasureOn(TForm* Form, const char* FormName, TsSkinManager* Manager)
+{
+    const std::string on = std::string(" 75x25 on ") + FormName;
+    auto* speed = New<TsSpeedButton>(Form);
+    speed->SkinData()->SetSkinSection(L"BUTTON");
+    auto* push = New<TsButton>(Form);
+    auto* bit = New<TsBitBtn>(Form);
+    const std::pair<TControl*, const char*> buttons[] = {
+        {speed, "speed button"}, {push, "push button"}, {bit, "bit button"}};
+    for (const auto& [b, name] : buttons) {
+        b->SetBounds(10, 10, W, H);
+        b->SetCaption(L"Button");
+        b->SetVisible(false);
+        b->SetParent(Form);
+        if (auto* w = dynamic_cast<TWinControl*>(b))
+            w->HandleNeeded();
+    }
+    for (const auto& [b, name] : buttons) {
+        b->SetVisible(true);
+        Application->ProcessMessages();
+        TsCommonData* skin = b == speed ? speed->SkinData() : SkinDataOf(b);
+        if (!Measure(b, skin, name + on, Manager))
+            return false;
+        b->SetVisible(false);
+    }
+    return true;
 }
 
 } // namespace
@@ -52,98 +138,22 @@ int main()
         return 1;
     }
 
-    TForm* form = TForm::CreateNew(Application);
-    form->SetBounds(0, 0, 320, 200);
-    form->HandleNeeded();
-    const int W = 75, H = 25;
-    auto* speed = New<TsSpeedButton>(form);
-    speed->SkinData()->SetSkinSection(L"BUTTON");
-    speed->SetBounds(10, 10, W, H);
-    speed->SetCaption(L"Button");
-    speed->SetParent(form);
-
-    TBitmap screen(320, 200, pf24bit), source(W, H, pf24bit);
-    HDC dc = screen.Canvas()->Handle();
-    const int saved = ::SaveDC(dc);
-    ::SetViewportOrgEx(dc, speed->Left(), speed->Top(), nullptr);
-    auto paintSpeed = [&] {
-        speed->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-        ::GdiFlush();
-    };
-    paintSpeed();
-    if (speed->SkinData()->BGChanged || !speed->SkinData()->FCacheBmp) {
-        std::printf("the speed button did not build its cache\n");
+    // An unskinned form: what lies behind a button is the form's colour.
+    TForm* plain = TForm::CreateNew(Application);
+    plain->SetBounds(0, 0, 320, 200);
+    plain->Show();
+    // A skinned form: what lies behind is the form's own cache.
+    TForm* skinned = TForm::CreateNew(Application);
+    skinned->SetBounds(0, 0, 320, 200);
+    TsSkinProvider* sp = New<TsSkinProvider>(skinned);
+    skinned->Show();
+    Application->ProcessMessages();
+    if (!sp->SkinData()->Skinned()) {
+        std::printf("the skinned form is not skinned\n");
         return 1;
     }
-    double ours = 0, ref = 0;
-    TakeTurns(paintSpeed,
-              [&] {
-                  ::BitBlt(dc, 0, 0, W, H, source.Canvas()->Handle(), 0, 0, SRCCOPY);
-                  ::GdiFlush();
-              },
-              ours, ref);
-    Report("speed button 75x25, repaint from its cache", "one BitBlt of its size", ours, ref);
-
-    TsCommonData data(nullptr, true);
-    data.SetSkinManager(sm.get());
-    data.SetSkinSection(L"BUTTON");
-    TBitmap section(W, H, pf24bit);
-    TCacheInfo ci;
-    ci.FillColor = ColorToRGB(form->Color());
-    auto sectionAlone = [&] {
-        PaintItem(&data, ci, true, 0, TRect(0, 0, W, H), TPoint(10, 10), &section, true);
-        ::GdiFlush();
-    };
-    auto firstPaint = [&] {
-        speed->SkinData()->BGChanged = true;
-        paintSpeed();
-    };
-    speed->SetCaption(L"");
-    TakeTurns(firstPaint, sectionAlone, ours, ref);
-    Report("speed button 75x25, first paint (cache built)", "PaintItem of BUTTON alone", ours, ref);
-    // The caption's text is work the section alone does not do.
-    speed->SetCaption(L"Button");
-    TakeTurns(firstPaint, sectionAlone, ours, ref);
-    Report("speed button 75x25 with a caption, first paint", "PaintItem of BUTTON alone", ours, ref);
-
-    // The windowed push buttons: the same two measures.
-    auto* push = New<TsButton>(form);
-    auto* bit = New<TsBitBtn>(form);
-    for (TWinControl* b : std::initializer_list<TWinControl*>{push, bit}) {
-        b->SetBounds(10, 10, W, H);
-        b->SetCaption(L"Button");
-        b->SetParent(form);
-        b->HandleNeeded();
-    }
-    const std::pair<TWinControl*, const char*> windowed[] = {{push, "push button"}, {bit, "bit button"}};
-    for (const auto& [b, name] : windowed) {
-        TsCommonData* skin = SkinDataOf(b);
-        auto paint = [&, b = b] {
-            b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-            ::GdiFlush();
-        };
-        paint();
-        if (skin->BGChanged || !skin->FCacheBmp) {
-            std::printf("the %s did not build its cache\n", name);
-            return 1;
-        }
-        TakeTurns(paint,
-                  [&] {
-                      ::BitBlt(dc, 0, 0, W, H, source.Canvas()->Handle(), 0, 0, SRCCOPY);
-                      ::GdiFlush();
-                  },
-                  ours, ref);
-        Report((std::string(name) + " 75x25, repaint from its cache").c_str(), "one BitBlt of its size", ours, ref);
-        TakeTurns(
-            [&] {
-                skin->BGChanged = true;
-                paint();
-            },
-            sectionAlone, ours, ref);
-        Report((std::string(name) + " 75x25, first paint (cache built)").c_str(), "PaintItem of BUTTON alone", ours,
-               ref);
-    }
-    ::RestoreDC(dc, saved);
-    delete form;
-    return 0;
+    const bool done = MeasureOn(plain, "an unskinned form", sm.get()) && MeasureOn(skinned, "a skinned form", sm.get());
+    delete skinned;
+    delete plain;
+    return done ? 0 : 1;
 }

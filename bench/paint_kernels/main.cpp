@@ -8,7 +8,6 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/BenchRounds.h"
 #include "skin/paint/sGradient_Fill.h"
 #include "skin/paint/sGraphUtils_Compose.h"
 #include "skin/paint/sGraphUtils_Stretch.h"
@@ -51,34 +51,14 @@ struct TImage {
     }
 };
 
-// Runs per second of one short round.
-double Round(const std::function<void()>& Run)
-{
-    using clock = std::chrono::steady_clock;
-    int n = 0;
-    const auto t0 = clock::now();
-    double elapsed;
-    do {
-        Run();
-        ++n;
-        elapsed = std::chrono::duration<double>(clock::now() - t0).count();
-    } while (elapsed < 0.15);
-    return n / elapsed;
-}
-
-// Ours and the reference take turns in short rounds, so that both meet the
-// same load of the machine, and each keeps its best round; one line with
-// the megapixels per second of both.
+// Ours and the reference take turns in short rounds (6 of 0.15 s), so that
+// both meet the same load of the machine, and each keeps its best round;
+// one line with the megapixels per second of both.
 void Compare(const char* Name, const std::function<void()>& Ours, const std::function<void()>& Reference,
              double Pixels)
 {
-    Ours();  // warm-up
-    Reference();
     double ours = 0, ref = 0;
-    for (int i = 0; i < 6; ++i) {
-        ours = std::max(ours, Round(Ours));
-        ref = std::max(ref, Round(Reference));
-    }
+    bench::TakeTurns(Ours, Reference, ours, ref, 6, 0.15);
     ours *= Pixels / 1e6;
     ref *= Pixels / 1e6;
     std::printf("%-40s ours %9.1f MP/s   reference %9.1f MP/s   ratio %.2f\n", Name, ours, ref, ours / ref);

@@ -16,11 +16,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "bench/BenchRounds.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/core/sGraphUtils_Sections.h"
@@ -44,36 +45,23 @@ public:
     }
 };
 
-// Paints per second of one short round; Paint gets the state (0 or 1) to
-// paint, alternating.
-double Round(const std::function<void(int)>& Paint)
+// Ours and the references take turns in short rounds (8 of 0.1 s), so that
+// all meet the same load of the machine; each keeps its best round, in
+// paints per second.  Paint gets the state (0 or 1) to paint: a run is 20
+// paints, the states alternating.
+std::vector<double> TakeTurns(const std::vector<std::function<void(int)>>& Paints)
 {
-    using clock = std::chrono::steady_clock;
-    long count = 0;
-    const auto t0 = clock::now();
-    double elapsed = 0;
-    do {
-        for (int i = 0; i < 20; ++i)
-            Paint(i & 1);
-        count += 20;
-        elapsed = std::chrono::duration<double>(clock::now() - t0).count();
-    } while (elapsed < 0.1);
-    return count / elapsed;
-}
-
-// Ours and the references take turns in short rounds, so that all meet the
-// same load of the machine; each keeps its best round.
-std::vector<double> TakeTurns(const std::vector<std::function<void(int)>>& Runs)
-{
-    for (const auto& run : Runs) {
-        run(0);  // warm-up
-        run(1);
-    }
-    std::vector<double> best(Runs.size(), 0.0);
-    for (int round = 0; round < 8; ++round)
-        for (std::size_t i = 0; i < Runs.size(); ++i)
-            best[i] = std::max(best[i], Round(Runs[i]));
-    return best;
+    constexpr int Batch = 20;
+    std::vector<std::function<void()>> runs;
+    for (const auto& paint : Paints)
+        runs.push_back([&paint] {
+            for (int i = 0; i < Batch; ++i)
+                paint(i & 1);
+        });
+    std::vector<double> rates = bench::TakeTurns(runs, 8, 0.1);
+    for (double& r : rates)
+        r *= Batch;
+    return rates;
 }
 
 void Report(const char* Name, const char* Reference, double Ours, double Ref)

@@ -284,6 +284,9 @@ public:
     virtual void SetEnabled(bool Value);
     // Visible, and on a parent that shows (a windowed control: its window is shown).
     virtual bool IsShowing() const;
+    // Whether the control can have the focus now, asking nothing of the
+    // system: never without a window of its own (TWinControl says more).
+    virtual bool MayHaveFocus() { return false; }
     void BringToFront();
     void SendToBack();
 
@@ -557,6 +560,17 @@ public:
     void SetParentWindow(HWND Value);
     // The window procedure the window had before ours: the system class's.
     WNDPROC DefWndProc() const { return FDefWndProc; }
+    // Sends a message of the program's own ranges (WM_USER up to 0xBFFF,
+    // which the system gives no meaning of its own) to the window and
+    // answers its result; 0 without a window.  When the window is this
+    // thread's and its procedure is still ours (nothing took it over by
+    // handle), the control's WindowProc is called straight, as the window
+    // procedure would: under Wine a sent message is a trip through the
+    // system and the window server, dearer than what most questions cost.
+    LRESULT SendAppMessage(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+    // The window is this thread's and its procedure is still ours: what is
+    // sent to it may go to WindowProc straight.
+    bool ServedStraight();
 
     // Children (windowed and graphic), in z-order from bottom.
     int ControlCount() const { return static_cast<int>(FControls.size()); }
@@ -585,6 +599,14 @@ public:
     // The window has the focus; a control with child windows of the
     // system's (a combo box's edit part) counts those too.
     virtual bool Focused();
+    // False when the window cannot have the focus: it was never given it,
+    // or lost it since, as its window procedure heard.  Asks nothing of the
+    // system, so painting code asks it before Focused; it can be wrong for
+    // a moment before WM_SETFOCUS arrives, or when a procedure that took
+    // the window over by handle swallows that message, and the focus
+    // message that follows repaints.  A control whose children of the
+    // system take the focus (a combo box) answers true.
+    bool MayHaveFocus() override { return FFocusHeard; }
     virtual void SetFocus();
     TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
     void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
@@ -771,6 +793,11 @@ protected:
     std::vector<TWinControl*> FTabList;
     TBrush* FBrush = nullptr;
     bool FShowing = false;
+    // The window procedure heard WM_SETFOCUS and no WM_KILLFOCUS since.
+    bool FFocusHeard = false;
+    // The thread of the window FThreadAskedFor (ServedStraight).
+    HWND FThreadAskedFor = nullptr;
+    DWORD FWindowThread = 0;
     bool FTabStop = false;
     bool FDoubleBuffered = false;
     int FAlignLevel = 0;

@@ -188,8 +188,6 @@ void TWinControl::UpdateBounds()
     FHeight = r.bottom - r.top;
 }
 
-UnicodeString TWinControl::GetText() { return FHandle ? WindowText(FHandle) : FText; }
-
 void TWinControl::UpdateShowingCascade(bool ParentShows)
 {
     bool show = FVisible && ParentShows && !ComponentState().Contains(csLoading) &&
@@ -428,7 +426,13 @@ void TWinControl::DefaultHandler(TMessage& Message)
     default:
         break;
     }
-    Message.Result =
-        ::CallWindowProcW(FDefWndProc ? FDefWndProc : ::DefWindowProcW, FHandle, Message.Msg, Message.WParam,
-                          Message.LParam);
+    // The system's default procedure answers 0 to the application's range
+    // (WM_APP up to 0xBFFF, the class library's own messages among them):
+    // answered here, without the trip into the system.
+    const WNDPROC def = FDefWndProc ? FDefWndProc : ::DefWindowProcW;
+    if (def == ::DefWindowProcW && Message.Msg >= WM_APP && Message.Msg < 0xC000) {
+        Message.Result = 0;
+        return;
+    }
+    Message.Result = ::CallWindowProcW(def, FHandle, Message.Msg, Message.WParam, Message.LParam);
 }

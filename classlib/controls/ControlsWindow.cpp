@@ -48,6 +48,24 @@ UnicodeString WindowText(HWND Wnd)
 }
 } // namespace controls_detail
 
+namespace {
+// The control's WindowProc as the window procedure calls it.
+LRESULT CallControl(TWinControl* Control, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    TMessage m = MakeMessage(Msg, WParam, LParam);
+    try {
+        if (Control->WindowProc)
+            Control->WindowProc(m);
+        else
+            Control->WndProc(m);
+    } catch (...) {
+        // An exception never unwinds through the system's dispatch.
+        ControlsHandleException(Control);
+    }
+    return m.Result;
+}
+} // namespace
+
 // The one window procedure of every class we register.
 LRESULT CALLBACK KvControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
@@ -61,25 +79,60 @@ LRESULT CALLBACK KvControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPar
     if (!control)
         return ::CallWindowProcW(DefaultProcOfWindow(Wnd), Wnd, Msg, WParam, LParam);
 
-    TMessage m = MakeMessage(Msg, WParam, LParam);
-    try {
-        if (control->WindowProc)
-            control->WindowProc(m);
-        else
-            control->WndProc(m);
-    } catch (...) {
-        // An exception never unwinds through the system's dispatch.
-        ControlsHandleException(control);
-    }
+    // Heard before any handler, which may swallow the message.
+    if (Msg == WM_SETFOCUS)
+        control->FFocusHeard = true;
+    else if (Msg == WM_KILLFOCUS)
+        control->FFocusHeard = false;
+    const LRESULT result = CallControl(control, Msg, WParam, LParam);
     if (Msg == WM_NCDESTROY) {
         TControlCanvas::FreeWindowContexts(Wnd);
         ::RemovePropW(Wnd, ControlProp);
         if (control->FHandle == Wnd) {
             control->FHandle = nullptr;
             control->FShowing = false;
+            control->FFocusHeard = false;
         }
     }
-    return m.Result;
+    return result;
+}
+
+bool TWinControl::ServedStraight()
+{
+    if (!FHandle)
+        return false;
+    // A window never changes its thread: asked once per handle.
+    if (FThreadAskedFor != FHandle) {
+        FWindowThread = ::GetWindowThreadProcessId(FHandle, nullptr);
+        FThreadAskedFor = FHandle;
+    }
+    return FWindowThread == ::GetCurrentThreadId() &&
+           reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(FHandle, GWLP_WNDPROC)) == KvControlWndProc;
+}
+
+LRESULT TWinControl::SendAppMessage(UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (!FHandle)
+        return 0;
+    if (Msg >= WM_USER && Msg < 0xC000 && ServedStraight())
+        return CallControl(this, Msg, WParam, LParam);
+    return ::SendMessageW(FHandle, Msg, WParam, LParam);
+}
+
+UnicodeString TWinControl::GetText()
+{
+    if (!FHandle)
+        return FText;
+    if (!ServedStraight())
+        return WindowText(FHandle);
+    // What GetWindowText would send, without the trip through the system.
+    const int n = int(CallControl(this, WM_GETTEXTLENGTH, 0, 0));
+    UnicodeString s(std::size_t(std::max(n, 0)), L'\0');
+    if (n > 0)
+        s.resize(std::size_t(std::clamp(int(CallControl(this, WM_GETTEXT, WPARAM(n + 1),
+                                                         reinterpret_cast<LPARAM>(s.data()))),
+                                        0, n)));
+    return s;
 }
 
 // ---------------------------------------------------------------------------

@@ -366,6 +366,8 @@ public:
     void Clear();
     // The combo box, its edit part or its list has the focus.
     bool Focused() override;
+    // The edit part takes the focus without the combo's procedure hearing it.
+    bool MayHaveFocus() override { return true; }
     // Letter case of the edit part (CBS_UPPERCASE, CBS_LOWERCASE); a change
     // makes the window anew.
     TEditCharCase CharCase() const { return FCharCase; }

@@ -204,6 +204,8 @@ public:
     void SetPixelsPerInch(int Value) { FPixelsPerInch = Value > 0 ? Value : 96; }
 
     HFONT Handle();
+    // The handle is made (Handle makes it when not).
+    bool HandleAllocated() const { return FHandle.Get() != nullptr; }
     // Adopts a font handle: the attributes are read from it, and the font
     // deletes it when replaced or freed.
     void SetHandle(HFONT Value);
@@ -271,6 +273,8 @@ class TCanvas : public TPersistent {
     TPoint FPenPos;
     TCopyMode FCopyMode = cmSrcCopy;
     SelectedObject FFontSel, FPenSel, FBrushSel;
+    // The font handle FFontSel selected.
+    HFONT FSelectedFont = nullptr;
     // A critical section, not a std::recursive_mutex: with the compiler's
     // threads library that one's destructor does nothing, so the block its
     // first lock allocates would outlive every canvas ever locked.

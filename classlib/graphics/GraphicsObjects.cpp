@@ -81,9 +81,21 @@ void TFont::Assign(TPersistent* Source)
     if (auto* f = dynamic_cast<TFont*>(Source)) {
         if (f == this)
             return;
-        FName = f->FName;
         // The size in points is what carries over between resolutions.
-        FHeight = f->FPixelsPerInch == FPixelsPerInch ? f->FHeight : -::MulDiv(f->Size(), FPixelsPerInch, 72);
+        const int height =
+            f->FPixelsPerInch == FPixelsPerInch ? f->FHeight : -::MulDiv(f->Size(), FPixelsPerInch, 72);
+        // An identical font keeps its handle, and the canvas that holds it
+        // keeps it selected: controls assign their font before every
+        // drawing, and a new handle is a font realised anew.  Only the
+        // colour differing is a colour change (SetColor).
+        const bool sameFace = f->FName == FName && height == FHeight && f->FStyle == FStyle &&
+                              f->FCharset == FCharset && f->FPitch == FPitch;
+        if (sameFace) {
+            SetColor(f->FColor);
+            return;
+        }
+        FName = f->FName;
+        FHeight = height;
         FColor = f->FColor;
         FStyle = f->FStyle;
         FCharset = f->FCharset;
@@ -125,7 +137,10 @@ void TFont::SetColor(TColor Value)
     if (Value == FColor)
         return;
     FColor = Value;
-    Changed();
+    // The colour is no part of the GDI font: the handle stays (a canvas
+    // holding it only sets its text colour anew).
+    if (OnChange)
+        OnChange(this);
 }
 
 void TFont::SetStyle(TFontStyles Value)
@@ -376,7 +391,8 @@ void TCanvas::RequiredState(int State)
             throw EInvalidOperation(L"Canvas does not allow drawing");
     }
     if ((State & csFontValid) && !FFontSel.Active()) {
-        FFontSel = SelectedObject(FHandle, FFont->Handle());
+        FSelectedFont = FFont->Handle();
+        FFontSel = SelectedObject(FHandle, FSelectedFont);
         ::SetTextColor(FHandle, GdiColor(FFont->Color()));
     }
     if ((State & csPenValid) && !FPenSel.Active()) {
@@ -396,6 +412,12 @@ void TCanvas::RequiredState(int State)
 
 void TCanvas::FontChanged(TObject*)
 {
+    // The same handle (its colour changed): it stays selected, the context
+    // takes the new text colour.
+    if (FFontSel.Active() && FFont->HandleAllocated() && FFont->Handle() == FSelectedFont) {
+        ::SetTextColor(FHandle, GdiColor(FFont->Color()));
+        return;
+    }
     FFontSel.Restore();
 }
 

@@ -139,24 +139,26 @@ int TsBitBtn::MaxCaptionWidth()
     g.Margin = Margin();
     g.Spacing = Spacing();
     g.ShowCaption = FShowCaption;
-    g.HasCaption = !Caption().empty();
+    g.HasCaption = !FCore->Text().empty();
     return BitBtnMaxCaptionWidth(g);
 }
 
 TSize TsBitBtn::TextRectSize()
 {
-    // A caption that is not shown takes no room.
-    const int w = MaxCaptionWidth();
-    if (w == 0)
-        return TSize();
-    TCanvas* c = FCommonData->FCacheBmp->Canvas();
-    c->Font()->Assign(Font());
-    TRect r(0, 0, w, 0);
-    UINT flags = GetStringFlags(this, FTextAlignment) | DT_CALCRECT | DT_EXPANDTABS;
-    if (WordWrap())
-        flags |= DT_WORDBREAK;
-    kvDrawText(c->Handle(), Caption(), r, flags);
-    return TSize(r.Width(), r.Height());
+    return FCore->TextSize([this] {
+        // A caption that is not shown takes no room.
+        const int w = MaxCaptionWidth();
+        if (w == 0)
+            return TSize();
+        TCanvas* c = FCommonData->FCacheBmp->Canvas();
+        c->Font()->Assign(Font());
+        TRect r(0, 0, w, 0);
+        UINT flags = GetStringFlags(this, FTextAlignment) | DT_CALCRECT | DT_EXPANDTABS;
+        if (WordWrap())
+            flags |= DT_WORDBREAK;
+        kvDrawText(c->Handle(), FCore->Text(), r, flags);
+        return TSize(r.Width(), r.Height());
+    });
 }
 
 TRect TsBitBtn::ImgRect()
@@ -172,7 +174,7 @@ TRect TsBitBtn::ImgRect()
     g.Margin = Margin();
     g.Spacing = Spacing();
     g.ShowCaption = FShowCaption;
-    g.HasCaption = !Caption().empty();
+    g.HasCaption = !FCore->Text().empty();
     g.Reflected = FReflected;
     g.Pressed = CurrentState() == 2;
     return BitBtnImgRect(g);
@@ -218,6 +220,7 @@ TsBtnGlyphInfo TsBitBtn::GlyphInfo()
 
 void TsBitBtn::PrepareCache()
 {
+    TsPushButtonCore::TRebuild rebuild(*FCore);
     TCacheInfo ci = FFrame->BeginCache(false);
     const int state = CurrentState();
     PaintItemBG(FCommonData.get(), ci, state, TRect(0, 0, Width(), Height()), TPoint{Left(), Top()},
@@ -241,7 +244,7 @@ void TsBitBtn::PrepareCache()
 void TsBitBtn::DoDrawText(TCanvas* Canvas, TRect& R, UINT Flags)
 {
     Flags = DrawTextBiDiModeFlags(Flags);
-    UnicodeString text = Caption();
+    UnicodeString text = FCore->Text();
     kvWriteTextEx(Canvas, text.c_str(), true, R, Flags, FCommonData.get(), CurrentState() != 0);
 }
 
@@ -259,23 +262,25 @@ void TsBitBtn::DrawCaption(TCanvas* Canvas)
         DoDrawText(c, r, flags);
         TsSkinManager* m = FCommonData->GetSkinManager();
         const bool sectionShowsFocus = m->gd[FCommonData->SkinIndex].ShowFocus;
-        if (Enabled() && Focused() && !Caption().empty() && FShowCaption && sectionShowsFocus && FShowFocus) {
+        if (Enabled() && FShowCaption && sectionShowsFocus && FShowFocus && !FCore->Text().empty() &&
+            FCore->HasFocus()) {
             InflateRect(&r, FFocusMargin, FFocusMargin);
             FocusRect(c, r);
         }
         return;
     }
     const UINT f = DrawTextBiDiModeFlags(flags);
+    const UnicodeString text = FCore->Text();
     if (Enabled()) {
-        kvDrawText(c->Handle(), Caption(), r, f);
+        kvDrawText(c->Handle(), text, r, f);
         return;
     }
     TRect lit = r;
     OffsetRect(&lit, 1, 1);
     c->Font()->SetColor(clBtnHighlight);
-    kvDrawText(c->Handle(), Caption(), lit, f);
+    kvDrawText(c->Handle(), text, lit, f);
     c->Font()->SetColor(clBtnShadow);
-    kvDrawText(c->Handle(), Caption(), r, f);
+    kvDrawText(c->Handle(), text, r, f);
 }
 
 bool TsBitBtn::OwnPaintHandler(HDC DC)
@@ -395,12 +400,10 @@ bool TsBitBtn::BeforeFrame(TMessage& Message)
 {
     // Unskinned, the glyph painter still shows the hot glyph under the mouse.
     TsCommonData* d = FCommonData.get();
-    if (d && !Skinned() && Enabled() && !ComponentState().Contains(csDesigning)) {
-        if (Message.Msg == CM_MOUSEENTER)
-            d->FMouseAbove = true;
-        else if (Message.Msg == CM_MOUSELEAVE)
-            d->FMouseAbove = false;
-    }
+    const bool enter = Message.Msg == CM_MOUSEENTER;
+    if ((enter || Message.Msg == CM_MOUSELEAVE) && d && !Skinned() && Enabled() &&
+        !ComponentState().Contains(csDesigning))
+        d->FMouseAbove = enter;
     return false;
 }
 

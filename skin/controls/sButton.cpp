@@ -34,7 +34,39 @@ void TsPushButtonCore::DeleteHeldRegion()
         ::DeleteObject(FRegion);
 }
 
-int TsPushButtonCore::CurrentState()
+int TsPushButtonCore::CurrentState() { return FRebuilding ? FState : ReadState(); }
+
+TsPushButtonCore::TRebuild::TRebuild(TsPushButtonCore& Core) : FCore(Core), FOutermost(!Core.FRebuilding)
+{
+    if (!FOutermost)
+        return;
+    FCore.FState = FCore.ReadState();
+    FCore.FTextKnown = FCore.FTextSizeKnown = false;
+    FCore.FRebuilding = true;
+}
+
+TsPushButtonCore::TRebuild::~TRebuild()
+{
+    if (!FOutermost)
+        return;
+    FCore.FRebuilding = false;
+    FCore.FText.clear();
+}
+
+UnicodeString TsPushButtonCore::Text()
+{
+    if (!FRebuilding)
+        return FButton.Caption();
+    if (!FTextKnown) {
+        FText = FButton.Caption();
+        FTextKnown = true;
+    }
+    return FText;
+}
+
+bool TsPushButtonCore::HasFocus() { return FButton.MayHaveFocus() && FButton.Focused(); }
+
+int TsPushButtonCore::ReadState()
 {
     TsCommonData* d = Data();
     TsPushStateFacts f;
@@ -166,11 +198,9 @@ void TsPushButtonCore::PaintHandler(HDC DC)
             ApplyRegion(DC, redraw);
         // A region made for a print is not handed to the window.
         DropRegion();
-        if (d->FCacheBmp) {
-            const int saved = ::SaveDC(dc);
+        // A copy changes nothing of the context's state: nothing to save.
+        if (d->FCacheBmp)
             ::BitBlt(dc, 0, 0, FButton.Width(), FButton.Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-            ::RestoreDC(dc, saved);
-        }
     }
     if (own)
         ::ReleaseDC(wnd, dc);
@@ -415,6 +445,7 @@ void TsButton::ActionChange(TObject* Sender, bool CheckDefaults)
 
 void TsButton::PrepareCache()
 {
+    TsPushButtonCore::TRebuild rebuild(*FCore);
     TCacheInfo ci = FFrame->BeginCache(false);
     const int state = CurrentState();
     PaintItemBG(FCommonData.get(), ci, state, TRect(0, 0, Width(), Height()), TPoint{Left(), Top()},
@@ -425,17 +456,19 @@ void TsButton::PrepareCache()
     FFrame->EndCache();
 }
 
-int TsButton::MaxCaptionWidth() { return Caption().empty() ? 0 : Width() - 2; }
+int TsButton::MaxCaptionWidth() { return FCore->Text().empty() ? 0 : Width() - 2; }
 
 TSize TsButton::TextRectSize()
 {
-    TCanvas* c = FCommonData->FCacheBmp->Canvas();
-    c->Font()->Assign(Font());
-    TRect r(0, 0, MaxCaptionWidth(), 0);
-    const UINT flags = WordWrap() ? DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER
-                                  : DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE | DT_CENTER;
-    kvDrawText(c->Handle(), Caption(), r, flags);
-    return TSize(r.Width(), r.Height());
+    return FCore->TextSize([this] {
+        TCanvas* c = FCommonData->FCacheBmp->Canvas();
+        c->Font()->Assign(Font());
+        TRect r(0, 0, MaxCaptionWidth(), 0);
+        const UINT flags = WordWrap() ? DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER
+                                      : DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE | DT_CENTER;
+        kvDrawText(c->Handle(), FCore->Text(), r, flags);
+        return TSize(r.Width(), r.Height());
+    });
 }
 
 TRect TsButton::CaptionRect() { return ButtonCaptionRect(Width(), Height(), TextRectSize(), CurrentState() == 2); }
@@ -443,7 +476,7 @@ TRect TsButton::CaptionRect() { return ButtonCaptionRect(Width(), Height(), Text
 void TsButton::DoDrawText(TRect& R, UINT Flags)
 {
     Flags = DrawTextBiDiModeFlags(Flags);
-    UnicodeString text = Caption();
+    UnicodeString text = FCore->Text();
     kvWriteTextEx(FCommonData->FCacheBmp->Canvas(), text.c_str(), true, R, Flags, FCommonData.get(),
                   CurrentState() != 0);
 }
@@ -458,7 +491,7 @@ void TsButton::DrawCaption()
     TsSkinManager* m = FCommonData->GetSkinManager();
     const bool sectionShowsFocus =
         m && m->IsValidSkinIndex(FCommonData->SkinIndex) && m->gd[FCommonData->SkinIndex].ShowFocus;
-    if (Enabled() && Focused() && !Caption().empty() && sectionShowsFocus && FShowFocus) {
+    if (Enabled() && sectionShowsFocus && FShowFocus && !FCore->Text().empty() && FCore->HasFocus()) {
         r = CaptionRect();
         InflateRect(&r, FFocusMargin, FFocusMargin);
         FocusRect(c, r);

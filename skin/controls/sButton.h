@@ -43,6 +43,39 @@ public:
 
     // 2 pressed, 1 hot, 0 normal.
     int CurrentState();
+
+    // One cache rebuild.  While one runs, what the drawing asks of the
+    // button again and again (its state, its caption, whether it has the
+    // focus, the caption's measured size) is read once, at its start or
+    // when first asked, and answered from here: each question of the window
+    // costs a trip into the system, and the drawing asks each several times.
+    class TRebuild {
+    public:
+        explicit TRebuild(TsPushButtonCore& Core);
+        ~TRebuild();
+        TRebuild(const TRebuild&) = delete;
+        TRebuild& operator=(const TRebuild&) = delete;
+
+    private:
+        TsPushButtonCore& FCore;
+        bool FOutermost;
+    };
+    // The caption, and whether the button has the focus (the system is
+    // asked only when it may have it).
+    UnicodeString Text();
+    bool HasFocus();
+    // The caption's size: Measure's answer, once per rebuild.
+    template <class F>
+    TSize TextSize(F Measure)
+    {
+        if (!FRebuilding)
+            return Measure();
+        if (!FTextSizeKnown) {
+            FTextSize = Measure();
+            FTextSizeKnown = true;
+        }
+        return FTextSize;
+    }
     // The region held between a cache rebuild and the next paint (nullptr
     // when none); NoRegionYet before the first one is applied.
     HRGN Region() const { return FRegion; }
@@ -76,6 +109,7 @@ public:
 
 private:
     static HRGN NoRegionYet() { return reinterpret_cast<HRGN>(1); }
+    int ReadState();
     void DeleteHeldRegion();
     void ApplyRegion(HDC DC, bool Redraw);
     TsCommonData* Data() { return FHost.FrameSkinData(); }
@@ -83,6 +117,13 @@ private:
     TsFrameHost& FHost;
     TsCtrlFrame& FFrame;
     HRGN FRegion = NoRegionYet();
+    // The facts of the rebuild running (TRebuild).
+    bool FRebuilding = false;
+    int FState = 0;
+    UnicodeString FText;
+    bool FTextKnown = false;
+    TSize FTextSize;
+    bool FTextSizeKnown = false;
 };
 
 // ---------------------------------------------------------------------------

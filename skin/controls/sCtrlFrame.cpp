@@ -380,11 +380,9 @@ void TsCtrlFrame::PaintHandler(HDC DC)
         if (d->BGChanged && !d->UrgentPainting)
             FCtrlHost.PrepareCache();
         UpdateCorners(d, 0);
-        if (d->FCacheBmp) {
-            const int saved = ::SaveDC(dc);
+        // A copy changes nothing of the context's state: nothing to save.
+        if (d->FCacheBmp)
             ::BitBlt(dc, 0, 0, c->Width(), c->Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-            ::RestoreDC(dc, saved);
-        }
     }
     if (own)
         ::ReleaseDC(wnd, dc);

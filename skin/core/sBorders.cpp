@@ -20,23 +20,54 @@ void CutRuns(HRGN Rgn, const std::vector<kvPaint::TKeyRun>& Runs)
     }
 }
 
-// Every piece through CopyMask; stretched sides and centre by StretchBlt.
+// CopyMask on the bitmaps' rows, read by the caller.
+void CopyMaskRows(int DstX1, int DstY1, int DstX2, int DstY2, int SrcX1, int SrcY1, int SrcX2, int SrcY2,
+                  const TBitmapRows& Dst, const TBitmapRows& Src, HRGN Rgn, int MaskOffset, bool UpdateRgn)
+{
+    if (DstX1 < 0 || DstY1 < 0 || DstX2 < 0 || DstY2 < 0 || Dst.Width < 2 || Dst.Height < 2 || Src.Empty())
+        return;
+    const int w = std::min(DstX2 - DstX1, SrcX2 - SrcX1) + 1, h = std::min(DstY2 - DstY1, SrcY2 - SrcY1) + 1;
+    std::vector<kvPaint::TKeyRun> holes;
+    kvPaint::CopyPiece(Dst, DstX1, DstY1, Src, SrcX1, SrcY1, w, h, MaskOffset, UpdateRgn, Rgn ? &holes : nullptr);
+    if (Rgn)
+        CutRuns(Rgn, holes);
+}
+
+// The pieces of one border: corners through the masked copy that cuts their
+// key-colour runs out of the region, sides and centre tiled in one pass per
+// row, stretched pieces by StretchBlt.  Both bitmaps' rows are read once.
 class TRgnSink : public kvPaint::TPieceSink {
 public:
     TBitmap* Bmp;
     TBitmap* Src;
     HRGN Rgn;
     const TsMaskData& MaskData;
-    TRgnSink(TBitmap* B, TBitmap* S, HRGN R, const TsMaskData& M) : Bmp(B), Src(S), Rgn(R), MaskData(M) {}
+    TBitmapRows DstRows, SrcRows;
+    int MaskOffset;
+    TRgnSink(TBitmap* B, TBitmap* S, HRGN R, const TsMaskData& M)
+        : Bmp(B), Src(S), Rgn(R), MaskData(M), DstRows(RowsOf(B)), SrcRows(RowsOf(S)),
+          MaskOffset(M.MaskType == 1 ? M.R.Height() / 2 : 0)
+    {
+    }
     void Copy(kvPaint::TPiece Piece, const TkvRect& D, const TkvRect& S, bool Stretch) override
     {
         if (Stretch) {
             ::StretchBlt(Bmp->Canvas()->Handle(), D.Left, D.Top, D.Width(), D.Height(), Src->Canvas()->Handle(),
                          S.Left, S.Top, S.Width(), S.Height(), SRCCOPY);
+            // The pixels are read straight again after it.
+            ::GdiFlush();
             return;
         }
-        CopyMask(D.Left, D.Top, D.Right - 1, D.Bottom - 1, S.Left, S.Top, S.Right - 1, S.Bottom - 1, Bmp, Rgn,
-                 MaskData, kvPaint::IsCorner(Piece));
+        CopyMaskRows(D.Left, D.Top, D.Right - 1, D.Bottom - 1, S.Left, S.Top, S.Right - 1, S.Bottom - 1, DstRows,
+                     SrcRows, Rgn, MaskOffset, kvPaint::IsCorner(Piece));
+    }
+    // Sides and centre in one pass per row: their copies cut no holes, so
+    // the tiling gives exactly their pixels.  Anything the one pass cannot
+    // take (a piece past the image, an area past the bitmap) goes tile by tile.
+    bool Tile(kvPaint::TPiece Piece, const TkvRect& Area, TkvPoint Origin, int W, int H) override
+    {
+        return !kvPaint::IsCorner(Piece) && DstRows.Width >= 2 && DstRows.Height >= 2 &&
+               kvPaint::TilePiece(DstRows, Area, SrcRows, Origin.X, Origin.Y, W, H, MaskOffset);
     }
 };
 
@@ -51,13 +82,8 @@ void CopyMask(int DstX1, int DstY1, int DstX2, int DstY2, int SrcX1, int SrcY1, 
     TBitmap* src = ImageBitmapOf(MaskData);
     if (!src || src->Empty())
         return;
-    const int w = std::min(DstX2 - DstX1, SrcX2 - SrcX1) + 1, h = std::min(DstY2 - DstY1, SrcY2 - SrcY1) + 1;
-    const int maskOffset = MaskData.MaskType == 1 ? MaskData.R.Height() / 2 : 0;
-    std::vector<kvPaint::TKeyRun> holes;
-    kvPaint::CopyPiece(RowsOf(Bmp), DstX1, DstY1, RowsOf(src), SrcX1, SrcY1, w, h, maskOffset, UpdateRgn,
-                       Rgn ? &holes : nullptr);
-    if (Rgn)
-        CutRuns(Rgn, holes);
+    CopyMaskRows(DstX1, DstY1, DstX2, DstY2, SrcX1, SrcY1, SrcX2, SrcY2, RowsOf(Bmp), RowsOf(src), Rgn,
+                 MaskData.MaskType == 1 ? MaskData.R.Height() / 2 : 0, UpdateRgn);
 }
 
 void PaintRgnBorder(TBitmap* Bmp, HRGN Rgn, bool Filling, const TsMaskData& MaskData, int State)

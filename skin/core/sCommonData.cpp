@@ -46,7 +46,8 @@ void TsCommonData::ManagerFreed()
 }
 
 TsCommonData::TsCommonData(TObject* AOwner, bool CreateCacheBmp)
-    : FOwnerControl(dynamic_cast<TControl*>(AOwner)), FOwnerObject(AOwner)
+    : FOwnerControl(dynamic_cast<TControl*>(AOwner)), FOwnerObject(AOwner),
+      FOwnerComponent(dynamic_cast<TComponent*>(AOwner))
 {
     FManagerWatch.OnFreed = Bind(this, &TsCommonData::ManagerGone);
     if (CreateCacheBmp) {
@@ -55,11 +56,19 @@ TsCommonData::TsCommonData(TObject* AOwner, bool CreateCacheBmp)
     }
 }
 
+void TsCommonData::SetOwner(TObject* AOwner)
+{
+    FOwnerObject = AOwner;
+    FOwnerControl = dynamic_cast<TControl*>(AOwner);
+    FOwnerComponent = dynamic_cast<TComponent*>(AOwner);
+}
+
 TsCommonData::~TsCommonData()
 {
     SkinIndex = Texture = HotTexture = -1;
     FOwnerControl = nullptr;
     FOwnerObject = nullptr;
+    FOwnerComponent = nullptr;
     StoreManager(nullptr);
     FreeAndNil(FCacheBmp);
     if (GlowID != -1) {
@@ -79,8 +88,7 @@ TsProviderSeam* TsCommonData::OwnerProvider() const
 
 bool TsCommonData::OwnerDestroying() const
 {
-    auto* c = dynamic_cast<TComponent*>(FOwnerObject);
-    return c && c->ComponentState().Contains(csDestroying);
+    return FOwnerComponent && FOwnerComponent->ComponentState().Contains(csDestroying);
 }
 
 bool TsCommonData::OwnerLoading() const

@@ -77,7 +77,13 @@ public:
 
     // The owner is a form's skin provider (skin/forms); nullptr otherwise.
     TsProviderSeam* OwnerProvider() const;
-    // The owner component (control or provider) is being destroyed.
+    // The owner as a component (control or provider), nullptr for another
+    // kind of owner; OwnerDestroying: it is being destroyed.
+    TComponent* OwnerComponent() const { return FOwnerComponent; }
+    // Another owner for data made without one (the provider's adapter hooks
+    // a control it did not make): sets FOwnerObject, FOwnerControl and the
+    // component cast together.
+    void SetOwner(TObject* AOwner);
     bool OwnerDestroying() const;
     // A skinned edit-like owner takes the section's colour and font colour,
     // unless it keeps its own.
@@ -107,7 +113,7 @@ public:
     bool BGChanged = true;
     bool HalfVisible = true;
     TControl* FOwnerControl = nullptr;
-    TObject* FOwnerObject = nullptr;
+    TObject* FOwnerObject = nullptr;  // changed through SetOwner only
     TBitmap* FCacheBmp = nullptr;  // owned
     HRGN FRegion = nullptr;        // spare region for the owner; deleted with this object
     int COC = 0;                   // class-of-control code
@@ -117,6 +123,8 @@ public:
     WORD BGType = 0;
 
 private:
+    // FOwnerObject as a component, cast once: painting asks at every turn.
+    TComponent* FOwnerComponent = nullptr;
     void ManagerGone(TObject* Sender) { (void)Sender; ManagerFreed(); }
     bool OwnerLoading() const;
     // SMC_SKIN_REFRESH when the manager has the section, else SMC_SKIN_REMOVE.

@@ -102,8 +102,10 @@ bool ControlIsActive(TsCommonData* SkinData)
         return false;
     if (SkinData->FFocused)
         return true;
-    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated() && w->Focused())
-        return true;
+    // The system is asked only when the control may have the focus.
+    if (c->MayHaveFocus())
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated() && w->Focused())
+            return true;
     return SkinData->FMouseAbove && !sForbidMouse.Contains(SkinData->COC);
 }
 

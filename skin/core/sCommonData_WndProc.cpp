@@ -35,7 +35,7 @@ void RedrawWithFrame(TWinControl* Owner, bool Now)
 
 bool Designing(TsCommonData* SkinData)
 {
-    auto* c = dynamic_cast<TComponent*>(SkinData->FOwnerObject);
+    TComponent* c = SkinData->OwnerComponent();
     return c && c->ComponentState().Contains(csDesigning);
 }
 

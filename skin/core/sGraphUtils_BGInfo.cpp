@@ -59,7 +59,7 @@ bool GetBGInfo(PkvBGInfo BGInfo, TControl* Control, bool PleaseDraw)
     WPARAM wp = MakeKorvexWParam(SMC_GET_BG_INFO);
     auto* w = dynamic_cast<TWinControl*>(Control);
     if (w && w->HandleAllocated())
-        SendMessageW(w->Handle(), SM_KORVEXCMD, wp, reinterpret_cast<LPARAM>(BGInfo));
+        w->SendAppMessage(SM_KORVEXCMD, wp, reinterpret_cast<LPARAM>(BGInfo));
     else
         Control->Perform(SM_KORVEXCMD, wp, reinterpret_cast<LPARAM>(BGInfo));
     if (BGInfo->BgType != btUnknown)

@@ -210,10 +210,11 @@ void WriteTextEx(TCanvas* Canvas, const wchar_t* Text, bool Enabled, TRect& R, u
         Canvas->Font()->SetStyle(style);
     }
     HDC dc = Canvas->Handle();
-    SavedDC saved(dc);
-    ::IntersectClipRect(dc, R.left, R.top, R.right, R.bottom);
+    // No text, nothing drawn: the context is left as it is.
     if (TextLength(Text) == 0)
         return;
+    SavedDC saved(dc);
+    ::IntersectClipRect(dc, R.left, R.top, R.right, R.bottom);
     const int index = CaptionSection(SkinData, sm, Hot);
     Canvas->Brush()->SetStyle(bsClear);
     if (!sm->IsValidSkinIndex(index)) {

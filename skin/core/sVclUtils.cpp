@@ -88,12 +88,16 @@ LRESULT SendAMessage(TControl* Control, int Cmd, LPARAM LParam)
 {
     if (!Control)
         return 0;
-    auto* win = dynamic_cast<TWinControl*>(Control);
-    if (!win)
-        return Control->Perform(SM_KORVEXCMD, MakeKorvexWParam(Cmd), LParam);
-    if (Destroying(win) || !win->HandleAllocated())
+    if (auto* win = dynamic_cast<TWinControl*>(Control))
+        return SendAMessage(win, Cmd, LParam);
+    return Control->Perform(SM_KORVEXCMD, MakeKorvexWParam(Cmd), LParam);
+}
+
+LRESULT SendAMessage(TWinControl* Control, int Cmd, LPARAM LParam)
+{
+    if (!Control || Destroying(Control) || !Control->HandleAllocated())
         return 0;
-    return ::SendMessageW(win->Handle(), SM_KORVEXCMD, MakeKorvexWParam(Cmd), LParam);
+    return Control->SendAppMessage(SM_KORVEXCMD, MakeKorvexWParam(Cmd), LParam);
 }
 
 void SetBoolMsg(HWND Handle, int Cmd, bool Value)
@@ -230,12 +234,9 @@ TColor GetControlColor(HWND Handle)
     return ColorToRGB(static_cast<TColor>(SendAMessage(Handle, SMC_GET_BG_COLOR, 0xFF00FF)));
 }
 
-bool ControlIsReady(TControl* Control)
+// ControlIsReady but for the window.
+static bool ReadyApartFromWindow(TControl* Control)
 {
-    if (!Control)
-        return false;
-    if (auto* win = dynamic_cast<TWinControl*>(Control); win && !win->HandleAllocated())
-        return false;
     const TControlState cs = Control->ControlState();
     if (cs.Contains(csCreating) || cs.Contains(csReadingState))
         return false;
@@ -243,6 +244,20 @@ bool ControlIsReady(TControl* Control)
     if (state.Contains(csLoading) || state.Contains(csDestroying))
         return false;
     return Control->Parent() != nullptr;
+}
+
+bool ControlIsReady(TWinControl* Control)
+{
+    return Control && Control->HandleAllocated() && ReadyApartFromWindow(Control);
+}
+
+bool ControlIsReady(TControl* Control)
+{
+    if (!Control)
+        return false;
+    if (auto* win = dynamic_cast<TWinControl*>(Control); win && !win->HandleAllocated())
+        return false;
+    return ReadyApartFromWindow(Control);
 }
 
 TCustomForm* GetOwnerForm(TComponent* Component)

@@ -43,8 +43,11 @@ extern HDC kvPrintDC;
 LRESULT SendAMessage(HWND Handle, int Cmd, LPARAM LParam = 0);
 // A control without a window by Perform; a windowed control only through a
 // window it already has (none is made here), and not while it is being
-// destroyed: 0 then.
+// destroyed: 0 then.  Straight to its WindowProc unless its window was
+// taken over by handle (TWinControl::SendAppMessage).
 LRESULT SendAMessage(TControl* Control, int Cmd, LPARAM LParam = 0);
+// The same for a control known to be windowed.
+LRESULT SendAMessage(TWinControl* Control, int Cmd, LPARAM LParam = 0);
 // Cmd with 1 (Value) or 0 as its argument; the answer is dropped.
 void SetBoolMsg(HWND Handle, int Cmd, bool Value);
 // The low byte of the answer is not 0.
@@ -88,6 +91,7 @@ TColor GetControlColor(HWND Handle);
 // The control exists, has its window (windowed), is neither being created,
 // read, loaded nor destroyed, and has a parent.
 bool ControlIsReady(TControl* Control);
+bool ControlIsReady(TWinControl* Control);
 // The first form in the owner chain, the component itself included.
 TCustomForm* GetOwnerForm(TComponent* Component);
 // The first frame in the owner chain, the component itself included.

@@ -134,8 +134,7 @@ void TkvAdapterItem::DoHook(TWinControl* Control)
         AnswersSkinned(Control))
         return;
     WinCtrl = Control;
-    SkinData->FOwnerControl = Control;
-    SkinData->FOwnerObject = Control;
+    SkinData->SetOwner(Control);
     TsSkinManager* sm = SkinData->GetSkinManager();
     const TkvWndClass& cls = AdapterWrapperClass(ThirdListOf(sm, Control->ClassName()));
     if (cls.Assigned())
@@ -162,8 +161,7 @@ void TkvGraphItem::DoHook(TControl* Control)
     if (Control->Tag() == TagLibraryOwn)
         return;
     Ctrl = Control;
-    SkinData->FOwnerControl = Control;
-    SkinData->FOwnerObject = Control;
+    SkinData->SetOwner(Control);
     Handler.reset(new TkvSpeedButtonHandler(Control, SkinData.get(), SkinData->GetSkinManager(),
                                             SkinData->SkinSection(), true));
 }

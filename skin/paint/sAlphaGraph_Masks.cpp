@@ -1,6 +1,12 @@
 #include "skin/paint/sAlphaGraph_Masks.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvPaint {
 
@@ -44,6 +50,47 @@ bool Cut(const TBitmapRows& Dst, const TBitmapRows& Src, TSpan& s)
 bool Is24or32(const TBitmapRows& B)
 {
     return B.BytesPerPixel == 3 || B.BytesPerPixel == 4;
+}
+
+// MaskMix over N bytes of D, whose mask bytes M and source terms T were
+// worked out beforehand (T = s * (256 - m)).  (d - s) * m + s * 256 is
+// d * m + s * (256 - m): two products without a sign whose sum is at most
+// 255 * 256, so 16-bit lanes hold it exactly and every byte comes out as
+// MaskMix gives it.
+void MixRow(uint8_t* D, const uint16_t* M, const uint16_t* T, int N)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto half = [](__m128i d, const uint16_t* m, const uint16_t* t) {
+        const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+        const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, mv), tv), 8);
+    };
+    for (; i + 16 <= N; i += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(d, zero), M + i, T + i);
+        const __m128i hi = half(_mm_unpackhi_epi8(d, zero), M + i + 8, T + i + 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < N; ++i)
+        D[i] = uint8_t((D[i] * M[i] + T[i]) >> 8);
+}
+
+// Out (N bytes) filled with the Period bytes at In over and over (In
+// nullptr: Out holds them already): one period, then what is laid
+// doubled, so that a narrow piece costs a few copies, not one per pixel.
+void Repeat(uint8_t* Out, const uint8_t* In, int Period, int N)
+{
+    int laid = std::min(Period, N);
+    if (In)
+        std::copy_n(In, laid, Out);
+    while (laid < N) {
+        const int k = std::min(laid, N - laid);
+        std::copy_n(Out, k, Out + laid);
+        laid += k;
+    }
 }
 
 } // namespace
@@ -165,6 +212,53 @@ std::vector<TKeyRun> KeyRuns(const TBitmapRows& Bmp, const TkvRect& Area, TColor
             runs.push_back({run, y, x1 - run});
     }
     return runs;
+}
+
+bool TilePiece(const TBitmapRows& Dst, const TkvRect& Area, const TBitmapRows& Src, int SX, int SY, int W, int H,
+               int MaskOffset)
+{
+    if (Dst.Empty() || Src.Empty() || Dst.BytesPerPixel != 3 || Src.BytesPerPixel != 3 || W <= 0 || H <= 0 ||
+        Area.Left < 0 || Area.Top < 0 || Area.Right > Dst.Width || Area.Bottom > Dst.Height || SX < 0 || SY < 0 ||
+        int64_t(SX) + W > Src.Width || MaskOffset < 0 || int64_t(SY) + MaskOffset + H > Src.Height)
+        return false;
+    const int n = 3 * std::max(Area.Width(), 0);
+    if (n == 0)
+        return true;
+    // Each source row laid out once over the area's width: the bytes to
+    // copy, or the mask bytes and source terms of the mix.  The rows of a
+    // control's border fit on the stack.
+    const std::size_t need = std::size_t(MaskOffset > 0 ? 2 * n : (n + 1) / 2);
+    uint16_t small[4096];
+    std::vector<uint16_t> large(need > std::size(small) ? need : 0);
+    uint16_t* m16 = need > std::size(small) ? large.data() : small;
+    uint16_t* t16 = m16 + n;
+    auto* wide = reinterpret_cast<uint8_t*>(m16);
+    const int period = 3 * W;
+    int laid = -1;
+    for (int y = Area.Top; y < Area.Bottom; ++y) {
+        const int sy = SY + (y - Area.Top) % H;
+        if (sy != laid) {
+            const uint8_t* p = Src.Pixel(SX, sy);
+            if (MaskOffset > 0) {
+                const uint8_t* m = Src.Pixel(SX, sy + MaskOffset);
+                const int once = std::min(period, n);
+                for (int i = 0; i < once; ++i) {
+                    m16[i] = m[i];
+                    t16[i] = uint16_t(p[i] * (256 - m[i]));
+                }
+                Repeat(reinterpret_cast<uint8_t*>(m16), nullptr, 2 * period, 2 * n);
+                Repeat(reinterpret_cast<uint8_t*>(t16), nullptr, 2 * period, 2 * n);
+            } else
+                Repeat(wide, p, period, n);
+            laid = sy;
+        }
+        uint8_t* d = Dst.Pixel(Area.Left, y);
+        if (MaskOffset > 0)
+            MixRow(d, m16, t16, n);
+        else
+            std::copy_n(wide, n, d);
+    }
+    return true;
 }
 
 bool TileByMask(const TBitmapRows& Dst, const TkvRect& Area, const TBitmapRows& Src, int SX, int SY, int W, int H,

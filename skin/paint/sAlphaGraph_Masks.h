@@ -29,6 +29,15 @@ void BlendGlyph(const TBitmapRows& Dst, int DX, int DY, const TBitmapRows& Src, 
 bool TileByMask(const TBitmapRows& Dst, const TkvRect& Area, const TBitmapRows& Src, int SX, int SY, int W, int H,
                 int MaskOffset);
 
+// Area of the 24-bit Dst tiled with the W x H piece at (SX, SY) of the
+// 24-bit Src, exactly as one CopyPiece without key holes per tile would do
+// (whole tiles from Area's near corner, the last column and row cut at its
+// far edges): MaskOffset > 0 mixes through the mask that many rows below,
+// 0 copies.  One pass per row instead of one call per tile.  False (nothing
+// drawn) unless Area lies in Dst and the piece and its mask lie in Src.
+bool TilePiece(const TBitmapRows& Dst, const TkvRect& Area, const TBitmapRows& Src, int SX, int SY, int W, int H,
+               int MaskOffset);
+
 // A run of Length key-colour pixels starting at (X, Y).
 struct TKeyRun {
     int X, Y, Length;

@@ -9,6 +9,7 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/Forms.h"
+#include "classlib/controls/StdCtrls.h"
 
 namespace {
 
@@ -253,6 +254,190 @@ TEST(Perform, AnswersTheHandlersResultWithoutMakingAWindow)
     rec.Detach();
     TObject* o = panel;
     FreeAndNil(o);
+}
+
+namespace {
+// A raw subclass that answers WM_APP + 7 itself and changes the text read.
+struct TTaker {
+    static inline WNDPROC OldProc = nullptr;
+    static inline int Count = 0;
+    static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+    {
+        if (m == WM_APP + 7) {
+            ++Count;
+            return 77;
+        }
+        if (m == WM_GETTEXTLENGTH)
+            return 5;
+        if (m == WM_GETTEXT && wp > 5) {
+            lstrcpyW(reinterpret_cast<wchar_t*>(lp), L"taken");
+            return 5;
+        }
+        return ::CallWindowProcW(OldProc, w, m, wp, lp);
+    }
+};
+
+// A default procedure of a control's own class that counts WM_APP + 9.
+struct TCounting {
+    static inline int Count = 0;
+    static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+    {
+        if (m == WM_APP + 9)
+            return ++Count;
+        return ::DefWindowProcW(w, m, wp, lp);
+    }
+};
+
+class TOwnDefault : public TWinControl {
+    KV_CLASS(TOwnDefault)
+public:
+    explicit TOwnDefault(TComponent* AOwner) : TWinControl(AOwner) {}
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TWinControl::CreateParams(Params);
+        Params.WindowClass.lpfnWndProc = &TCounting::Proc;
+    }
+};
+
+// SendAppMessage(WM_APP + 7) from another thread.
+struct TOtherThread {
+    TTestPanel* Panel;
+    LRESULT Answer = 0;
+    static DWORD WINAPI Run(void* P)
+    {
+        auto* self = static_cast<TOtherThread*>(P);
+        self->Answer = self->Panel->SendAppMessage(WM_APP + 7);
+        return 0;
+    }
+};
+
+// In front of a control's WindowProc: answers WM_APP + 7 itself (42) and
+// records on which thread; counts the text questions; passes the rest on.
+struct TAnswerer {
+    TControl* Control = nullptr;
+    TWndMethod Old;
+    DWORD Thread = 0;
+    int Answered = 0, TextQuestions = 0;
+    void Attach(TControl* c)
+    {
+        Control = c;
+        Old = c->WindowProc;
+        c->WindowProc = Bind(this, &TAnswerer::Hook);
+    }
+    void Detach() { Control->WindowProc = Old; }
+    void Hook(TMessage& m)
+    {
+        if (m.Msg == WM_APP + 7) {
+            Thread = ::GetCurrentThreadId();
+            ++Answered;
+            m.Result = 42;
+            return;
+        }
+        if (m.Msg == WM_GETTEXTLENGTH || m.Msg == WM_GETTEXT)
+            ++TextQuestions;
+        Old(m);
+    }
+};
+} // namespace
+
+// A message of the program's range goes to WindowProc straight while the
+// window's procedure is ours and the caller is the window's thread; a
+// procedure put in front by handle, or another thread, gets it through the
+// system as SendMessage gives it.  The text is read the same way.
+TEST(SendAppMessage, StraightToWindowProcUnlessTheWindowWasTakenOverByHandle)
+{
+    TOwned<TForm> form(NewForm());
+    auto* panel = New<TTestPanel>(form.get());
+    panel->SetParent(form.get());
+    EXPECT_EQ(panel->SendAppMessage(WM_APP + 7), 0) << "no window yet, none made";
+    EXPECT_FALSE(panel->HandleAllocated());
+    HWND h = panel->Handle();
+    TAnswerer rec;
+    rec.Attach(panel);
+    EXPECT_TRUE(panel->ServedStraight());
+    EXPECT_EQ(panel->SendAppMessage(WM_APP + 7), 42);
+    EXPECT_EQ(rec.Answered, 1);
+    ::SetWindowTextW(h, L"plain");
+    EXPECT_EQ(panel->Caption(), L"plain");
+    EXPECT_EQ(rec.TextQuestions, 2) << "the length, then the text";
+
+    TTaker::OldProc =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TTaker::Proc)));
+    EXPECT_FALSE(panel->ServedStraight());
+    EXPECT_EQ(panel->SendAppMessage(WM_APP + 7), 77);
+    EXPECT_EQ(TTaker::Count, 1);
+    EXPECT_EQ(rec.Answered, 1) << "the procedure in front answered";
+    EXPECT_EQ(panel->Caption(), L"taken");
+    ::SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TTaker::OldProc));
+    EXPECT_TRUE(panel->ServedStraight());
+    EXPECT_EQ(panel->Caption(), L"plain");
+
+    // From another thread: sent, and handled on the window's own thread
+    // while this one takes its messages.
+    TOtherThread other{panel};
+    HANDLE worker = ::CreateThread(nullptr, 0, &TOtherThread::Run, &other, 0, nullptr);
+    ASSERT_NE(worker, nullptr);
+    while (::MsgWaitForMultipleObjects(1, &worker, FALSE, 10000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+    }
+    ::CloseHandle(worker);
+    EXPECT_EQ(other.Answer, 42);
+    EXPECT_EQ(rec.Thread, ::GetCurrentThreadId());
+    rec.Detach();
+}
+
+// The application's range reaches a default procedure of the control's own
+// class; with the system's default procedure it is answered 0 at once.
+TEST(SendAppMessage, TheApplicationsRangeStillReachesAClassesOwnDefaultProcedure)
+{
+    TOwned<TForm> form(NewForm());
+    auto* own = New<TOwnDefault>(form.get());
+    own->SetParent(form.get());
+    own->HandleNeeded();
+    EXPECT_EQ(own->Perform(WM_APP + 9), 1);
+    EXPECT_EQ(own->SendAppMessage(WM_APP + 9), 2);
+    auto* panel = New<TTestPanel>(form.get());
+    panel->SetParent(form.get());
+    panel->HandleNeeded();
+    EXPECT_EQ(panel->Perform(WM_APP + 9), 0);
+    EXPECT_EQ(panel->SendAppMessage(WM_APP + 9), 0);
+}
+
+// MayHaveFocus follows the focus messages the window procedure hears, before
+// any handler (a recorder that swallows them) runs.
+TEST(MayHaveFocus, FollowsTheFocusMessagesTheWindowHears)
+{
+    TOwned<TForm> form(NewForm());
+    auto* panel = New<TTestPanel>(form.get());
+    panel->SetParent(form.get());
+    auto* g = New<TTestGraphic>(form.get());
+    g->SetParent(form.get());
+    EXPECT_FALSE(g->MayHaveFocus());
+    EXPECT_FALSE(panel->MayHaveFocus());
+    HWND h = panel->Handle();
+    TRecorder swallow;
+    swallow.Attach(panel);
+    swallow.Before = [](TMessage& m) {
+        if (m.Msg == WM_SETFOCUS || m.Msg == WM_KILLFOCUS)
+            m.Msg = WM_NULL;
+    };
+    ::SendMessageW(h, WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(panel->MayHaveFocus());
+    ::SendMessageW(h, WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(panel->MayHaveFocus());
+    ::SendMessageW(h, WM_SETFOCUS, 0, 0);
+    swallow.Detach();
+    // A new window has heard nothing yet.
+    panel->RecreateWnd();
+    EXPECT_FALSE(panel->MayHaveFocus());
+    // A combo box's edit part takes the focus unheard: it always may.
+    auto* combo = New<TComboBox>(form.get());
+    combo->SetParent(form.get());
+    EXPECT_TRUE(combo->MayHaveFocus());
 }
 
 TEST(Notifications, SettersSendTheirNotification)

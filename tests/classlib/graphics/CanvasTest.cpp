@@ -3,6 +3,7 @@
 #include "classlib/graphics/Graphics.h"
 #include "support/HeapWatch.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -46,6 +47,28 @@ TEST(TCanvasText, TextLandsInThePixelsInTheFontColour)
     EXPECT_GT(CountPixels(b.get(), clWhite), 100); // clear brush: no background box
     EXPECT_GT(c->TextWidth(L"Hello"), c->TextWidth(L"H"));
     EXPECT_GT(c->TextHeight(L"H"), 0);
+}
+
+// A colour change keeps the font's handle selected and gives the context the
+// new text colour, so text drawn straight on the context takes it.
+TEST(TCanvasText, AColourChangeKeepsTheFontSelectedAndTakesTheNewColour)
+{
+    auto b = WhiteBitmap(60, 20);
+    TCanvas* c = b->Canvas();
+    c->Font()->SetColor(clRed);
+    HDC dc = c->Handle();
+    const HGDIOBJ font = ::GetCurrentObject(dc, OBJ_FONT);
+    EXPECT_EQ(c->Font()->Handle(), font);
+    c->Font()->SetColor(clBlue);
+    EXPECT_EQ(font, ::GetCurrentObject(dc, OBJ_FONT));
+    EXPECT_EQ(COLORREF(clBlue), ::GetTextColor(dc));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::TextOutW(dc, 2, 2, L"Hello", 5);
+    EXPECT_GT(CountPixels(b.get(), clBlue), 10);
+    EXPECT_EQ(CountPixels(b.get(), clRed), 0);
+    // Another face is a new handle, selected at the next drawing.
+    c->Font()->SetHeight(-20);
+    EXPECT_EQ(c->Font()->Handle(), ::GetCurrentObject(c->Handle(), OBJ_FONT));
 }
 
 TEST(TCanvasText, TextRectClipsAndFillsWithAnOpaqueBrush)
@@ -107,6 +130,27 @@ TEST(TFontAssign, CopiesAttributesAndTellsOnChange)
     EXPECT_EQ(clRed, b->Color());
     EXPECT_TRUE(b->Style() == TFontStyles({fsUnderline}));
     EXPECT_EQ(HANGUL_CHARSET, b->Charset());
+
+    // The same font again: the handle stays and no one is told; any one
+    // attribute that differs makes a new font.
+    const HFONT kept = b->Handle();
+    b->Assign(a.get());
+    EXPECT_EQ(1, listener.Calls);
+    EXPECT_EQ(kept, b->Handle());
+    const std::function<void(TFont*)> changes[] = {
+        [](TFont* f) { f->SetName(L"Tahoma"); },   [](TFont* f) { f->SetHeight(-14); },
+        [](TFont* f) { f->SetColor(clBlue); },     [](TFont* f) { f->SetStyle({fsBold}); },
+        [](TFont* f) { f->SetCharset(ANSI_CHARSET); }, [](TFont* f) { f->SetPitch(fpFixed); }};
+    int calls = listener.Calls;
+    for (const auto& change : changes) {
+        std::unique_ptr<TFont> other(new TFont);
+        other->Assign(a.get());
+        change(other.get());
+        b->Assign(other.get());
+        EXPECT_EQ(++calls, listener.Calls);
+        b->Assign(a.get());
+        EXPECT_EQ(++calls, listener.Calls);
+    }
     std::unique_ptr<TBrush> brush(new TBrush);
     EXPECT_THROW(b->Assign(brush.get()), EConvertError);
 

@@ -212,6 +212,85 @@ TEST(Masks, TileByMaskEqualsOneCopyPerTile)
     EXPECT_EQ(dst.Get(0, 0), Grey(90));
 }
 
+namespace {
+
+// One CopyPiece per tile without key holes, as a border's sides were copied.
+class TPieceCopySink : public TPieceSink {
+public:
+    const TBitmapRows& Dst;
+    const TBitmapRows& Src;
+    int MaskOffset;
+    TPieceCopySink(const TBitmapRows& D, const TBitmapRows& S, int M) : Dst(D), Src(S), MaskOffset(M) {}
+    void Copy(TPiece, const TkvRect& D, const TkvRect& S, bool) override
+    {
+        CopyPiece(Dst, D.Left, D.Top, Src, S.Left, S.Top, S.Width(), S.Height(), MaskOffset, false, nullptr);
+    }
+};
+
+} // namespace
+
+// The one-pass tiling against the single copies it replaces, on pieces and
+// areas of many sizes (rows longer and shorter than the vector width, cut
+// last tiles), copied and mixed through a mask of every byte value, in both
+// row orders: the same bytes everywhere, nothing written outside the area.
+TEST(Masks, TilePieceEqualsOneCopyPerTile)
+{
+    // A 9 x 6 picture over a 9 x 6 mask; key pixels are copied like any other.
+    TestBitmap img(11, 14, 3, false);
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 11; ++x)
+            img.Set(x, y, (uint32_t(x * 97 + y * 61 + 13) * 0x01030507u) & 0xFFFFFF);
+    img.Set(3, 2, Key);
+    img.Set(4, 8, 0xFFFFFF);
+    img.Set(5, 9, 0);
+    const TkvRect areas[] = {{0, 0, 1, 1}, {3, 2, 4, 30}, {1, 1, 38, 3}, {0, 0, 40, 30}, {5, 4, 26, 27},
+                             {2, 3, 2, 9}, {7, 0, 39, 1}, {0, 29, 40, 30}};
+    for (bool bottomUp : RowOrders)
+        for (int mask : {0, 6})
+            for (int w = 1; w <= 9; w += (w < 3 ? 1 : 3))
+                for (int h = 1; h <= 6; h += (h < 2 ? 1 : 4))
+                    for (const TkvRect& area : areas) {
+                        TestBitmap one(40, 30, 3, bottomUp, 90), tiled(40, 30, 3, bottomUp, 90);
+                        for (int y = 0; y < 30; ++y)
+                            for (int x = 0; x < 40; ++x) {
+                                one.Set(x, y, uint32_t(x * 5 + y * 7) * 0x00010301u & 0xFFFFFF);
+                                tiled.Set(x, y, one.Get(x, y));
+                            }
+                        TPieceCopySink sink(one.Rows, img.Rows, mask);
+                        TileArea(TPiece::Left, area, {2, 1}, w, h, sink);
+                        ASSERT_TRUE(TilePiece(tiled.Rows, area, img.Rows, 2, 1, w, h, mask));
+                        for (int y = 0; y < 30; ++y)
+                            for (int x = 0; x < 40; ++x)
+                                ASSERT_EQ(tiled.Get(x, y), one.Get(x, y))
+                                    << w << "x" << h << " mask " << mask << " area " << area.Left << ","
+                                    << area.Top << "-" << area.Right << "," << area.Bottom << " at " << x << ","
+                                    << y;
+                        ASSERT_TRUE(tiled.GuardsIntact());
+                    }
+    // A row wider than the stack's room for its laid-out source.
+    for (int mask : {0, 6}) {
+        TestBitmap one(900, 4, 3, true, 90), tiled(900, 4, 3, true, 90);
+        TPieceCopySink sink(one.Rows, img.Rows, mask);
+        TileArea(TPiece::Center, {1, 0, 899, 4}, {2, 1}, 3, 2, sink);
+        ASSERT_TRUE(TilePiece(tiled.Rows, {1, 0, 899, 4}, img.Rows, 2, 1, 3, 2, mask));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 900; ++x)
+                ASSERT_EQ(tiled.Get(x, y), one.Get(x, y)) << "mask " << mask << " at " << x << "," << y;
+        EXPECT_TRUE(tiled.GuardsIntact());
+    }
+    // Outside either bitmap, or not 24-bit: nothing drawn, the single copies
+    // take over.
+    TestBitmap dst(10, 10, 3, true, 90), d32(10, 10, 4, false, 90);
+    EXPECT_FALSE(TilePiece(dst.Rows, {0, 0, 11, 5}, img.Rows, 0, 0, 2, 2, 0));
+    EXPECT_FALSE(TilePiece(dst.Rows, {-1, 0, 5, 5}, img.Rows, 0, 0, 2, 2, 0));
+    EXPECT_FALSE(TilePiece(dst.Rows, {0, 0, 5, 5}, img.Rows, 10, 0, 2, 2, 0)) << "piece past the image";
+    EXPECT_FALSE(TilePiece(dst.Rows, {0, 0, 5, 5}, img.Rows, 0, 3, 2, 2, 10)) << "mask past the image";
+    EXPECT_FALSE(TilePiece(dst.Rows, {0, 0, 5, 5}, img.Rows, 0, 0, 0, 2, 0));
+    EXPECT_FALSE(TilePiece(d32.Rows, {0, 0, 5, 5}, img.Rows, 0, 0, 2, 2, 0));
+    EXPECT_EQ(dst.Get(0, 0), Grey(90));
+    EXPECT_EQ(d32.Get(0, 0), 0x5A5A5A5Au);
+}
+
 // Origins, sizes and mask offsets anywhere in the range of int: the loops
 // cut what they were given without an overflow on the way.
 TEST(Masks, LoopsTakeAnyInteger)
@@ -230,6 +309,8 @@ TEST(Masks, LoopsTakeAnyInteger)
                 std::vector<TKeyRun> holes;
                 BlendGlyph(dst.Rows, a, b, img.Rows, c, a, b, c, a, true);
                 TileByMask(dst.Rows, {0, 0, 6, 6}, img.Rows, a, b, c, a, b);
+                TilePiece(dst.Rows, {0, 0, 6, 6}, img.Rows, a, b, c, a, b);
+                TilePiece(dst.Rows, {a, b, c, 6}, img.Rows, 0, 0, 2, 2, 0);
                 CopyPiece(dst.Rows, a, b, img.Rows, c, a, b, c, 0, true, &holes);
                 CopyPiece(dst.Rows, a, b, img.Rows, 1, 1, c, c, 5, false, nullptr);
                 RepairCorner(dst.Rows, a, b, img.Rows, 0, 0, 3, 3, back);

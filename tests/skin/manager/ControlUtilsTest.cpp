@@ -181,13 +181,19 @@ TEST_F(ControlUtils, ControlColour)
 TEST_F(ControlUtils, ReadinessAndGeometryQuestions)
 {
     auto* panel = NewChild<TRecPanel>(Form, L"Panel");
+    // The windowed overload answers as the general one does.
+    TControl* asControl = panel;
     EXPECT_FALSE(ControlIsReady(panel));  // no window yet
+    EXPECT_FALSE(ControlIsReady(asControl));
     panel->HandleNeeded();
     EXPECT_TRUE(ControlIsReady(panel));
+    EXPECT_TRUE(ControlIsReady(asControl));
     panel->IncludeState(csLoading);
     EXPECT_FALSE(ControlIsReady(panel));
+    EXPECT_FALSE(ControlIsReady(asControl));
     panel->ExcludeState(csLoading);
-    EXPECT_FALSE(ControlIsReady(nullptr));
+    EXPECT_FALSE(ControlIsReady(static_cast<TControl*>(nullptr)));
+    EXPECT_FALSE(ControlIsReady(static_cast<TWinControl*>(nullptr)));
 
     auto* box = NewChild<TRecPanel>(Form, L"Box");
     box->SetBounds(0, 0, 100, 100);
