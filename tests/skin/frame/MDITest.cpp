@@ -354,8 +354,16 @@ TEST_F(MDIProgram, ChildrensMenusShowInTheMenuLineWithTheMaximisedChildsIconAndB
     cycle();
     const TResourceCount before = CountResources();
     cycle();
-    Application->ProcessMessages();
-    EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+    // What the clicks started (the caption buttons' fades) ends on its own
+    // timers, later on a loaded machine: wait up to two seconds for it.  A
+    // leak never comes back.
+    TResourceCount after = CountResources();
+    for (int i = 0; i < 40 && !NoResourceGrowth(before, after); ++i) {
+        ::Sleep(50);
+        Application->ProcessMessages();
+        after = CountResources();
+    }
+    EXPECT_TRUE(NoResourceGrowth(before, after));
 }
 
 // A child's main menu shows in the main form's bar, not in the child: the
