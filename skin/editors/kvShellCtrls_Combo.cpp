@@ -42,15 +42,20 @@ TkvCustomShellComboBox::TkvCustomShellComboBox(TComponent* AOwner) : TsComboBoxE
 
 TkvCustomShellComboBox::~TkvCustomShellComboBox()
 {
+    // Freed by a plain delete as well as by FreeAndNil: from here on nothing
+    // is built again.  Letting go of the shared images comes first, while
+    // the combo is still whole: it would otherwise make the window again,
+    // and the new window a new list of folders that nobody frees.
+    Destroying();
     FLinks.ClearAll();
+    if (IsSharedImages(Images()))
+        SetImages(nullptr);
     for (int i = 0; i < ItemsEx()->Count(); ++i) {
         delete static_cast<TkvShellFolder*>(ItemsEx()->Items(i)->Data());
         ItemsEx()->Items(i)->SetData(nullptr);
     }
     delete FRootFolder;
     FRootFolder = nullptr;
-    if (IsSharedImages(Images()))
-        SetImages(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -247,7 +252,8 @@ int TkvCustomShellComboBox::InsertFolder(int Index, TkvShellFolder* Folder)
 
 void TkvCustomShellComboBox::CreateRoot()
 {
-    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning))
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning) ||
+        ComponentState().Contains(csDestroying))
         return;
     ItemsEx()->BeginUpdate();
     try {

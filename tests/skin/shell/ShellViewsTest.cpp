@@ -344,6 +344,32 @@ TEST_F(ShellViews, TheComboListsTheRootItsChildrenAndTheChainDown)
     EXPECT_EQ(combo->GetFolder(-1), nullptr);
 }
 
+// A combo freed while its window lives lets go of every folder it listed,
+// freed by a plain delete or the class library's way: letting go of the
+// shared images must not make the window again, and with it a new list.
+TEST_F(ShellViews, AComboFreedWithItsWindowKeepsNoFolder)
+{
+    auto round = [&](bool ByFree) {
+        auto* combo = Place<TsShellComboBox>(TRect(0, 0, 250, 22), Dir.Path());
+        ASSERT_TRUE(combo->HandleAllocated());
+        ASSERT_EQ(combo->ItemsEx()->Count(), 3);
+        ASSERT_NE(combo->Images(), nullptr) << "the shared system images";
+        if (ByFree)
+            FreeAndNil(combo);
+        else
+            delete combo;
+        Application->ProcessMessages();
+    };
+    round(false);
+    round(true);
+    const TOwnedMemory before = OwnedMemory();
+    for (int i = 0; i < 6; ++i)
+        round(i % 2 == 1);
+    // Each round left four folders (the root twice, its two children) and
+    // the shell's objects behind them, some 4 KB.
+    EXPECT_TRUE(NoMemoryGrowth(before, OwnedMemory(), 0, 2048));
+}
+
 // The folder's columns are listed when the report view is entered: a
 // change of the window's style that leaves the view as it was (a skin
 // changing the borders makes them) keeps the columns and the width the
