@@ -605,6 +605,21 @@ TEST(WindowClasses, AreNamedAfterTheControlClass)
     ::SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(button->Handle()));
     rec.Detach();
     EXPECT_EQ(rec.Only({CN_COMMAND}).size(), 1u);
+
+    // So is a colour request: the child answers with its own brush and sets
+    // its font's colour and its colour on the device context.
+    button->Font()->SetColor(clRed);
+    button->Brush()->SetColor(clBlue);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    rec.Attach(button);
+    const LRESULT brush = ::SendMessageW(form->Handle(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
+                                         reinterpret_cast<LPARAM>(button->Handle()));
+    rec.Detach();
+    EXPECT_EQ(rec.Only({CN_CTLCOLORBTN}).size(), 1u);
+    EXPECT_EQ(brush, reinterpret_cast<LRESULT>(button->Brush()->Handle()));
+    EXPECT_EQ(::GetTextColor(dc), RGB(255, 0, 0));
+    EXPECT_EQ(::GetBkColor(dc), RGB(0, 0, 255));
+    ::DeleteDC(dc);
 }
 
 TEST(WinControl, RecreateWndKeepsTextAndChildren)
