@@ -4,7 +4,7 @@
 // dialog component shown modally and driven from the test (accepted,
 // cancelled, a folder that vanished, "." and a missing folder); creating
 // folders ("New folder" 1, then 2, a number taken by a file skipped, a
-// folder that cannot be made reported with the Part's text), OK and Cancel
+// folder that cannot be made reported with the library's own text), OK and Cancel
 // while a new folder's name is edited; the form by pixels against the
 // skin; teardown with the resources counted; a contact sheet with the file
 // and folder edits.
