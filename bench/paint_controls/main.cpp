@@ -46,8 +46,11 @@ void Report(const std::string& What, const char* Reference, double Ours, double 
 
 // The three measures of one button on its form; false when it did not
 // build its cache.
-bool Measure(TControl* Button, TsCommonData* Skin, const std::string& Name, TsSkinManager* Manager)
+bool Measure(TControl* Button, const std::string& Name, TsSkinManager* Manager)
 {
+    TsCommonData* Skin = SkinDataOf(Button);
+    if (!Skin)
+        return false;
     TBitmap screen(320, 200, pf24bit), source(W, H, pf24bit);
     HDC dc = screen.Canvas()->Handle();
     const int saved = ::SaveDC(dc);
@@ -116,8 +119,7 @@ bool MeasureOn(TForm* Form, const char* FormName, TsSkinManager* Manager)
     for (const auto& [b, name] : buttons) {
         b->SetVisible(true);
         Application->ProcessMessages();
-        TsCommonData* skin = b == speed ? speed->SkinData() : SkinDataOf(b);
-        if (!Measure(b, skin, name + on, Manager))
+        if (!Measure(b, name + on, Manager))
             return false;
         b->SetVisible(false);
     }

@@ -781,6 +781,8 @@ private:
     // The item's state bits, from the window or kept while there is none.
     UINT State(UINT Mask) const;
     void SetState(UINT Bits, bool On);
+    // The bits of Mask set to those of Value.
+    void SetStateBits(UINT Mask, UINT Value);
     TListItems* FOwner;
     UnicodeString FCaption;
     TStringList* FSubItems;

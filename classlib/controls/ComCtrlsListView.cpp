@@ -162,18 +162,20 @@ UINT TListItem::State(UINT Mask) const
     return UINT(SendMessageW(lv->Handle(), LVM_GETITEMSTATE, Index(), Mask));
 }
 
-void TListItem::SetState(UINT Bits, bool On)
+void TListItem::SetStateBits(UINT Mask, UINT Value)
 {
     TCustomListView* lv = ListView();
     if (!lv->HandleAllocated()) {
-        FSavedState = On ? FSavedState | Bits : FSavedState & ~Bits;
+        FSavedState = (FSavedState & ~Mask) | (Value & Mask);
         return;
     }
     LVITEMW item{};
-    item.stateMask = Bits;
-    item.state = On ? Bits : 0;
+    item.stateMask = Mask;
+    item.state = Value;
     SendMessageW(lv->Handle(), LVM_SETITEMSTATE, Index(), reinterpret_cast<LPARAM>(&item));
 }
+
+void TListItem::SetState(UINT Bits, bool On) { SetStateBits(Bits, On ? Bits : 0); }
 
 bool TListItem::Selected() const { return State(LVIS_SELECTED) != 0; }
 void TListItem::SetSelected(bool Value) { SetState(LVIS_SELECTED, Value); }
@@ -183,19 +185,7 @@ void TListItem::SetFocused(bool Value) { SetState(LVIS_FOCUSED, Value); }
 // The check box is the item's state image: 1 clear, 2 ticked.
 bool TListItem::Checked() const { return State(LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2); }
 
-void TListItem::SetChecked(bool Value)
-{
-    const UINT bits = INDEXTOSTATEIMAGEMASK(Value ? 2 : 1);
-    TCustomListView* lv = ListView();
-    if (!lv->HandleAllocated()) {
-        FSavedState = (FSavedState & ~UINT(LVIS_STATEIMAGEMASK)) | bits;
-        return;
-    }
-    LVITEMW item{};
-    item.stateMask = LVIS_STATEIMAGEMASK;
-    item.state = bits;
-    SendMessageW(lv->Handle(), LVM_SETITEMSTATE, Index(), reinterpret_cast<LPARAM>(&item));
-}
+void TListItem::SetChecked(bool Value) { SetStateBits(LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(Value ? 2 : 1)); }
 
 void TListItem::SetGroupID(int Value)
 {
@@ -565,8 +555,7 @@ void TCustomListView::UpdateImageLists()
     SendMessageW(FHandle, LVM_SETIMAGELIST, LVSIL_NORMAL,
                  reinterpret_cast<LPARAM>(FLargeImages ? FLargeImages->Handle() : nullptr));
     if (FGroupHeaderImages)
-        SendMessageW(FHandle, LVM_SETIMAGELIST, LVSIL_GROUPHEADER,
-                     reinterpret_cast<LPARAM>(FGroupHeaderImages ? FGroupHeaderImages->Handle() : nullptr));
+        SendMessageW(FHandle, LVM_SETIMAGELIST, LVSIL_GROUPHEADER, reinterpret_cast<LPARAM>(FGroupHeaderImages->Handle()));
 }
 
 void TCustomListView::CMColorChanged(TMessage& Message)

@@ -2,8 +2,9 @@
 // the mouse while a drag runs (the source may be a system control that
 // wants the capture for itself, or a graphic control with no window at
 // all): its mouse moves carry the drag from target to target, the left
-// button's release drops it, and Escape, the right button, a cancel-mode
-// message or the capture taken away cancel it.
+// button's release drops it, and the right button, a cancel-mode message
+// or the capture taken away cancel it.  Escape cancels it through the
+// focused control's key handling (the hidden window never has the keys).
 #include "classlib/controls/Controls.h"
 
 #include <windowsx.h>
@@ -243,10 +244,6 @@ void TDragSession::WndProc(TMessage& Message)
         break;
     }
     case WM_RBUTTONDOWN: case WM_CANCELMODE: Finish(false); break;
-    case WM_KEYDOWN:
-        if (Message.WParam == VK_ESCAPE)
-            Finish(false);
-        break;
     case WM_CAPTURECHANGED:
         // Someone else took the mouse (our own release comes with FCapture cleared).
         if (FCapture && reinterpret_cast<HWND>(Message.LParam) != FCapture)

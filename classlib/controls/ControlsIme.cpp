@@ -81,9 +81,6 @@ void ApplyMode(HWND Wnd, TImeMode Mode)
 }
 } // namespace
 
-const TImeApi& ImeApi() { return *CurrentApi; }
-const TImeApi& SystemImeApi() { return SystemApi; }
-
 TImeApiScope::TImeApiScope(const TImeApi& Api) : FOld(CurrentApi) { CurrentApi = &Api; }
 TImeApiScope::~TImeApiScope() { CurrentApi = FOld; }
 

@@ -25,11 +25,6 @@ struct TImeApi {
     void (*ActivateLayout)(HKL Layout);
 };
 
-// The table in use.
-const TImeApi& ImeApi();
-// The system's table.
-const TImeApi& SystemImeApi();
-
 // Puts Api in use for the scope.
 class TImeApiScope {
 public:

@@ -111,3 +111,9 @@ int WidthOfImage(const TsMaskData& MaskData);
 // Height of the picture part of an image (the upper half of a masked one;
 // 0 for MaskType -1).
 int HeightOfImage(const TsMaskData& MaskData);
+// Rows from the picture part down to its mask: the lower half of a masked
+// image (MaskType 1), none otherwise.
+inline int MaskRowsOffset(const TsMaskData& MaskData)
+{
+    return MaskData.MaskType == 1 ? MaskData.R.Height() / 2 : 0;
+}

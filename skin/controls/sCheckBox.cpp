@@ -266,8 +266,7 @@ void TsCheckCore::PassOn(TMessage& Message) { FHost.InheritedWndProc(Message); }
 void TsCheckCore::FocusGained(TMessage& Message)
 {
     // The native button's focus painting never reaches the screen.
-    static bool nested = false;
-    if (!FFrame.InheritedRedrawOff(Message, nested))
+    if (!FFrame.InheritedRedrawOff(Message))
         return;
     TsCommonData* d = Data();
     if (!d)
@@ -281,9 +280,8 @@ void TsCheckCore::FocusGained(TMessage& Message)
 
 void TsCheckCore::FocusLost(TMessage& Message)
 {
-    static bool nested = false;
     FFrame.StopFade();
-    if (!FFrame.InheritedRedrawOff(Message, nested))
+    if (!FFrame.InheritedRedrawOff(Message))
         return;
     // A space held while the focus left is no press of this box any more.
     Pressed = false;

@@ -226,18 +226,16 @@ void TsCtrlFrame::MouseEnterLeave(TMessage& Message)
     }
 }
 
-bool TsCtrlFrame::InheritedRedrawOff(TMessage& Message, bool& Nesting)
+bool TsCtrlFrame::InheritedRedrawOff(TMessage& Message)
 {
-    TsFocusNesting scope(Nesting);
-    TsRedrawOff off(WinCtrl(), scope.Outermost());
+    TsRedrawOff off(WinCtrl());
     FHost.InheritedWndProc(Message);
     return off.Alive();
 }
 
 void TsCtrlFrame::FocusGained(TMessage& Message)
 {
-    static bool nested = false;
-    if (!InheritedRedrawOff(Message, nested) || !Data())
+    if (!InheritedRedrawOff(Message) || !Data())
         return;
     if (FadeTimer)
         FadeTimer->Change();
@@ -247,9 +245,8 @@ void TsCtrlFrame::FocusGained(TMessage& Message)
 
 void TsCtrlFrame::FocusLost(TMessage& Message)
 {
-    static bool nested = false;
     StopFade();
-    if (!InheritedRedrawOff(Message, nested))
+    if (!InheritedRedrawOff(Message))
         return;
     if (TsCommonData* d = Data()) {
         d->FFocused = false;

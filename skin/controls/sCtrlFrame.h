@@ -116,10 +116,9 @@ public:
 
     // The ancestor's handling of a focus message with redraw off around it,
     // so that the class library's focus painting never reaches the screen;
-    // Nesting (one flag per unit and direction) keeps a focus message inside
-    // another from switching redraw twice.  False when the control was
-    // freed meanwhile.
-    bool InheritedRedrawOff(TMessage& Message, bool& Nesting);
+    // a focus message inside another leaves redraw to the outer scope.
+    // False when the control was freed meanwhile.
+    bool InheritedRedrawOff(TMessage& Message);
 
     // Repaints after a state change, faded where the events and the skin
     // allow it.
@@ -144,26 +143,6 @@ private:
     void FocusGained(TMessage& Message);
     void FocusLost(TMessage& Message);
     void MoveRepaint();
-};
-
-// Focus nesting: a focus message inside the handling of another must not
-// switch redraw twice.  One flag for each control unit.
-class TsFocusNesting {
-public:
-    explicit TsFocusNesting(bool& Flag) : FFlag(Flag), FOwner(!Flag) { FFlag = true; }
-    ~TsFocusNesting()
-    {
-        if (FOwner)
-            FFlag = false;
-    }
-    TsFocusNesting(const TsFocusNesting&) = delete;
-    TsFocusNesting& operator=(const TsFocusNesting&) = delete;
-    // This scope switched the flag on (the outermost one).
-    bool Outermost() const { return FOwner; }
-
-private:
-    bool& FFlag;
-    bool FOwner;
 };
 
 // ---------------------------------------------------------------------------

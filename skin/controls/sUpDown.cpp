@@ -147,23 +147,25 @@ bool TsUpDown::Inaccessible(TsBtnKind Kind)
     return FShowInaccessibility && Position() == UpDownLimit(Kind, Min(), Max());
 }
 
+int TsUpDown::ButtonSection(TsBtnKind Kind)
+{
+    TsSkinManager* m = Manager();
+    if (!m)
+        return -1;
+    const int own = FButtonSkin.empty() ? -1 : m->GetSkinIndex(FButtonSkin);
+    return own >= 0 ? own : LookOf(m->ConstData, Kind).Section;
+}
+
 void TsUpDown::DrawBtn(TBitmap* Btn, TsBtnKind Kind)
 {
     TsSkinManager* m = Manager();
     if (!m || !Parent())
         return;
     const TButtonLook look = LookOf(m->ConstData, Kind);
-    int section = look.Section;
-    UnicodeString name = look.Name;
-    if (!FButtonSkin.empty()) {
-        const int own = m->GetSkinIndex(FButtonSkin);
-        if (own >= 0) {
-            section = own;
-            name = FButtonSkin;
-        }
-    }
+    const int section = ButtonSection(Kind);
     if (!m->IsValidSkinIndex(section))
         return;
+    const UnicodeString name = section == look.Section ? UnicodeString(look.Name) : FButtonSkin;
     // The second button takes what the first leaves of the control.
     TPoint place(0, 0);
     if (!look.First) {

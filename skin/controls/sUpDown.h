@@ -64,6 +64,9 @@ public:
 
     // The first button's rectangle.
     TRect BtnRect();
+    // The section the button of Kind is painted from: ButtonSkin when the
+    // skin has it, else the scroll button's of Kind; -1 without a manager.
+    int ButtonSection(TsBtnKind Kind);
     // Paints the button of Kind into Btn (sized to the first button; the
     // second button's bitmap takes the rest of the control).
     void DrawBtn(TBitmap* Btn, TsBtnKind Kind);

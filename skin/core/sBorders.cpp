@@ -46,7 +46,7 @@ public:
     int MaskOffset;
     TRgnSink(TBitmap* B, TBitmap* S, HRGN R, const TsMaskData& M)
         : Bmp(B), Src(S), Rgn(R), MaskData(M), DstRows(RowsOf(B)), SrcRows(RowsOf(S)),
-          MaskOffset(M.MaskType == 1 ? M.R.Height() / 2 : 0)
+          MaskOffset(MaskRowsOffset(M))
     {
     }
     void Copy(kvPaint::TPiece Piece, const TkvRect& D, const TkvRect& S, bool Stretch) override
@@ -83,7 +83,7 @@ void CopyMask(int DstX1, int DstY1, int DstX2, int DstY2, int SrcX1, int SrcY1, 
     if (!src || src->Empty())
         return;
     CopyMaskRows(DstX1, DstY1, DstX2, DstY2, SrcX1, SrcY1, SrcX2, SrcY2, RowsOf(Bmp), RowsOf(src), Rgn,
-                 MaskData.MaskType == 1 ? MaskData.R.Height() / 2 : 0, UpdateRgn);
+                 MaskRowsOffset(MaskData), UpdateRgn);
 }
 
 void PaintRgnBorder(TBitmap* Bmp, HRGN Rgn, bool Filling, const TsMaskData& MaskData, int State)

@@ -253,11 +253,9 @@ bool ControlIsReady(TWinControl* Control)
 
 bool ControlIsReady(TControl* Control)
 {
-    if (!Control)
-        return false;
-    if (auto* win = dynamic_cast<TWinControl*>(Control); win && !win->HandleAllocated())
-        return false;
-    return ReadyApartFromWindow(Control);
+    if (auto* win = dynamic_cast<TWinControl*>(Control))
+        return ControlIsReady(win);
+    return Control && ReadyApartFromWindow(Control);
 }
 
 TCustomForm* GetOwnerForm(TComponent* Component)

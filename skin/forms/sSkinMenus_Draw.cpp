@@ -87,15 +87,14 @@ double Contrast(TColor A, TColor B)
 
 // Text at this contrast against its background reads comfortably.
 constexpr double ReadableContrast = 4.5;
-// The skin's key colour, never a text colour (a lookup's "none").
-constexpr TColor KeyColor = TColor(0xFF00FF);
 
-// The first candidate that reads on Back; black or white, whichever reads
-// better, when none does.
+// The first candidate that reads on Back (the skin's key colour, a lookup's
+// "none", is never one); black or white, whichever reads better, when none
+// does.
 TColor FirstReadableColor(TColor Back, std::initializer_list<TColor> Candidates)
 {
     for (TColor c : Candidates)
-        if (ColorToRGB(c) != KeyColor && Contrast(c, Back) >= ReadableContrast)
+        if (ColorToRGB(c) != kvKeyColor && Contrast(c, Back) >= ReadableContrast)
             return ColorToRGB(c);
     return Contrast(clBlack, Back) >= Contrast(clWhite, Back) ? clBlack : clWhite;
 }
@@ -125,7 +124,7 @@ TColor LineCaptionColor(TsSkinManager* Sm, TColor Back, bool Hot)
     const auto font = [Sm](const wchar_t* Section, bool HotFont) {
         const int i = Sm->GetSkinIndex(Section);
         if (!Sm->IsValidSkinIndex(i))
-            return KeyColor;
+            return kvKeyColor;
         const TsGeneralData& gd = Sm->gd[std::size_t(i)];
         return HotFont ? gd.HotFontColor[1] : gd.FontColor[1];
     };
@@ -556,9 +555,8 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
         const HDC dc = c->Handle();
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, ColorToRGB(LineCaptionColor(sm, back, hot)));
-        RECT r = text;
-        const UnicodeString caption = item->Caption();
-        ::DrawTextW(dc, caption.c_str(), int(caption.size()), &r, flags);
+        TRect r = text;
+        kvDrawText(dc, item->Caption(), r, flags);
     }
     if (OnDrawItem.Assigned())
         OnDrawItem(item, c, TRect(0, 0, w, h), State, smTopLine);

@@ -13,6 +13,7 @@
 #include "skin/base/sSkinProps.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
+#include "skin/core/sVclUtils.h"
 #include "skin/forms/sFrameAdapter.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/wrappers/kvSBUtils_Buttons.h"
@@ -432,7 +433,7 @@ void TkvCtrlAdapter::ControlFreed(TObject* Control)
 void TkvCtrlAdapter::SkinLabel(TCustomLabel* Label)
 {
     // Labels of the library paint from the skin themselves.
-    if (Label->Tag() == TagKeepLabel || Label->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_OWN_SKIN_LOOK), 0) == 1)
+    if (Label->Tag() == TagKeepLabel || SendAMessage(Label, SMC_OWN_SKIN_LOOK) == 1)
         return;
     TsSkinManager* sm = Manager();
     if (!sm)
