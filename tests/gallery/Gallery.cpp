@@ -637,17 +637,6 @@ const std::vector<TKindRow>& GalleryRows()
 
 } // namespace
 
-const std::vector<TGalleryKind>& GalleryKinds()
-{
-    static const std::vector<TGalleryKind> kinds = [] {
-        std::vector<TGalleryKind> all;
-        for (const TKindRow& row : GalleryRows())
-            all.insert(all.end(), row.begin(), row.end());
-        return all;
-    }();
-    return kinds;
-}
-
 // ---------------------------------------------------------------------------
 // The pop-ups.
 
@@ -920,11 +909,10 @@ TGallery::TGallery(TsSkinManager* Manager, const TPoint& Origin)
     AddMenu(*this);
     // Left to right in rows as tall as their tallest control, each row of
     // the table on a row of its own (and wrapped should it not fit).
-    size_t index = 0;
     int x = Margin, y = Margin, rowHeight = 0;
     for (const TKindRow& row : GalleryRows()) {
-        for (size_t i = 0; i < row.size(); ++i, ++index) {
-            const TGalleryKind& k = GalleryKinds()[index];
+        for (size_t i = 0; i < row.size(); ++i) {
+            const TGalleryKind& k = row[i];
             if (x > Margin && (i == 0 || x + k.Width + Margin > FormClientWidth)) {
                 x = Margin;
                 y += rowHeight + Margin;

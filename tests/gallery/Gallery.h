@@ -57,9 +57,6 @@ struct TGalleryKind {
     TColor OwnColour = clNone;
 };
 
-// Every kind the gallery holds, in the order of the form.
-const std::vector<TGalleryKind>& GalleryKinds();
-
 struct TGalleryItem {
     const TGalleryKind* Kind = nullptr;
     TControl* Control = nullptr;

@@ -192,16 +192,10 @@ int ShownSection(const TGallery& G, const TGalleryItem& Item)
     TsSkinManager* m = G.Manager();
     if (auto* label = dynamic_cast<TsCustomLabel*>(Item.Control))
         return GetFontIndex(label, m->ConstData.IndexGLobalInfo, m);
-    // The skinned up-down keeps no skin data: its first button shows its
-    // button section, or the scroll button's of its orientation.
-    if (auto* upDown = dynamic_cast<TsUpDown*>(Item.Control)) {
-        if (!upDown->SkinPainting())
-            return -1;
-        const int own = upDown->ButtonSkin().empty() ? -1 : m->GetSkinIndex(upDown->ButtonSkin());
-        if (m->IsValidSkinIndex(own))
-            return own;
-        return upDown->Orientation() == udVertical ? m->ConstData.IndexScrollTop : m->ConstData.IndexScrollLeft;
-    }
+    // The skinned up-down keeps no skin data: its first button tells.
+    if (auto* upDown = dynamic_cast<TsUpDown*>(Item.Control))
+        return upDown->SkinPainting() ? upDown->ButtonSection(UpDownFirstKind(upDown->Orientation() == udVertical))
+                                      : -1;
     if (Item.Control) {
         const LRESULT r = Item.Control->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_SKIN_INDEX), 0);
         if (r > 0)

@@ -266,6 +266,17 @@ TEST_F(MDIProgram, ChildrensMenusShowInTheMenuLineWithTheMaximisedChildsIconAndB
     TsSkinProvider* sp = ProviderOf(Main);
     ASSERT_NE(sp, nullptr);
     using TBar = std::vector<UnicodeString>;
+    // What the clicks start (the caption buttons' fades) ends on its own
+    // timers, later on a loaded machine: each count waits up to two seconds
+    // for them to end.  A leak never goes away.
+    const int timers = CountResources().Timers;
+    auto settled = [&] {
+        for (int i = 0; i < 40 && CountResources().Timers > timers; ++i) {
+            ::Sleep(50);
+            Application->ProcessMessages();
+        }
+        return CountResources();
+    };
     auto cycle = [&] {
         std::vector<TForm*> kids;
         const wchar_t* menus[] = {L"Sheet", L"Picture", L"Tables"};
@@ -352,18 +363,9 @@ TEST_F(MDIProgram, ChildrensMenusShowInTheMenuLineWithTheMaximisedChildsIconAndB
         ExpectEveryEntryDrawn(sp);
     };
     cycle();
-    const TResourceCount before = CountResources();
+    const TResourceCount before = settled();
     cycle();
-    // What the clicks started (the caption buttons' fades) ends on its own
-    // timers, later on a loaded machine: wait up to two seconds for it.  A
-    // leak never comes back.
-    TResourceCount after = CountResources();
-    for (int i = 0; i < 40 && !NoResourceGrowth(before, after); ++i) {
-        ::Sleep(50);
-        Application->ProcessMessages();
-        after = CountResources();
-    }
-    EXPECT_TRUE(NoResourceGrowth(before, after));
+    EXPECT_TRUE(NoResourceGrowth(before, settled()));
 }
 
 // A child's main menu shows in the main form's bar, not in the child: the
