@@ -408,6 +408,31 @@ TEST_F(ShellViews, TheComboListsTheRootItsChildrenAndTheChainDown)
     EXPECT_EQ(combo->GetFolder(-1), nullptr);
 }
 
+// The combo draws its items' pictures itself, from Images: the system's
+// small icons come as one image list object over the system's list, shared
+// by every shell combo; a list of the user's own is kept either way.
+TEST_F(ShellViews, TheCombosPicturesComeFromTheSharedSystemListOrTheUsersOwn)
+{
+    auto* combo = Place<TsShellComboBox>(TRect(0, 0, 250, 22), Dir.Path());
+    auto* other = Place<TsShellComboBox>(TRect(0, 30, 250, 22), Dir.Path());
+    ASSERT_NE(combo->Images(), nullptr);
+    EXPECT_EQ(combo->Images()->Handle(), SystemImageList(false));
+    EXPECT_EQ(other->Images(), combo->Images()) << "one object for every combo";
+
+    combo->SetUseShellImages(false);
+    EXPECT_EQ(combo->Images(), nullptr);
+    EXPECT_EQ(other->Images()->Handle(), SystemImageList(false)) << "still the other's";
+    combo->SetRoot(Dir.File(L"가 폴더"));
+    EXPECT_EQ(combo->ItemsEx()->Items(0)->ImageIndex(), -1);
+
+    auto* own = New<TImageList>(Form.get());
+    combo->SetImages(own);
+    combo->SetUseShellImages(true);
+    EXPECT_EQ(combo->Images(), own);
+    combo->SetUseShellImages(false);
+    EXPECT_EQ(combo->Images(), own);
+}
+
 // A combo freed while its window lives lets go of every folder it listed,
 // freed by a plain delete or the class library's way: letting go of the
 // shared images must not make the window again, and with it a new list.
