@@ -354,6 +354,12 @@ TEST_F(ShellFolder, DetailColumnsAreLoadedOnceAndMissingOnesReported)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), L"문서.txt: Missing call to LoadColumnDetails");
     }
+    // The folder's second interface, bound by the desktop from its list.
+    IShellFolder2* bound = BindShellFolder2(nullptr, root->AbsoluteID(), nullptr);
+    ASSERT_NE(bound, nullptr);
+    bound->Release();
+    EXPECT_NE(root->GetShellFolder2(), nullptr);
+    EXPECT_EQ(root->GetDetailInterface(), static_cast<IUnknown*>(root->GetShellFolder2()));
     item->LoadColumnDetails(root.get(), nullptr, 3);
     // Wine's folder answers size, type and time ("0 KB", "txt file", ...).
     for (int i = 1; i <= 3; ++i)
