@@ -1029,6 +1029,10 @@ public:
     void SetImageIndex(int Value);
     int SelectedIndex() const { return FSelectedIndex; }
     void SetSelectedIndex(int Value);
+    // The overlay image drawn over the node's image: -1 none, n the image
+    // list's overlay n + 1 (ImageList_SetOverlayImage).
+    int OverlayIndex() const { return FOverlayIndex; }
+    void SetOverlayIndex(int Value);
     // Children, or the button shown as if there were some.
     bool HasChildren() const { return FHasChildren || !FChildren.empty(); }
     void SetHasChildren(bool Value);
@@ -1064,6 +1068,7 @@ private:
     void* FData = nullptr;
     int FImageIndex = -1;
     int FSelectedIndex = -1;
+    int FOverlayIndex = -1;
     bool FHasChildren = false;
     // Kept while there is no window.
     bool FExpanded = false;

@@ -22,6 +22,12 @@ public:
     TFlagScope(const TFlagScope&) = delete;
     TFlagScope& operator=(const TFlagScope&) = delete;
 };
+
+// The item state bits of a node's overlay (-1: none).
+UINT OverlayState(int OverlayIndex)
+{
+    return OverlayIndex >= 0 && OverlayIndex < 15 ? INDEXTOOVERLAYMASK(UINT(OverlayIndex) + 1) : 0;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -102,6 +108,8 @@ void TTreeNode::UpdateItem(UINT Mask)
     item.iImage = I_IMAGECALLBACK;
     item.iSelectedImage = I_IMAGECALLBACK;
     item.cChildren = HasChildren() ? 1 : 0;
+    item.stateMask = TVIS_OVERLAYMASK;
+    item.state = OverlayState(FOverlayIndex);
     SendMessageW(tv->Handle(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
@@ -126,6 +134,14 @@ void TTreeNode::SetSelectedIndex(int Value)
     if (FSelectedIndex != Value) {
         FSelectedIndex = Value;
         UpdateItem(TVIF_SELECTEDIMAGE);
+    }
+}
+
+void TTreeNode::SetOverlayIndex(int Value)
+{
+    if (FOverlayIndex != Value) {
+        FOverlayIndex = Value;
+        UpdateItem(TVIF_STATE);
     }
 }
 
@@ -246,8 +262,9 @@ void TTreeNode::Assign(TPersistent* Source)
     FData = other->FData;
     FImageIndex = other->FImageIndex;
     FSelectedIndex = other->FSelectedIndex;
+    FOverlayIndex = other->FOverlayIndex;
     FHasChildren = other->FHasChildren;
-    UpdateItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN);
+    UpdateItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE);
 }
 
 // ---------------------------------------------------------------------------
@@ -452,7 +469,9 @@ void TCustomTreeView::InsertNodeWindow(TTreeNode* Node, HTREEITEM After)
     TVINSERTSTRUCTW ins{};
     ins.hParent = Node->FParent ? Node->FParent->FItemId : TVI_ROOT;
     ins.hInsertAfter = After;
-    ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE;
+    ins.item.stateMask = TVIS_OVERLAYMASK;
+    ins.item.state = OverlayState(Node->FOverlayIndex);
     ins.item.pszText = const_cast<wchar_t*>(Node->FText.c_str());
     ins.item.lParam = reinterpret_cast<LPARAM>(Node);
     ins.item.iImage = I_IMAGECALLBACK;

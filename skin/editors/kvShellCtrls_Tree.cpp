@@ -373,6 +373,9 @@ void TkvCustomShellTreeView::InitNode(TTreeNode* Node, PCItemIDList ID, TTreeNod
     if (Node->SelectedIndex() == 0)
         Node->SetSelectedIndex(Node->ImageIndex());
     Node->SetHasChildren(folder->SubFolders());
+    // A shared folder shows the system list's first overlay (the hand).
+    if (folder->Properties().Contains(TkvShellFolderProperty::fpShared))
+        Node->SetOverlayIndex(0);
     if (FObjectTypes.Contains(TkvShellObjectType::otNonFolders) && folder->ShellFolder())
         Node->SetHasChildren(FolderHasChildren(folder->ShellFolder(), ObjectTypesToFlags(FObjectTypes)));
     bool canAdd = true;

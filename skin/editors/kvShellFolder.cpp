@@ -75,7 +75,7 @@ static UnicodeString NameOf(IShellFolder* Folder, PCItemIDList ID, DWORD Flags)
 UnicodeString ItemDisplayName(IShellFolder* Folder, PCItemIDList ID, DWORD Flags, TkvShowExtension ShowExt)
 {
     if (!Folder)
-        return UnicodeString();
+        return L"parentfolder = nil";
     UnicodeString name = NameOf(Folder, ID, Flags);
     if (ShowExt != TkvShowExtension::seSystem) {
         UnicodeString parsing = NameOf(Folder, ID, SHGDN_FORPARSING);
@@ -124,19 +124,66 @@ int ShellIconOf(PCItemIDList List, bool Large, bool Open)
     return info.iIcon;
 }
 
-IShellFolder* BindSubFolder(IShellFolder* Parent, PCItemIDList ID, HWND Wnd)
+namespace {
+
+// Ask Parent for Iid of the item ID in the four ways a folder may give it:
+// bound as a child, as a UI object of the item, as the parent's view
+// object, and last bound by the desktop.
+void* BindItemInterface(IShellFolder* Parent, PCItemIDList ID, HWND Wnd, REFIID Iid)
 {
     if (!Parent)
         return nullptr;
     void* out = nullptr;
     auto child = reinterpret_cast<PCUIDLIST_RELATIVE>(ID);
-    if (SUCCEEDED(Parent->BindToObject(child, nullptr, IID_IShellFolder, &out)) && out)
-        return static_cast<IShellFolder*>(out);
+    if (SUCCEEDED(Parent->BindToObject(child, nullptr, Iid, &out)) && out)
+        return out;
     auto item = reinterpret_cast<PCUITEMID_CHILD>(ID);
     out = nullptr;
-    if (SUCCEEDED(Parent->GetUIObjectOf(Wnd, 1, &item, IID_IShellFolder, nullptr, &out)) && out)
-        return static_cast<IShellFolder*>(out);
-    return nullptr;
+    if (SUCCEEDED(Parent->GetUIObjectOf(Wnd, 1, &item, Iid, nullptr, &out)) && out)
+        return out;
+    out = nullptr;
+    if (SUCCEEDED(Parent->CreateViewObject(Wnd, Iid, &out)) && out)
+        return out;
+    out = nullptr;
+    IShellFolder* desktop = GetDesktopInterface();
+    if (FAILED(desktop->BindToObject(child, nullptr, Iid, &out)))
+        out = nullptr;
+    desktop->Release();
+    return out;
+}
+
+int PlatformMajorVersion() { return int(LOBYTE(LOWORD(::GetVersion()))); }
+
+}  // namespace
+
+IShellFolder* BindSubFolder(IShellFolder* Parent, PCItemIDList ID, HWND Wnd)
+{
+    return static_cast<IShellFolder*>(BindItemInterface(Parent, ID, Wnd, IID_IShellFolder));
+}
+
+IShellDetails* BindShellDetails(IShellFolder* Parent, PCItemIDList ID, HWND Wnd)
+{
+    return static_cast<IShellDetails*>(BindItemInterface(Parent, ID, Wnd, IID_IShellDetails));
+}
+
+IShellFolder2* BindShellFolder2(IShellFolder* Parent, PCItemIDList ID, HWND Wnd)
+{
+    if (PlatformMajorVersion() < 5)
+        return nullptr;
+    void* out = nullptr;
+    auto child = reinterpret_cast<PCUIDLIST_RELATIVE>(ID);
+    IShellFolder* desktop = GetDesktopInterface();
+    if (FAILED(desktop->BindToObject(child, nullptr, IID_IShellFolder2, &out)))
+        out = nullptr;
+    desktop->Release();
+    if (!out && Parent) {
+        auto item = reinterpret_cast<PCUITEMID_CHILD>(ID);
+        if (FAILED(Parent->GetUIObjectOf(Wnd, 1, &item, IID_IShellFolder2, nullptr, &out)))
+            out = nullptr;
+        if (!out && FAILED(Parent->BindToObject(child, nullptr, IID_IShellFolder2, &out)))
+            out = nullptr;
+    }
+    return static_cast<IShellFolder2*>(out);
 }
 
 bool FolderHasChildren(IShellFolder* SF, DWORD Flags)
@@ -160,24 +207,59 @@ bool FolderHasChildren(IShellFolder* SF, DWORD Flags)
 // ---------------------------------------------------------------------------
 // TkvShellFolder
 
-TkvShellFolder::TkvShellFolder(TkvShellFolder* AParent, PCItemIDList ID, IShellFolder* SF)
-    : FPIDL(PidlClone(ID)), FFullPIDL(nullptr), FParent(AParent), FIShellFolder(SF),
-      FLevel(AParent ? AParent->FLevel + 1 : 0)
+namespace {
+
+// The ancestors of Folder, the desktop included.
+int AncestorCount(const TkvShellFolder* Folder)
 {
+    int n = 0;
+    for (const TkvShellFolder* p = Folder->Parent(); p; p = p->Parent())
+        ++n;
+    return n;
+}
+
+// Holds the desktop's item from its first use until the program ends
+// (before the unit's OLE scope ends: it is made after it).
+struct TDesktopHolder {
+    TkvShellFolder* Folder;
+    explicit TDesktopHolder(TkvShellFolder* F) : Folder(F) {}
+    ~TDesktopHolder() { delete Folder; }
+};
+
+}  // namespace
+
+TkvShellFolder* DesktopFolder()
+{
+    static TDesktopHolder holder(new TkvShellFolder(TkvShellFolder::TDesktopTag{}));
+    return holder.Folder;
+}
+
+TkvShellFolder::TkvShellFolder(TDesktopTag)
+    : FPIDL(nullptr), FFullPIDL(nullptr), FParent(nullptr), FIShellFolder(GetDesktopInterface()), FLevel(0)
+{
+    try {
+        FFullPIDL = DesktopRootPidl();
+    } catch (...) {
+        ReleaseRef(FIShellFolder);
+        throw;
+    }
+    FPIDL = PidlClone(FFullPIDL);
+}
+
+TkvShellFolder::TkvShellFolder(TkvShellFolder* AParent, PCItemIDList ID, IShellFolder* SF)
+    : FPIDL(nullptr), FFullPIDL(nullptr), FParent(AParent ? AParent : DesktopFolder()), FIShellFolder(SF),
+      FLevel(AParent ? AncestorCount(AParent) : 0)
+{
+    FPIDL = PidlClone(ID);
+    FFullPIDL = PidlAppend(FParent->FFullPIDL, ID);
     if (FIShellFolder)
         FIShellFolder->AddRef();
-    if (AParent) {
-        FFullPIDL = PidlAppend(AParent->FFullPIDL, ID);
-    } else {
-        // The desktop's own list is freed again here (it is only a prefix).
-        PItemIDList root = DesktopRootPidl();
-        FFullPIDL = PidlAppend(root, ID);
-        DisposePIDL(root);
-    }
 }
 
 TkvShellFolder::~TkvShellFolder()
 {
+    ReleaseRef(FIShellFolder2);
+    ReleaseRef(FIShellDetails);
     ReleaseRef(FIShellFolder);
     DisposePIDL(FPIDL);
     DisposePIDL(FFullPIDL);
@@ -185,32 +267,38 @@ TkvShellFolder::~TkvShellFolder()
 
 IShellFolder* TkvShellFolder::ParentShellFolder()
 {
-    if (FParent && FParent->FIShellFolder) {
+    if (!FParent)
+        return GetDesktopInterface();
+    if (FParent->FIShellFolder)
         FParent->FIShellFolder->AddRef();
-        return FParent->FIShellFolder;
+    return FParent->FIShellFolder;
+}
+
+IShellFolder* TkvShellFolder::HoldingFolder(PCUITEMID_CHILD& Item)
+{
+    Item = reinterpret_cast<PCUITEMID_CHILD>(FPIDL);
+    if (PidlCount(FPIDL) <= 1)
+        return ParentShellFolder();
+    // Not every folder answers for a deeper list than its own children.
+    void* out = nullptr;
+    if (FAILED(::SHBindToParent(reinterpret_cast<PCIDLIST_ABSOLUTE>(FFullPIDL), IID_IShellFolder, &out, &Item)) ||
+        !out) {
+        Item = reinterpret_cast<PCUITEMID_CHILD>(FPIDL);
+        return nullptr;
     }
-    return GetDesktopInterface();
+    return static_cast<IShellFolder*>(out);
 }
 
 ULONG TkvShellFolder::Attributes(ULONG Asked)
 {
-    IShellFolder* parent = nullptr;
-    PCUITEMID_CHILD item = reinterpret_cast<PCUITEMID_CHILD>(FPIDL);
-    // An item made from an absolute list of several items: asked of the
-    // folder that really holds it (not every shell answers for a deeper list
-    // from the desktop).
-    if (!FParent && PidlCount(FPIDL) > 1) {
-        void* out = nullptr;
-        if (FAILED(::SHBindToParent(reinterpret_cast<PCIDLIST_ABSOLUTE>(FFullPIDL), IID_IShellFolder, &out, &item)))
-            return 0;
-        parent = static_cast<IShellFolder*>(out);
-    } else {
-        parent = ParentShellFolder();
-    }
+    PCUITEMID_CHILD item = nullptr;
+    IShellFolder* holder = HoldingFolder(item);
+    if (!holder)
+        return 0;
     ULONG attrs = Asked;
-    if (FAILED(parent->GetAttributesOf(1, &item, &attrs)))
+    if (FAILED(holder->GetAttributesOf(1, &item, &attrs)))
         attrs = 0;
-    parent->Release();
+    holder->Release();
     return attrs & Asked;
 }
 
@@ -293,7 +381,7 @@ UnicodeString TkvShellFolder::DisplayName(TkvShowExtension ShowExt)
 {
     IShellFolder* parent = ParentShellFolder();
     UnicodeString name = ItemDisplayName(parent, FPIDL, SHGDN_INFOLDER, ShowExt);
-    parent->Release();
+    ReleaseRef(parent);
     return name;
 }
 
@@ -305,25 +393,47 @@ UnicodeString TkvShellFolder::PathName()
     return name;
 }
 
+namespace {
+
+// List with its last item replaced by Item (a one-item list).
+PItemIDList WithLastItem(PCItemIDList List, PCItemIDList Item)
+{
+    PItemIDList base = PidlClone(List);
+    PidlCutLast(base);
+    PItemIDList joined = PidlAppend(base, Item);
+    DisposePIDL(base);
+    return joined;
+}
+
+}  // namespace
+
 bool TkvShellFolder::Rename(const UnicodeString& NewName)
 {
     if (!Attributes(SFGAO_CANRENAME))
         return false;
-    IShellFolder* parent = ParentShellFolder();
+    PCUITEMID_CHILD item = nullptr;
+    IShellFolder* holder = HoldingFolder(item);
     LPITEMIDLIST renamed = nullptr;
-    HRESULT hr = parent->SetNameOf(nullptr, reinterpret_cast<PCUITEMID_CHILD>(FPIDL), NewName.c_str(), SHGDN_NORMAL,
-                                   reinterpret_cast<PITEMID_CHILD*>(&renamed));
-    parent->Release();
+    HRESULT hr = E_FAIL;
+    if (holder) {
+        hr = holder->SetNameOf(nullptr, item, NewName.c_str(), SHGDN_NORMAL,
+                               reinterpret_cast<PITEMID_CHILD*>(&renamed));
+        holder->Release();
+    }
     if (FAILED(hr) || !renamed) {
         ::CoTaskMemFree(renamed);
         throw Exception(Format(L"Rename to %s failed", NewName));
     }
-    auto item = reinterpret_cast<PItemIDList>(renamed);
+    // The new item takes the old one's place at the end of both lists: the
+    // absolute list stays the holding folder's list with the new child.
+    auto child = reinterpret_cast<PItemIDList>(renamed);
+    PItemIDList relative = WithLastItem(FPIDL, child);
+    PItemIDList full = WithLastItem(FFullPIDL, child);
+    ::CoTaskMemFree(renamed);
     DisposePIDL(FPIDL);
     DisposePIDL(FFullPIDL);
-    FPIDL = PidlClone(item);
-    FFullPIDL = FParent ? PidlAppend(FParent->FFullPIDL, item) : PidlClone(item);
-    ::CoTaskMemFree(renamed);
+    FPIDL = relative;
+    FFullPIDL = full;
     return true;
 }
 
@@ -355,26 +465,52 @@ static UnicodeString FileDetail(const WIN32_FIND_DATAW& Data, int Column)
     }
 }
 
+IUnknown* TkvShellFolder::GetDetailInterface()
+{
+    if (FDetailsAsked || !FIShellFolder)
+        return FDetailInterface;
+    FDetailsAsked = true;
+    FIShellDetails = BindShellDetails(FIShellFolder, FFullPIDL, FViewHandle);
+    if (!FIShellDetails) {
+        if (PlatformMajorVersion() > 4)
+            FIShellFolder2 = BindShellFolder2(FIShellFolder, FFullPIDL, FViewHandle);
+        // The folder may be its own second interface where no binding gives
+        // one (the desktop, whose list is empty, binds to nothing).
+        void* out = nullptr;
+        if (!FIShellFolder2 && SUCCEEDED(FIShellFolder->QueryInterface(IID_IShellFolder2, &out)) && out)
+            FIShellFolder2 = static_cast<IShellFolder2*>(out);
+    }
+    FDetailInterface = FIShellFolder2 ? static_cast<IUnknown*>(FIShellFolder2) : FIShellDetails;
+    return FDetailInterface;
+}
+
+IShellDetails* TkvShellFolder::GetShellDetails()
+{
+    GetDetailInterface();
+    return FIShellDetails;
+}
+
+IShellFolder2* TkvShellFolder::GetShellFolder2()
+{
+    GetDetailInterface();
+    return FIShellFolder2;
+}
+
 void TkvShellFolder::LoadColumnDetails(TkvShellFolder* RootFolder, HWND AWnd, int ColumnCount)
 {
     if (int(FDetails.size()) >= ColumnCount || !RootFolder)
         return;
     FDetails.clear();
-    IShellFolder2* details = nullptr;
-    if (RootFolder->FIShellFolder) {
-        void* out = nullptr;
-        if (SUCCEEDED(RootFolder->FIShellFolder->QueryInterface(IID_IShellFolder2, &out)))
-            details = static_cast<IShellFolder2*>(out);
-    }
-    if (details) {
+    FViewHandle = AWnd;
+    IShellFolder2* folder2 = RootFolder->GetShellFolder2();
+    IShellDetails* details = folder2 ? nullptr : RootFolder->GetShellDetails();
+    if (folder2 || details) {
+        auto item = reinterpret_cast<PCUITEMID_CHILD>(FPIDL);
         for (int i = 1; i <= ColumnCount; ++i) {
             SHELLDETAILS d{};
-            if (SUCCEEDED(details->GetDetailsOf(reinterpret_cast<PCUITEMID_CHILD>(FPIDL), UINT(i), &d)))
-                FDetails.push_back(StrRetText(FPIDL, d.str));
-            else
-                FDetails.push_back(UnicodeString());
+            HRESULT hr = folder2 ? folder2->GetDetailsOf(item, UINT(i), &d) : details->GetDetailsOf(item, UINT(i), &d);
+            FDetails.push_back(SUCCEEDED(hr) ? StrRetText(FPIDL, d.str) : UnicodeString());
         }
-        details->Release();
         return;
     }
     if (!RootFolder->Properties().Contains(TkvShellFolderProperty::fpFileSystem))
@@ -414,7 +550,7 @@ TkvShellFolder* FolderFromAbsolutePidl(PCItemIDList ID)
 {
     IShellFolder* desktop = GetDesktopInterface();
     IShellFolder* own = PidlCount(ID) ? BindSubFolder(desktop, ID, nullptr) : nullptr;
-    auto* folder = new TkvShellFolder(nullptr, ID, own ? own : desktop);
+    auto* folder = new TkvShellFolder(DesktopFolder(), ID, own ? own : desktop);
     ReleaseRef(own);
     desktop->Release();
     return folder;

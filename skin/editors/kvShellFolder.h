@@ -16,7 +16,7 @@
 
 // The text of a shell answer; a wide answer is freed here, once.
 UnicodeString StrRetText(PCItemIDList ID, STRRET& Ret);
-// The name of ID in Folder; an empty text without a folder.
+// The name of ID in Folder; "parentfolder = nil" without a folder.
 UnicodeString ItemDisplayName(IShellFolder* Folder, PCItemIDList ID, DWORD Flags, TkvShowExtension ShowExt);
 // The desktop's list (free with DisposePIDL); raises EOleError on failure.
 PItemIDList DesktopRootPidl();
@@ -28,8 +28,15 @@ int ShellIconOf(PCItemIDList List, bool Large, bool Open);
 // (read-only, hidden) while this is True.
 extern bool UseAllFolderAttributes;
 
-// ID's own folder interface (a new reference), or null.
+// ID's own folder interface (a new reference), or null: bound by Parent,
+// else Parent's UI object for ID, else Parent's view object, else bound by
+// the desktop.
 IShellFolder* BindSubFolder(IShellFolder* Parent, PCItemIDList ID, HWND Wnd);
+// The same four ways for the details interface of ID.
+IShellDetails* BindShellDetails(IShellFolder* Parent, PCItemIDList ID, HWND Wnd);
+// ID's second folder interface: bound by the desktop, else Parent's UI
+// object for ID, else bound by Parent; null before Windows 2000.
+IShellFolder2* BindShellFolder2(IShellFolder* Parent, PCItemIDList ID, HWND Wnd);
 bool FolderHasChildren(IShellFolder* SF, DWORD Flags);
 
 class TkvShellFolder {
@@ -37,8 +44,19 @@ class TkvShellFolder {
     PItemIDList FFullPIDL;
     TkvShellFolder* FParent;  // not owned
     IShellFolder* FIShellFolder;
+    // The details interfaces of the item's folder, looked for once; the one
+    // found is FDetailInterface (not a reference of its own).
+    IShellFolder2* FIShellFolder2 = nullptr;
+    IShellDetails* FIShellDetails = nullptr;
+    IUnknown* FDetailInterface = nullptr;
+    bool FDetailsAsked = false;
     int FLevel;
+    HWND FViewHandle = nullptr;  // handed to the shell when details are bound
     std::vector<UnicodeString> FDetails;
+
+    struct TDesktopTag {};
+    explicit TkvShellFolder(TDesktopTag);
+    friend TkvShellFolder* DesktopFolder();
 
     ULONG Attributes(ULONG Asked);
 
@@ -50,14 +68,24 @@ public:
     TkvShellFolder(const TkvShellFolder&) = delete;
     TkvShellFolder& operator=(const TkvShellFolder&) = delete;
 
+    // The folder given to the constructor, DesktopFolder() without one (nil
+    // for the desktop item alone).
     TkvShellFolder* Parent() const { return FParent; }
+    // The number of ancestors of the parent given to the constructor: 0 for
+    // an item made without one or under the desktop.
     int Level() const { return FLevel; }
     PCItemIDList RelativeID() const { return FPIDL; }
     PCItemIDList AbsoluteID() const { return FFullPIDL; }
     IShellFolder* ShellFolder() const { return FIShellFolder; }
-    // The folder that holds the item: the parent's, or the desktop's (a new
-    // reference; release it).
+    // The parent's folder interface (the desktop's for the desktop item), a
+    // new reference to release; null when the parent has none.
     IShellFolder* ParentShellFolder();
+    // The folder that really holds the item, a new reference (null when
+    // there is none), and the item's one-item list in it.  An item whose
+    // list relative to its parent is longer than one item (one made from a
+    // deep absolute list without a parent) is held by the folder at the end
+    // of its absolute list less one, not by the parent.
+    IShellFolder* HoldingFolder(PCUITEMID_CHILD& Item);
 
     TkvShellFolderCapabilities Capabilities();
     TkvShellFolderProperties Properties();
@@ -67,18 +95,28 @@ public:
     bool IsReadOnly();
     bool SubFolders();
 
-    // Renames the item in its folder and takes its new lists; without the
-    // right to rename, False; a refused rename raises "Rename to %s failed"
-    // and the item keeps its lists.
+    // Renames the item in the folder that holds it and takes its new lists
+    // (each with its last item replaced by the new one); without the right
+    // to rename, False; a refused rename raises "Rename to %s failed" and the
+    // item keeps its lists.
     bool Rename(const UnicodeString& NewName);
 
     UnicodeString DisplayName(TkvShowExtension ShowExt = TkvShowExtension::seSystem);
     UnicodeString PathName();
 
+    // The details interface of the item's own folder: its IShellFolder2
+    // when one is found, else its IShellDetails; looked for at the first
+    // question (null without a folder interface).  The interfaces stay the
+    // item's: no reference is handed out.
+    IUnknown* GetDetailInterface();
+    IShellDetails* GetShellDetails();
+    IShellFolder2* GetShellFolder2();
+
     // Detail columns 1 .. ColumnCount (column 0 is the name), read once from
-    // RootFolder's details interface, or for a file-system root from the
-    // file itself: size (-1 for folders), extension, modification time,
-    // attributes.  A file that cannot be read raises.
+    // RootFolder's details interface (IShellFolder2, else IShellDetails), or
+    // for a file-system root from the file itself: size (-1 for folders),
+    // extension, modification time, attributes.  A file that cannot be read
+    // raises.
     void LoadColumnDetails(TkvShellFolder* RootFolder, HWND AWnd, int ColumnCount);
     // Column Index (1-based); raises "%s: Missing call to LoadColumnDetails"
     // before any were loaded, and gives an empty text past the loaded ones.
@@ -86,6 +124,10 @@ public:
     void SetDetails(int Index, const UnicodeString& Value);
     int ImageIndex(bool LargeIcon);
 };
+
+// The desktop's item, made at its first use and kept by the unit: the parent
+// of every item made without one.
+TkvShellFolder* DesktopFolder();
 
 // An item for an absolute list: its own folder interface, the desktop's when
 // it has none.

@@ -25,24 +25,13 @@ TkvShellExecuteFunc gExecute = SystemExecute;
 // The item's context menu from the folder that holds it; nil when none.
 IContextMenu* ItemMenu(TkvShellFolder* Folder, HWND Owner)
 {
-    IShellFolder* parent = Folder->ParentShellFolder();
-    auto item = reinterpret_cast<PCUITEMID_CHILD>(Folder->RelativeID());
+    PCUITEMID_CHILD item = nullptr;
+    IShellFolder* holder = Folder->HoldingFolder(item);
+    if (!holder)
+        return nullptr;
     void* out = nullptr;
-    // An item made from a deeper absolute list is asked of its real parent.
-    HRESULT hr;
-    if (!Folder->Parent() && PidlCount(Folder->RelativeID()) > 1) {
-        IShellFolder* real = nullptr;
-        PCUITEMID_CHILD last = nullptr;
-        hr = ::SHBindToParent(reinterpret_cast<PCIDLIST_ABSOLUTE>(Folder->AbsoluteID()), IID_IShellFolder,
-                              reinterpret_cast<void**>(&real), &last);
-        if (SUCCEEDED(hr) && real) {
-            hr = real->GetUIObjectOf(Owner, 1, &last, IID_IContextMenu, nullptr, &out);
-            real->Release();
-        }
-    } else {
-        hr = parent->GetUIObjectOf(Owner, 1, &item, IID_IContextMenu, nullptr, &out);
-    }
-    parent->Release();
+    const HRESULT hr = holder->GetUIObjectOf(Owner, 1, &item, IID_IContextMenu, nullptr, &out);
+    holder->Release();
     return SUCCEEDED(hr) ? static_cast<IContextMenu*>(out) : nullptr;
 }
 

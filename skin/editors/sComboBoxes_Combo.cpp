@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "classlib/controls/Forms.h"
@@ -81,11 +82,12 @@ void TsCommonCombo::RestoreSavedItems()
 {
     if (!FSaveItems)
         return;
-    // Taken first: with a window the items no longer read from the saved list.
-    TStringList* saved = std::exchange(FSaveItems, nullptr);
+    // Taken first: with a window the items no longer read from the saved
+    // list.  It goes however the adding ends (an item the window refuses
+    // raises).
+    std::unique_ptr<TStringList> saved(std::exchange(FSaveItems, nullptr));
     for (int i = 0; i < saved->Count(); ++i)
         FItems->AddObject(saved->Strings(i), saved->Objects(i));
-    delete saved;
     if (FSaveIndex != -1) {
         const int n = GetItemCount();
         ::SendMessageW(Handle(), CB_SETCURSEL, WPARAM(std::min(FSaveIndex, n - 1)), 0);

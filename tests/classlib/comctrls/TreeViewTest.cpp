@@ -301,3 +301,30 @@ TEST(TreeView, TheWindowAsksForImagesSoOnGetImageIndexCanFollowTheNode)
     tv->RecreateWnd();
     EXPECT_EQ(WindowImages(tv->Items()->GetFirstNode()), std::make_pair(2, 12));
 }
+
+TEST(TreeView, ANodesOverlayReachesTheWindowAndANewOne)
+{
+    TOwned<TForm> form(NewForm());
+    auto* tv = New<TTreeView>(form.get());
+    tv->SetParent(form.get());
+    TTreeNode* a = tv->Items()->Add(nullptr, L"a");
+    TTreeNode* b = tv->Items()->Add(nullptr, L"b");
+    a->SetOverlayIndex(0);  // before the window
+    tv->HandleNeeded();
+    b->SetOverlayIndex(2);  // with it
+    auto overlay = [&](TTreeNode* Node) {
+        TVITEMW item{};
+        item.mask = TVIF_STATE | TVIF_HANDLE;
+        item.hItem = Node->ItemId();
+        item.stateMask = TVIS_OVERLAYMASK;
+        SendMessageW(tv->Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        return item.state & TVIS_OVERLAYMASK;
+    };
+    EXPECT_EQ(overlay(a), UINT(INDEXTOOVERLAYMASK(1)));
+    EXPECT_EQ(overlay(b), UINT(INDEXTOOVERLAYMASK(3)));
+    tv->RecreateWnd();
+    EXPECT_EQ(overlay(tv->Items()->GetFirstNode()), UINT(INDEXTOOVERLAYMASK(1)));
+    b = tv->Items()->GetFirstNode()->getNextSibling();
+    b->SetOverlayIndex(-1);
+    EXPECT_EQ(overlay(b), 0u);
+}

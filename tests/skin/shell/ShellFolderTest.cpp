@@ -1,6 +1,9 @@
 // The folder model on Wine's shell, in a folder tree the test makes: items
 // listed with their names, paths and kinds, the mask applied to files only,
-// names of a missing folder, and items freed without leaking handles.
+// names of a missing folder, and items freed without leaking handles; items
+// under the desktop's item, renaming in the folder that holds the item; and
+// on folders of the test's own, the ways a child's folder is bound and
+// details read through IShellDetails.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,7 +11,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "FakeShellFolder.h"
 #include "support/TempDir.h"
+#include "classlib/rtl/SysUtils.h"
 #include "skin/editors/kvShellFolder.h"
 #include "support/KernelHandleCount.h"
 #include "support/ResourceCount.h"
@@ -99,8 +104,153 @@ TEST_F(ShellFolder, MaskKeepsFoldersAndMatchingFilesIgnoringCase)
 TEST_F(ShellFolder, MissingPathsAndFoldersGiveEmptyResults)
 {
     EXPECT_EQ(FolderFromPath(Dir.File(L"없음\\없음")), nullptr);
-    EXPECT_EQ(ItemDisplayName(nullptr, nullptr, SHGDN_NORMAL, TkvShowExtension::seShow), L"");
+    EXPECT_EQ(ItemDisplayName(nullptr, nullptr, SHGDN_NORMAL, TkvShowExtension::seShow), L"parentfolder = nil");
     EXPECT_TRUE(EnumerateFolder(nullptr, {TkvShellObjectType::otFolders}, L"").empty());
+
+    // An item under a parent without a folder interface (a file) is asked
+    // of nobody, not of the desktop.
+    std::unique_ptr<TkvShellFolder> root(FolderFromPath(Dir.Path()));
+    ASSERT_TRUE(root);
+    TList files;
+    files.Items = EnumerateFolder(root.get(), {TkvShellObjectType::otNonFolders}, L"c.bmp");
+    ASSERT_EQ(files.Items.size(), 1u);
+    TkvShellFolder orphan(files.Items[0], files.Items[0]->RelativeID(), nullptr);
+    EXPECT_EQ(orphan.DisplayName(), L"parentfolder = nil");
+    EXPECT_EQ(orphan.Properties(), TkvShellFolderProperties());
+    EXPECT_FALSE(orphan.IsFile());
+}
+
+TEST_F(ShellFolder, ItemsWithoutAParentHangUnderTheDesktopsItem)
+{
+    TkvShellFolder* desktop = DesktopFolder();
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_EQ(DesktopFolder(), desktop) << "one for the unit";
+    EXPECT_EQ(desktop->Parent(), nullptr);
+    EXPECT_EQ(PidlCount(desktop->AbsoluteID()), 0);
+    ASSERT_NE(desktop->ShellFolder(), nullptr);
+    // No binding gives the desktop's details (its list is empty): the
+    // folder is its own second interface.
+    EXPECT_NE(desktop->GetShellFolder2(), nullptr);
+
+    std::unique_ptr<TkvShellFolder> root(FolderFromPath(Dir.Path()));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->Parent(), desktop);
+    EXPECT_EQ(root->Level(), 0);
+    EXPECT_EQ(root->DisplayName(), ExtractFileName(Dir.Path()));
+    // The desktop's item given as the parent makes the same item.
+    TkvShellFolder same(desktop, root->AbsoluteID(), root->ShellFolder());
+    EXPECT_TRUE(PidlBytesEqual(same.AbsoluteID(), root->AbsoluteID()));
+    EXPECT_EQ(same.Level(), 0);
+    EXPECT_EQ(same.PathName(), Dir.Path());
+    // A level counts the ancestors of the parent: here the desktop.
+    TList folders;
+    folders.Items = EnumerateFolder(root.get(), {TkvShellObjectType::otFolders}, L"");
+    ASSERT_EQ(folders.Items.size(), 1u);
+    EXPECT_EQ(folders.Items[0]->Parent(), root.get());
+    EXPECT_EQ(folders.Items[0]->Level(), 1);
+}
+
+// The shell tree's top node is made so: no parent object, the folder's
+// whole absolute list.
+TEST_F(ShellFolder, AnItemOfADeepListRenamesInTheFolderThatHoldsIt)
+{
+    std::unique_ptr<TkvShellFolder> top(FolderFromPath(Dir.File(L"하위 폴더")));
+    ASSERT_TRUE(top);
+    ASSERT_GT(PidlCount(top->RelativeID()), 1);
+    EXPECT_TRUE(top->Capabilities().Contains(TkvShellFolderCapability::fcCanRename));
+    EXPECT_TRUE(top->Rename(L"새 이름"));
+    EXPECT_NE(::GetFileAttributesW(Dir.File(L"새 이름").c_str()), INVALID_FILE_ATTRIBUTES);
+    // Its lists are the parent folder's list with the new child.
+    EXPECT_EQ(top->PathName(), Dir.File(L"새 이름"));
+    std::unique_ptr<TkvShellFolder> parsed(FolderFromPath(Dir.File(L"새 이름")));
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(PidlsMatch(top->AbsoluteID(), parsed->AbsoluteID()));
+    EXPECT_TRUE(PidlBytesEqual(top->RelativeID(), top->AbsoluteID()));
+    EXPECT_EQ(top->DisplayName(), L"새 이름");
+    EXPECT_TRUE(top->IsFileFolder());
+    // And back again, from the new lists.
+    EXPECT_TRUE(top->Rename(L"하위 폴더"));
+    EXPECT_EQ(top->PathName(), Dir.File(L"하위 폴더"));
+}
+
+namespace {
+struct TFreeList {
+    void operator()(uint8_t* P) const { DisposePIDL(P); }
+};
+using TOwnedList = std::unique_ptr<uint8_t, TFreeList>;
+}  // namespace
+
+TEST(ShellBinding, AChildsFolderComesFromTheFirstWayThatGivesOne)
+{
+    fakeshell::TFakeShellFolder parent, bound, ui, view;
+    TOwnedList child(fakeshell::MakeItem(L"child"));
+    struct {
+        IShellFolder* Bound;
+        IShellFolder* UIObject;
+        IShellFolder* ViewObject;
+        IShellFolder* Want;
+    } cases[] = {
+        {&bound, &ui, &view, &bound},
+        {nullptr, &ui, &view, &ui},
+        {nullptr, nullptr, &view, &view},
+    };
+    for (auto& c : cases) {
+        parent.Bound = c.Bound;
+        parent.UIObject = c.UIObject;
+        parent.ViewObject = c.ViewObject;
+        IShellFolder* got = BindSubFolder(&parent, child.get(), nullptr);
+        EXPECT_EQ(got, c.Want);
+        if (got)
+            got->Release();
+    }
+
+    // No way of the parent's: the desktop binds the list, here one of its
+    // own children (My Computer).
+    parent.Bound = parent.UIObject = parent.ViewObject = nullptr;
+    LPITEMIDLIST drives = nullptr;
+    ASSERT_EQ(::SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &drives), S_OK);
+    IShellFolder* got = BindSubFolder(&parent, reinterpret_cast<PCItemIDList>(drives), nullptr);
+    ASSERT_NE(got, nullptr);
+    IPersistFolder2* persist = nullptr;
+    if (SUCCEEDED(got->QueryInterface(IID_IPersistFolder2, reinterpret_cast<void**>(&persist)))) {
+        LPITEMIDLIST at = nullptr;
+        ASSERT_EQ(persist->GetCurFolder(&at), S_OK);
+        EXPECT_TRUE(PidlsMatch(reinterpret_cast<PCItemIDList>(at), reinterpret_cast<PCItemIDList>(drives)));
+        ::CoTaskMemFree(at);
+        persist->Release();
+    }
+    got->Release();
+    ::CoTaskMemFree(drives);
+    EXPECT_EQ(BindSubFolder(nullptr, child.get(), nullptr), nullptr);
+    for (auto* f : {&parent, &bound, &ui, &view})
+        EXPECT_EQ(f->Refs, 1) << "every reference given back";
+}
+
+TEST(ShellBinding, AFolderWithoutASecondInterfaceGivesDetailsThroughIShellDetails)
+{
+    fakeshell::TFakeDetails details;
+    fakeshell::TFakeShellFolder folder;
+    folder.Details = &details;
+    TOwnedList rootId(fakeshell::MakeItem(L"가짜")), a(fakeshell::MakeItem(L"a")), b(fakeshell::MakeItem(L"b"));
+    {
+        TkvShellFolder root(nullptr, rootId.get(), &folder);
+        TkvShellFolder itemA(&root, a.get(), nullptr);
+        TkvShellFolder itemB(&root, b.get(), nullptr);
+        EXPECT_EQ(root.GetShellFolder2(), nullptr);
+        EXPECT_EQ(root.GetShellDetails(), &details);
+        EXPECT_EQ(root.GetDetailInterface(), static_cast<IUnknown*>(&details));
+        itemA.LoadColumnDetails(&root, nullptr, 3);
+        itemB.LoadColumnDetails(&root, nullptr, 2);
+        EXPECT_EQ(itemA.GetDetails(1), L"a:1");
+        EXPECT_EQ(itemA.GetDetails(3), L"a:3");
+        EXPECT_EQ(itemB.GetDetails(2), L"b:2");
+        EXPECT_EQ(itemB.GetDetails(3), L"");
+        EXPECT_EQ(folder.DetailsAsked, 1) << "looked for once";
+        // An item without a folder interface of its own has none.
+        EXPECT_EQ(itemA.GetDetailInterface(), nullptr);
+    }
+    EXPECT_EQ(details.Refs, 1);
+    EXPECT_EQ(folder.Refs, 1);
 }
 
 TEST_F(ShellFolder, ItemsFreedLeaveNoHandles)
@@ -204,6 +354,12 @@ TEST_F(ShellFolder, DetailColumnsAreLoadedOnceAndMissingOnesReported)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), L"문서.txt: Missing call to LoadColumnDetails");
     }
+    // The folder's second interface, bound by the desktop from its list.
+    IShellFolder2* bound = BindShellFolder2(nullptr, root->AbsoluteID(), nullptr);
+    ASSERT_NE(bound, nullptr);
+    bound->Release();
+    EXPECT_NE(root->GetShellFolder2(), nullptr);
+    EXPECT_EQ(root->GetDetailInterface(), static_cast<IUnknown*>(root->GetShellFolder2()));
     item->LoadColumnDetails(root.get(), nullptr, 3);
     // Wine's folder answers size, type and time ("0 KB", "txt file", ...).
     for (int i = 1; i <= 3; ++i)

@@ -139,6 +139,10 @@ TEST(ShellNames, StrRetKindsAreReadAndTheWideStringFreedOnce)
     EXPECT_EQ(StrRetText(item, sizeof item, o, nullptr, nullptr), L"zz");
     o.Offset = 10;
     EXPECT_EQ(StrRetText(item, sizeof item, o, nullptr, nullptr), L"");
+    // The text runs on past the item's end into what follows it: cut there.
+    const uint8_t run[] = {6, 0, 'x', 'a', 'b', 'c', 'd', 'e', 0, 0};
+    o.Offset = 3;
+    EXPECT_EQ(StrRetText(run, 6, o, nullptr, nullptr), L"abc");
 
     TkvStrRet c;
     c.Kind = STRRET_KIND_CSTR;
@@ -199,6 +203,12 @@ TEST(ShellMask, WildcardTable)
         {L"abef", L"ab*cd*ef", false},
         {L"abcef", L"abc*cef", false},  // the head and the tail may not share characters
         {L"aXbXc", L"a*b*c", true},
+        // A middle part is passed over before the next is sought, and the
+        // last middle part may not reach into the tail.
+        {L"xaby", L"*ab*ab*", false},
+        {L"xabyab", L"*ab*ab*", true},
+        {L"ab", L"*b*b", false},
+        {L"abb", L"*b*b", true},
         // Whole UTF-16 units: two Hangul names are different names.
         {L"문서.txt", L"문서.txt", true},
         {L"문서.txt", L"사진.txt", false},

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "FakeShellFolder.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
@@ -253,6 +254,69 @@ TEST_F(ShellViews, TheTreeListsTheFoldersWithTheSystemsIcons)
     EXPECT_EQ(TExecuted::Calls[0].second, SW_SHOW);
 }
 
+TEST_F(ShellViews, RefreshBuildsTheNodeAnewWithWhatWasExpandedExpanded)
+{
+    ::CreateDirectoryW(Dir.File(L"Beta\\속").c_str(), nullptr);
+    auto* tree = Place<TsShellTreeView>(TRect(0, 0, 200, 300), Dir.Path());
+    TTreeNode* root = tree->Items()->GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(ChildNamed(root, L"가 폴더"), nullptr);
+    ChildNamed(root, L"가 폴더")->Expand(false);
+    TTreeNode* beta = ChildNamed(root, L"Beta");
+    ASSERT_NE(beta, nullptr);
+    beta->Expand(false);
+    beta->Collapse(false);  // listed, but closed again
+    ::CreateDirectoryW(Dir.File(L"다 폴더").c_str(), nullptr);
+
+    tree->Refresh(root);
+    root = tree->Items()->GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(tree->Items()->GetFirstNode()->getNextSibling(), nullptr) << "the old node is gone";
+    EXPECT_EQ(ChildTexts(root), (std::vector<UnicodeString>{L"Beta", L"가 폴더", L"다 폴더"}));
+    EXPECT_TRUE(root->Expanded());
+    TTreeNode* ga = ChildNamed(root, L"가 폴더");
+    ASSERT_NE(ga, nullptr);
+    EXPECT_TRUE(ga->Expanded());
+    EXPECT_EQ(ChildTexts(ga), (std::vector<UnicodeString>{L"안쪽"}));
+    EXPECT_FALSE(ChildNamed(root, L"Beta")->Expanded());
+    EXPECT_EQ(tree->Selected(), root);
+}
+
+// A shared folder is marked with the system list's first overlay.  Wine's
+// shell calls no folder shared: the parent here is a folder of the test's
+// own.
+TEST_F(ShellViews, ASharedFolderGetsTheFirstOverlay)
+{
+    auto* tree = Place<TsShellTreeView>(TRect(0, 0, 200, 300), Dir.Path());
+    tree->SetUseShellImages(false);  // the test's items have no icons
+    fakeshell::TFakeShellFolder fake;
+    fake.Bound = &fake;
+    fake.Shared = {L"공유"};
+    PItemIDList top = fakeshell::MakeItem(L"가짜");
+    TTreeNode* parent = tree->Items()->AddChildObject(nullptr, L"가짜", new TkvShellFolder(nullptr, top, &fake));
+    DisposePIDL(top);
+    auto overlayState = [&](TTreeNode* Node) {
+        TVITEMW item{};
+        item.mask = TVIF_STATE | TVIF_HANDLE;
+        item.hItem = Node->ItemId();
+        item.stateMask = TVIS_OVERLAYMASK;
+        ::SendMessageW(tree->Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        return item.state & TVIS_OVERLAYMASK;
+    };
+    for (const wchar_t* name : {L"공유", L"보통"}) {
+        PItemIDList id = fakeshell::MakeItem(name);
+        TTreeNode* node = tree->Items()->AddChild(parent, UnicodeString());
+        tree->InitNode(node, id, parent);
+        DisposePIDL(id);
+        const bool shared = UnicodeString(name) == L"공유";
+        EXPECT_EQ(node->Text(), name);
+        EXPECT_EQ(node->OverlayIndex(), shared ? 0 : -1) << node->Text();
+        EXPECT_EQ(overlayState(node), shared ? UINT(INDEXTOOVERLAYMASK(1)) : 0u) << node->Text();
+    }
+    parent->Delete();
+    EXPECT_EQ(fake.Refs, 1) << "the nodes' folders let go of the test's folder";
+}
+
 TEST_F(ShellViews, FromAFormResourceTheTreeAsksItsImageEventsOnlyWithImages)
 {
     RegisterImgListClasses();
@@ -342,6 +406,31 @@ TEST_F(ShellViews, TheComboListsTheRootItsChildrenAndTheChainDown)
     EXPECT_EQ(empty->GetFolder(0), nullptr);
     EXPECT_EQ(empty->GetFolder(-1), nullptr);
     EXPECT_EQ(combo->GetFolder(-1), nullptr);
+}
+
+// The combo draws its items' pictures itself, from Images: the system's
+// small icons come as one image list object over the system's list, shared
+// by every shell combo; a list of the user's own is kept either way.
+TEST_F(ShellViews, TheCombosPicturesComeFromTheSharedSystemListOrTheUsersOwn)
+{
+    auto* combo = Place<TsShellComboBox>(TRect(0, 0, 250, 22), Dir.Path());
+    auto* other = Place<TsShellComboBox>(TRect(0, 30, 250, 22), Dir.Path());
+    ASSERT_NE(combo->Images(), nullptr);
+    EXPECT_EQ(combo->Images()->Handle(), SystemImageList(false));
+    EXPECT_EQ(other->Images(), combo->Images()) << "one object for every combo";
+
+    combo->SetUseShellImages(false);
+    EXPECT_EQ(combo->Images(), nullptr);
+    EXPECT_EQ(other->Images()->Handle(), SystemImageList(false)) << "still the other's";
+    combo->SetRoot(Dir.File(L"가 폴더"));
+    EXPECT_EQ(combo->ItemsEx()->Items(0)->ImageIndex(), -1);
+
+    auto* own = New<TImageList>(Form.get());
+    combo->SetImages(own);
+    combo->SetUseShellImages(true);
+    EXPECT_EQ(combo->Images(), own);
+    combo->SetUseShellImages(false);
+    EXPECT_EQ(combo->Images(), own);
 }
 
 // A combo freed while its window lives lets go of every folder it listed,
