@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/controls/Clipbrd.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/base/sSkinProps.h"
 #include "skin/base/sStrings.h"
@@ -471,6 +472,16 @@ TEST_F(ColorForms, TheEditsAreSourcesTooAndTheHexTextIsRedFirst)
     ::SendMessageW(f->sEditHex->Handle(), WM_CHAR, L'-', 1);
     EXPECT_EQ(f->sEditHex->Text(), before);
     EXPECT_EQ(f->SelectedColor(), Green);
+    // A pasted text that is no number (the mask takes letters), or an
+    // emptied one, keeps the colour rather than choosing black.
+    for (const wchar_t* junk : {L"XYZ123", L"      "}) {
+        f->sEditHex->SelectAll();
+        Clipboard()->SetAsText(junk);
+        f->sEditHex->PasteFromClipboard();
+        ASSERT_EQ(f->sEditHex->Text(), UnicodeString(junk));
+        EXPECT_EQ(f->SelectedColor(), Green) << std::wstring(junk);
+        EXPECT_EQ(f->sEditDecimal->Text(), UnicodeString(L"65280"));
+    }
 
     // The decimal number 255 is red: FF0000.
     TypeInto(f->sEditDecimal, L"255");
