@@ -642,6 +642,7 @@ void TsColorsPanel::AfterConstruction()
 void TsColorsPanel::Loaded()
 {
     TsPanel::Loaded();
+    // ItemIndex was kept as read; now the cells are all there to hold it.
     GenerateColors();
 }
 
@@ -684,9 +685,15 @@ void TsColorsPanel::GenerateColors()
             info.R.bottom = info.R.top + FItemHeight;
             ColorsArray.push_back(info);
         }
-    // A selection beyond the cells that are left is no selection.
-    if (FItemIndex >= CellCount())
+    // A selection beyond the cells that are left is no selection, once the
+    // grid's size is known (a form resource may give ItemIndex first).
+    if (!Reading() && (FItemIndex < -1 || FItemIndex >= CellCount()))
         FItemIndex = -1;
+}
+
+bool TsColorsPanel::Reading() const
+{
+    return ComponentState().Contains(csLoading) || ComponentState().Contains(csReading);
 }
 
 int TsColorsPanel::GetItemByCoord(const TPoint& P) const
@@ -709,6 +716,12 @@ TColor TsColorsPanel::ColorValue() const
 
 void TsColorsPanel::SetItemIndex(int Value)
 {
+    // While loading, RowCount and ColCount may still follow: Loaded checks
+    // the index against the finished grid.
+    if (Reading()) {
+        FItemIndex = Value;
+        return;
+    }
     // Selections stay within the cells: anything outside is no selection.
     if (FItemIndex >= CellCount())
         FItemIndex = -1;

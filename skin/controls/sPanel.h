@@ -204,6 +204,7 @@ protected:
 private:
     void SetLayoutValue(int& Field, int Value);
     void PaintSelection(HDC DC);
+    bool Reading() const;
 
     TStrings* FColors = nullptr;  // owned
     int FItemIndex = -1;

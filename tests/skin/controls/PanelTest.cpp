@@ -454,6 +454,36 @@ TEST_F(Panels, StreamedByClassNameAndTheStreamedBarDragsItsForm)
     EXPECT_EQ(palette->Count(), 10) << "the ten entries made before RowCount shrank stay";
 }
 
+TEST_F(Panels, AStreamedItemIndexWaitsForTheGridItNames)
+{
+    // A resource may give ItemIndex before the grid's size (the writer puts
+    // it before RowCount): the index is checked once the grid is read whole.
+    struct Case {
+        const wchar_t* Index;
+        int Loaded;
+    } const cases[] = {{L"12", 12}, {L"47", 47}, {L"48", -1}, {L"-3", -1}};
+    for (const Case& c : cases) {
+        TOwned<TForm> form(TForm::CreateNew(Application));
+        ReadComponentFromText(UnicodeString(L"object F: TForm\n"
+                                            L"  object Palette: TsColorsPanel\n"
+                                            L"    ItemIndex = ") +
+                                  c.Index +
+                                  L"\n"
+                                  L"    ColCount = 8\n"
+                                  L"    RowCount = 6\n"
+                                  L"  end\n"
+                                  L"end",
+                              form.get());
+        auto* palette = dynamic_cast<TsColorsPanel*>(form->FindComponent(L"Palette"));
+        ASSERT_NE(palette, nullptr);
+        SCOPED_TRACE(testing::PrintToString(UnicodeString(c.Index)));
+        ASSERT_EQ(palette->CellCount(), 48);
+        EXPECT_EQ(palette->ItemIndex(), c.Loaded);
+        for (const TsColInfo& cell : palette->ColorsArray)
+            EXPECT_EQ(cell.Selected, cell.Index == c.Loaded) << cell.Index;
+    }
+}
+
 TEST_F(Panels, TeardownInAnyOrderLeaksNothing)
 {
     auto round = [&](int order) {

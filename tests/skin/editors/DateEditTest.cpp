@@ -201,6 +201,9 @@ TEST_F(DateEdits, TheDateIsWrittenInTheEditsFormat)
         {EncodeDate(2024, 2, 29), L"2024-02-29", L"29.02.2024"},
         {EncodeDate(2024, 2, 29) + 0.75, L"2024-02-29", L"29.02.2024"},   // the time goes
         {EncodeDate(1, 1, 1), L"0001-01-01", L"01.01.0001"},
+        {EncodeDate(50, 6, 1), L"0050-06-01", L"01.06.0050"},   // four digits: no two-digit year
+        {EncodeDate(99, 12, 31), L"0099-12-31", L"31.12.0099"},
+        {EncodeDate(9999, 12, 31), L"9999-12-31", L"31.12.9999"},
         {NullDate, L"    -  -  ", L"  .  .    "},
         {MaxDateTime + 5, L"    -  -  ", L"  .  .    "},
         {std::nan(""), L"    -  -  ", L"  .  .    "},
@@ -212,6 +215,10 @@ TEST_F(DateEdits, TheDateIsWrittenInTheEditsFormat)
             SCOPED_TRACE(korean ? "Korean" : "dotted");
             e->SetDate(k.Value);
             EXPECT_EQ(e->EditText(), korean ? k.Korean : k.Dotted);
+            // and reads back as the same day.
+            if (ValidDate(k.Value) && k.Value.Val != NullDate.Val) {
+                EXPECT_EQ(Ymd(e->Date()), Ymd(k.Value));
+            }
         }
         // Modified says whether the date changed.
         e->SetDate(EncodeDate(2020, 1, 2));
@@ -249,6 +256,27 @@ TEST_F(DateEdits, PlusMinusAndTodayKeys)
     Char(e, L't');
     EXPECT_EQ(e->EditText(), L"2024-05-15");
     EXPECT_TRUE(AllSelected(e));
+
+    // The first and the last day stay where they are, their text kept; a
+    // year below 100 stays itself.
+    struct Step {
+        TDateTime From;
+        WORD Key;
+        const wchar_t* Shown;
+    };
+    const Step steps[] = {
+        {EncodeDate(9999, 12, 31), VK_ADD, L"9999-12-31"},
+        {EncodeDate(9999, 12, 30), VK_ADD, L"9999-12-31"},
+        {EncodeDate(1, 1, 1), VK_SUBTRACT, L"0001-01-01"},
+        {EncodeDate(1, 1, 2), VK_SUBTRACT, L"0001-01-01"},
+        {EncodeDate(1, 1, 1), VK_ADD, L"0001-01-02"},
+        {EncodeDate(50, 1, 1), VK_SUBTRACT, L"0049-12-31"},
+    };
+    for (const Step& k : steps) {
+        e->SetDate(k.From);
+        Key(e, k.Key);
+        EXPECT_EQ(e->EditText(), k.Shown) << Ymd(k.From);
+    }
 
     // Read-only, or without direct input, the keys change nothing.
     e->SetDate(EncodeDate(2000, 1, 1));
