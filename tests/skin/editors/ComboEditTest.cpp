@@ -6,7 +6,9 @@
 // sheet of every edit of the library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "classlib/controls/Clipbrd.h"
 #include "classlib/controls/ImgList.h"
@@ -41,6 +43,17 @@ public:
     }
     TsCustomComboEdit* Edit = nullptr;
     int Hides = 0;
+    // The windows it was placed after in the z-order.
+    std::vector<HWND> PlacedAfter;
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_WINDOWPOSCHANGING) {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+            if (!(pos->flags & SWP_NOZORDER))
+                PlacedAfter.push_back(pos->hwndInsertAfter);
+        }
+        TForm::WndProc(Message);
+    }
     void Hidden(TObject*)
     {
         ++Hides;
@@ -264,6 +277,15 @@ TEST_F(ComboEdits, ThePopupOpensWhereThePlacementSaysAndClosesOnTheSecondClick)
             EXPECT_LE(p->Top() + p->Height(), edit.top) << c.What;
         else
             EXPECT_GE(p->Top(), edit.bottom) << c.What;
+
+        // Placed after the main form (here the edit's form), then shown over it.
+        TCustomForm* after = Application->MainForm() ? Application->MainForm() : Form.get();
+        EXPECT_NE(std::find(p->PlacedAfter.begin(), p->PlacedAfter.end(), after->Handle()), p->PlacedAfter.end())
+            << c.What;
+        bool above = false;
+        for (HWND w = ::GetWindow(p->Handle(), GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
+            above = above || w == Form->Handle();
+        EXPECT_TRUE(above) << c.What << ": the pop-up stands over the edit's form";
 
         ClickButton(e, input);
         EXPECT_FALSE(e->DroppedDown()) << c.What << ": the second click closes";
