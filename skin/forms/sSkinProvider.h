@@ -324,7 +324,11 @@ public:
     TColor FormColor();
 
     // --- caption buttons: the caption bar's (see TsCaptionBar)
-    void UpdateIconsIndexes() { CaptionBar().UpdateIconsIndexes(); }
+    void UpdateIconsIndexes()
+    {
+        if (Form)
+            CaptionBar().UpdateIconsIndexes();
+    }
     void RepaintButton(int HitCode) { CaptionBar().RepaintButton(HitCode); }
     void SetHotHT(int HitCode, bool Repaint = true) { CaptionBar().SetHotHT(HitCode, Repaint); }
     void SetPressedHT(int HitCode) { CaptionBar().SetPressedHT(HitCode); }
