@@ -784,19 +784,25 @@ struct TEveryControlForm {
     }
 };
 
-// The sections of the built-in skin the folder skin of ten sections lacks.
+// The sections of the built-in skin the folder skin of ten sections lacks:
+// it keeps GLOBALINFO, FORM, BUTTON, PANEL, DIALOG, PANEL_LOW, TABTOP,
+// TABBOTTOM, SCROLLBTNTOP and COMBOBTN, so that the check box, the radio
+// button, the group box, the edits and the tool bar have no section of
+// their own.
 const std::initializer_list<const char*> AllButTen = {
-    "DIALOG", "SPEEDBUTTON_SMALL", "SPEEDBUTTON", "MAINMENU", "MENULINE", "MENUITEM", "ICOLINE", "TOOLBAR", "DIVIDERV",
-    "SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLBTNLEFT", "SCROLLBTNRIGHT", "SCROLLBTNTOP",
-    "SCROLLBTNBOTTOM", "SCROLLSLIDERH", "SCROLLSLIDERV", "TABTOP", "TABBOTTOM", "TABLEFT", "TABRIGHT", "COMBOBTN",
-    "UPDOWNBTN", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT", "TOOLBUTTON", "WEBBUTTON", "DIVIDER",
-    "PANEL_LOW", "DRAGBAR", "SPLITTER", "COMBOBOX", "EDIT", "GAUGE", "PROGRESSH", "PROGRESSV"};
+    "FORMTITLE", "SPEEDBUTTON_SMALL", "SPEEDBUTTON", "MAINMENU", "MENULINE", "MENUITEM", "ICOLINE", "TOOLBAR",
+    "DIVIDERV", "SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLBTNLEFT", "SCROLLBTNRIGHT",
+    "SCROLLBTNBOTTOM", "SCROLLSLIDERH", "SCROLLSLIDERV", "CHECKBOX", "RADIOBUTTON", "GROUPBOX", "TABLEFT", "TABRIGHT",
+    "UPDOWNBTN", "PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT", "TOOLBUTTON", "WEBBUTTON",
+    "DIVIDER", "STATUSBAR", "DRAGBAR", "SPLITTER", "COMBOBOX", "EDIT", "GAUGE", "PROGRESSH", "PROGRESSV"};
 
 } // namespace
 
 // One of each standard control the adapter takes, every kind listed, while
 // the skin goes back and forth between the built-in skin and a folder skin
-// of ten sections (a JPEG pattern, a PNG glow, no EDIT section): nothing
+// of ten sections (a JPEG pattern, a PNG glow, no CHECKBOX or EDIT section;
+// the check box and the radio button, without captions, are then painted
+// by the system into each change's picture of the form): nothing
 // grows from one change to the next, regions counted apart, and nothing is
 // left once the form and the manager are gone; with the form fading into
 // each new look, its controls hovered and focused between the changes,
