@@ -822,8 +822,9 @@ const std::initializer_list<const char*> AllButTen = {
 // of ten sections (a JPEG pattern, a PNG glow, no CHECKBOX or EDIT section;
 // the check box and the radio button, without captions, are then painted
 // by the system into each change's picture of the form): nothing
-// grows from one change to the next, regions counted apart, and nothing is
-// left once the form and the manager are gone; with the form fading into
+// grows from one change to the next, nor when the folder skin is removed
+// and put back, regions counted apart, and nothing is left once the form
+// and the manager are gone; with the form fading into
 // each new look, its controls hovered and focused between the changes,
 // extended borders, and maximised.
 TEST_F(Adapter, EveryStandardControlOverSkinChangesBetweenTwoSkins)
@@ -888,6 +889,17 @@ TEST_F(Adapter, EveryStandardControlOverSkinChangesBetweenTwoSkins)
                 change(i % 2 ? builtin : UnicodeString(TFolderSkin::Name));
             EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
             EXPECT_TRUE(Skinned(f.F.List));
+            // The folder skin removed and put back.
+            change(TFolderSkin::Name);
+            const TResourceCount beforeRemovals = CountResources();
+            for (int i = 0; i < (warming ? 1 : 10); ++i) {
+                Manager->SetActive(false);
+                Application->ProcessMessages();
+                Manager->SetActive(true);
+                Application->ProcessMessages();
+            }
+            EXPECT_EQ(Manager->SkinName(), UnicodeString(TFolderSkin::Name));
+            EXPECT_TRUE(NoResourceGrowth(beforeRemovals, CountResources())) << "removals";
         }
         Manager.reset();
         Application->ProcessMessages();
