@@ -56,7 +56,7 @@ void TkvWndMethodHook::Release(TkvWndMethodHook*& Hook)
     }
     // A control being freed may still send messages through the hook; it
     // passes them on until the control's notification says it is gone.
-    if (h->OnTop() && !c->ComponentState().Contains(csDestroying)) {
+    if (h->OnTop() && !c->IsDestroying()) {
         c->WindowProc = h->FOld;
         delete h;
         return;

@@ -119,7 +119,7 @@ void TsBitBtn::ActionChange(TObject* Sender, bool CheckDefaults)
     if (a->ActionList() && a->ActionList()->Images())
         SetImages(a->ActionList()->Images());
     SetImageIndex(a->ImageIndex());
-    if (!ComponentState().Contains(csDestroying) && !ComponentState().Contains(csLoading))
+    if (!IsDestroying() && !ComponentState().Contains(csLoading))
         Changed();
 }
 

@@ -231,7 +231,7 @@ bool TsPushButtonCore::MouseUp(TMouseButton Button, bool InheritedWithoutPress)
     TsCommonData* d = Data();
     if (Button == mbLeft)
         FFrame.Hints.Release();
-    if (!MouseClicked || FButton.ComponentState().Contains(csDestroying)) {
+    if (!MouseClicked || FButton.IsDestroying()) {
         if (!InheritedWithoutPress)
             return false;
         FFrame.StopFade();
@@ -251,7 +251,7 @@ bool TsPushButtonCore::MouseUp(TMouseButton Button, bool InheritedWithoutPress)
         ::Sleep(30);
     }
     d->SetUpdating(false);
-    if (!FButton.ComponentState().Contains(csDestroying)) {
+    if (!FButton.IsDestroying()) {
         RegionChanged = true;
         d->BGChanged = false;
         FFrame.ChangePaint(true, aeMouseUp);
@@ -296,7 +296,7 @@ bool TsPushButtonCore::SkinnedMessage(TMessage& Message)
         }
         return false;
     case CM_TEXTCHANGED:
-        if (FButton.ComponentState().Contains(csDestroying))
+        if (FButton.IsDestroying())
             return false;
         d->Invalidate();
         return true;

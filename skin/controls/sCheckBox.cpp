@@ -731,7 +731,7 @@ void TsCheckBox::Notification(TComponent* AComponent, TOperation Operation)
     TCustomCheckBox::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FImages) {
         FImages = nullptr;
-        if (FCommonData && !ComponentState().Contains(csDestroying))
+        if (FCommonData && !IsDestroying())
             FCommonData->Invalidate();
     }
 }

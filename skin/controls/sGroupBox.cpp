@@ -42,7 +42,7 @@ void TsGroupBox::Loaded()
 
 void TsGroupBox::AdjustClientRect(TRect& Rect)
 {
-    if (ComponentState().Contains(csDestroying))
+    if (IsDestroying())
         return;
     TGroupBox::AdjustClientRect(Rect);
     Rect.top += FCaptionYOffset;
@@ -181,7 +181,7 @@ void TsGroupBox::WriteText(TRect R, TCacheInfo CI)
 void TsGroupBox::PaintToDC(HDC DC)
 {
     TsCommonData* d = FCommonData.get();
-    if (!d || !d->Skinned(true) || ComponentState().Contains(csDestroying))
+    if (!d || !d->Skinned(true) || IsDestroying())
         return;
     if (!Visible() && !ComponentState().Contains(csDesigning))
         return;

@@ -54,8 +54,6 @@ public:
 protected:
     void Paint() override;
     void DoDrawText(TRect& Rect, UINT Flags) override;
-    // The label is being freed.
-    bool Destroying() const { return ComponentState().Contains(csDestroying); }
     // Designed inside a frame: keeps its own font colour.
     bool DesignedInFrame() const;
 

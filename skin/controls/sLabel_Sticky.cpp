@@ -94,7 +94,7 @@ void TsStickyLabel::Detach()
     // A control being freed is left alone: the hook lets go of it when
     // the control's own notification arrives.
     TkvWndMethodHook::Release(FHook);
-    if (c && !c->ComponentState().Contains(csDestroying))
+    if (c && !c->IsDestroying())
         c->RemoveFreeNotification(this);
 }
 
@@ -139,7 +139,7 @@ void TsStickyLabel::NewWinProc(TMessage& Message)
     // of the control may free the label meanwhile.
     TLifeWatch alive(this);
     FHook->CallOld(Message);
-    if (!alive.Alive() || Destroying() || !FAttachTo || FRealigning)
+    if (!alive.Alive() || IsDestroying() || !FAttachTo || FRealigning)
         return;
     TFlagScope realigning(FRealigning, true);
     switch (Message.Msg) {
@@ -154,7 +154,7 @@ void TsStickyLabel::NewWinProc(TMessage& Message)
 
 void TsStickyLabel::WndProc(TMessage& Message)
 {
-    if (Message.Msg == WM_WINDOWPOSCHANGED && !Destroying() && FAttachTo && !FRealigning) {
+    if (Message.Msg == WM_WINDOWPOSCHANGED && !IsDestroying() && FAttachTo && !FRealigning) {
         TFlagScope realigning(FRealigning, true);
         Adjust(false);
     }

@@ -398,7 +398,7 @@ void TsCustomListView::AfterInherited(TMessage& Message)
     case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:
         // Frame, skinned bars and header again.
-        if (!ComponentState().Contains(csDestroying))
+        if (!IsDestroying())
             Perform(WM_NCPAINT, 0, 0);
         break;
     case WM_STYLECHANGED:

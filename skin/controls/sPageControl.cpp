@@ -325,7 +325,7 @@ int TsPageControl::GetInVisibleItemCount()
 void TsPageControl::CheckUpDown()
 {
     if (Reading() || ControlState().Contains(csCreating) || !HandleAllocated() ||
-        ComponentState().Contains(csDestroying))
+        IsDestroying())
         return;
     const bool skinned = Skinned();
     if (skinned)

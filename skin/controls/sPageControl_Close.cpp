@@ -49,7 +49,7 @@ void TsPageControl::ArrangeButtons()
         FreeButtons();
         return;
     }
-    if (!HandleAllocated() || Reading() || ComponentState().Contains(csDestroying))
+    if (!HandleAllocated() || Reading() || IsDestroying())
         return;
     for (int i = 0; i < PageCount(); ++i) {
         auto* sheet = dynamic_cast<TsTabSheet*>(Pages(i));

@@ -137,7 +137,7 @@ void TsPageControl::DrawFocusFrame(TBitmap* Bmp, int PageIndex)
 
 void TsPageControl::DrawSkinTabs(const TCacheInfo& CI)
 {
-    if (ComponentState().Contains(csDestroying) || !HandleAllocated())
+    if (IsDestroying() || !HandleAllocated())
         return;
     TkvTabPainter::DrawSkinTabs(Layout(), CI);
 }
@@ -213,7 +213,7 @@ void TsPageControl::SectionForPosition()
 void TsPageControl::KvPaint(HDC DC)
 {
     TWinControl* parent = Parent();
-    if (!Skinned() || !HandleAllocated() || (parent && parent->ComponentState().Contains(csDestroying)) || Reading())
+    if (!Skinned() || !HandleAllocated() || (parent && parent->IsDestroying()) || Reading())
         return;
     TsCommonData* d = FCommonData;
     d->FUpdating = d->GetUpdating();

@@ -245,7 +245,7 @@ void TsTabSheet::WndProc(TMessage& Message)
     const bool designing = ComponentState().Contains(csDesigning);
     const bool showing = Showing() || ControlState().Contains(csPaintCopy);
     const bool destroying =
-        ComponentState().Contains(csDestroying) || pages->ComponentState().Contains(csDestroying);
+        IsDestroying() || pages->IsDestroying();
     switch (Message.Msg) {
     case WM_ERASEBKGND:
         if (destroying || !showing)

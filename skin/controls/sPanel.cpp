@@ -500,7 +500,7 @@ void TsDragBar::CreateWnd()
 // once; a hidden one is activated when it shows.
 void TsDragBar::WatchForm()
 {
-    TCustomForm* form = ComponentState().Contains(csDestroying) || ComponentState().Contains(csDesigning)
+    TCustomForm* form = IsDestroying() || ComponentState().Contains(csDesigning)
                             ? nullptr
                             : GetParentForm(this, true);
     if (FFormHook && FFormHook->Control() == form)
@@ -773,7 +773,7 @@ void TsColorsPanel::PaintSelection(HDC DC)
 
 void TsColorsPanel::OurPaint(HDC DC, bool SendUpdated)
 {
-    if (ComponentState().Contains(csDestroying) || !FCommonData)
+    if (IsDestroying() || !FCommonData)
         return;
     if (Parent() && Parent()->ControlState().Contains(csCreating))
         return;

@@ -107,7 +107,7 @@ void TsSpeedButton::GlyphChanged(TObject* Sender)
 {
     if (OldOnChange)
         OldOnChange(Sender);
-    if (!Loading() && !Destroying() && !Creating() && FCommonData)
+    if (!Loading() && !IsDestroying() && !Creating() && FCommonData)
         FCommonData->Invalidate();
 }
 
@@ -642,7 +642,7 @@ void TsSpeedButton::SkinnedPaint(HDC dc)
 
 void TsSpeedButton::GraphRepaint()
 {
-    if (Creating() || Destroying() || Loading() || !Visible() || !Parent() || !Parent()->HandleAllocated())
+    if (Creating() || IsDestroying() || Loading() || !Visible() || !Parent() || !Parent()->HandleAllocated())
         return;
     TsCommonData* d = FCommonData;
     if (!d || !d->Skinned() || Designing()) {
@@ -751,7 +751,7 @@ void TsSpeedButton::StopFade()
     const bool stepped = t->FadeLevel > 1;
     t->SetEnabled(false);
     delete t;
-    if (!Destroying() && !Designing() && stepped && FCommonData) {
+    if (!IsDestroying() && !Designing() && stepped && FCommonData) {
         FCommonData->BGChanged = true;
         Repaint();
     }
@@ -855,7 +855,7 @@ void TsSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults)
 // Window procedure.
 bool TsSpeedButton::SkinCommandBefore(TMessage& Message)
 {
-    if (Message.WParamHi == SMC_SKIN_REMOVE && Destroying())
+    if (Message.WParamHi == SMC_SKIN_REMOVE && IsDestroying())
         return false;
     StopFade();
     return true;
@@ -961,7 +961,7 @@ void TsSpeedButton::AfterInherited(TMessage& Message)
             ChangeStatePaint(true, aeMouseDown);
         break;
     case WM_LBUTTONUP:
-        if (Designing() || Destroying())
+        if (Designing() || IsDestroying())
             Message.Result = 1;
         else
             ChangeStatePaint(true, aeMouseUp);

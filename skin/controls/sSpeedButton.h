@@ -221,7 +221,6 @@ private:
             LookChanged(SkipInUpdate);
     }
     bool Creating() const;
-    bool Destroying() const { return ComponentState().Contains(csDestroying); }
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     bool Loading() const { return ComponentState().Contains(csLoading); }
     void SkinnedMouse(TMessage& Message);

@@ -135,7 +135,7 @@ TsSkinManager* TsUpDown::Manager()
 bool TsUpDown::SkinPainting()
 {
     TsSkinManager* m = Manager();
-    if (!m || !m->SkinData || !m->SkinData->Active || m->ComponentState().Contains(csDestroying))
+    if (!m || !m->SkinData || !m->SkinData->Active || m->IsDestroying())
         return false;
     const TConstantSkinData& c = m->ConstData;
     return Vertical() ? c.IndexScrollTop >= 0 && c.IndexScrollBottom >= 0

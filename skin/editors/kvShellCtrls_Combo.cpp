@@ -253,7 +253,7 @@ int TkvCustomShellComboBox::InsertFolder(int Index, TkvShellFolder* Folder)
 void TkvCustomShellComboBox::CreateRoot()
 {
     if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning) ||
-        ComponentState().Contains(csDestroying))
+        IsDestroying())
         return;
     ItemsEx()->BeginUpdate();
     try {

@@ -258,7 +258,7 @@ void TkvCustomShellListView::Refresh()
 
 void TkvCustomShellListView::ClearItems()
 {
-    if (!ComponentState().Contains(csDestroying))
+    if (!IsDestroying())
         Items()->SetCount(0);
     for (TkvShellFolder* f : FFolders)
         delete f;

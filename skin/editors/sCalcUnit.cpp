@@ -140,13 +140,13 @@ void TsCalcForm::FormShow(TObject*)
 void TsCalcForm::FormDeactivate(TObject*)
 {
     // A click elsewhere closes the pop-up.
-    if (!ComponentState().Contains(csDestroying))
+    if (!IsDestroying())
         CloseUp();
 }
 
 void TsCalcForm::CloseUp()
 {
-    if (FClosed || ComponentState().Contains(csDestroying))
+    if (FClosed || IsDestroying())
         return;
     FClosed = true;
     Close();

@@ -246,7 +246,7 @@ void TsCustomComboBoxEx::SetImages(TCustomImageList* Value)
         FImages->FreeNotification(this);
         if (GetItemHt() < FImages->Height())
             SetItemHeight(FImages->Height());
-    } else if (HandleAllocated() && !ComponentState().Contains(csDestroying)) {
+    } else if (HandleAllocated() && !IsDestroying()) {
         RecreateWnd();
     }
     UpdateMargins();

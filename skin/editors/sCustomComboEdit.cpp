@@ -33,7 +33,7 @@ TsEditButton::TsEditButton(TComponent* AOwner)
 bool TsEditButton::GlyphReady() const
 {
     const TComponentState s = ComponentState();
-    return FOwner && FOwner->GlyphMode() && FCommonData && !s.Contains(csLoading) && !s.Contains(csDestroying);
+    return FOwner && FOwner->GlyphMode() && FCommonData && !s.Contains(csLoading) && !IsDestroying();
 }
 
 int TsEditButton::GlyphWidth()
@@ -398,7 +398,7 @@ void TsCustomComboEdit::PopupWindowClosed()
     FPopupOpen = false;
     const bool held = std::exchange(FChangeHeld, false);
     const bool changed = !FTextAtPopup || EditText() != *FTextAtPopup;
-    if (held && changed && !ComponentState().Contains(csDestroying))
+    if (held && changed && !IsDestroying())
         TsMaskEdit::Change();
 }
 

@@ -219,7 +219,7 @@ void TsCalendGrid::WndProc(TMessage& Message)
 
 void TsCalendGrid::Paint()
 {
-    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
+    if (ComponentState().Contains(csLoading) || IsDestroying())
         return;
     TDrawGrid::Paint();
     PaintRightStrip(Canvas());

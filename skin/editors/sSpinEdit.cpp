@@ -102,7 +102,7 @@ void TsRepeatSpeedButton::DrawGlyph()
 void TsRepeatSpeedButton::Paint()
 {
     const TComponentState s = ComponentState();
-    if (s.Contains(csLoading) || s.Contains(csDestroying))
+    if (s.Contains(csLoading) || IsDestroying())
         return;
     TsSpeedButton::Paint();
     if (!FTimeBtnState.Contains(tbFocusRect))

@@ -146,7 +146,7 @@ void TsSkinProvider::GiveBackForm()
         FHooked = false;
         // The caption buttons and corners the skin took go back to the
         // system's frame.
-        if (Form->HandleAllocated() && !Form->ComponentState().Contains(csDestroying)) {
+        if (Form->HandleAllocated() && !Form->IsDestroying()) {
             CheckSysMenu(false);
             ::SetWindowRgn(Form->Handle(), nullptr, TRUE);
         }
@@ -383,7 +383,7 @@ bool TsSkinProvider::ManagerOf(LPARAM LParam)
 
 bool TsSkinProvider::FormGoing() const
 {
-    return !Form || Form->ComponentState().Contains(csDestroying);
+    return !Form || Form->IsDestroying();
 }
 
 void TsSkinProvider::AdapterRemove()

@@ -186,7 +186,7 @@ void TsSkinProvider::MDIChildGone()
 {
     TsSkinProvider* main = MDISkinProvider.Get();
     if (!main || !main->MDIForm || main->FDestroying || !main->Form ||
-        main->Form->ComponentState().Contains(csDestroying) || !main->SkinData()->Skinned())
+        main->Form->IsDestroying() || !main->SkinData()->Skinned())
         return;
     main->RepaintMenu();
     if (!main->Form->ActiveMDIChild() && main->Form->ClientHandle())

@@ -83,7 +83,7 @@ bool TsGlyphMode::BtnIsReady() const
     if (!Btn)
         return false;
     TControl* c = Btn->ButtonControl();
-    return c && !c->ComponentState().Contains(csLoading) && !c->ComponentState().Contains(csDestroying);
+    return c && !c->ComponentState().Contains(csLoading) && !c->IsDestroying();
 }
 
 TCustomImageList* TsGlyphMode::ListInUse() const

@@ -363,7 +363,7 @@ bool TsScrollBox::SkinCommandAfter(TMessage& Message)
     case SMC_SKIN_SET:
         return true;
     case SMC_SKIN_REMOVE:
-        if (!ComponentState().Contains(csDestroying)) {
+        if (!IsDestroying()) {
             FCommonData->BorderIndex = -1;
             FCommonData->SkinIndex = -1;
             SetControlStyle(ControlStyle() - csOpaque);

@@ -37,8 +37,6 @@ bool TsSkinFrameHost::FrameSkinned()
 
 bool TsSkinFrame::Designing() { return Ctrl()->ComponentState().Contains(csDesigning); }
 
-bool TsSkinFrame::Destroying() { return Ctrl()->ComponentState().Contains(csDestroying); }
-
 void TsSkinFrame::Loaded(bool CacheFont)
 {
     TsCommonData* d = Data();

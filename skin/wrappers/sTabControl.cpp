@@ -263,7 +263,7 @@ void TsTabControl::MouseMove(TMessage& Message)
     if (CurItem != -1 && HotTrack())
         RepaintTab(CurItem, 0, nullptr);
     TTabControl::WndProc(Message);
-    if (ComponentState().Contains(csDestroying))
+    if (IsDestroying())
         return;
     CurItem = c;
     if (c != -1 && HotTrack()) {
@@ -296,7 +296,7 @@ bool TsTabControl::SkinnedMessage(TMessage& Message)
         if (Message.WParam) {
             KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
         } else {
-            if (!ComponentState().Contains(csDestroying) && Parent())
+            if (!IsDestroying() && Parent())
                 ::InvalidateRect(Handle(), nullptr, TRUE);
             TkvPaintScope paint(Handle(), nullptr);
         }
@@ -346,7 +346,7 @@ bool TsTabControl::SkinnedMessage(TMessage& Message)
 
 void TsTabControl::AfterInherited(TMessage& Message)
 {
-    if (!HandleAllocated() || ComponentState().Contains(csDestroying))
+    if (!HandleAllocated() || IsDestroying())
         return;
     switch (Message.Msg) {
     case WM_MOVE:

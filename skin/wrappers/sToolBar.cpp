@@ -552,7 +552,7 @@ void TsToolBar::AnswerBGInfo(TMessage& Message)
 
 void TsToolBar::WMNCPaint()
 {
-    if (ComponentState().Contains(csDestroying) || !HandleAllocated())
+    if (IsDestroying() || !HandleAllocated())
         return;
     FCommonData->SetUpdating(FCommonData->GetUpdating());
     if (FCommonData->FUpdating)
