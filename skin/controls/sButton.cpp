@@ -163,7 +163,7 @@ void TsPushButtonCore::BoundsMayChange(bool Changed)
 
 bool TsPushButtonCore::PassOn(TButton& Button, TsFrameHost& Host, TMessage& Message)
 {
-    TControlLifeWatch life(&Button);
+    TLifeWatch life(&Button);
     Host.InheritedWndProc(Message);
     return life.Alive();
 }

@@ -370,7 +370,7 @@ bool TsCheckCore::MouseDown(TMessage& Message)
     if (FHost.GetReadOnly())
         return true;
     Pressed = true;
-    TControlLifeWatch life(&FControl);
+    TLifeWatch life(&FControl);
     FFrame.ChangePaint(true, aeMouseDown);
     if (life.Alive() && !FControl.Focused())
         FHost.FocusWithoutClick();
@@ -388,7 +388,7 @@ bool TsCheckCore::MouseDown(TMessage& Message)
 
 bool TsCheckCore::ReleasePress()
 {
-    TControlLifeWatch life(&FControl);
+    TLifeWatch life(&FControl);
     if (!Pressed)
         return true;
     Pressed = false;
@@ -416,7 +416,7 @@ bool TsCheckCore::KeyDown(TMessage& Message)
     if (FHost.GetReadOnly())
         return true;
     Pressed = true;
-    TControlLifeWatch life(&FControl);
+    TLifeWatch life(&FControl);
     if (!FControl.Focused())
         FHost.FocusWithoutClick();
     if (!life.Alive())
@@ -488,7 +488,7 @@ bool TsCheckCore::SkinnedMessage(TMessage& Message)
         Message.Result = ::DefWindowProcW(FControl.Handle(), WM_SETTEXT, Message.WParam, Message.LParam);
         return true;
     case CM_ENABLEDCHANGED: {
-        TControlLifeWatch life(&FControl);
+        TLifeWatch life(&FControl);
         PassOn(Message);
         if (life.Alive())
             RepaintLook();
@@ -669,7 +669,7 @@ void TsCheckBox::SetChecked(bool Value)
     }
     if (Value != Checked())
         FCommonData->BGChanged = true;
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     TCustomCheckBox::SetChecked(Value);
     if (life.Alive() && FCommonData->BGChanged)
         Repaint();
@@ -739,7 +739,7 @@ void TsCheckBox::Notification(TComponent* AComponent, TOperation Operation)
 void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults)
 {
     FCommonData->BGChanged = true;
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     TCustomCheckBox::ActionChange(Sender, CheckDefaults);
     if (life.Alive())
         Repaint();

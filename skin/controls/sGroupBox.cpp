@@ -389,7 +389,7 @@ void TsGroupButton::CNCommand(TMessage& Message)
         return;
     FInClick = true;
     // The group's OnClick may rebuild its items, and so free this button.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     try {
         const WORD code = HIWORD(Message.WParam);
         if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && FGroup->CanModify(OwnIndex()))

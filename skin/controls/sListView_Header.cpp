@@ -206,7 +206,7 @@ void TsCustomListView::HeaderMessage(TMessage& Message)
         // The header's own print first (frame and all), the skin's columns
         // over it.
         const HWND header = FhWndHeader;
-        TControlLifeWatch life(this);
+        TLifeWatch life(this);
         PassOnHeader(Message);
         if (life.Alive() && FhWndHeader == header)
             PaintHeaderTo(reinterpret_cast<HDC>(Message.WParam));
@@ -214,7 +214,7 @@ void TsCustomListView::HeaderMessage(TMessage& Message)
     }
     case WM_NCHITTEST:
         if (ColumnClick()) {
-            TControlLifeWatch life(this);
+            TLifeWatch life(this);
             PassOnHeader(Message);
             if (life.Alive() && FhWndHeader && FHighlightHeaders)
                 HeaderHitTest(Message);
@@ -228,7 +228,7 @@ void TsCustomListView::HeaderMessage(TMessage& Message)
         }
         break;
     }
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     PassOnHeader(Message);
     if (!life.Alive() || !FhWndHeader)
         return;

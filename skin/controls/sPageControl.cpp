@@ -410,7 +410,7 @@ void DeletePage(TTabSheet* Sheet)
     TPageControl* pages = Sheet->PageControl();
     // Showing the next page runs the application's code: it may free the
     // sheet (or the page control, and the sheet with it).
-    TControlLifeWatch life(Sheet);
+    TLifeWatch life(Sheet);
     if (pages && pages->ActivePage() == Sheet) {
         // The left neighbour with a tab, else the right one.
         const int index = Sheet->PageIndex();

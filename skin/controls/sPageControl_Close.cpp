@@ -84,7 +84,7 @@ void TsPageControl::CloseClick(TObject* Sender)
     if (index < 0)
         return;
     FClosingPage = page;
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     bool canClose = true;
     TkvCloseAction action = kvaFree;
     // The page's index among all pages, as the skinned buttons report it.

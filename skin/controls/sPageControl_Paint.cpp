@@ -282,7 +282,7 @@ void TsPageControl::KvPaint(HDC DC)
 void TsPageControl::UpdateActivePage()
 {
     // The pages shown and hidden may free the control.
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     TPageControl::UpdateActivePage();
     if (!life.Alive())
         return;

@@ -285,7 +285,7 @@ void TsTabSheet::WndProc(TMessage& Message)
         const UINT event = LOWORD(Message.WParam);
         if ((event != WM_CREATE && event != WM_DESTROY) || designing || pages->Reading())
             break;
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TTabSheet::WndProc(Message);
         if (alive.Alive() && event == WM_CREATE)
             AddToAdapter(this);

@@ -226,7 +226,7 @@ void TsPageControl::MouseMove(TMessage& Message)
 
 void TsPageControl::MouseLeft(TMessage& Message)
 {
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TPageControl::WndProc(Message);
     if (!alive.Alive())
         return;
@@ -256,7 +256,7 @@ bool TsPageControl::CloseBtnMouse(TMessage& Message)
         if (pressed != Pages(page))
             return true;
         FClosingPage = pressed;
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         bool canClose = true;
         TkvCloseAction action = kvaFree;
         if (OnCloseBtnClick)
@@ -299,7 +299,7 @@ void TsPageControl::CNNotifySkinned(TMessage& Message)
     TsSkinManager* m = FCommonData->GetSkinManager();
     const bool designing = ComponentState().Contains(csDesigning);
     const bool animate = !designing && m && m->AnimEffects()->PageChange()->Active();
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     switch (hdr->code) {
     case TCN_SELCHANGING:
         if (animate)
@@ -367,7 +367,7 @@ bool TsPageControl::SkinnedWindowMessage(TMessage& Message)
         if (designing)
             return false;
         const bool changed = FCommonData->BGChanged;
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TPageControl::WndProc(Message);
         if (!alive.Alive())
             return true;
@@ -530,7 +530,7 @@ bool TsPageControl::FrameSkinned() { return ControlIsReady(this) && FCommonData-
 
 void TsPageControl::NotSkinnedMessage(TMessage& Message)
 {
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     if (Message.Msg == WM_PAINT || Message.Msg == WM_PRINT)
         ArrangeNow();
     TPageControl::WndProc(Message);

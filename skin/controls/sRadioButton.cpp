@@ -68,7 +68,7 @@ void TsRadioButton::ParentUpdatedPaint()
 // reads it when the button gets the focus), the control takes it and shows it.
 void TsRadioButton::CheckMessage(TMessage& Message)
 {
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     TRadioButton::WndProc(Message);
     if (!life.Alive())
         return;

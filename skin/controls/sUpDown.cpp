@@ -310,7 +310,7 @@ void TsUpDown::WndProc(TMessage& Message)
         HitTest(Message);
         return;
     case WM_LBUTTONDOWN: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TCustomUpDown::WndProc(Message);
         if (!alive.Alive() || designing)
             return;
@@ -320,14 +320,14 @@ void TsUpDown::WndProc(TMessage& Message)
     }
     case WM_LBUTTONDBLCLK:
     case WM_NCLBUTTONDBLCLK: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TCustomUpDown::WndProc(Message);
         if (alive.Alive())
             Press();
         return;
     }
     case WM_LBUTTONUP: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TCustomUpDown::WndProc(Message);
         if (!alive.Alive() || designing)
             return;

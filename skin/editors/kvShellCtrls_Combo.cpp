@@ -212,7 +212,7 @@ void TkvCustomShellComboBox::Loaded()
 void TkvCustomShellComboBox::WndProc(TMessage& Message)
 {
     // The message's handlers may free the combo.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsComboBoxEx::WndProc(Message);
     if (!alive.Alive() || !FImagesHandle)
         return;

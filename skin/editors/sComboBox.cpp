@@ -474,7 +474,7 @@ void TsCustomComboBox::MouseEnterLeave(TMessage& Message)
     }
     d->FMouseAbove = enter;
     d->BGChanged = true;
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     Repaint();
     TCustomComboBox::WndProc(Message);
     if (!alive.Alive() || !FCommonData)

@@ -155,7 +155,7 @@ void TsCustomListControl::AfterMessage(TMessage& Message)
 {
     // The repaints may run the application's paint handlers: the label
     // follows only a control that still lives.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     SkinnedAfter(Message);
     if (alive.Alive())
         TsComboFrameHost::AfterMessage(Message);

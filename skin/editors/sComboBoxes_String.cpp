@@ -183,14 +183,14 @@ void TsCommonComboBox::AutomaticDragPress(TMessage& Message)
     // A drop-down list is dragged from its field; its button still drops
     // the list down.
     if (FStyle == csDropDownList && GET_X_LPARAM(Message.LParam) < Width() - ::GetSystemMetrics(SM_CXHSCROLL)) {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         if (CanFocus())
             SetFocus();
         if (alive.Alive())
             BeginDrag(false);
         return;
     }
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsCommonCombo::AutomaticDragPress(Message);
     if (alive.Alive())
         ReleaseCaptureUnlessActive();
@@ -226,7 +226,7 @@ void TsCommonComboBox::MessageHandlers(TMessage& Message)
 void TsCommonComboBox::MouseDown(TMessage& Message)
 {
     // A read-only combo's press went no further than the frame.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsCommonCombo::MessageHandlers(Message);
     if (alive.Alive())
         ReleaseCaptureUnlessActive();
@@ -461,7 +461,7 @@ void TsCommonComboBox::CNDrawItem(TMessage& Message)
 void TsCommonComboBox::KeyPress(wchar_t& Key)
 {
     // OnKeyPress (and OnDropDown below) may free the control.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsCommonCombo::KeyPress(Key);
     if (!alive.Alive() || !FAutoComplete || Key == 0 || !HandleAllocated())
         return;
@@ -546,7 +546,7 @@ bool TsCommonComboBox::SelectItem(const UnicodeString& S)
         FFilter = S;
     }
     if (i != old) {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         Click();
         if (alive.Alive())
             Select();

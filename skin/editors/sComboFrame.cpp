@@ -87,7 +87,7 @@ bool TsComboFrameHost::ReadOnlyMouse(TMessage& Message)
     TWinControl* c = FrameControl();
     // The focus moving runs the application's OnExit and OnEnter, which may
     // free the control.
-    TControlLifeWatch alive(c);
+    TLifeWatch alive(c);
     if (c->CanFocus())
         c->SetFocus();
     if (alive.Alive() && Message.Msg == WM_LBUTTONDBLCLK && c->OnDblClick)

@@ -169,7 +169,7 @@ void TsCalendGrid::ButtonReleased(TMessage& Message)
     TDateTime date;
     if (col != Col() || row != Row() || !FOwner->CellDate(col, row, date))
         return;
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     Clicked = true;
     popup->DayPicked(this);
     if (alive.Alive())
@@ -196,14 +196,14 @@ void TsCalendGrid::WndProc(TMessage& Message)
     case CM_MOUSELEAVE:
         return;
     case WM_LBUTTONUP: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TDrawGrid::WndProc(Message);
         if (alive.Alive())
             ButtonReleased(Message);
         return;
     }
     case WM_LBUTTONDBLCLK: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TDrawGrid::WndProc(Message);
         if (alive.Alive())
             DoubleClicked();

@@ -132,7 +132,7 @@ bool TsPopupCalendar::OfferDate(bool HideFirst)
         return false;
     TDateTime date = sMonthCalendar1->CalendarDate();
     bool accept = true;
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     if (FEditor)
         FEditor->AcceptDate(date, accept);
     // The handler may have freed the edit, and with it this pop-up.
@@ -164,7 +164,7 @@ void TsPopupCalendar::FormKeyDown(TObject*, WORD& Key, TShiftState)
         break;
     case VK_ESCAPE: {
         Key = 0;
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         FocusEditor();
         if (alive.Alive())
             Close();
@@ -236,7 +236,7 @@ void TsPopupCalendar::WndProc(TMessage& Message)
     if (PopupSkipsErase(Message))
         return;
     FRegion.Heard(Message);
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TForm::WndProc(Message);
     if (alive.Alive() && Message.Msg == WM_NCPAINT)
         ApplyRegion(false);

@@ -48,7 +48,7 @@ void TsRepeatSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X,
 {
     // The release over the button clicks once more (the speed button's
     // own click), and may free the button.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsSpeedButton::MouseUp(Button, Shift, X, Y);
     if (alive.Alive() && FRepeatTimer)
         FRepeatTimer->SetEnabled(false);

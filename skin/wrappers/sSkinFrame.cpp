@@ -70,7 +70,7 @@ void TsSkinFrame::PassOn(TMessage& Message, bool CommonRan)
         return;
     // The ancestor may free the control (a click handler): nothing of it,
     // this frame included, is touched afterwards.
-    TControlLifeWatch life(Ctrl());
+    TLifeWatch life(Ctrl());
     FHost.InheritedWndProc(Message);
     if (!life.Alive() || !Data())
         return;
@@ -94,7 +94,7 @@ void TsSkinFrame::WndProc(TMessage& Message)
         return;
     if (Message.Msg == SM_KORVEXCMD && Command(Message))
         return;
-    TControlLifeWatch life(Ctrl());
+    TLifeWatch life(Ctrl());
     if (FHost.FrameSkinned())
         SkinnedMessage(Message);
     else
