@@ -268,7 +268,7 @@ void TsSkinProvider::WMInitMenuPopup(TMessage& Message)
 
 void TsSkinProvider::WMMouseMove(TMessage& Message)
 {
-    if (!PassOnAlive(Message) || FormGoing())
+    if (!PassOnAlive(Message) || Form->IsDestroying())
         return;
     if (!ComponentState().Contains(csDesigning) && DefaultManager)
         DefaultManager->SetActiveControl(nullptr);
@@ -299,7 +299,7 @@ void TsSkinProvider::WMMDIActivate(TMessage& Message)
     if (!PassOnAlive(Message))
         return;
     if (Form->FormStyle() == fsMDIChild && !Zoomed(Form) && MDISkinProvider &&
-        !MDISkinProvider->FDestroying) {
+        !MDISkinProvider->IsDestroying()) {
         // Another child's menu may merge into the main form's menu line.
         MenusInitialized = false;
         MDISkinProvider->MenuChanged = true;
@@ -351,7 +351,7 @@ void TsSkinProvider::CMVisibleChanged(TMessage& Message)
     if (BorderForm)
         UpdateExBordersPos(Message.WParam == 1, 255);
     if (Message.WParam == 0) {
-        if (FCommonData->FCacheBmp && !FormGoing())
+        if (FCommonData->FCacheBmp && !Form->IsDestroying())
             FCommonData->FCacheBmp->SetSize(0, 0);
         KillAnimations();
     } else if (Form->Parent()) {
