@@ -18,9 +18,9 @@ std::vector<TkvWndMethodHook*>& PassThroughs()
 } // namespace
 
 TkvWndMethodHook::TkvWndMethodHook(TControl* Control, TWndMethod Target)
-    : TComponent(nullptr), FControl(Control), FTarget(Target), FOld(Control->WindowProc)
+    : FControl(Control), FTarget(Target), FOld(Control->WindowProc)
 {
-    Control->FreeNotification(this);
+    FControl.OnFreed = Bind(this, &TkvWndMethodHook::ControlFreed);
     Control->WindowProc = Method();
 }
 
@@ -64,13 +64,8 @@ void TkvWndMethodHook::Release(TkvWndMethodHook*& Hook)
     PassThroughs().push_back(h);
 }
 
-void TkvWndMethodHook::Notification(TComponent* AComponent, TOperation Operation)
+void TkvWndMethodHook::ControlFreed(TObject*)
 {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove || AComponent != FControl)
-        return;
-    FControl = nullptr;
-    // A released hook has nothing left to pass on.
     if (!FTarget.Assigned())
         Forget();
 }

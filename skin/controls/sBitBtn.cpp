@@ -53,13 +53,6 @@ void TsBitBtn::Loaded()
         SetGlyph(nullptr);
 }
 
-void TsBitBtn::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TBitBtn::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages.List())
-        FImages.SetList(nullptr);
-}
-
 bool TsBitBtn::Skinned() const { return FCommonData && FCommonData->Skinned(true); }
 
 void TsBitBtn::Changed()

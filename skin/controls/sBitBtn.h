@@ -21,7 +21,6 @@ public:
     ~TsBitBtn() override;
     void AfterConstruction() override;
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TsCommonData* SkinData() const { return FCommonData.get(); }
     bool Down() const { return FCore->Down; }
@@ -125,7 +124,7 @@ private:
     bool FGrayed = false;
     int FBlend = 0;
     int FOffset = 0;
-    TsButtonImages FImages{this};
+    TsButtonImages FImages;
     bool FShowCaption = true;
     bool FShowFocus = true;
     TAlignment FAlignment = taCenter;

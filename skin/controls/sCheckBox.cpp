@@ -656,6 +656,7 @@ template class TsCheckControl<TRadioButton>;
 
 TsCheckBox::TsCheckBox(TComponent* AOwner) : TsCheckControl(AOwner, COC_TsCheckBox)
 {
+    FImages.OnFreed = Bind(this, &TsCheckBox::ImagesFreed);
 }
 
 TsCheckBox::~TsCheckBox() { SetImages(nullptr); }
@@ -694,11 +695,7 @@ void TsCheckBox::SetImages(TCustomImageList* Value)
 {
     if (Value == FImages)
         return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
     FImages = Value;
-    if (FImages)
-        FImages->FreeNotification(this);
     if (!FCommonData)
         return;
     SizeChanged();
@@ -726,14 +723,10 @@ void TsCheckBox::SetImgUnchecked(int Value)
         FCommonData->Invalidate();
 }
 
-void TsCheckBox::Notification(TComponent* AComponent, TOperation Operation)
+void TsCheckBox::ImagesFreed(TObject*)
 {
-    TCustomCheckBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages) {
-        FImages = nullptr;
-        if (FCommonData && !IsDestroying())
-            FCommonData->Invalidate();
-    }
+    if (FCommonData && !IsDestroying())
+        FCommonData->Invalidate();
 }
 
 void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults)

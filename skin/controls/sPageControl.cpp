@@ -99,7 +99,8 @@ TsPageControl::TsPageControl(TComponent* AOwner) : TPageControl(AOwner)
 TsPageControl::~TsPageControl()
 {
     FreeButtons();
-    TsUpDown* ud = std::exchange(UpDown, nullptr);
+    TsUpDown* ud = UpDown;
+    UpDown = nullptr;
     delete ud;
     // The pages outlive this part of the control: they stop asking it.
     FHotBtnPage = FPressedPage = FClosingPage = nullptr;
@@ -137,8 +138,6 @@ void TsPageControl::Notification(TComponent* AComponent, TOperation Operation)
     TPageControl::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    if (AComponent == UpDown)
-        UpDown = nullptr;
     ForgetPage(AComponent);
 }
 
@@ -338,7 +337,8 @@ void TsPageControl::CheckUpDown()
             ShowSkinUpDown();
         return;
     }
-    TsUpDown* ud = std::exchange(UpDown, nullptr);
+    TsUpDown* ud = UpDown;
+    UpDown = nullptr;
     delete ud;
 }
 
@@ -347,7 +347,6 @@ void TsPageControl::ShowSkinUpDown()
     TComponent* owner = ComponentState().Contains(csDesigning) ? static_cast<TComponent*>(Application) : this;
     auto* ud = New<TsUpDown>(owner);
     UpDown = ud;
-    ud->FreeNotification(this);
     ud->SetVisible(false);
     ud->SetOrientation(udHorizontal);
     ud->SetBounds(0, 0, 2 * ::GetSystemMetrics(SM_CXHSCROLL) + 2, ::GetSystemMetrics(SM_CYHSCROLL) + 1);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "classlib/controls/ComCtrls.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/controls/sSpeedButton.h"
 #include "skin/controls/sUpDown.h"
 #include "skin/core/sCommonData.h"
@@ -234,7 +235,7 @@ public:
     int StoredVisiblePageCount = 0;
     UnicodeString ChangedSkinSection;
     // The skinned scroller (owned); nil while the system's is in use or none is needed.
-    TsUpDown* UpDown = nullptr;
+    TComponentRef<TsUpDown> UpDown;
     // The page of the hot tab, -1 none.
     int CurItem = -1;
     // The close-button picture: skin index (-1 none) and size.

@@ -448,20 +448,7 @@ void TsDragBar::ReadState(TReader* Reader)
 
 void TsDragBar::SetDraggedControl(TControl* Value)
 {
-    if (FDraggedControl == Value)
-        return;
-    if (FDraggedControl)
-        FDraggedControl->RemoveFreeNotification(this);
     FDraggedControl = Value;
-    if (FDraggedControl)
-        FDraggedControl->FreeNotification(this);
-}
-
-void TsDragBar::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TsPanel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FDraggedControl)
-        FDraggedControl = nullptr;
 }
 
 void TsDragBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -549,20 +536,7 @@ TsGrip::TsGrip(TComponent* AOwner) : TsPanel(AOwner)
 
 void TsGrip::SetLinkedControl(TWinControl* Value)
 {
-    if (FLinkedControl == Value)
-        return;
-    if (FLinkedControl)
-        FLinkedControl->RemoveFreeNotification(this);
     FLinkedControl = Value;
-    if (FLinkedControl)
-        FLinkedControl->FreeNotification(this);
-}
-
-void TsGrip::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TsPanel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FLinkedControl)
-        FLinkedControl = nullptr;
 }
 
 void TsGrip::Paint()

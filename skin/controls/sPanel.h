@@ -15,6 +15,7 @@
 
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sGraphUtils_Text.h"
@@ -101,7 +102,6 @@ public:
     ~TsDragBar() override;
     void ReadState(TReader* Reader) override;
     void WndProc(TMessage& Message) override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void SetParent(TWinControl* AParent) override;
 
     TControl* DraggedControl() const { return FDraggedControl; }
@@ -117,7 +117,7 @@ private:
     void WatchForm();
     void FormWndProc(TMessage& Message);
 
-    TControl* FDraggedControl = nullptr;  // not owned; cleared by its free notification
+    TComponentRef<TControl> FDraggedControl;  // not owned; nullptr once it is freed
     TkvWndMethodHook* FFormHook = nullptr;  // on its form's WindowProc; released with the bar
 };
 
@@ -140,14 +140,13 @@ public:
     TWinControl* LinkedControl() const { return FLinkedControl; }
     void SetLinkedControl(TWinControl* Value);
     void OurPaint(HDC DC = nullptr, bool SendUpdated = true) override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
     void Paint() override;
 
 private:
     void PaintGrip(HDC DC);
-    TWinControl* FLinkedControl = nullptr;
+    TComponentRef<TWinControl> FLinkedControl;
 };
 
 // One cell of a colour grid.

@@ -59,6 +59,7 @@ TsSpeedButton::TsSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner)
     FCommonData->COC = COC_TsSpeedButton;
     OldOnChange = GlyphOnChange();
     GlyphOnChange() = Bind(this, &TsSpeedButton::GlyphChanged);
+    FImages.OnListFreed() = Bind(this, &TsSpeedButton::ImagesFreed);
     OldLayout = Layout();
     FOldSpacing = Spacing();
     FOldNumGlyphs = NumGlyphs();
@@ -111,17 +112,6 @@ void TsSpeedButton::GlyphChanged(TObject* Sender)
         FCommonData->Invalidate();
 }
 
-void TsSpeedButton::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TSpeedButton::Notification(AComponent, Operation);
-    if (Operation != opRemove)
-        return;
-    if (AComponent == FImages.List())
-        SetImages(nullptr);
-    if (AComponent == FDropdownMenu)
-        FDropdownMenu = nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // Properties.
 bool TsSpeedButton::ImageValid() const { return FImages.Valid(); }
@@ -153,13 +143,7 @@ void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value)
 
 void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value)
 {
-    if (FDropdownMenu == Value)
-        return;
-    if (FDropdownMenu)
-        FDropdownMenu->RemoveFreeNotification(this);
     FDropdownMenu = Value;
-    if (Value)
-        Value->FreeNotification(this);
 }
 
 void TsSpeedButton::SetBlend(int Value) { StoreLook(FBlend, std::clamp(Value, 0, 100), true); }
@@ -259,11 +243,7 @@ bool TsButtonImages::SetList(TCustomImageList* Value)
 {
     if (FList == Value)
         return false;
-    if (FList)
-        FList->RemoveFreeNotification(FButton);
     FList = Value;
-    if (FList)
-        FList->FreeNotification(FButton);
     return true;
 }
 

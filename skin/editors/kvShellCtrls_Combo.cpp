@@ -120,13 +120,6 @@ void TkvCustomShellComboBox::ViewLink(IkvShellView* View)
         SetShellListView(static_cast<TkvCustomShellListView*>(View));
 }
 
-void TkvCustomShellComboBox::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TsComboBoxEx::Notification(AComponent, Operation);
-    if (Operation == opRemove)
-        FLinks.Removed(AComponent);
-}
-
 void TkvCustomShellComboBox::SetUseShellImages(bool Value)
 {
     FUseShellImages = Value;

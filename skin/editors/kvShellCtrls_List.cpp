@@ -155,7 +155,6 @@ void TkvCustomShellListView::Notification(TComponent* AComponent, TOperation Ope
     TsCustomListView::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    FLinks.Removed(AComponent);
     // The owned notifier goes first when the list is freed.
     if (AComponent == FNotifier)
         FNotifier = nullptr;

@@ -176,13 +176,6 @@ TsCustomComboBoxEx::~TsCustomComboBoxEx()
     FItemsEx = nullptr;
 }
 
-void TsCustomComboBoxEx::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TsCommonComboBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages)
-        FImages = nullptr;
-}
-
 void TsCustomComboBoxEx::CreateWnd()
 {
     // The item selected while there was no window: the strings it points
@@ -238,12 +231,10 @@ void TsCustomComboBoxEx::SetImages(TCustomImageList* Value)
         return;
     if (FImages) {
         FImages->UnRegisterChanges(FImageChangeLink);
-        FImages->RemoveFreeNotification(this);
     }
     FImages = Value;
     if (FImages) {
         FImages->RegisterChanges(FImageChangeLink);
-        FImages->FreeNotification(this);
         if (GetItemHt() < FImages->Height())
             SetItemHeight(FImages->Height());
     } else if (HandleAllocated() && !IsDestroying()) {

@@ -140,6 +140,7 @@ TsCustomComboEdit::TsCustomComboEdit(TComponent* AOwner) : TsMaskEdit(AOwner)
     FButton->OnClick = Bind(this, &TsCustomComboEdit::EditButtonClick);
     FGlyphMode = new TsGlyphMode(this);
     FGlyphMode->Btn = FButton;
+    FPopupWindow.OnFreed = Bind(this, &TsCustomComboEdit::PopupWindowFreed);
     SetHeight(21);
 }
 
@@ -188,12 +189,6 @@ void TsCustomComboEdit::Notification(TComponent* AComponent, TOperation Operatio
         FButton = nullptr;
         if (FGlyphMode)
             FGlyphMode->Btn = nullptr;
-    }
-    if (FGlyphMode && AComponent == FGlyphMode->Images())
-        FGlyphMode->SetImages(nullptr);
-    if (AComponent == FPopupWindow) {
-        FPopupWindow = nullptr;
-        PopupWindowClosed();
     }
 }
 
@@ -337,13 +332,7 @@ void TsCustomComboEdit::PrintWithButton(HDC DC)
 
 void TsCustomComboEdit::SetPopupWindow(TWinControl* Value)
 {
-    if (FPopupWindow == Value)
-        return;
-    if (FPopupWindow)
-        FPopupWindow->RemoveFreeNotification(this);
     FPopupWindow = Value;
-    if (Value)
-        Value->FreeNotification(this);
 }
 
 bool TsCustomComboEdit::DroppedDown() const
@@ -383,7 +372,7 @@ void TsCustomComboEdit::PopupWindowClose()
 {
     if (!DroppedDown())
         return;
-    if (auto* form = dynamic_cast<TCustomForm*>(FPopupWindow))
+    if (auto* form = dynamic_cast<TCustomForm*>(FPopupWindow.Get()))
         form->Close();
     else
         FPopupWindow->SetVisible(false);

@@ -27,7 +27,10 @@ namespace {
 [[maybe_unused]] const bool kRegistered = (RegisterPopupCalendarClasses(), true);
 } // namespace
 
-TsPopupCalendar::TsPopupCalendar(TComponent* AOwner) : TForm(AOwner) {}
+TsPopupCalendar::TsPopupCalendar(TComponent* AOwner) : TForm(AOwner)
+{
+    FEditorComponent.OnFreed = Bind(this, &TsPopupCalendar::EditorFreed);
+}
 
 TsPopupCalendar::~TsPopupCalendar() { SetEditor(nullptr); }
 
@@ -46,12 +49,8 @@ void TsPopupCalendar::SetEditor(TsCalendarEditor* Value)
 {
     if (FEditor == Value)
         return;
-    if (FEditorComponent)
-        FEditorComponent->RemoveFreeNotification(this);
     FEditor = Value;
     FEditorComponent = Value ? Value->EditorControl() : nullptr;
-    if (FEditorComponent)
-        FEditorComponent->FreeNotification(this);
 }
 
 void TsPopupCalendar::Notification(TComponent* AComponent, TOperation Operation)
@@ -59,10 +58,6 @@ void TsPopupCalendar::Notification(TComponent* AComponent, TOperation Operation)
     TForm::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    if (AComponent == FEditorComponent) {
-        FEditor = nullptr;
-        FEditorComponent = nullptr;
-    }
     if (AComponent == sMonthCalendar1)
         sMonthCalendar1 = nullptr;
 }

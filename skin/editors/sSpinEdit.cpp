@@ -171,8 +171,6 @@ void TsSpinButton::Notification(TComponent* AComponent, TOperation Operation)
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    if (AComponent == FFocusControl)
-        FFocusControl = nullptr;
     if (AComponent == FUpButton)
         FUpButton = nullptr;
     if (AComponent == FDownButton)
@@ -183,13 +181,7 @@ void TsSpinButton::Notification(TComponent* AComponent, TOperation Operation)
 
 void TsSpinButton::SetFocusControl(TWinControl* Value)
 {
-    if (FFocusControl == Value)
-        return;
-    if (FFocusControl)
-        FFocusControl->RemoveFreeNotification(this);
     FFocusControl = Value;
-    if (Value)
-        Value->FreeNotification(this);
 }
 
 TBitmap* TsSpinButton::UpGlyph() const { return FUpButton ? FUpButton->Glyph() : nullptr; }

@@ -70,7 +70,10 @@ KV_BEGIN_PUBLISHED(TsGlyphMode, TPersistent)
     B.Int(L"ImageIndexPressed", &C::ImageIndexPressed, &C::SetImageIndexPressed, -1);
 KV_END_PUBLISHED
 
-TsGlyphMode::TsGlyphMode(TWinControl* AOwner) : FOwner(AOwner) {}
+TsGlyphMode::TsGlyphMode(TWinControl* AOwner) : FOwner(AOwner)
+{
+    FImages.OnFreed = Bind(this, &TsGlyphMode::ImagesFreed);
+}
 
 TsGlyphModeButton* TsGlyphMode::OwnerButton() const
 {
@@ -164,9 +167,6 @@ void TsGlyphMode::SetImages(TCustomImageList* Value)
 {
     if (FImages == Value)
         return;
-    // The owner hears when the list is freed, and lets go of it then.
-    if (Value && FOwner)
-        Value->FreeNotification(FOwner);
     FImages = Value;
     Invalidate();
 }
