@@ -18,7 +18,7 @@
 #include "skin/paint/sGraphUtils.h"
 
 TsBitBtn::TsBitBtn(TComponent* AOwner)
-    : TBitBtn(AOwner), FCommonData(std::make_unique<TsCommonData>(this, true)),
+    : TBitBtn(AOwner), FCommonData(new TsCommonData(this, true)),
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsPushButtonCore>(*this, *this, *FFrame))
 {
     FControlStyle -= csOpaque;

@@ -115,7 +115,7 @@ private:
     }
     void StdDrawItem(const DRAWITEMSTRUCT& Dis);
     bool StdDrawThemedFace(const DRAWITEMSTRUCT& Dis);
-    std::unique_ptr<TsCommonData> FCommonData;
+    TOwned<TsCommonData> FCommonData;
     std::unique_ptr<TsCtrlFrame> FFrame;
     std::unique_ptr<TsPushButtonCore> FCore;
     int FOldSpacing = 4;

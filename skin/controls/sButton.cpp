@@ -325,7 +325,7 @@ bool TsPushButtonCore::SkinnedMessage(TMessage& Message)
 // TsButton
 
 TsButton::TsButton(TComponent* AOwner)
-    : TButton(AOwner), FCommonData(std::make_unique<TsCommonData>(this, true)),
+    : TButton(AOwner), FCommonData(new TsCommonData(this, true)),
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsPushButtonCore>(*this, *this, *FFrame))
 {
     FControlStyle -= csOpaque;

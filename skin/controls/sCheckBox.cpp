@@ -520,7 +520,7 @@ bool TsCheckCore::SkinnedMessage(TMessage& Message)
 
 template <class TAncestor>
 TsCheckControl<TAncestor>::TsCheckControl(TComponent* AOwner, int COC)
-    : TAncestor(AOwner), FCommonData(std::make_unique<TsCommonData>(this, false)),
+    : TAncestor(AOwner), FCommonData(new TsCommonData(this, false)),
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsCheckCore>(*this, *this, *FFrame))
 {
     FCommonData->COC = COC;

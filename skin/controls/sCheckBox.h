@@ -186,7 +186,7 @@ protected:
     TBitmap* StateGlyph() override;
     void FocusWithoutClick() override;
 
-    std::unique_ptr<TsCommonData> FCommonData;
+    TOwned<TsCommonData> FCommonData;
     // After the skin data, so that they go first.
     std::unique_ptr<TsCtrlFrame> FFrame;
     std::unique_ptr<TsCheckCore> FCore;

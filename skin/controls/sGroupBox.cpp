@@ -20,7 +20,7 @@ int Cmd(const TMessage& M) { return HIWORD(M.WParam); }
 // ---------------------------------------------------------------------------
 // TsGroupBox
 
-TsGroupBox::TsGroupBox(TComponent* AOwner) : TGroupBox(AOwner), FCommonData(std::make_unique<TsCommonData>(this, true))
+TsGroupBox::TsGroupBox(TComponent* AOwner) : TGroupBox(AOwner), FCommonData(new TsCommonData(this, true))
 {
     FControlStyle -= csOpaque;
     FCommonData->COC = COC_TsGroupBox;

@@ -105,7 +105,7 @@ TkvHeaderLook LookOf(TsCustomListView* List, HWND Header, int Pressed)
 
 void TsCustomListView::PaintHeaderTo(HDC DC)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!DC || !FhWndHeader || !d || !d->Skinned() || ViewStyle() != vsReport)
         return;
     // Nothing before the list's picture is ready.
@@ -130,7 +130,7 @@ void TsCustomListView::PaintHeader()
 void TsCustomListView::ColumnSkinPaint(const TRect& R, int Index)
 {
     try {
-        TsCommonData* d = FCommonData;
+        TsCommonData* d = FCommonData.get();
         if (!FhWndHeader || !d || !d->Skinned())
             return;
         if (HDC dc = ::GetDC(FhWndHeader)) {
@@ -248,7 +248,7 @@ void TsCustomListView::HeaderWndProc(TMessage& Message)
             PassOnHeader(Message);
             return;
         }
-        TsCommonData* d = FCommonData;
+        TsCommonData* d = FCommonData.get();
         if (ViewStyle() != vsReport || !d || !d->Skinned()) {
             PassOnHeader(Message);
             return;

@@ -92,7 +92,7 @@ int TsPageTabs::HiddenByScroll(int Limit) const
 
 TsPageControl::TsPageControl(TComponent* AOwner) : TPageControl(AOwner)
 {
-    FCommonData = New<TsCommonData>(this, true);
+    FCommonData.reset(New<TsCommonData>(this, true));
     FCommonData->COC = COC_TsPageControl;
 }
 
@@ -104,8 +104,7 @@ TsPageControl::~TsPageControl()
     delete ud;
     // The pages outlive this part of the control: they stop asking it.
     FHotBtnPage = FPressedPage = FClosingPage = nullptr;
-    TsCommonData* d = std::exchange(FCommonData, nullptr);
-    delete d;
+    FCommonData.reset();
 }
 
 void TsPageControl::AfterConstruction()

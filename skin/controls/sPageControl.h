@@ -168,7 +168,7 @@ public:
     void WndProc(TMessage& Message) override;
 
     // --- published
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TkvAnimatEvents AnimatEvents() const { return FAnimatEvents; }
     void SetAnimatEvents(TkvAnimatEvents Value) { FAnimatEvents = Value; }
     const UnicodeString& CloseBtnSkin() const { return FCloseBtnSkin; }
@@ -246,9 +246,9 @@ public:
     // --- TkvTabPainter
     TkvTabLayout Layout() override;
     HWND TabWnd() const override { return const_cast<TsPageControl*>(this)->Handle(); }
-    TsCommonData* TabData() const override { return FCommonData; }
+    TsCommonData* TabData() const override { return FCommonData.get(); }
     TPoint PosInParent() override { return TPoint(Left(), Top()); }
-    TCacheInfo ParentCI() override { return GetParentCache(FCommonData); }
+    TCacheInfo ParentCI() override { return GetParentCache(FCommonData.get()); }
     void AssignTabFont(TCanvas* Canvas) override;
     TSize IconSize() override;
     bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) override;
@@ -266,7 +266,7 @@ protected:
     // pages, of any manager; every other command ends here.  Skinned, the
     // control runs CommonWndProc before its paint entries.
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TPageControl::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -314,7 +314,7 @@ private:
     int FBodyIndex = -1;
 
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;  // owned, freed last
+    TOwned<TsCommonData> FCommonData;  // owned, freed last
     // The page count before a CM_CONTROLLISTCHANGE reached the class library.
     int FPagesBeforeChange = 0;
     TkvAnimatEvents FAnimatEvents{aeGlobalDef};

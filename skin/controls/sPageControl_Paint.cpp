@@ -215,7 +215,7 @@ void TsPageControl::KvPaint(HDC DC)
     TWinControl* parent = Parent();
     if (!Skinned() || !HandleAllocated() || (parent && parent->IsDestroying()) || Reading())
         return;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     d->FUpdating = d->GetUpdating();
     if (!d->FUpdating && parent)
         d->FUpdating = GetBoolMsg(parent, SMC_GET_UPDATING);

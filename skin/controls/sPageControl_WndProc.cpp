@@ -94,7 +94,7 @@ bool TsPageControl::OwnCommand(TMessage& Message)
             if (TTabSheet* page = ActivePage())
                 SendAMessage(page, SMC_PARENT_UPDATED);
         }
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         return true;
     case SMC_GET_UPDATING:
         Message.Result = FCommonData->FUpdating ? 1 : 0;
@@ -115,14 +115,14 @@ bool TsPageControl::OwnCommand(TMessage& Message)
             return true;
         }
         if (Parent() && Parent()->HandleAllocated()) {
-            UpdateSkinState(FCommonData, false);
+            UpdateSkinState(FCommonData.get(), false);
             if (TTabSheet* page = ActivePage())
                 for (int i = 0; i < page->ControlCount(); ++i)
                     SendAMessage(page->Controls(i), SMC_CTRL_STATE, 1);
         }
         return true;
     }
-    if (!CommonMessage(Message, FCommonData))
+    if (!CommonMessage(Message, FCommonData.get()))
         TPageControl::WndProc(Message);
     return true;
 }
@@ -134,7 +134,7 @@ void TsPageControl::AnswerBGInfo(PkvBGInfo Info)
     TBitmap* cache = FCommonData->FCacheBmp;
     const bool ready = cache && cache->Width() == Width() && cache->Height() == Height() && !FCommonData->BGChanged;
     if (!ready) {
-        InitBGInfo(FCommonData, Info, 0, HandleAllocated() ? Handle() : nullptr);
+        InitBGInfo(FCommonData.get(), Info, 0, HandleAllocated() ? Handle() : nullptr);
         return;
     }
     Info->BgType = btCache;
@@ -408,7 +408,7 @@ bool TsPageControl::SkinnedWindowMessage(TMessage& Message)
 void TsPageControl::PaintMessage(TMessage& Message)
 {
     ArrangeNow();
-    const bool cached = IsCached(FCommonData);
+    const bool cached = IsCached(FCommonData.get());
     if (Message.Msg == WM_ERASEBKGND) {
         if (!InAnimationProcess && !kv_v5PaintMode && !cached)
             KvPaint(reinterpret_cast<HDC>(Message.WParam));
@@ -428,7 +428,7 @@ void TsPageControl::PaintMessage(TMessage& Message)
 // CommonWndProc and the paint entries; true when the message is finished.
 bool TsPageControl::CommonSkinned(TMessage& Message)
 {
-    if (CommonWndProc(Message, FCommonData))
+    if (CommonWndProc(Message, FCommonData.get()))
         return true;
     const bool loading = Reading();
     switch (Message.Msg) {

@@ -49,7 +49,7 @@ public:
     // The panel keeps a cache bitmap and paints from it.
     bool UsesCache();
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     const TPaintEvent& OnPaint() const { return FOnPaint; }
     void SetOnPaint(const TPaintEvent& Value) { FOnPaint = Value; }
     TNotifyEvent FOnMouseEnter;
@@ -65,7 +65,7 @@ protected:
     // children, of any manager, and answers their background requests
     // whatever its own skin state.
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TPanel::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -77,7 +77,7 @@ protected:
     void AfterMessage(TMessage& Message) override;
 
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;  // owned
+    TOwned<TsCommonData> FCommonData;  // owned
     TPaintEvent FOnPaint;
 
 private:

@@ -55,7 +55,7 @@ bool SpeedButtonDropDownOpen() { return DropDownOpen; }
 // Construction and lifetime.
 TsSpeedButton::TsSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner)
 {
-    FCommonData = New<TsCommonData>(this, true);
+    FCommonData.reset(New<TsCommonData>(this, true));
     FCommonData->COC = COC_TsSpeedButton;
     OldOnChange = GlyphOnChange();
     GlyphOnChange() = Bind(this, &TsSpeedButton::GlyphChanged);
@@ -74,9 +74,7 @@ TsSpeedButton::~TsSpeedButton()
     // A button freed in its own OnClick between press and release gives the
     // hints back here (FHints).
     FHints.Release();
-    TsCommonData* d = FCommonData;
-    FCommonData = nullptr;
-    delete d;
+    FCommonData.reset();
 }
 
 bool TsSpeedButton::Creating() const
@@ -232,7 +230,7 @@ TsBtnGlyphInfo TsSpeedButton::GlyphInfo()
         i.SectionColor = m->gd[FCommonData->SkinIndex].Color;
         i.Cache = FCommonData->FCacheBmp;
     }
-    i.Active = FCommonData && ControlIsActive(FCommonData);
+    i.Active = FCommonData && ControlIsActive(FCommonData.get());
     return i;
 }
 
@@ -399,7 +397,7 @@ int TsSpeedButton::CurrentState()
     const TButtonState s = ButtonState();
     if (s == bsDown || s == bsExclusive)
         return 2;
-    if (FCommonData && ControlIsActive(FCommonData))
+    if (FCommonData && ControlIsActive(FCommonData.get()))
         return 1;
     return 0;
 }
@@ -414,7 +412,7 @@ void TsSpeedButton::DoDrawText(TRect& R, UINT Flags)
         TCanvas* c = FCommonData->FCacheBmp->Canvas();
         if (!FInCache)
             c->Font()->Assign(Font());
-        kvWriteTextEx(c, text.c_str(), true, R, Flags, FCommonData, CurrentState() != 0);
+        kvWriteTextEx(c, text.c_str(), true, R, Flags, FCommonData.get(), CurrentState() != 0);
         return;
     }
     TCanvas* c = Canvas();
@@ -457,7 +455,7 @@ void TsSpeedButton::DrawGlyph()
 
 void TsSpeedButton::PaintArrowZone(const TCacheInfo& CI)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TsSkinManager* m = d->GetSkinManager();
     TBitmap* cache = d->FCacheBmp;
     const int W = Width(), H = Height();
@@ -495,7 +493,7 @@ void TsSpeedButton::PaintArrowZone(const TCacheInfo& CI)
 
 void TsSpeedButton::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || !d->Skinned())
         return;
     TsSkinManager* m = d->GetSkinManager();
@@ -566,7 +564,7 @@ void TsSpeedButton::PrepareCache()
 // Painting.
 void TsSpeedButton::Paint()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TsSkinManager* m = d->GetSkinManager();
     if (m && d->SkinIndex < 0 && !m->SkinName().empty())
         d->UpdateIndexes();
@@ -582,7 +580,7 @@ void TsSpeedButton::WMPaint(TMessage& Message)
     // A skinned button copies its cache to the given context straight away:
     // the canvas's font, pen and brush are not needed for that.
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (dc && d && d->SkinIndex >= 0 && d->Skinned() && !Designing()) {
         SkinnedPaint(dc);
         return;
@@ -592,7 +590,7 @@ void TsSpeedButton::WMPaint(TMessage& Message)
 
 void TsSpeedButton::SkinnedPaint(HDC dc)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Width() <= 0 || Height() <= 0)
         return;
     if (FadeTimer && FadeTimer->Enabled() && FadeTimer->TmpBmp->Width() == Width()) {
@@ -624,7 +622,7 @@ void TsSpeedButton::GraphRepaint()
 {
     if (Creating() || IsDestroying() || Loading() || !Visible() || !Parent() || !Parent()->HandleAllocated())
         return;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || !d->Skinned() || Designing()) {
         Repaint();
         return;
@@ -675,7 +673,7 @@ void TsSpeedButton::PaintOverlappingSiblings(TCanvas* Canvas)
 // Fades.
 void TsSpeedButton::ChangeStatePaint(bool Clicked, TkvAnimatEvent Event)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d)
         return;
     const bool allow = EventEnabled(Event, FAnimatEvents, d->GetSkinManager());
@@ -693,7 +691,7 @@ void TsSpeedButton::ChangeStatePaint(bool Clicked, TkvAnimatEvent Event)
 
 void TsSpeedButton::StartFade(bool Clicked)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Designing() || !d)
         return;
     int start = 1;
@@ -862,7 +860,7 @@ bool TsSpeedButton::SkinCommandAfter(TMessage& Message)
 
 bool TsSpeedButton::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
         if (d->FUpdating) {
@@ -903,7 +901,7 @@ void TsSpeedButton::NotSkinnedMessage(TMessage& Message)
 
 void TsSpeedButton::SkinnedMouse(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!Enabled())
         return;
     if (Message.Msg == CM_MOUSEENTER) {
@@ -924,7 +922,7 @@ void TsSpeedButton::SkinnedMouse(TMessage& Message)
 
 void TsSpeedButton::AfterInherited(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
     case WM_MOVE:
         if (Designing() && !d->FUpdating)
@@ -964,7 +962,7 @@ void TsSpeedButton::AfterInherited(TMessage& Message)
 
 bool TsSpeedButton::OwnSkinnedMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Message.Msg == WM_PAINT && Message.WParam && !Designing()) {
         // The common procedure has nothing to do with a paint: the cache goes
         // straight to the context.

@@ -98,7 +98,7 @@ public:
     int MaxCaptionWidth();
 
     // --- published
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value) { StoreLook(FAlignment, Value); }
     TkvAnimatEvents AnimatEvents() const { return FAnimatEvents; }
@@ -174,7 +174,7 @@ protected:
     // TsSkinFrameHost: the frame's order with the button's own fade (no
     // cache protocol of the windowed controls).
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TSpeedButton::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -188,7 +188,7 @@ protected:
     int FOldSpacing = 4;
     bool FStoredDown = false;
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;
+    TOwned<TsCommonData> FCommonData;
     TsDisabledKind FDisabledKind{dkBlended};
     TsAnimTimer* FadeTimer = nullptr;
     TsDisabledGlyphKind FDisabledGlyphKind{dgBlended};

@@ -104,7 +104,7 @@ bool TsCustomListControl::OwnSkinnedMessage(TMessage& Message)
 
 void TsCustomListControl::SkinnedAfter(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || !d->Skinned() || !HandleAllocated())
         return;
     const bool designing = ComponentState().Contains(csDesigning);

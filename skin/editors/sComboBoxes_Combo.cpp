@@ -578,7 +578,7 @@ void TsCommonCombo::SelChange()
 
 void TsCommonCombo::CNCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (HIWORD(Message.WParam)) {
     case CBN_SELCHANGE:
         SelChange();
@@ -675,7 +675,7 @@ void TsCommonCombo::CloseUp()
 
 void TsCommonCombo::PaintButton()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     const int state = DroppedDown() ? 2 : ControlIsActive(d) ? 1 : 0;
     PaintComboButton(d->FCacheBmp, ButtonRect(), state, Height(), d->GetSkinManager());
 }

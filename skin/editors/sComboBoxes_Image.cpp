@@ -374,7 +374,7 @@ void TsCustomComboBoxEx::DrawItem(int Index, const TRect& Rect, TOwnerDrawState 
 void TsCustomComboBoxEx::DrawSkinItem(int Index, const TRect& Rect, TOwnerDrawState State)
 {
     TCanvas* c = FCanvas;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     const TsGeneralData& g = d->GetSkinManager()->gd[std::size_t(d->SkinIndex)];
     if (State.Contains(odComboBoxEdit)) {
         const TRect r = Rect;

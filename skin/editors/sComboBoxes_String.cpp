@@ -323,7 +323,7 @@ bool TsCommonComboBox::SkinnedAndReadyForPaint()
 
 void TsCommonComboBox::WMPaint(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!SkinnedAndReadyForPaint()) {
         // The windowed control's own painting, named: its WndProc would
         // dispatch WM_PAINT back here (this handler overrides its WMPaint).
@@ -353,7 +353,7 @@ void TsCommonComboBox::WMPaint(TMessage& Message)
 
 void TsCommonComboBox::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
     TBitmap* cache = d->FCacheBmp;
     const TCacheInfo ci = GetParentCache(d);
@@ -369,7 +369,7 @@ void TsCommonComboBox::PrepareCache()
 
 void TsCommonComboBox::SkinPaint(HDC DC)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     PrepareCache();
     ::BitBlt(DC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
     TOwnerDrawState state{odComboBoxEdit};

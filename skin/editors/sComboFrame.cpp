@@ -68,7 +68,7 @@ void TsComboFrameHost::ComboLoaded()
 
 void TsComboFrameHost::ApplySectionColours()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || !d->Skinned())
         return;
     TWinControl* c = FrameControl();
@@ -108,7 +108,7 @@ bool TsComboFrameHost::BeforeFrame(TMessage& Message)
 
 bool TsComboFrameHost::SkinCommandAfter(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TWinControl* c = FrameControl();
     switch (Message.WParamHi) {
     case SMC_SKIN_REMOVE:
@@ -129,7 +129,7 @@ bool TsComboFrameHost::SkinCommandAfter(TMessage& Message)
 
 bool TsComboFrameHost::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->FUpdating)
         return false;
     d->SetUpdating(false);

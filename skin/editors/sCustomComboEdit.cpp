@@ -86,7 +86,7 @@ void TsEditButton::EndInitGlyph()
 
 void TsEditButton::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TsCommonData* ed = FOwner ? FOwner->SkinData() : nullptr;
     if (!d || !ed) {
         TsSpeedButton::PrepareCache();
@@ -274,7 +274,7 @@ void TsCustomComboEdit::SetEditRect()
 
 void TsCustomComboEdit::PaintText()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TCanvas* c = d->FCacheBmp->Canvas();
     c->Font()->Assign(Font());
     const int w = BorderWidth();
@@ -293,7 +293,7 @@ void TsCustomComboEdit::OurPaintHandler(HDC DC)
     if (FPrinting || !FButton || !FButton->Visible() || FCommonData->FUpdating || !HandleAllocated())
         return;
     // Active, the system's painting has drawn the button with the client area.
-    if (ControlIsActive(FCommonData) && DC != kvPrintDC)
+    if (ControlIsActive(FCommonData.get()) && DC != kvPrintDC)
         return;
     const TPoint at{FButton->Left() + EditButtonOffset, FButton->Top() + EditButtonOffset};
     OnWindowDC(DC, [&](HDC dc) { FButton->PaintTo(dc, at); });
@@ -305,14 +305,14 @@ void TsCustomComboEdit::PaintBorder(HDC DC)
         return;
     OnWindowDC(DC, [&](HDC dc) {
         CopyBorder(dc, MaskEditFrame);
-        if (FButton && FButton->Visible() && ControlIsActive(FCommonData))
+        if (FButton && FButton->Visible() && ControlIsActive(FCommonData.get()))
             FButton->PaintTo(dc, TPoint{FButton->Left() + EditButtonOffset, FButton->Top() + EditButtonOffset});
     });
 }
 
 void TsCustomComboEdit::PrintWithButton(HDC DC)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     d->SetUpdating(false);
     if (d->BGChanged)
         PrepareCache();
@@ -504,7 +504,7 @@ void TsCustomComboEdit::CMCancelMode(TMessage& Message)
 
 bool TsCustomComboEdit::BeforeFrame(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d)
         return false;
     if (Message.Msg == CM_CANCELMODE)
@@ -527,7 +527,7 @@ bool TsCustomComboEdit::BeforeFrame(TMessage& Message)
 
 bool TsCustomComboEdit::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d)
         return false;
     switch (Message.WParamHi) {

@@ -45,7 +45,7 @@ void TsMaskEdit::Change()
 
 bool TsMaskEdit::IsActive()
 {
-    return ControlIsActive(FCommonData);
+    return ControlIsActive(FCommonData.get());
 }
 
 int TsMaskEdit::BorderWidth() const
@@ -60,7 +60,7 @@ int TsMaskEdit::BorderWidth() const
 
 void TsMaskEdit::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
     TBitmap* cache = d->FCacheBmp;
     const TRect all(0, 0, Width(), Height());
@@ -85,7 +85,7 @@ void TsMaskEdit::PaintText()
     const UnicodeString edit = EditText();
     if (edit.empty())
         return;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TCanvas* c = d->FCacheBmp->Canvas();
     c->Font()->Assign(Font());
     const int w = BorderWidth();
@@ -142,7 +142,7 @@ bool TsMaskEdit::SkinCommandAfter(TMessage& Message)
 
 bool TsMaskEdit::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || Message.WParamHi != SMC_PARENT_UPDATED || !d->GetUpdating())
         return false;
     d->SetUpdating(false);
@@ -155,7 +155,7 @@ bool TsMaskEdit::OwnCommand(TMessage& Message)
 
 bool TsMaskEdit::OwnSkinnedMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
     case WM_SETTEXT:
         if (ComponentState().Contains(csDesigning))

@@ -77,7 +77,7 @@ void TsRepeatSpeedButton::DrawGlyph()
         TsSpeedButton::DrawGlyph();
         return;
     }
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     const bool skinned = d && d->Skinned();
     TColor colour;
     if (!skinned) {
@@ -502,7 +502,7 @@ int WheelNotches(const TMessage& Message) { return int(short(Message.WParamHi)) 
 void TsBaseSpinEdit::AfterMessage(TMessage& Message)
 {
     TsEdit::AfterMessage(Message);
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d)
         return;
     if (Message.Msg == SM_KORVEXCMD) {

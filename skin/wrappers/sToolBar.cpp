@@ -386,8 +386,7 @@ TsToolBar::TsToolBar(TComponent* AOwner) : TToolBar(AOwner), FCommonData(new TsC
 
 TsToolBar::~TsToolBar()
 {
-    delete FCommonData;
-    FCommonData = nullptr;
+    FCommonData.reset();
 }
 
 void TsToolBar::AfterConstruction()
@@ -544,7 +543,7 @@ void TsToolBar::AnswerBGInfo(TMessage& Message)
 {
     auto* bg = reinterpret_cast<PkvBGInfo>(Message.LParam);
     bg->Offset = TPoint(0, 0);
-    InitBGInfo(FCommonData, bg, 0, nullptr);
+    InitBGInfo(FCommonData.get(), bg, 0, nullptr);
     bg->Offset.x += OffsetX();
     bg->Offset.y += OffsetY();
     Message.Result = 1;
