@@ -101,7 +101,7 @@ struct TBoxLook {
     UnicodeString Caption, Text;
     std::vector<int> Buttons;  // visible command buttons, by id
     int Focused = 0;           // the button that has the focus: Enter presses it
-    bool Icon = false;
+    HICON Icon = nullptr;      // the icon it shows
     TRect Bounds;
 };
 
@@ -119,7 +119,7 @@ TBoxLook LookAt(HWND Box)
         if (ClassOf(c) != L"Static" || !::IsWindowVisible(c))
             continue;
         if ((::GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            look.Icon = look.Icon || ::SendMessageW(c, STM_GETICON, 0, 0) != 0;
+            look.Icon = look.Icon ? look.Icon : reinterpret_cast<HICON>(::SendMessageW(c, STM_GETICON, 0, 0));
         else if (!TextOf(c).empty())
             look.Text = TextOf(c);
     }
@@ -193,6 +193,47 @@ TButton* ButtonOf(TCustomForm* Form, int ModalResult)
 
 const wchar_t* const kQuestion = L"변경 내용을 저장하시겠습니까?";
 
+// A 32 x 32 picture on a ground no icon uses, drawn by Draw.
+TOwned<TBitmap> IconCell(const std::function<void(HDC)>& Draw)
+{
+    TOwned<TBitmap> b(New<TBitmap>(32, 32, pf24bit));
+    b->Canvas()->Brush()->SetColor(TColor(0xFF00FF));
+    b->Canvas()->FillRect(TRect(0, 0, 32, 32));
+    Draw(b->Canvas()->Handle());
+    ::GdiFlush();
+    return b;
+}
+
+// Success when the message form shows the system's icon Id at its place, by
+// pixels, or no icon for nullptr.
+testing::AssertionResult ShowsIcon(TCustomForm* Form, LPCWSTR Id)
+{
+    TControl* icon = nullptr;
+    for (int i = 0; i < Form->ControlCount(); ++i)
+        if (Form->Controls(i)->ClassName() == L"TMessageIcon")
+            icon = Form->Controls(i);
+    if (!Id)
+        return icon ? testing::AssertionFailure() << "an icon on a form of no type" : testing::AssertionSuccess();
+    if (!icon)
+        return testing::AssertionFailure() << "no icon";
+    TOwned<TBitmap> shown = IconCell([&](HDC dc) { icon->Perform(WM_PAINT, WPARAM(dc), 0); });
+    TOwned<TBitmap> wanted = IconCell([&](HDC dc) {
+        ::DrawIconEx(dc, 0, 0, ::LoadIconW(nullptr, Id), 32, 32, 0, nullptr, DI_NORMAL);
+    });
+    int differ = 0, drawn = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const COLORREF w = ::GetPixel(wanted->Canvas()->Handle(), x, y);
+            differ += ::GetPixel(shown->Canvas()->Handle(), x, y) != w;
+            drawn += w != RGB(0xFF, 0x00, 0xFF);
+        }
+    if (drawn < 100)
+        return testing::AssertionFailure() << "the system's icon draws only " << drawn << " pixels";
+    if (differ)
+        return testing::AssertionFailure() << differ << " pixels differ from the system's icon";
+    return testing::AssertionSuccess();
+}
+
 class SkinMessageBox : public DialogTest {};
 
 } // namespace
@@ -208,16 +249,16 @@ TEST_F(SkinMessageBox, EveryButtonSetShowsItsButtonsFirstOneFocused)
         const wchar_t* Title;
         const wchar_t* Caption;
         std::vector<int> Buttons;  // in their order on the box
-        bool Icon;
+        LPCWSTR Icon;              // the system's icon of the type; none for nullptr
     };
     const TCase cases[] = {
-        {mtConfirmation, {mbYes, mbNo, mbCancel}, L"", L"Confirm", {IDYES, IDNO, IDCANCEL}, true},
-        {mtWarning, {mbOK, mbCancel}, L"", L"Warning", {IDOK, IDCANCEL}, true},
-        {mtError, {mbRetry, mbCancel}, L"", L"Error", {IDRETRY, IDCANCEL}, true},
-        {mtError, {mbAbort, mbRetry, mbIgnore}, L"오류", L"오류", {IDABORT, IDRETRY, IDIGNORE}, true},
-        {mtConfirmation, {mbYes, mbNo}, L"저장", L"저장", {IDYES, IDNO}, true},
-        {mtInformation, {}, L"", L"Information", {IDOK}, true},
-        {mtCustom, {mbOK, mbHelp}, L"", L"", {IDOK, IDHELP}, false},
+        {mtConfirmation, {mbYes, mbNo, mbCancel}, L"", L"Confirm", {IDYES, IDNO, IDCANCEL}, IDI_QUESTION},
+        {mtWarning, {mbOK, mbCancel}, L"", L"Warning", {IDOK, IDCANCEL}, IDI_WARNING},
+        {mtError, {mbRetry, mbCancel}, L"", L"Error", {IDRETRY, IDCANCEL}, IDI_ERROR},
+        {mtError, {mbAbort, mbRetry, mbIgnore}, L"오류", L"오류", {IDABORT, IDRETRY, IDIGNORE}, IDI_ERROR},
+        {mtConfirmation, {mbYes, mbNo}, L"저장", L"저장", {IDYES, IDNO}, IDI_QUESTION},
+        {mtInformation, {}, L"", L"Information", {IDOK}, IDI_INFORMATION},
+        {mtCustom, {mbOK, mbHelp}, L"", L"", {IDOK, IDHELP}, nullptr},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "buttons " << c.Set.Ord());
@@ -237,7 +278,7 @@ TEST_F(SkinMessageBox, EveryButtonSetShowsItsButtonsFirstOneFocused)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(buttons, expected);
         EXPECT_EQ(look.Focused, c.Buttons.front());
-        EXPECT_EQ(look.Icon, c.Icon);
+        EXPECT_EQ(look.Icon, c.Icon ? ::LoadIconW(nullptr, c.Icon) : nullptr);
         EXPECT_EQ(DlgLeft, -1);
         EXPECT_EQ(DlgTop, -1);
     }
@@ -353,6 +394,18 @@ TEST_F(SkinMessageBox, MessageFormKeepsTheTitleAndItsDefaultAndCancelButtons)
                 EXPECT_EQ(button->Cancel(), b == c.Cancel) << b;
             }
         }
+    }
+
+    // Each type's icon, as the system's box shows it.
+    const std::pair<TMsgDlgType, LPCWSTR> icons[] = {{mtWarning, IDI_WARNING},
+                                                     {mtError, IDI_ERROR},
+                                                     {mtInformation, IDI_INFORMATION},
+                                                     {mtConfirmation, IDI_QUESTION},
+                                                     {mtCustom, nullptr}};
+    for (const auto& [type, id] : icons) {
+        SCOPED_TRACE(testing::Message() << "type " << int(type));
+        TOwned<TForm> form(sCreateMessageDialog(L"", kQuestion, type, {mbOK}));
+        EXPECT_TRUE(ShowsIcon(form.get(), id));
     }
 
     // Shown under the skin: Enter gives the default button's result, Esc the
