@@ -14,6 +14,7 @@
 #include "skin/editors/sDialogs.h"
 #include "support/PngFile.h"
 #include "tests/support/ResourceCount.h"
+#include "tests/support/SheetCells.h"
 
 using namespace dlgtest;
 
@@ -509,16 +510,39 @@ TEST_F(SkinMessageBox, ShownBoxesLeaveNoResourcesBehind)
 
 // A picture for a reader: the skinned message form and the skinned input
 // box side by side.  (The system's box keeps the standard look, which the
-// headless driver cannot print.)
+// headless driver cannot print.)  Each shows its form's section, its
+// buttons' section and its text (the message, the prompt), by pixels.
 TEST_F(SkinMessageBox, ContactSheet)
 {
     std::vector<TOwned<TBitmap>> shots;
+    struct TShot {
+        UnicodeString Form, Button;   // sections
+        TRect ButtonAt, TextAt;       // in the shot
+    };
+    std::vector<TShot> parts;
+    // Where the client's point P of Wnd lies in its whole-window picture.
+    auto inShot = [](HWND Wnd, const TRect& R) {
+        POINT client{0, 0};
+        ::ClientToScreen(Wnd, &client);
+        const TRect w = WindowRectOf(Wnd);
+        const int dx = client.x - w.left, dy = client.y - w.top;
+        return TRect(R.left + dx, R.top + dy, R.right + dx, R.bottom + dy);
+    };
+    auto record = [&](HWND Wnd, TCustomForm* Form, TControl* Button, TControl* Text) {
+        // The buttons are standard ones, which the skin wraps.
+        TsSkinProvider* p = GetSkinProvider(Form);
+        parts.push_back({p ? p->SkinData()->SkinSection() : UnicodeString(), UnicodeString(L"BUTTON"),
+                         inShot(Wnd, Bounds(Button->Left(), Button->Top(), Button->Width(), Button->Height())),
+                         inShot(Wnd, Bounds(Text->Left(), Text->Top(), Text->Width(), Text->Height()))});
+    };
     {
         TOwned<TForm> form(sCreateMessageDialog(L"확인", kQuestion, mtConfirmation, {mbYes, mbNo, mbCancel}));
         TModalDriver driver(L"TMessageForm", [&](HWND wnd) {
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
             shots.push_back(Printed(wnd));
-            static_cast<TMessageForm*>(form.get())->Button(mbYes)->Click();
+            auto* mf = static_cast<TMessageForm*>(form.get());
+            record(wnd, mf, mf->Button(mbYes), mf->Message());
+            mf->Button(mbYes)->Click();
         });
         form->ShowModal();
     }
@@ -528,11 +552,27 @@ TEST_F(SkinMessageBox, ContactSheet)
             EditOf(form)->SetText(L"새 이름");
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
             shots.push_back(Printed(wnd));
+            TControl* prompt = nullptr;
+            for (int i = 0; i < form->ControlCount(); ++i)
+                if (dynamic_cast<TLabel*>(form->Controls(i)))
+                    prompt = form->Controls(i);
+            ASSERT_NE(prompt, nullptr);
+            record(wnd, form, ButtonOf(form, mrOk), prompt);
             ButtonOf(form, mrOk)->Click();
         });
         sInputBox(L"이름 바꾸기", L"이름을 입력하십시오:", L"옛 이름");
     }
     ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(parts.size(), 2u);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << (i ? "input box " : "message form ") << parts[i].Form.c_str());
+        TBitmap* shot = shots[i].get();
+        const TRect all(0, 0, shot->Width(), shot->Height());
+        ASSERT_FALSE(parts[i].Form.empty()) << "not skinned";
+        EXPECT_TRUE(sheettest::ShowsSection(shot, all, Manager.get(), parts[i].Form, all.Width() * all.Height() / 4));
+        EXPECT_TRUE(sheettest::ShowsSection(shot, parts[i].ButtonAt, Manager.get(), parts[i].Button, 20));
+        EXPECT_TRUE(sheettest::ShowsText(shot, parts[i].TextAt, clNone, 40));
+    }
     int width = 8, height = 0;
     for (auto& s : shots) {
         width += s->Width() + 8;
