@@ -805,14 +805,14 @@ bool ShowMenu(TGallery& G, const std::function<void(HWND)>& WhileOpen)
 const std::vector<TGalleryPopup>& GalleryPopups()
 {
     static const std::vector<TGalleryPopup> popups = {
-        {"combo box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBox>(G, "combo box", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"string combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsCommonComboBox>(G, "string combo", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"image combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBoxEx>(G, "image combo", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"colour box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsColorBox>(G, "colour box", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"standard combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TComboBox>(G, "standard combo box", W); }, L"EDIT", L"SCROLLBAR1V"},
+        {"combo box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBox>(G, "combo box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"string combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsCommonComboBox>(G, "string combo", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"image combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBoxEx>(G, "image combo", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"colour box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsColorBox>(G, "colour box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"standard combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TComboBox>(G, "standard combo box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
         {"pop-up calendar", ShowCalendar, L"PANEL"},
         {"calculator", ShowCalculator, L"PANEL", L"SPEEDBUTTON"},
-        {"colour dialog", ShowColorDialog, L"DIALOG", L"BUTTON"},
+        {"colour dialog", ShowColorDialog, L"DIALOG", L"BUTTON", TPopupLook::ColourDialog},
         {"path dialog", ShowPathDialog, L"DIALOG", L"EDIT"},
         {"message box", ShowMessageForm, L"DIALOG", L"BUTTON"},
         {"popup menu", ShowMenu, L"MAINMENU"},

@@ -95,6 +95,8 @@ TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
             EXPECT_EQ(Manager->gd[size_t(shown)].ClassName, UnicodeString(item.Kind->Section));
             const TPhoto alone = photo.Part(g.PictureRect(item));
             EXPECT_TRUE(ShowsItsSection(g, item, alone));
+            for (const TLookPart& part : ControlParts(g, item))
+                EXPECT_TRUE(ShowsPart(photo, part));
             if (skin.HueOffset == 0) {
                 EXPECT_TRUE(alone.Save("gallery-control-" + FileName(item.Kind->Name)));
             }
@@ -110,6 +112,7 @@ TEST_F(GalleryScreens, EveryPopupShowsItsSection)
         SCOPED_TRACE(popup.Name);
         TRect area;
         TPhoto photo;
+        std::vector<TLookPart> parts;
         const bool shown = popup.Show(g, [&](HWND Popup) {
             ::RedrawWindow(Popup, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             ::GdiFlush();
@@ -117,6 +120,7 @@ TEST_F(GalleryScreens, EveryPopupShowsItsSection)
             ::GetWindowRect(Popup, &r);
             area = r;
             photo = TPhoto::OfScreen(area);
+            parts = PopupParts(Manager.get(), popup.Look, Popup);
         });
         ASSERT_TRUE(shown);
         EXPECT_TRUE(photo.Save("gallery-popup-" + FileName(popup.Name)));
@@ -125,5 +129,10 @@ TEST_F(GalleryScreens, EveryPopupShowsItsSection)
         if (popup.Also)
             colours.merge(SectionColours(Manager.get(), popup.Also, size, nullptr, clNone));
         EXPECT_TRUE(ShowsSection(photo, area, colours));
+        // Each part on its own pixels: a scroll bar left with the system's
+        // look or a selected row without its text fails here, whatever
+        // the rest of the pop-up shows.
+        for (const TLookPart& part : parts)
+            EXPECT_TRUE(ShowsPart(photo, part));
     }
 }
