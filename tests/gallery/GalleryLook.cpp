@@ -90,6 +90,13 @@ TPhoto TPhoto::OfScreen(const TRect& Area)
                     std::min(Area.right, screen.right), std::min(Area.bottom, screen.bottom));
     if (p.FArea.IsEmpty())
         return TPhoto();
+    // What the windows drew reaches the screen first: Wine's X11 driver
+    // passes a window's drawing on when its thread next finds no message
+    // waiting (at the end of a paint only every 50 ms), and a photograph
+    // taken at once could show an older picture.  A look for a message
+    // that never comes lets it, without handling any.
+    MSG none;
+    ::PeekMessageW(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
     const int w = p.FArea.Width(), h = p.FArea.Height();
     TBitmap shot(w, h, pf24bit);
     {

@@ -113,8 +113,8 @@ TEST_F(GalleryScreens, EveryPopupShowsItsSection)
         TRect area;
         TPhoto photo;
         std::vector<TLookPart> parts;
+        // As it shows once opened, without a redraw of the test's own.
         const bool shown = popup.Show(g, [&](HWND Popup) {
-            ::RedrawWindow(Popup, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             ::GdiFlush();
             RECT r;
             ::GetWindowRect(Popup, &r);
