@@ -8,6 +8,7 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
+#include "classlib/controls/Grids.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/controls/StdCtrls.h"
@@ -490,6 +491,17 @@ TMade ListBox(TGallery& G, const TRect& B)
     return Made(l);
 }
 
+// A grid of a heading row and column and a few cells, drawn by the grid.
+TMade Grid(TGallery& G, const TRect& B)
+{
+    auto* grid = Place<TDrawGrid>(G, B);
+    grid->SetColCount(4);
+    grid->SetRowCount(4);
+    grid->SetDefaultColWidth(40);
+    grid->SetDefaultRowHeight(20);
+    return Made(grid);
+}
+
 TMade StandardUpDown(TGallery& G, const TRect& B)
 {
     auto* u = Place<TUpDown>(G, B);
@@ -625,11 +637,12 @@ const std::vector<TKindRow>& GalleryRows()
             {"standard tree view", 150, 100, Tree<TTreeView>, L"EDIT"},
             {"standard page control", 180, 80, PageControl, L"PAGECONTROL"},
         },
-        // Tabs and bars.
+        // Tabs, bars, grid.
         {
             {"standard tab control", 180, 70, Tabs<TTabControl>, L"PAGECONTROL"},
             {"standard tool bar", 180, 26, ToolBar<TToolBar>, L"TOOLBAR"},
             {"standard status bar", 200, 22, StatusBar<TStatusBar>, L"STATUSBAR"},
+            {"standard grid", 170, 86, Grid, L"EDIT"},
         },
     };
     return rows;
@@ -860,6 +873,7 @@ void NameStandardClasses(TsSkinManager* Manager)
         {tpToolBar, {L"TToolBar"}},
         {tpStatusBar, {L"TStatusBar"}},
         {tpSpeedButton, {L"TSpeedButton"}},
+        {tpGrid, {L"TDrawGrid"}},
     };
     for (const auto& l : lists) {
         TStringList* names = Manager->ThirdLists[size_t(l.Kind)];
