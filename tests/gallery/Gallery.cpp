@@ -757,7 +757,7 @@ bool ShowPathDialog(TGallery& G, const std::function<void(HWND)>& WhileOpen)
 // the system's look: it always has an owner).
 bool ShowMessageForm(TGallery&, const std::function<void(HWND)>& WhileOpen)
 {
-    return ShowForm(sCreateMessageDialog(L"Gallery", L"Every control of the library is on this form.", mtInformation,
+    return ShowForm(sCreateMessageDialog(L"Gallery", L"The library's controls and the standard controls it skins, on one form.", mtInformation,
                                          TMsgDlgButtons{mbOK}),
                     WhileOpen);
 }

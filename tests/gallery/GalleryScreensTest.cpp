@@ -1,15 +1,17 @@
-// The gallery on a real screen (Xvfb, Wine's X11 driver): every control of
-// the library and every standard control the wrappers take, on one skinned
-// form, photographed with the built-in skin and with a second skin (the
-// built-in one recoloured by the manager's HueOffset) into
-// KV_ARTIFACTS/gallery-builtin.png and gallery-recoloured.png, each control
-// cut from the built-in skin's photograph by its bounds
-// (gallery-control-<name>.png, the pictures the README's list of controls
-// shows), and each pop-up the controls open photographed while it shows
-// (gallery-popup-<name>.png).  By pixels, every control and pop-up shows
-// the colours of its own section in each skin: none is left with the
-// system's look, none is black.  Each control is checked on the very
-// pixels its picture holds.
+// The gallery on a real screen (Xvfb, Wine's X11 driver): the controls of
+// the library and the standard controls the wrappers take that the class
+// library has, on one skinned form, photographed with the built-in skin and
+// with a second skin (the built-in one recoloured by the manager's
+// HueOffset) into KV_ARTIFACTS/gallery-builtin.png and
+// gallery-recoloured.png, each control cut from the built-in skin's
+// photograph by its bounds (gallery-control-<name>.png, the pictures the
+// README's list of controls shows), and each pop-up the controls open
+// photographed as it shows once opened (gallery-popup-<name>.png).  By
+// pixels, every control and pop-up shows the colours of its own section in
+// each skin, none black, and its parts do on their own pixels: a field its
+// text, a list its ground, its scroll bar in the skin's colours and its
+// selected row's text, the colour dialog its brightness marker.  Each
+// control is checked on the very pixels its picture holds.
 #include <gtest/gtest.h>
 
 #include <memory>
