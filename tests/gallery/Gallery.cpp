@@ -8,6 +8,7 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
+#include "classlib/controls/Grids.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/controls/StdCtrls.h"
@@ -490,6 +491,17 @@ TMade ListBox(TGallery& G, const TRect& B)
     return Made(l);
 }
 
+// A grid of a heading row and column and a few cells, drawn by the grid.
+TMade Grid(TGallery& G, const TRect& B)
+{
+    auto* grid = Place<TDrawGrid>(G, B);
+    grid->SetColCount(4);
+    grid->SetRowCount(4);
+    grid->SetDefaultColWidth(40);
+    grid->SetDefaultRowHeight(20);
+    return Made(grid);
+}
+
 TMade StandardUpDown(TGallery& G, const TRect& B)
 {
     auto* u = Place<TUpDown>(G, B);
@@ -625,11 +637,12 @@ const std::vector<TKindRow>& GalleryRows()
             {"standard tree view", 150, 100, Tree<TTreeView>, L"EDIT"},
             {"standard page control", 180, 80, PageControl, L"PAGECONTROL"},
         },
-        // Tabs and bars.
+        // Tabs, bars, grid.
         {
             {"standard tab control", 180, 70, Tabs<TTabControl>, L"PAGECONTROL"},
             {"standard tool bar", 180, 26, ToolBar<TToolBar>, L"TOOLBAR"},
             {"standard status bar", 200, 22, StatusBar<TStatusBar>, L"STATUSBAR"},
+            {"standard grid", 170, 86, Grid, L"EDIT"},
         },
     };
     return rows;
@@ -744,7 +757,7 @@ bool ShowPathDialog(TGallery& G, const std::function<void(HWND)>& WhileOpen)
 // the system's look: it always has an owner).
 bool ShowMessageForm(TGallery&, const std::function<void(HWND)>& WhileOpen)
 {
-    return ShowForm(sCreateMessageDialog(L"Gallery", L"Every control of the library is on this form.", mtInformation,
+    return ShowForm(sCreateMessageDialog(L"Gallery", L"The library's controls and the standard controls it skins, on one form.", mtInformation,
                                          TMsgDlgButtons{mbOK}),
                     WhileOpen);
 }
@@ -805,14 +818,14 @@ bool ShowMenu(TGallery& G, const std::function<void(HWND)>& WhileOpen)
 const std::vector<TGalleryPopup>& GalleryPopups()
 {
     static const std::vector<TGalleryPopup> popups = {
-        {"combo box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBox>(G, "combo box", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"string combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsCommonComboBox>(G, "string combo", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"image combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBoxEx>(G, "image combo", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"colour box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsColorBox>(G, "colour box", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"standard combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TComboBox>(G, "standard combo box", W); }, L"EDIT", L"SCROLLBAR1V"},
+        {"combo box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBox>(G, "combo box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"string combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsCommonComboBox>(G, "string combo", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"image combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBoxEx>(G, "image combo", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"colour box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsColorBox>(G, "colour box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"standard combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TComboBox>(G, "standard combo box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
         {"pop-up calendar", ShowCalendar, L"PANEL"},
         {"calculator", ShowCalculator, L"PANEL", L"SPEEDBUTTON"},
-        {"colour dialog", ShowColorDialog, L"DIALOG", L"BUTTON"},
+        {"colour dialog", ShowColorDialog, L"DIALOG", L"BUTTON", TPopupLook::ColourDialog},
         {"path dialog", ShowPathDialog, L"DIALOG", L"EDIT"},
         {"message box", ShowMessageForm, L"DIALOG", L"BUTTON"},
         {"popup menu", ShowMenu, L"MAINMENU"},
@@ -860,6 +873,7 @@ void NameStandardClasses(TsSkinManager* Manager)
         {tpToolBar, {L"TToolBar"}},
         {tpStatusBar, {L"TStatusBar"}},
         {tpSpeedButton, {L"TSpeedButton"}},
+        {tpGrid, {L"TDrawGrid"}},
     };
     for (const auto& l : lists) {
         TStringList* names = Manager->ThirdLists[size_t(l.Kind)];

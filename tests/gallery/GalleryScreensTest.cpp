@@ -1,15 +1,17 @@
-// The gallery on a real screen (Xvfb, Wine's X11 driver): every control of
-// the library and every standard control the wrappers take, on one skinned
-// form, photographed with the built-in skin and with a second skin (the
-// built-in one recoloured by the manager's HueOffset) into
-// KV_ARTIFACTS/gallery-builtin.png and gallery-recoloured.png, each control
-// cut from the built-in skin's photograph by its bounds
-// (gallery-control-<name>.png, the pictures the README's list of controls
-// shows), and each pop-up the controls open photographed while it shows
-// (gallery-popup-<name>.png).  By pixels, every control and pop-up shows
-// the colours of its own section in each skin: none is left with the
-// system's look, none is black.  Each control is checked on the very
-// pixels its picture holds.
+// The gallery on a real screen (Xvfb, Wine's X11 driver): the controls of
+// the library and the standard controls the wrappers take that the class
+// library has, on one skinned form, photographed with the built-in skin and
+// with a second skin (the built-in one recoloured by the manager's
+// HueOffset) into KV_ARTIFACTS/gallery-builtin.png and
+// gallery-recoloured.png, each control cut from the built-in skin's
+// photograph by its bounds (gallery-control-<name>.png, the pictures the
+// README's list of controls shows), and each pop-up the controls open
+// photographed as it shows once opened (gallery-popup-<name>.png).  By
+// pixels, every control and pop-up shows the colours of its own section in
+// each skin, none black, and its parts do on their own pixels: a field its
+// text, a list its ground, its scroll bar in the skin's colours and its
+// selected row's text, the colour dialog its brightness marker.  Each
+// control is checked on the very pixels its picture holds.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -95,6 +97,8 @@ TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
             EXPECT_EQ(Manager->gd[size_t(shown)].ClassName, UnicodeString(item.Kind->Section));
             const TPhoto alone = photo.Part(g.PictureRect(item));
             EXPECT_TRUE(ShowsItsSection(g, item, alone));
+            for (const TLookPart& part : ControlParts(g, item))
+                EXPECT_TRUE(ShowsPart(photo, part));
             if (skin.HueOffset == 0) {
                 EXPECT_TRUE(alone.Save("gallery-control-" + FileName(item.Kind->Name)));
             }
@@ -110,13 +114,15 @@ TEST_F(GalleryScreens, EveryPopupShowsItsSection)
         SCOPED_TRACE(popup.Name);
         TRect area;
         TPhoto photo;
+        std::vector<TLookPart> parts;
+        // As it shows once opened, without a redraw of the test's own.
         const bool shown = popup.Show(g, [&](HWND Popup) {
-            ::RedrawWindow(Popup, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             ::GdiFlush();
             RECT r;
             ::GetWindowRect(Popup, &r);
             area = r;
             photo = TPhoto::OfScreen(area);
+            parts = PopupParts(Manager.get(), popup.Look, Popup);
         });
         ASSERT_TRUE(shown);
         EXPECT_TRUE(photo.Save("gallery-popup-" + FileName(popup.Name)));
@@ -125,5 +131,10 @@ TEST_F(GalleryScreens, EveryPopupShowsItsSection)
         if (popup.Also)
             colours.merge(SectionColours(Manager.get(), popup.Also, size, nullptr, clNone));
         EXPECT_TRUE(ShowsSection(photo, area, colours));
+        // Each part on its own pixels: a scroll bar left with the system's
+        // look or a selected row without its text fails here, whatever
+        // the rest of the pop-up shows.
+        for (const TLookPart& part : parts)
+            EXPECT_TRUE(ShowsPart(photo, part));
     }
 }
