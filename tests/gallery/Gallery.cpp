@@ -609,7 +609,7 @@ const std::vector<TKindRow>& GalleryRows()
             {"scroll box", 150, 70, ScrollBox, L"PANEL_LOW"},
             {"splitter", 150, 50, Splitter, L"SPLITTER"},
             {"tab control", 180, 70, Tabs<TsTabControl>, L"PAGECONTROL"},
-            {"page control", 220, 100, SkinnedPages, L"PAGECONTROL"},
+            {"page control", 260, 100, SkinnedPages, L"PAGECONTROL"},
         },
         // The standard controls the wrappers take: buttons, check controls, boxes, edit, static, up-down.
         {
