@@ -282,6 +282,19 @@ TMade Grip(TGallery& G, const TRect& B)
     return Made(g);
 }
 
+TMade LabelFX(TGallery& G, const TRect& B)
+{
+    auto* l = Place<TsLabelFX>(G, B);
+    l->SetCaption(L"Label FX");
+    l->Kind()->SetKindType(ktCustom);
+    l->Kind()->SetColor(LabelFXText);
+    l->Shadow()->SetMode(smCustom);
+    l->Shadow()->SetColor(TColor(0xBDB3A9));
+    l->Shadow()->SetBlurCount(2);
+    l->Shadow()->SetDistance(1);
+    return Made(l);
+}
+
 TMade Calendar(TGallery& G, const TRect& B)
 {
     return Made(Place<TsMonthCalendar>(G, B));
@@ -561,9 +574,9 @@ const std::vector<TKindRow>& GalleryRows()
             {"up-down", 18, 28, SkinnedUpDown, L"SCROLLBTNTOP", L"GLYPHMASK"},
             {"label", 90, 18, [](TGallery& G, const TRect& B) { return Captioned<TsLabel>(G, B, L"Label"); }, L"GLOBALINFO"},
             {"web label", 90, 18, [](TGallery& G, const TRect& B) { return Captioned<TsWebLabel>(G, B, L"Web label"); }, L"GLOBALINFO"},
-            // Its text takes the second font colour of "GLOBALINFO", which the
-            // built-in skin does not give: its own colour, white, over its shadow.
-            {"label with effects", 110, 22, [](TGallery& G, const TRect& B) { return Captioned<TsLabelFX>(G, B, L"Label FX"); }, L"GLOBALINFO", nullptr, nullptr, clWhite},
+            // A dark text of its own over a soft light shadow, readable on
+            // the form.
+            {"label with effects", 110, 22, LabelFX, L"GLOBALINFO", nullptr, nullptr, LabelFXText},
         },
         // Views.
         {
@@ -608,7 +621,7 @@ const std::vector<TKindRow>& GalleryRows()
             {"scroll box", 150, 70, ScrollBox, L"PANEL_LOW"},
             {"splitter", 150, 50, Splitter, L"SPLITTER"},
             {"tab control", 180, 70, Tabs<TsTabControl>, L"PAGECONTROL"},
-            {"page control", 220, 100, SkinnedPages, L"PAGECONTROL"},
+            {"page control", 260, 100, SkinnedPages, L"PAGECONTROL"},
         },
         // The standard controls the wrappers take: buttons, check controls, boxes, edit, static, up-down.
         {

@@ -88,6 +88,9 @@ struct TGalleryPopup {
 
 const std::vector<TGalleryPopup>& GalleryPopups();
 
+// The text colour of the gallery's label with effects.
+constexpr TColor LabelFXText = TColor(0x985E28);
+
 class TGallery {
 public:
     // Makes the form (owned by the application, so that the manager's

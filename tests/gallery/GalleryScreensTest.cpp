@@ -14,7 +14,10 @@
 // control is checked on the very pixels its picture holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <unordered_set>
 
 #include "Gallery.h"
 #include "GalleryLook.h"
@@ -69,6 +72,54 @@ protected:
     }
 };
 
+// WCAG's contrast ratio of two colours (0xRRGGBB).
+double Contrast(uint32_t A, uint32_t B)
+{
+    auto lum = [](uint32_t C) {
+        auto ch = [](uint32_t V) {
+            const double c = double(V & 0xFF) / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * ch(C >> 16) + 0.7152 * ch(C >> 8) + 0.0722 * ch(C);
+    };
+    const double a = lum(A), b = lum(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Controls a user must be able to see or read, beyond their section's
+// colours: the grip and the splitter stand out from what lies behind them
+// (the grip with its picture), the label with effects reads on the form.
+testing::AssertionResult StandsOut(const TGallery& G, const TGalleryItem& Item, const TPhoto& Photo)
+{
+    const std::string name = Item.Kind->Name;
+    const TRect r = G.ScreenRect(Item);
+    const uint32_t ground = RgbOf(GroundOf(G, Item));
+    int other = 0, all = 0;
+    std::unordered_set<uint32_t> colours;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t c = Photo.At(x, y);
+            colours.insert(c);
+            other += c != ground;
+            ++all;
+        }
+    if (name == "grip" && colours.size() < 2)
+        return testing::AssertionFailure() << "one flat colour";
+    if (name == "splitter" && other * 2 < all)
+        return testing::AssertionFailure() << other << " of " << all << " pixels differ from what lies behind";
+    if (name == "label with effects") {
+        const uint32_t text = RgbOf(LabelFXText);
+        int ink = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                ink += Photo.At(x, y) == text;
+        const double ratio = Contrast(text, ground);
+        if (ink < 20 || ratio < 4.5)
+            return testing::AssertionFailure() << ink << " text pixels, contrast " << ratio << ":1";
+    }
+    return testing::AssertionSuccess();
+}
+
 std::string FileName(const char* Name)
 {
     std::string s = Name;
@@ -99,6 +150,7 @@ TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
             EXPECT_TRUE(ShowsItsSection(g, item, alone));
             for (const TLookPart& part : ControlParts(g, item))
                 EXPECT_TRUE(ShowsPart(photo, part));
+            EXPECT_TRUE(StandsOut(g, item, alone));
             if (skin.HueOffset == 0) {
                 EXPECT_TRUE(alone.Save("gallery-control-" + FileName(item.Kind->Name)));
             }
