@@ -1,6 +1,6 @@
 // The unskinned look under a visual style: this program asks for the common
-// controls of version 6 (Themed.rc) and runs in a Wine prefix of its own
-// whose light theme is on (themeprefix).  The speed button's faces (push
+// controls of version 6 (Themed.rc) and runs in the shared Wine prefix,
+// whose light theme a new prefix turns on.  The speed button's faces (push
 // button, tool-bar button, divider) and the bit button's owner-drawn face
 // are the theme's elements for their states, compared by pixels with the
 // elements the theme itself draws.
@@ -56,7 +56,7 @@ protected:
     TOwned<TForm> Form{TForm::CreateNew(Application)};
     void SetUp() override
     {
-        ASSERT_TRUE(ThemesEnabled()) << "the prefix's theme and the program's manifest";
+        ASSERT_TRUE(ThemesEnabled()) << "the prefix's theme (ThemeActive) and the program's manifest";
         Form->SetBounds(0, 0, 320, 200);
         Form->Show();
     }
