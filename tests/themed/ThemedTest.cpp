@@ -8,19 +8,19 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/Themes.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sSpeedButton.h"
-#include "support/PngFile.h"
+#include "support/ControlsFixture.h"
+
+using ctltest::CountColor;
+using ctltest::Px;
+using ctltest::SaveArtifact;
 
 namespace {
-
-TColor Px(TBitmap* Bmp, int X, int Y) { return ::GetPixel(Bmp->Canvas()->Handle(), X, Y); }
 
 // Pixels of R that differ between A (at R) and B (at R moved by Offset).
 int Differ(TBitmap* A, TBitmap* B, const TRect& R, TPoint Offset = {})
@@ -43,12 +43,6 @@ TOwned<TBitmap> Element(const wchar_t* Class, int Part, int State, int W, int H,
     EXPECT_TRUE(ThemeServices()->DrawElement(nullptr, b->Canvas()->Handle(), Class, Part, State, R));
     ::GdiFlush();
     return b;
-}
-
-void SaveArtifact(TBitmap* Bmp, const std::string& Name)
-{
-    ::CreateDirectoryA(KV_ARTIFACTS, nullptr);
-    pngfile::Write(Bmp, std::string(KV_ARTIFACTS) + "/" + Name);
 }
 
 class Themed : public ::testing::Test {
@@ -175,11 +169,7 @@ TEST_F(Themed, BitButtonFacesAreTheThemesElements)
         TOwned<TBitmap> want = Element(L"BUTTON", tbPushButtonPart, look.State, 75, 25, Back());
         EXPECT_EQ(Differ(got.get(), want.get(), TRect(0, 0, 75, 3)), 0) << "the element over the parent's colour";
         EXPECT_EQ(Differ(got.get(), want.get(), TRect(0, 0, 3, 25)), 0);
-        int red = 0;
-        for (int y = 0; y < 25; ++y)
-            for (int x = 0; x < 75; ++x)
-                red += Px(got.get(), x, y) == TColor(RGB(255, 0, 0));
-        EXPECT_GT(red, 100) << "the glyph";
+        EXPECT_GT(CountColor(got.get(), TRect(0, 0, 75, 25), RGB(255, 0, 0)), 100) << "the glyph";
         ::BitBlt(sheet->Canvas()->Handle(), i++ * 80 + 2, 2, 75, 25, got->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
     b->SetEnabled(true);
