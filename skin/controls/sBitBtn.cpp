@@ -307,9 +307,9 @@ void TsBitBtn::CNDrawItem(TMessage& Message)
 }
 
 // The face in the visual style's look: the push button's element for its
-// state over what the parent shows behind the button, and the focus
-// rectangle inside the element's content.  False when styles are off.
-bool TsBitBtn::StdDrawThemedFace(const DRAWITEMSTRUCT& Dis)
+// state over what the parent shows behind the button; Focus gets the
+// element's content.  False when styles are off.
+bool TsBitBtn::StdDrawThemedFace(const DRAWITEMSTRUCT& Dis, RECT& Focus)
 {
     if (!ThemesEnabled())
         return false;
@@ -326,25 +326,14 @@ bool TsBitBtn::StdDrawThemedFace(const DRAWITEMSTRUCT& Dis)
     themes->DrawParentBackground(wnd, dc, r);
     if (!themes->DrawElement(wnd, dc, L"BUTTON", tbPushButtonPart, state, r))
         return false;
-    TCanvas canvas;
-    canvas.SetHandle(dc);
-    DrawCaption(&canvas);
-    DrawBtnGlyph(this, &canvas);
-    canvas.SetHandle(nullptr);
-    if (Dis.itemState & ODS_FOCUS) {
-        RECT content = themes->ContentRect(wnd, dc, L"BUTTON", tbPushButtonPart, state, r);
-        ::DrawFocusRect(dc, &content);
-    }
+    Focus = themes->ContentRect(wnd, dc, L"BUTTON", tbPushButtonPart, state, r);
     return true;
 }
 
-// The face with an image-list or 32-bit glyph, which the class library's
-// drawing does not know: themed when visual styles are in use, else the
-// classic one.
-void TsBitBtn::StdDrawItem(const DRAWITEMSTRUCT& Dis)
+// The classic face: framed in black while focused, flat while pressed;
+// Focus gets the place of the focus rectangle.
+void TsBitBtn::StdDrawClassicFace(const DRAWITEMSTRUCT& Dis, RECT& Focus)
 {
-    if (StdDrawThemedFace(Dis))
-        return;
     HDC dc = Dis.hDC;
     TRect r = Dis.rcItem;
     const bool pressed = Dis.itemState & ODS_SELECTED;
@@ -363,15 +352,24 @@ void TsBitBtn::StdDrawItem(const DRAWITEMSTRUCT& Dis)
         ::DrawFrameControl(dc, &r, DFC_BUTTON,
                            DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (Enabled() ? 0 : DFCS_INACTIVE));
     }
+    Focus = Dis.rcItem;
+    InflateRect(&Focus, -4, -4);
+}
+
+// The face with an image-list or 32-bit glyph, which the class library's
+// drawing does not know: themed when visual styles are in use, else the
+// classic one; then caption, glyph and focus rectangle.
+void TsBitBtn::StdDrawItem(const DRAWITEMSTRUCT& Dis)
+{
+    RECT focus{};
+    if (!StdDrawThemedFace(Dis, focus))
+        StdDrawClassicFace(Dis, focus);
     TCanvas canvas;
-    canvas.SetHandle(dc);
+    canvas.SetHandle(Dis.hDC);
     DrawCaption(&canvas);
     DrawBtnGlyph(this, &canvas);
-    if (Dis.itemState & ODS_FOCUS) {
-        TRect fr = Dis.rcItem;
-        InflateRect(&fr, -4, -4);
-        ::DrawFocusRect(dc, &fr);
-    }
+    if (Dis.itemState & ODS_FOCUS)
+        ::DrawFocusRect(Dis.hDC, &focus);
     canvas.SetHandle(nullptr);
 }
 

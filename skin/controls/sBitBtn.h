@@ -115,7 +115,8 @@ private:
             Changed();
     }
     void StdDrawItem(const DRAWITEMSTRUCT& Dis);
-    bool StdDrawThemedFace(const DRAWITEMSTRUCT& Dis);
+    bool StdDrawThemedFace(const DRAWITEMSTRUCT& Dis, RECT& Focus);
+    void StdDrawClassicFace(const DRAWITEMSTRUCT& Dis, RECT& Focus);
     std::unique_ptr<TsCommonData> FCommonData;
     std::unique_ptr<TsCtrlFrame> FFrame;
     std::unique_ptr<TsPushButtonCore> FCore;
