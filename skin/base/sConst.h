@@ -162,16 +162,6 @@ using TBmpPaintEvent = TMethod<void(TObject* Sender, TBitmap* Bmp)>;
 using TkvIndexChangingEvent = TMethod<void(TObject* Sender, int NewIndex, bool& AllowChange)>;
 using TkvRoot = UnicodeString;
 
-// Any control seen as this class, to reach what the class library keeps
-// protected; it adds nothing.
-class TsHackedControl : public TControl {
-    KV_CLASS(TsHackedControl)
-public:
-    using TControl::TControl;
-};
-using TsCtrlClass = TComponentClass;
-using PKVString = UnicodeString*;
-
 // ---------------------------------------------------------------------------
 // Class-of-control codes of higher subsystems' classes that the engine and
 // the wrappers test (a lower layer knows a control by its code, never by its
@@ -196,18 +186,11 @@ inline constexpr TsCodeSet sEditCtrls{{2, 18}, {41, 41}, {76, 84}, {96, 97}, {13
 
 // ---------------------------------------------------------------------------
 // Index tables.
-inline constexpr TkvImgType kvImgTypes[5] = {itisaBorder, itisaTexture, itisaGlyph, itisaGlow, itisaPngGlyph};
 inline constexpr TkvFillMode kvFillModes[15] = {
     fmTiled, fmStretched, fmTiledHorz, fmTiledVert, fmStretchHorz, fmStretchVert, fmTileHorBtm,
     fmTileVertRight, fmStretchHorBtm, fmStretchVertRight, fmDisTiled, fmDiscHorTop, fmDiscVertLeft,
     fmDiscHorBottom, fmDiscVertRight};
-// The scroll codes of scroll-bar notifications (SB_LINEUP .. SB_ENDSCROLL).
-inline constexpr int aScrollCodes[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-inline constexpr TsHintStyle aHintStyles[6] = {hsSimply, hsComics, hsEllipse, hsBalloon, hsStandard, hsNone};
 inline constexpr TkvBtnEvent kvBtnEvents[5] = {beMouseEnter, beMouseLeave, beMouseDown, beMouseUp, beMouseUp};
-inline constexpr TsHintsPredefinitions asHintsPredefinitions[9] = {
-    shSimply, shGradient, shTransparent, shEllipse, shBalloon, shComicsGradient, shComicsTransparent,
-    shStandard, shNone};
 inline constexpr const wchar_t* sBoolArray[2] = {L"FALSE", L"TRUE"};
 
 // ---------------------------------------------------------------------------
@@ -226,8 +209,6 @@ extern bool DrawSkinnedMDIScrolls;
 extern TControl* TempControl;
 extern TForm* kvMagnForm;
 extern TsDisabledKind kvGlobalDisabledKind;
-extern PAINTSTRUCT kvGlobalPS;
-extern HDC kvGlobalDC;
 extern TCustomImageList* LargeShellImages;
 extern TCustomImageList* SmallShellImages;
 

@@ -75,10 +75,6 @@ TsCommonData::~TsCommonData()
         HideGlow(GlowID);
         GlowID = -1;
     }
-    if (FRegion) {
-        DeleteObject(FRegion);
-        FRegion = nullptr;
-    }
 }
 
 TsProviderSeam* TsCommonData::OwnerProvider() const
