@@ -272,7 +272,7 @@ void TsSkinProvider::DrawAppIcon(const TsFrameMetrics& M)
         return;
     }
     if (Application && Application->Icon() && !Application->Icon()->Empty()) {
-        const auto small = reinterpret_cast<HICON>(::SendMessageW(Application->Handle(), WM_GETICON, 2, 0));
+        const auto small = reinterpret_cast<HICON>(::SendMessageW(Application->Handle(), WM_GETICON, ICON_SMALL2, 0));
         DrawIcon(dc, r.left, r.top, small, iw, ih);
         return;
     }
