@@ -160,7 +160,8 @@ void TkvProvider::InitForm(TForm* Form)
 
 LRESULT CALLBACK SkinHookCBT(int Code, WPARAM WParam, LPARAM LParam)
 {
-    const LRESULT result = ::CallNextHookEx(HookCallback, Code, WParam, LParam);
+    const LRESULT result = CreationHook ? CreationHook->CallNext(Code, WParam, LParam)
+                                        : ::CallNextHookEx(HookCallback, Code, WParam, LParam);
     if (ApplicationGoing())
         return result;
     // Once the message loop has ended the forms are being freed: windows
@@ -336,7 +337,7 @@ void ClearMnuArray()
 
 bool InstallSkinHook()
 {
-    if (CreationHook || TWindowsHook::Current(WH_CBT))
+    if (CreationHook)
         return false;
     auto fresh = std::make_unique<TWindowsHook>();
     if (!fresh->Install(WH_CBT, [](int Code, WPARAM WParam, LPARAM LParam) { return SkinHookCBT(Code, WParam, LParam); }))
