@@ -184,7 +184,7 @@ constexpr int COC_EditLike = 97;
 // Kind-code sets: how a control with a given class-of-control code reacts to
 // the mouse and to focus.  The codes come in ranges by kind of control.
 using TsCodeRange = std::pair<int, int>;                // first and last code
-inline constexpr TsCodeRange COC_Edits{2, 18};          // edits, list boxes and views (2 to 10), combo boxes (11 to 18)
+inline constexpr TsCodeRange COC_Edits{2, 18};          // edits, lists and views 2 to 10, combo boxes 11 to 18
 inline constexpr TsCodeRange COC_Bar{19, 19};
 inline constexpr TsCodeRange COC_Currency{41, 41};      // the currency edit
 inline constexpr TsCodeRange COC_Containers{51, 74};    // panels, tool bars, tab sheets, scroll boxes, group boxes

@@ -321,8 +321,8 @@ TEST(SubclassedWindow, AWindowDestroyedUnderItsLayersLeavesNothingBehind)
         layers[6]->Sub.Release();
         Log().clear();
         ::DestroyWindow(button.Wnd);
-        EXPECT_EQ(std::count_if(Log().begin(), Log().end(), [](const std::wstring& e) { return e.ends_with(NcDestroy); }),
-                  11);
+        const auto heard = [](const std::wstring& e) { return e.ends_with(NcDestroy); };
+        EXPECT_EQ(std::count_if(Log().begin(), Log().end(), heard), 11) << "every layer but the one let go";
         for (const auto& l : layers)
             EXPECT_FALSE(l->Sub.Active());
     }
