@@ -23,8 +23,6 @@ bool DrawSkinnedMDIScrolls = true;
 TControl* TempControl = nullptr;
 TForm* kvMagnForm = nullptr;
 TsDisabledKind kvGlobalDisabledKind;
-PAINTSTRUCT kvGlobalPS = {};
-HDC kvGlobalDC = nullptr;
 TCustomImageList* LargeShellImages = nullptr;
 TCustomImageList* SmallShellImages = nullptr;
 

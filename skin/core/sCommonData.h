@@ -105,7 +105,6 @@ public:
     int SkinIndex = -1;
     int Texture = -1;
     int HotTexture = -1;
-    void* GraphControl = nullptr;  // spare reference for the owner
     bool UrgentPainting = false;
     // The owner shows its parent's picture at its own place (a page of a
     // page control): it repaints whenever it moves.
@@ -115,7 +114,6 @@ public:
     TControl* FOwnerControl = nullptr;
     TObject* FOwnerObject = nullptr;  // changed through SetOwner only
     TBitmap* FCacheBmp = nullptr;  // owned
-    HRGN FRegion = nullptr;        // spare region for the owner; deleted with this object
     int COC = 0;                   // class-of-control code
     bool FFocused = false;
     bool FMouseAbove = false;

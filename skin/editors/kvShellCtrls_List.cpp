@@ -7,6 +7,7 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/editors/kvShellCtrls_Private.h"
 #include "skin/editors/kvShellMask.h"
@@ -15,10 +16,9 @@ using namespace kvshell_detail;
 
 namespace {
 
-// Posted by the change notifier's handler: the list is listed anew from the
-// window's queue, not inside the notifier's own call (which would then be
-// freed, and its thread joined, from within itself).
-constexpr UINT WM_NOTIFIEDREFRESH = WM_USER + 1;
+// WM_NOTIFIEDREFRESH is posted by the change notifier's handler: the list is
+// listed anew from the window's queue, not inside the notifier's own call
+// (which would then be freed, and its thread joined, from within itself).
 
 bool SameVerb(const UnicodeString& A, const wchar_t* B) { return SameText(A, B); }
 

@@ -14,12 +14,10 @@ using namespace kvshell_detail;
 
 namespace {
 
-// Posted by the change notifier's handler: the selected node is refreshed
-// on the GUI thread, never from the watcher.
-constexpr UINT WM_DEFFEREDREFRESH = WM_USER + 1;
-// Posted after a node was renamed in place: its parent is built anew once
-// the tree has finished with the edit.
-constexpr UINT WM_REFRESHEDITED = WM_USER + 2;
+// WM_DEFFEREDREFRESH is posted by the change notifier's handler: the selected
+// node is refreshed on the GUI thread, never from the watcher.
+// WM_REFRESHEDITED is posted after a node was renamed in place: its parent is
+// built anew once the tree has finished with the edit.
 
 bool SameVerb(const UnicodeString& A, const wchar_t* B) { return SameText(A, B); }
 

@@ -474,7 +474,7 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
         std::deque<TsRedrawOff> held;
         for (int i = 0; i < Form->ControlCount(); ++i)
             if (auto* w = dynamic_cast<TWinControl*>(Form->Controls(i));
-                w && w->Visible() && w->HandleAllocated() && w->ClassName() != L"TCoolBar")
+                w && w->Visible() && w->HandleAllocated())
                 held.emplace_back(w);
         InitExBorders(sm->ExtendedBorders());
         // Showing the form runs the application's OnShow: it may free it.

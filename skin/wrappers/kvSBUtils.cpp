@@ -69,21 +69,6 @@ bool IsManager(TsCommonData* SkinData, LPARAM LParam)
     return m && reinterpret_cast<LPARAM>(m) == LParam;
 }
 
-// The window's own procedure holds the wrapper: no second wrapper, no
-// taking over a window of another thread.
-bool TakeOverByHandle(TkvMainWnd* Wnd, HWND Handle)
-{
-    TObjectInstance instance = MakeObjectInstance(Bind(Wnd, &TkvMainWnd::kvWndProc));
-    const WNDPROC previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(Handle, GWLP_WNDPROC));
-    if (!instance->Subclass(Handle, KVSBSC)) {
-        FreeObjectInstance(instance);
-        return false;
-    }
-    Wnd->OldProc = previous;
-    Wnd->NewWndProcInstance = instance;
-    return true;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -128,11 +113,11 @@ void TkvMainWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* AS
     CtrlHandle = AHandle;
     OldWndProc = nullptr;
     OldProc = nullptr;
+    FPassOn = nullptr;
     if (uxthemeLib && Kv_SetWindowTheme && StylesOffWanted(SkinSection, Repaint)) {
         Kv_SetWindowTheme(AHandle, L" ", L" ");
         FStylesOff = true;
     }
-    NewWndProcInstance = nullptr;
     SkinManager = ASkinManager;
     Destroyed = false;
     if (ASkinData) {
@@ -211,19 +196,28 @@ TWndMethod TkvMainWnd::HookMethod() const
     return FProcHook ? FProcHook->Method() : TWndMethod();
 }
 
-LRESULT TkvMainWnd::CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam)
+LRESULT TkvMainWnd::CallPrevWndProc(HWND, UINT Msg, WPARAM WParam, LPARAM& LParam)
 {
-    if (OldWndProc.Assigned()) {
-        TMessage m = MakeMessage(Msg, WParam, LParam);
-        OldWndProc(m);
-        LParam = m.LParam;
-        return m.Result;
-    }
-    if (NewWndProcInstance)
-        return NewWndProcInstance->CallPrevious(Msg, WParam, LParam);
-    if (OldProc && ::IsWindow(Handle))
-        return ::CallWindowProcW(OldProc, Handle, Msg, WParam, LParam);
-    return 0;
+    if (!FPassOn)
+        return 0;
+    TMessage m = MakeMessage(Msg, WParam, LParam);
+    FPassOn(m);
+    LParam = m.LParam;
+    return m.Result;
+}
+
+// The window's own procedure holds the wrapper: no second wrapper, no
+// taking over a window of another thread.
+bool TkvMainWnd::TakeOverByHandle(HWND Handle)
+{
+    auto subclass = std::make_unique<TSubclassedWindow>(Bind(this, &TkvMainWnd::kvWndProc));
+    const auto previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(Handle, GWLP_WNDPROC));
+    if (!subclass->Subclass(Handle, KVSBSC))
+        return false;
+    OldProc = previous;
+    FSubclass = std::move(subclass);
+    FPassOn = FSubclass->Previous();
+    return true;
 }
 
 LRESULT TkvMainWnd::CallPrevWndProc(TMessage& Message)
@@ -432,9 +426,10 @@ void InitializeKVWnd(TkvMainWnd* Wnd, HWND Handle)
     if (TControl* owner = Wnd->WindowProcOwner()) {
         Wnd->FProcHook = new TkvWndMethodHook(owner, Bind(Wnd, &TkvMainWnd::kvWndProc));
         Wnd->OldWndProc = Wnd->FProcHook->Old();
+        Wnd->FPassOn = Wnd->OldWndProc;
         return;
     }
-    if (!TakeOverByHandle(Wnd, Handle)) {
+    if (!Wnd->TakeOverByHandle(Handle)) {
         ::RemovePropW(Handle, KVSBSC);
         Wnd->Destroyed = true;
     }
@@ -444,8 +439,9 @@ void UnhookKVWnd(TkvMainWnd* Wnd)
 {
     // A later subclasser keeps its place: the hook passes on until it can go.
     TkvWndMethodHook::Release(Wnd->FProcHook);
-    // The subclassing steps aside for good, passing on until it can go.
-    FreeObjectInstance(Wnd->NewWndProcInstance);
+    // The subclassing steps out of the window's chain for good.
+    if (Wnd->FSubclass)
+        Wnd->FSubclass->Release();
     const HWND h = Wnd->CtrlHandle;
     if (h && ::IsWindow(h) && Kv_GetScrollWndFromHwnd(h) == Wnd)
         ::RemovePropW(h, KVSBSC);

@@ -41,6 +41,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/Messages.h"
@@ -102,8 +103,11 @@ public:
     virtual void SetSkinParams() { ParamsChanged = true; }
     virtual void kvWndProc(TMessage& Message);
 
-    // The window's previous procedure (or WindowProc); 0 once the wrapper
-    // let go of the window.  LParam comes back as the procedure left it.
+    // Passes a message on from the wrapper's place: to the WindowProc it
+    // took over, or down the window's subclass chain.  A wrapper that let go
+    // of a raw window still passes on the message it is handling; 0 for any
+    // other once it let go, and once the window is gone.  LParam comes back
+    // as the procedure left it; Handle is not used.
     LRESULT CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam);
     LRESULT CallPrevWndProc(TMessage& Message);
 
@@ -152,7 +156,6 @@ public:
     TColor StdColor = clNone;      // the control's own colours (SaveStdParams)
     TColor StdFontColor = clNone;
     bool Destroyed = false;        // the wrapper let go of its window
-    TObjectInstance NewWndProcInstance = nullptr; // the subclassing of a raw window
     int Tag = 0;                   // for the creator
 
 protected:
@@ -201,6 +204,13 @@ private:
     friend void UninitializeKVWnd(HWND Handle, bool FreeIt, bool Repaint, TkvMainWnd*& Wnd);
     // The hook between the WindowProc taken over and this wrapper.
     TkvWndMethodHook* FProcHook = nullptr;
+    // The subclassing of a raw window; released when the wrapper lets go,
+    // freed with the wrapper.
+    std::unique_ptr<TSubclassedWindow> FSubclass;
+    // Where CallPrevWndProc passes messages on: OldWndProc, or FSubclass's
+    // place in the window's chain.
+    TWndMethod FPassOn;
+    bool TakeOverByHandle(HWND Handle);
     TOwned<TsCommonData> FOwnSkinData;  // SkinData when the creator gave none
     bool FStylesOff = false; // visual styles switched off by Create
     bool FOpaqueSet = false;      // csOpaque was added to the owner control by this wrapper

@@ -34,11 +34,6 @@ bool Skinned(TsCommonData* SkinData)
     return SkinData && SkinData->Skinned();
 }
 
-// The window's answers from the class library's controls.
-constexpr UINT CN_EDIT_CHANGE = 0xBD00; // control notifications the controls reflect
-constexpr UINT CN_EDIT_UPDATE = 0xBD01;
-constexpr UINT KV_SWALLOWED = 0x2100;
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -66,7 +61,7 @@ void TkvBaseWnd::kvWndProc(TMessage& Message)
     case WM_SETCURSOR:
         PassOn(Message);
         return;
-    case KV_SWALLOWED:
+    case OCM_REFLECTED_KEYDOWN:
         return;
     }
     if (!Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
@@ -378,8 +373,8 @@ void TkvEditWnd::AfterBase(TMessage& Message)
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_LBUTTONDOWN:
-    case CN_EDIT_CHANGE:
-    case CN_EDIT_UPDATE:
+    case CN_KEYDOWN:
+    case CN_KEYUP:
         if (!DontRepaint)
             UpdateScrolls(this, true);
         break;

@@ -56,19 +56,12 @@ public:
     // 2 pressed (down or held down), 1 focused or under the mouse, else 0.
     int CurrentState();
 
-    // --- fields (the wrappers' vocabulary; the geometry is not filled)
-    TRect WndRect;
-    TSize WndSize{};
-    TPoint WndPos;
-    TRect ParentRect;
-    HWND ParentWnd = nullptr;
+    // --- fields (the wrappers' vocabulary)
     TControl* Ctrl = nullptr;
     TWndMethod OldWndProc;
-    void* OldProc = nullptr;
     TsSkinManager* SkinManager = nullptr;
     TsCommonData* SkinData = nullptr;
     bool Destroyed = false;
-    void* NewWndProcInstance = nullptr;
 
 private:
     TSpeedButton* Button() const { return dynamic_cast<TSpeedButton*>(Ctrl); }

@@ -31,7 +31,7 @@ void Redraw(HWND Wnd, UINT Flags, const TRect* R = nullptr)
 TsScrollBox::TsScrollBox(TComponent* AOwner)
     : TScrollingWinControl(AOwner), FCommonData(new TsCommonData(this, true)), FCanvas(new TControlCanvas())
 {
-    FCommonData->COC = 58;
+    FCommonData->COC = COC_TsScrollBox;
     SetControlStyle(ControlStyle() + csAcceptsControls);
     FCanvas->SetControl(this);
     SetBounds(Left(), Top(), 185, 41);

@@ -13,6 +13,8 @@ class TkvScrollWnd;
 
 using TsPaintEvent = TMethod<void(TBitmap* ControlBmp)>;
 
+constexpr int COC_TsScrollBox = 58;
+
 class TsScrollBox : public TScrollingWinControl, public TsSkinFrameHost {
     KV_CLASS(TsScrollBox)
     KV_PUBLISHED

@@ -20,7 +20,7 @@
 
 TsStatusBar::TsStatusBar(TComponent* AOwner) : TStatusBar(AOwner), FCommonData(new TsCommonData(this, true))
 {
-    FCommonData->COC = 151;
+    FCommonData->COC = COC_TsStatusBar;
     SetControlStyle(ControlStyle() + csAcceptsControls + csOpaque);
 }
 

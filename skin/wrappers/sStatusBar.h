@@ -9,6 +9,8 @@
 #include "skin/core/sCommonData.h"
 #include "skin/wrappers/sSkinFrame.h"
 
+constexpr int COC_TsStatusBar = 151;
+
 class TsStatusBar : public TStatusBar, public TsSkinFrameHost {
     KV_CLASS(TsStatusBar)
     KV_PUBLISHED

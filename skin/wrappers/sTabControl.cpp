@@ -12,7 +12,7 @@
 
 TsTabControl::TsTabControl(TComponent* AOwner) : TTabControl(AOwner), FCommonData(new TsCommonData(this, true))
 {
-    FCommonData->COC = 143;
+    FCommonData->COC = COC_TsTabControl;
 }
 
 TsTabControl::~TsTabControl()

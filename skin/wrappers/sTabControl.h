@@ -10,6 +10,8 @@
 #include "skin/wrappers/kvSBUtils_Tabs.h"
 #include "skin/wrappers/sSkinFrame.h"
 
+constexpr int COC_TsTabControl = 143;
+
 class TsTabControl : public TTabControl, public TkvTabPainter, public TsSkinFrameHost {
     KV_CLASS(TsTabControl)
     KV_PUBLISHED

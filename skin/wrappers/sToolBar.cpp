@@ -380,7 +380,7 @@ void PaintDivider(HDC DC, TsToolBar* ToolBar)
 
 TsToolBar::TsToolBar(TComponent* AOwner) : TToolBar(AOwner), FCommonData(new TsCommonData(this, true))
 {
-    FCommonData->COC = 54;
+    FCommonData->COC = COC_TsToolBar;
     SetFlat(true);
 }
 

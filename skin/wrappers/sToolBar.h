@@ -77,6 +77,8 @@ class TsToolBar;
 // coordinates), over the background the bar gives its children.
 void PaintDivider(HDC DC, TsToolBar* ToolBar);
 
+constexpr int COC_TsToolBar = 54;
+
 class TsToolBar : public TToolBar, public TsToolBarGlyphSeam, public TkvToolBarPainter, public TsSkinFrameHost {
     KV_CLASS(TsToolBar)
     KV_PUBLISHED
