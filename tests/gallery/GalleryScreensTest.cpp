@@ -10,8 +10,9 @@
 // pixels, every control and pop-up shows the colours of its own section in
 // each skin, none black, and its parts do on their own pixels: a field its
 // text, a list its ground, its scroll bar in the skin's colours and its
-// selected row's text, the colour dialog its brightness marker.  Each
-// control is checked on the very pixels its picture holds.
+// selected row's text, the colour dialog its brightness marker, a report
+// list view its captions over its columns' text.  Each control is checked
+// on the very pixels its picture holds.
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -1,11 +1,11 @@
 // The skinned views: the list view in report and virtual mode with its
-// header painted from the built-in skin (states, free area, painting outside
-// a paint, the header's subclassing across its life), its skinned bars kept
-// current by inserts of both message forms, thumb tracking, the skin's
-// colours given back on removal and a list made at run time following later
-// skins; the memo and the tree view with skinned bars and their colours;
-// streaming by class name, teardown orders and resource counts, and a
-// contact sheet.
+// header painted from the built-in skin (states, free area, captions over
+// their columns' text, painting outside a paint, the header's subclassing
+// across its life), its skinned bars kept current by inserts of both
+// message forms, thumb tracking, the skin's colours given back on removal
+// and a list made at run time following later skins; the memo and the
+// tree view with skinned bars and their colours; streaming by class name,
+// teardown orders and resource counts, and a contact sheet.
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -1,8 +1,8 @@
 // The list-view wrapper: a real report-view list view with its header
 // painted from the skin (column sections by pixels in their states, the
-// free area, sort arrows, reordered columns), its colours set only when
-// they differ and given back as they were, and thumb drags turned into
-// pixel scroll requests.
+// free area, captions over their columns' text, sort arrows, reordered
+// columns), its colours set only when they differ and given back as they
+// were, and thumb drags turned into pixel scroll requests.
 #include <gtest/gtest.h>
 
 #include <windows.h>
