@@ -230,9 +230,6 @@ private:
     void CtlColor(TMessage& Message);
     void WrapListOnce(HWND List);
     bool SkinnedAndReady();
-    // The rows of an owner-drawn list of fixed height get the height the
-    // control measures (the system measured them while it made the window).
-    void SetMeasuredItemHeight();
 };
 
 // ---------------------------------------------------------------------------

@@ -253,25 +253,8 @@ void TsCommonCombo::CreateWnd()
     ::SendMessageW(Handle(), CB_LIMITTEXT, WPARAM(FMaxLength), 0);
     FEditHandle = nullptr;
     FListHandle = nullptr;
-    SetMeasuredItemHeight();
     // The system sizes a combo box to its field: the bounds follow it.
     UpdateBounds();
-}
-
-void TsCommonCombo::SetMeasuredItemHeight()
-{
-    // The system asks for the rows' height while it makes the window, before
-    // the child carries the id its parent finds it by: the question may
-    // reach another window, and the rows keep the system's own height.  A
-    // dropped list sized for the control's rows would then cut its last
-    // rows off and scroll with the system's bar.
-    if (!(::GetWindowLongW(Handle(), GWL_STYLE) & CBS_OWNERDRAWFIXED))
-        return;
-    MEASUREITEMSTRUCT mis{};
-    mis.CtlType = ODT_COMBOBOX;
-    mis.itemHeight = UINT(FItemHeight);
-    Perform(CN_MEASUREITEM, 0, LPARAM(&mis));
-    ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, LPARAM(mis.itemHeight));
 }
 
 void TsCommonCombo::SubclassChildren(HWND Edit, HWND List)

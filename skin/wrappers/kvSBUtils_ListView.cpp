@@ -193,6 +193,7 @@ TkvHeaderLook TkvListViewWnd::HeaderLook() const
     look.Header = FhWndHeader;
     look.Manager = SkinData ? SkinData->GetSkinManager() : nullptr;
     look.FontWnd = CtrlHandle;
+    look.List = CtrlHandle;
     TCustomListView* lv = Owner();
     look.BackColor = lv ? lv->Color() : clWindow;
     look.Images = lv ? lv->SmallImages() : nullptr;

@@ -10,9 +10,14 @@
 // pixels, every control and pop-up shows the colours of its own section in
 // each skin, none black, and its parts do on their own pixels: a field its
 // text, a list its ground, its scroll bar in the skin's colours and its
-// selected row's text, the colour dialog its brightness marker.  Each
-// control is checked on the very pixels its picture holds.
+// selected row's text, the colour dialog its brightness marker, a report
+// list view its captions over its columns' text.  Each control is checked
+// on the very pixels its picture holds.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +26,13 @@
 
 #include "Gallery.h"
 #include "GalleryLook.h"
+#include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/kvDials.h"
 #include "support/FakeInput.h"
 #include "support/ManagerFixture.h"
+#include "support/TextInk.h"
 
 using namespace gallery;
 
@@ -120,6 +127,64 @@ testing::AssertionResult StandsOut(const TGallery& G, const TGalleryItem& Item, 
     return testing::AssertionSuccess();
 }
 
+// A list view in report view: each column's caption stands where the
+// column's text stands in the first row (a left column's first letters
+// over the row's first letters, a right column's last over its last), in
+// the header's colours over the skin's column section.
+testing::AssertionResult CaptionsLineUp(const TGallery& G, const TGalleryItem& Item, const TPhoto& Photo)
+{
+    auto* lv = dynamic_cast<TCustomListView*>(Item.Control);
+    if (!lv || lv->ViewStyle() != vsReport || lv->Items()->Count() == 0)
+        return testing::AssertionSuccess();
+    const HWND list = lv->Handle();
+    const HWND header = ::FindWindowExW(list, nullptr, WC_HEADERW, nullptr);
+    if (!header || !::IsWindowVisible(header))
+        return testing::AssertionFailure() << "no header shown";
+    TsSkinManager* m = G.Manager();
+    int section = m->GetSkinIndex(L"COLHEADER");
+    if (!m->IsValidSkinIndex(section))
+        section = m->GetSkinIndex(L"BUTTON");
+    const uint32_t captionInk = RgbOf(m->gd[size_t(section)].FontColor[1]);
+    const uint32_t rowInk = RgbOf(TColor(::SendMessageW(list, LVM_GETTEXTCOLOR, 0, 0)));
+    auto at = [&Photo](int X, int Y) { return Photo.At(X, Y); };
+    const int count = int(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    auto r = testing::AssertionSuccess();
+    bool ok = true;
+    RECT client{};
+    ::GetClientRect(list, &client);
+    for (int i = 0; i < count; ++i) {
+        // The row's text: the first column's label (after its icon), another
+        // column's part of the row.
+        RECT c{}, cell{i == 0 ? LVIR_LABEL : LVIR_BOUNDS, i, 0, 0};
+        if (!::SendMessageW(header, HDM_GETITEMRECT, WPARAM(i), LPARAM(&c)) ||
+            !::SendMessageW(list, i == 0 ? LVM_GETITEMRECT : LVM_GETSUBITEMRECT, 0, LPARAM(&cell)))
+            continue;
+        // A column the list shows only in part is cut, caption and text alike.
+        RECT shown = c;
+        ::MapWindowPoints(header, list, reinterpret_cast<POINT*>(&shown), 2);
+        if (shown.left < client.left || shown.right > client.right)
+            continue;
+        ::MapWindowPoints(header, HWND_DESKTOP, reinterpret_cast<POINT*>(&c), 2);
+        ::MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&cell), 2);
+        const textink::TInkSpan head = textink::InkColumns(c, captionInk, at);
+        const textink::TInkSpan row =
+            textink::InkColumns(RECT{std::max(c.left, cell.left), cell.top, c.right, cell.bottom}, rowInk, at);
+        // A column without a caption or without text in the first row has nothing to line up.
+        if (head.First < 0 || row.First < 0)
+            continue;
+        LVCOLUMNW col{};
+        col.mask = LVCF_FMT;
+        ::SendMessageW(list, LVM_GETCOLUMNW, WPARAM(i), LPARAM(&col));
+        const bool right = i > 0 && (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT;
+        const int off = right ? head.Last - row.Last : head.First - row.First;
+        r << "column " << i << ": caption " << (right ? "ends " : "starts ") << off << " px from its text; ";
+        ok = ok && std::abs(off) <= 2;
+    }
+    if (!ok)
+        return testing::AssertionFailure() << r.message();
+    return r;
+}
+
 std::string FileName(const char* Name)
 {
     std::string s = Name;
@@ -151,6 +216,7 @@ TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
             for (const TLookPart& part : ControlParts(g, item))
                 EXPECT_TRUE(ShowsPart(photo, part));
             EXPECT_TRUE(StandsOut(g, item, alone));
+            EXPECT_TRUE(CaptionsLineUp(g, item, photo));
             if (skin.HueOffset == 0) {
                 EXPECT_TRUE(alone.Save("gallery-control-" + FileName(item.Kind->Name)));
             }

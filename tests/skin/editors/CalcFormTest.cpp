@@ -7,6 +7,7 @@
 // and a contact sheet of the calculator and the number edits.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "classlib/controls/Clipbrd.h"
@@ -17,6 +18,8 @@
 #include "skin/editors/sCurrencyEdit.h"
 #include "skin/editors/sCustomComboEdit_Popup.h"
 #include "skin/editors/sEdit.h"
+#include "skin/forms/sCaptionBar.h"
+#include "skin/forms/sSkinProvider_SkinnedFrame.h"
 #include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "tests/support/ResourceCount.h"
@@ -403,6 +406,104 @@ TEST_F(Calcs, TheKeypadHasNoEmptySlot)
             EXPECT_TRUE(covered) << x << ", " << y;
         }
     FreeAndNil(c);
+}
+
+// The colours of a skin image's frame State that are wholly its own (key
+// colour left out, and for an image with alpha the see-through and
+// half-through pixels): what shows of it exactly over any background.
+std::set<TColor> OpaqueColours(TsSkinManager* M, int Mask, int State)
+{
+    std::set<TColor> out;
+    const TsMaskData& md = M->ma[size_t(Mask)];
+    TBitmap* src = md.Bmp ? md.Bmp : M->MasterBitmap;
+    const TSize size = FrameFaceSize(M, Mask);
+    const TPoint at = md.Bmp ? TPoint(State * size.cx, 0) : TPoint(md.R.left + State * size.cx, md.R.top);
+    ::GdiFlush();
+    const TBitmapRows rows = src->Rows();
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const uint8_t* p = rows.Pixel(at.x + x, at.y + y);
+            if (rows.BytesPerPixel == 4 && p[3] != 255)
+                continue;
+            const TColor c = TColor(RGB(p[2], p[1], p[0]));
+            if (c != TColor(0xFF00FF))
+                out.insert(c);
+        }
+    return out;
+}
+
+// The title's buttons are the skin's caption-button faces, as a skinned
+// form's caption shows them, over the title bar: normal, hot under the
+// mouse and pressed, each showing its face's own colours and none of a
+// speed button's box.
+TEST_F(Calcs, TitleButtonsAreTheSkinsCaptionFaces)
+{
+    TsCalcForm* c = NewCalc();
+    c->SetBounds(0, 0, 214, 172);
+    c->Show();
+    const TsCaptionFaces faces = CaptionFaces(Manager, true, false);
+    ASSERT_TRUE(Manager->IsValidImgIndex(faces.Close));
+    ASSERT_TRUE(Manager->IsValidImgIndex(faces.Min));
+    // What a speed button's box shows that neither the bar nor a face does.
+    const TRect bar = c->sDragBar1->BoundsRect();
+    const TColor ground = Commonest(SectionOver(Manager, L"DRAGBAR", 0, bar.Width(), bar.Height(), clWhite).get(),
+                                    TRect(0, 0, bar.Width(), bar.Height()), clNone);
+    std::set<TColor> box;
+    for (auto [colour, n] : Colours(SectionOver(Manager, L"SPEEDBUTTON", 0, 20, 18, ground).get(), TRect(0, 0, 20, 18)))
+        box.insert(colour);
+    for (auto [colour, n] : Colours(SectionOver(Manager, L"DRAGBAR", 0, bar.Width(), bar.Height(), clWhite).get(),
+                                    TRect(0, 0, bar.Width(), bar.Height())))
+        box.erase(colour);
+    for (int face : {faces.Close, faces.Min})
+        for (int state = 0; state < 3; ++state)
+            for (TColor colour : OpaqueColours(Manager, face, state))
+                box.erase(colour);
+    ASSERT_FALSE(box.empty());
+
+    struct {
+        const char* Name;
+        TsSpeedButton* Button;
+        int Face;
+    } buttons[] = {{"close", c->sToolButton1, faces.Close}, {"minimise", c->sToolButton3, faces.Min}};
+    for (const auto& k : buttons) {
+        SCOPED_TRACE(k.Name);
+        ASSERT_NE(k.Button, nullptr);
+        EXPECT_EQ(k.Button->Width(), FrameFaceSize(Manager, k.Face).cx);
+        const TRect r = Bounds(bar.left + k.Button->Left(), bar.top + k.Button->Top(), k.Button->Width(),
+                               k.Button->Height());
+        TOwned<TBitmap> normal;
+        for (int state = 0; state < 3; ++state) {
+            SCOPED_TRACE(state);
+            if (state == 1)
+                k.Button->Perform(CM_MOUSEENTER, 0, 0);
+            else if (state == 2)
+                k.Button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            TOwned<TBitmap> b(New<TBitmap>(214, 172, pf24bit));
+            c->PaintTo(b->Canvas()->Handle(), 0, 0);
+            ::GdiFlush();
+            const std::set<TColor> own = OpaqueColours(Manager, k.Face, state);
+            int ownPixels = 0, boxPixels = 0;
+            for (auto [colour, n] : Colours(b.get(), r)) {
+                ownPixels += own.count(colour) ? n : 0;
+                boxPixels += box.count(colour) ? n : 0;
+            }
+            EXPECT_GE(ownPixels, 4) << "the face";
+            EXPECT_EQ(boxPixels, 0) << "a box";
+            if (state == 0) {
+                normal.reset(b.release());
+                continue;
+            }
+            int differ = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    differ += Px(b.get(), x, y) != Px(normal.get(), x, y);
+            EXPECT_GT(differ, 0) << "differs from the normal face";
+        }
+        // Let go outside the button: no click, no close.
+        k.Button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-50, -50));
+        k.Button->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+    EXPECT_TRUE(c->Visible());
 }
 
 // The calculator painted against the built-in skin: the panel, the display
