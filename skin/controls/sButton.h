@@ -81,10 +81,11 @@ public:
     HRGN Region() const { return FRegion; }
     bool RegionApplied() const { return FRegion != NoRegionYet(); }
 
-    // Cache steps: a fresh region when it must be renewed, then the border
-    // mask painted and its transparent pixels cut out of the region.
+    // Cache steps: a fresh region when it must be renewed; the region the
+    // border's transparent pixels are cut out of (nullptr before the first
+    // one is made).
     void NewRegionIfChanged();
-    void PaintBorder(int State);
+    HRGN RegionToCut() const;
     // Sub-command 24 and skin removal: the held region goes.
     void DropRegion();
     // Skin removal: the window gets its full rectangle back.
