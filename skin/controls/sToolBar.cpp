@@ -1,5 +1,5 @@
 // The skinned tool bar.
-#include "skin/wrappers/sToolBar.h"
+#include "skin/controls/sToolBar.h"
 
 #include <commctrl.h>
 
