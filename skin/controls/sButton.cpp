@@ -10,8 +10,6 @@
 #include "skin/core/sBorders.h"
 #include "skin/core/sButtonPainter.h"
 #include "skin/core/sFade.h"
-#include "skin/core/sGraphUtils_Sections.h"
-#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"

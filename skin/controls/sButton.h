@@ -1,7 +1,9 @@
 // sButton: the skinned push button.  Owner-drawn while skinned, it paints
 // from its cache bitmap, cuts its window region to the shape of the skin's
 // button border, and shows a pressed look that survives a fade cut short.
-// TsPushButtonCore is what it shares with the skinned bit button.
+// TsPushButtonCore is what it shares with the skinned bit button; the
+// picture is drawn by the painter the button wrappers use too
+// (TsPushButtonPainter, skin/core sButtonPainter).
 #pragma once
 
 #include <windows.h>

@@ -14,7 +14,6 @@
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sGraphUtils_Sections.h"
-#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"

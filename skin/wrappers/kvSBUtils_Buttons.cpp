@@ -5,10 +5,8 @@
 #include <memory>
 
 #include "skin/base/sMessages.h"
-#include "skin/core/sButtonPainter.h"
 #include "skin/core/kvGlow.h"
-#include "skin/core/sGraphUtils_Sections.h"
-#include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sButtonPainter.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
