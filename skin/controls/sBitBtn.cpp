@@ -9,6 +9,7 @@
 #include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
 #include "skin/controls/sButton_Layout.h"
+#include "skin/core/sButtonPainter.h"
 #include "skin/core/sFade.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
@@ -223,30 +224,29 @@ void TsBitBtn::PrepareCache()
 {
     TsPushButtonCore::TRebuild rebuild(*FCore);
     TCacheInfo ci = FFrame->BeginCache(false);
-    const int state = CurrentState();
-    PaintItemBG(FCommonData.get(), ci, state, TRect(0, 0, Width(), Height()), TPoint{Left(), Top()},
-                FCommonData->FCacheBmp);
     FCore->NewRegionIfChanged();
+    // The button owns its window region: the border's corners are cut out of it.
+    TsPushButtonPainter painter(FCommonData.get(), ci, TPoint{Left(), Top()}, CurrentState());
+    painter.Background();
     auto content = [&] {
         if (FShowCaption)
             DrawCaption();
         DrawBtnGlyph(this, nullptr);
     };
     if (FDrawOverBorder) {
-        FCore->PaintBorder(state);
+        painter.RegionBorder(FCore->RegionToCut());
         content();
     } else {
         content();
-        FCore->PaintBorder(state);
+        painter.RegionBorder(FCore->RegionToCut());
     }
     FFrame->EndCache();
 }
 
 void TsBitBtn::DoDrawText(TCanvas* Canvas, TRect& R, UINT Flags)
 {
-    Flags = DrawTextBiDiModeFlags(Flags);
-    UnicodeString text = FCore->Text();
-    kvWriteTextEx(Canvas, text.c_str(), true, R, Flags, FCommonData.get(), CurrentState() != 0);
+    TsPushButtonPainter(FCommonData.get(), CurrentState())
+        .Caption(FCore->Text(), R, DrawTextBiDiModeFlags(Flags), Canvas);
 }
 
 void TsBitBtn::DrawCaption(TCanvas* Canvas)
@@ -261,13 +261,10 @@ void TsBitBtn::DrawCaption(TCanvas* Canvas)
     const UINT flags = GetStringFlags(this, FTextAlignment) | DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0);
     if (Skinned()) {
         DoDrawText(c, r, flags);
-        TsSkinManager* m = FCommonData->GetSkinManager();
-        const bool sectionShowsFocus = m->gd[FCommonData->SkinIndex].ShowFocus;
-        if (Enabled() && FShowCaption && sectionShowsFocus && FShowFocus && !FCore->Text().empty() &&
-            FCore->HasFocus()) {
-            InflateRect(&r, FFocusMargin, FFocusMargin);
-            FocusRect(c, r);
-        }
+        TsPushButtonPainter painter(FCommonData.get(), CurrentState());
+        if (Enabled() && FShowCaption && painter.SectionShowsFocus() && FShowFocus && !FCore->Text().empty() &&
+            FCore->HasFocus())
+            painter.FocusFrame(r, FFocusMargin, c);
         return;
     }
     const UINT f = DrawTextBiDiModeFlags(flags);

@@ -8,9 +8,8 @@
 #include "skin/core/kvGlow.h"
 #include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sBorders.h"
+#include "skin/core/sButtonPainter.h"
 #include "skin/core/sFade.h"
-#include "skin/core/sGraphUtils_Sections.h"
-#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
@@ -98,18 +97,7 @@ void TsPushButtonCore::NewRegionIfChanged()
     FRegion = ::CreateRectRgn(0, 0, FButton.Width(), FButton.Height());
 }
 
-void TsPushButtonCore::PaintBorder(int State)
-{
-    TsCommonData* d = Data();
-    TsSkinManager* m = d->GetSkinManager();
-    if (!m || !m->IsValidImgIndex(d->BorderIndex))
-        return;
-    const TsMaskData& mask = m->ma[d->BorderIndex];
-    if (State != 0 || !(mask.DrawMode & 2)) {
-        HRGN rgn = FRegion != NoRegionYet() ? FRegion : nullptr;
-        PaintRgnBorder(d->FCacheBmp, rgn, true, mask, State);
-    }
-}
+HRGN TsPushButtonCore::RegionToCut() const { return FRegion != NoRegionYet() ? FRegion : nullptr; }
 
 void TsPushButtonCore::DropRegion()
 {
@@ -447,27 +435,23 @@ void TsButton::PrepareCache()
 {
     TsPushButtonCore::TRebuild rebuild(*FCore);
     TCacheInfo ci = FFrame->BeginCache(false);
-    const int state = CurrentState();
-    PaintItemBG(FCommonData.get(), ci, state, TRect(0, 0, Width(), Height()), TPoint{Left(), Top()},
-                FCommonData->FCacheBmp);
     FCore->NewRegionIfChanged();
-    FCore->PaintBorder(state);
+    // The button owns its window region: the border's corners are cut out of it.
+    TsPushButtonPainter(FCommonData.get(), ci, TPoint{Left(), Top()}, CurrentState())
+        .Face(TsButtonBorder::CutRegion, FCore->RegionToCut());
     DrawCaption();
     FFrame->EndCache();
 }
 
-int TsButton::MaxCaptionWidth() { return FCore->Text().empty() ? 0 : Width() - 2; }
+int TsButton::MaxCaptionWidth() { return ButtonMaxCaptionWidth(Width(), !FCore->Text().empty()); }
 
 TSize TsButton::TextRectSize()
 {
     return FCore->TextSize([this] {
         TCanvas* c = FCommonData->FCacheBmp->Canvas();
         c->Font()->Assign(Font());
-        TRect r(0, 0, MaxCaptionWidth(), 0);
-        const UINT flags = WordWrap() ? DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER
-                                      : DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE | DT_CENTER;
-        kvDrawText(c->Handle(), FCore->Text(), r, flags);
-        return TSize(r.Width(), r.Height());
+        const UINT flags = DT_EXPANDTABS | DT_CENTER | (WordWrap() ? DT_WORDBREAK : DT_SINGLELINE);
+        return TsPushButtonPainter::MeasureCaption(c, FCore->Text(), MaxCaptionWidth(), flags);
     });
 }
 
@@ -475,27 +459,17 @@ TRect TsButton::CaptionRect() { return ButtonCaptionRect(Width(), Height(), Text
 
 void TsButton::DoDrawText(TRect& R, UINT Flags)
 {
-    Flags = DrawTextBiDiModeFlags(Flags);
-    UnicodeString text = FCore->Text();
-    kvWriteTextEx(FCommonData->FCacheBmp->Canvas(), text.c_str(), true, R, Flags, FCommonData.get(),
-                  CurrentState() != 0);
+    TsPushButtonPainter(FCommonData.get(), CurrentState()).Caption(FCore->Text(), R, DrawTextBiDiModeFlags(Flags));
 }
 
 void TsButton::DrawCaption()
 {
-    TCanvas* c = FCommonData->FCacheBmp->Canvas();
-    c->Font()->Assign(Font());
-    c->Brush()->SetStyle(bsClear);
+    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
     TRect r = CaptionRect();
     DoDrawText(r, WordWrap() ? DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK : DT_CENTER | DT_EXPANDTABS);
-    TsSkinManager* m = FCommonData->GetSkinManager();
-    const bool sectionShowsFocus =
-        m && m->IsValidSkinIndex(FCommonData->SkinIndex) && m->gd[FCommonData->SkinIndex].ShowFocus;
-    if (Enabled() && sectionShowsFocus && FShowFocus && !FCore->Text().empty() && FCore->HasFocus()) {
-        r = CaptionRect();
-        InflateRect(&r, FFocusMargin, FFocusMargin);
-        FocusRect(c, r);
-    }
+    TsPushButtonPainter painter(FCommonData.get(), CurrentState());
+    if (Enabled() && painter.SectionShowsFocus() && FShowFocus && !FCore->Text().empty() && FCore->HasFocus())
+        painter.FocusFrame(CaptionRect(), FFocusMargin);
 }
 
 bool TsButton::OwnPaintHandler(HDC DC)

@@ -1,7 +1,9 @@
 // sButton: the skinned push button.  Owner-drawn while skinned, it paints
 // from its cache bitmap, cuts its window region to the shape of the skin's
 // button border, and shows a pressed look that survives a fade cut short.
-// TsPushButtonCore is what it shares with the skinned bit button.
+// TsPushButtonCore is what it shares with the skinned bit button; the
+// picture is drawn by the painter the button wrappers use too
+// (TsPushButtonPainter, skin/core sButtonPainter).
 #pragma once
 
 #include <windows.h>
@@ -81,10 +83,11 @@ public:
     HRGN Region() const { return FRegion; }
     bool RegionApplied() const { return FRegion != NoRegionYet(); }
 
-    // Cache steps: a fresh region when it must be renewed, then the border
-    // mask painted and its transparent pixels cut out of the region.
+    // Cache steps: a fresh region when it must be renewed; the region the
+    // border's transparent pixels are cut out of (nullptr before the first
+    // one is made).
     void NewRegionIfChanged();
-    void PaintBorder(int State);
+    HRGN RegionToCut() const;
     // Sub-command 24 and skin removal: the held region goes.
     void DropRegion();
     // Skin removal: the window gets its full rectangle back.

@@ -9,7 +9,7 @@
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sMDIForm.h"
 #include "skin/forms/sSkinMenus.h"
-#include "skin/wrappers/sScrollBox.h"
+#include "skin/forms/sWheelTarget.h"
 
 namespace {
 
@@ -405,17 +405,18 @@ void TsSkinProvider::CMFloat(TMessage& Message)
 
 namespace {
 
-// The innermost skinned scroll box under a screen point, searched through
-// the windowed, enabled controls that lie there.
-TsScrollBox* ScrollBoxAtPoint(TWinControl* Control, const TPoint& ScreenPoint)
+// The innermost control that takes leftover wheel turns (the skinned scroll
+// box) under a screen point, searched through the windowed, enabled
+// controls that lie there.
+TsWheelTarget* WheelTargetAtPoint(TWinControl* Control, const TPoint& ScreenPoint)
 {
-    TsScrollBox* found = nullptr;
+    TsWheelTarget* found = nullptr;
     while (Control && Control->HandleAllocated()) {
         auto* w = dynamic_cast<TWinControl*>(Control->ControlAtPos(Control->ScreenToClient(ScreenPoint), false, true));
         if (!w)
             break;
-        if (auto* box = dynamic_cast<TsScrollBox*>(w))
-            found = box;
+        if (auto* target = dynamic_cast<TsWheelTarget*>(w))
+            found = target;
         Control = w;
     }
     return found;
@@ -432,7 +433,8 @@ void TsSkinProvider::KV_CMMouseWheel(TMessage& Message)
     TFlagScope guard(bInWheel, true);
     const auto& wheel = reinterpret_cast<const TCMMouseWheel&>(Message);
     const TPoint pos(wheel.XPos, wheel.YPos);
-    TsScrollBox* box = ScrollBoxAtPoint(Form, pos);
-    if (box && box->AutoMouseWheel())
-        Message.Result = box->MouseWheel(TShiftState::FromOrd(wheel.ShiftState), wheel.WheelDelta, pos) ? 1 : 0;
+    TsWheelTarget* target = WheelTargetAtPoint(Form, pos);
+    if (target && target->TakesLeftoverWheel())
+        Message.Result =
+            target->LeftoverWheel(TShiftState::FromOrd(wheel.ShiftState), wheel.WheelDelta, pos) ? 1 : 0;
 }

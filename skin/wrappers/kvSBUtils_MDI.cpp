@@ -3,10 +3,10 @@
 
 #include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
+#include "skin/core/sCommonData.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/wrappers/sSplitter.h"
 
 namespace {
 
@@ -109,8 +109,10 @@ void TkvMDIWnd::UpdateGraphControls()
     if (!FForm || !FForm->HandleAllocated() || !MaximisedChild())
         return;
     for (int i = 0; i < FForm->ControlCount(); ++i) {
-        auto* splitter = dynamic_cast<TsSplitter*>(FForm->Controls(i));
-        if (!splitter || !splitter->Visible())
+        // The library's splitter, known by its kind code.
+        TControl* splitter = FForm->Controls(i);
+        const TsCommonData* sd = SkinDataOf(splitter);
+        if (!sd || sd->COC != COC_TsSplitter || !splitter->Visible())
             continue;
         TkvBGInfo info;
         info.PleaseDraw = true;

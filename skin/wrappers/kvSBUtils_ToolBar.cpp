@@ -19,12 +19,6 @@
 
 namespace {
 
-TSize FrameSize(const TsMaskData& MD)
-{
-    const int frames = std::max<int>(MD.ImageCount, 1);
-    return TSize(MD.R.Width() / frames, MD.R.Height() / (MD.MaskType + 1));
-}
-
 // The words of Text split at spaces (empty words dropped).
 std::vector<UnicodeString> Words(const UnicodeString& Text)
 {
@@ -140,13 +134,14 @@ void TkvToolBarWnd::DrawButtons(TBitmap* Bmp)
 void TkvToolBarWnd::DrawSeparator(const TRect& R, TBitmap* Work)
 {
     TsSkinManager* m = SkinData->GetSkinManager();
-    const int index = m->GetSkinIndex(L"DIVIDER");
-    if (index < 0 || !m->IsValidImgIndex(m->GetMaskIndex(index, L"DIVIDER", L"BORDERSMASK")))
+    const int index = ToolDividerIndex(m);
+    if (index < 0)
         return;
+    // A standard bar's divider lies one pixel right of the class library's.
     const int w = R.Width(), h = R.Height();
     const TRect divider(w / 2 - 1, 2, w / 2 + 3, h - 2);
-    PaintItem(index, L"DIVIDER", MakeCacheInfo(SkinData->FCacheBmp, 0, 0), true, 0, divider,
-              TPoint(R.left + divider.left, R.top + divider.top), Work, m, -1, -1);
+    PaintToolDivider(m, index, MakeCacheInfo(SkinData->FCacheBmp, 0, 0), divider,
+                     TPoint(R.left + divider.left, R.top + divider.top), Work);
 }
 
 void TkvToolBarWnd::DrawButtonText(const TBBUTTON& Button, int State, int Pressed, int ImageHeight, TBitmap* Work,
@@ -227,7 +222,7 @@ void TkvToolBarWnd::DrawBtn(int Index, const TRect& R, HDC DC)
             const int arrow = m->GetMaskIndex(m->ConstData.IndexScrollBottom, L"SCROLLBTNBOTTOM", L"GLYPHMASK");
             if (m->IsValidImgIndex(arrow)) {
                 const TsMaskData& md = m->ma[size_t(arrow)];
-                const TSize g = FrameSize(md);
+                const TSize g = ToolGlyphFrameSize(md);
                 DrawSkinGlyph(work.get(), TPoint(w + p - g.cx - 2, p + (h - g.cy) / 2), state, 1, md, EmptyCI);
                 x = p + (w - (iw + g.cx)) / 2;
             }

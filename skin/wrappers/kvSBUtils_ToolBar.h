@@ -11,7 +11,7 @@
 
 #include "classlib/controls/ComCtrls.h"
 #include "skin/wrappers/kvSBUtils.h"
-#include "skin/wrappers/sToolBar.h"
+#include "skin/wrappers/kvSBUtils_ToolBarPainter.h"
 
 class TkvToolBarWnd : public TkvMainWnd {
     KV_CLASS(TkvToolBarWnd)

@@ -25,7 +25,11 @@
 #include "skin/controls/sPageControl.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sRadioButton.h"
+#include "skin/controls/sScrollBox.h"
 #include "skin/controls/sSpeedButton.h"
+#include "skin/controls/sStatusBar.h"
+#include "skin/controls/sTabControl.h"
+#include "skin/controls/sToolBar.h"
 #include "skin/controls/sTreeView.h"
 #include "skin/controls/sUpDown.h"
 #include "skin/core/sCommonData.h"
@@ -50,11 +54,7 @@
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
-#include "skin/wrappers/sScrollBox.h"
 #include "skin/wrappers/sSplitter.h"
-#include "skin/wrappers/sStatusBar.h"
-#include "skin/wrappers/sTabControl.h"
-#include "skin/wrappers/sToolBar.h"
 #include "support/TempDir.h"
 
 namespace gallery {

@@ -1,5 +1,5 @@
 // The skinned tab control.
-#include "skin/wrappers/sTabControl.h"
+#include "skin/controls/sTabControl.h"
 
 #include <commctrl.h>
 

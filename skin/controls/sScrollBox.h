@@ -7,6 +7,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/core/sCommonData.h"
+#include "skin/forms/sWheelTarget.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TkvScrollWnd;
@@ -15,7 +16,7 @@ using TsPaintEvent = TMethod<void(TBitmap* ControlBmp)>;
 
 constexpr int COC_TsScrollBox = 58;
 
-class TsScrollBox : public TScrollingWinControl, public TsSkinFrameHost {
+class TsScrollBox : public TScrollingWinControl, public TsSkinFrameHost, public TsWheelTarget {
     KV_CLASS(TsScrollBox)
     KV_PUBLISHED
 public:
@@ -47,9 +48,11 @@ public:
     // The client area (and, direct, the frame) into aDC, the window's
     // context when 0.
     virtual void Paint(HDC aDC, bool SendUpdated);
-    // A wheel turn forwarded by the box's form (its provider finds the box
-    // under the cursor): handled as one that reached the box itself.
-    bool MouseWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos)
+    // TsWheelTarget: with AutoMouseWheel the box takes the turns no control
+    // of its form took (its form's provider finds the box under the
+    // cursor), handled as turns that reached the box itself.
+    bool TakesLeftoverWheel() const override { return FAutoMouseWheel; }
+    bool LeftoverWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos) override
     {
         return DoMouseWheel(Shift, WheelDelta, MousePos);
     }

@@ -1,5 +1,5 @@
 // The skinned scroll box.
-#include "skin/wrappers/sScrollBox.h"
+#include "skin/controls/sScrollBox.h"
 
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/sMessages.h"

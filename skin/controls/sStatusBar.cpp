@@ -1,5 +1,5 @@
 // The skinned status bar.
-#include "skin/wrappers/sStatusBar.h"
+#include "skin/controls/sStatusBar.h"
 
 #include <commctrl.h>
 
