@@ -336,7 +336,7 @@ void StretchPixmanCubic()
     pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, r, 0, 0, 0, 0, 0, 0, 1280, 720);
     pixman_image_unref(r);
     Compare(
-        "Mitchell stretch 1920x1080->1280x720, pixman", [&] { kvPaint::StretchRows(src.Rows, dst.Rows, ftMitchell); },
+        "Mitchell stretch to 1280x720, pixman", [&] { kvPaint::StretchRows(src.Rows, dst.Rows, ftMitchell); },
         [&] { pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, 1280, 720); },
         1280.0 * 720, OutputDifference(dst, ours, ref, 4), 6);
     pixman_image_unref(d);
