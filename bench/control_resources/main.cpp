@@ -34,6 +34,7 @@ using namespace bench;
 
 struct TCount {
     TResourceCount Objects;
+    TGdiKinds Kinds;
     long long Heap = 0;
     int User() const { return Objects.Windows + Objects.Menus + Objects.Icons; }
 };
@@ -43,6 +44,7 @@ TCount Take()
     Application->ProcessMessages();
     TCount c;
     c.Objects = CountResources();
+    c.Kinds = CountGdiKinds();
     c.Heap = static_cast<long long>(HeapBusyBytes());
     return c;
 }
@@ -75,6 +77,7 @@ std::string Describe(const TGrowth& G)
 
 struct TMeasured {
     TGrowth Made;        // the form of N made, shown and painted
+    TGdiKinds MadeKinds; // the GDI objects it made, by kind
     TGrowth Changed;     // after a skin change and back (skinned only)
     TGrowth Freed;       // after the form is freed
 };
@@ -99,6 +102,8 @@ TMeasured Measure(TBenchSkins& Skins, const std::string& Text, bool Skinned)
     TForm* form = MakeShown(Text);
     const TCount made = Take();
     m.Made = Growth(start, made);
+    for (int k = 0; k < 16; ++k)
+        m.MadeKinds.Count[k] = made.Kinds.Count[k] - start.Kinds.Count[k];
     if (Skinned) {
         sm->SetSkinName(Skins.Folder);
         Settle(form);
@@ -109,6 +114,26 @@ TMeasured Measure(TBenchSkins& Skins, const std::string& Text, bool Skinned)
     delete form;
     m.Freed = Growth(start, Take());
     return m;
+}
+
+// The GDI objects a skinned control holds beyond its twin, by kind, per
+// control ("+1.00 bitmaps, +1.00 memory DCs").
+std::string KindsBeyond(const TGdiKinds& Skinned, const TGdiKinds& Plain, int N)
+{
+    static const char* const names[16] = {"",        "pens",        "brushes",   "DCs",       "metafile DCs",
+                                          "palettes", "fonts",      "bitmaps",   "regions",   "metafiles",
+                                          "memory DCs", "extended pens", "enhanced metafile DCs",
+                                          "enhanced metafiles", "colour spaces", ""};
+    std::string text;
+    for (int k = 1; k < 16; ++k) {
+        const int d = Skinned.Count[k] - Plain.Count[k];
+        if (d == 0)
+            continue;
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%+.2f %s", text.empty() ? "" : ", ", double(d) / N, names[k]);
+        text += part;
+    }
+    return text.empty() ? "none" : text;
 }
 
 } // namespace
@@ -150,9 +175,10 @@ int main(int argc, char** argv)
             std::snprintf(ratio, sizeof ratio, "%.2f", gdiS / gdiP);
         else
             std::snprintf(ratio, sizeof ratio, "-");
-        std::printf("%s: GDI %.2f / %.2f (%+.2f beyond its twin), USER %.2f / %.2f, heap %.0f / %.0f bytes; "
+        std::printf("%s: GDI %.2f / %.2f (%+.2f beyond its twin: %s), USER %.2f / %.2f, heap %.0f / %.0f bytes; "
                     "after a skin change: %s; freed: %s (unskinned: %s); %s; holds %s; ratio %s\n",
-                    line.Name.c_str(), gdiS, gdiP, beyond, double(skinned.Made.User) / n,
+                    line.Name.c_str(), gdiS, gdiP, beyond,
+                    KindsBeyond(skinned.MadeKinds, plain.MadeKinds, n).c_str(), double(skinned.Made.User) / n,
                     double(plain.Made.User) / n, double(skinned.Made.Heap) / n, double(plain.Made.Heap) / n,
                     Describe(skinned.Changed).c_str(), Describe(skinned.Freed).c_str(),
                     Describe(plain.Freed).c_str(), kindMet ? "goals met" : "GOAL MISSED", holds, ratio);

@@ -27,12 +27,9 @@ double MakeOne(const std::string& Text, bool& Skinned)
 {
     const double t0 = Now();
     TForm* form = ReadForm(Text);
-    const double t1 = Now();
     form->Show();
-    const double t2 = Now();
     Settle(form);
     const double t = Now() - t0;
-    if (getenv("KVX")) std::printf("  read %.1f show %.1f settle %.1f\n", (t1-t0)*1e3, (t2-t1)*1e3, (Now()-t2)*1e3);
     TsSkinProvider* sp = GetSkinProvider(form);
     Skinned = sp && sp->SkinData()->Skinned();
     delete form;
@@ -50,15 +47,6 @@ int main(int argc, char** argv)
     if (!sm->Active()) {
         std::printf("the built-in skin did not load\n");
         return 1;
-    }
-    if (const char* n = getenv("KVN")) {
-        bool sk;
-        TForm* f = ReadForm(FormText(MixedKinds(), atoi(n)));
-        OutputDebugStringA("KVSHOW-BEGIN");
-        f->Show();
-        OutputDebugStringA("KVSHOW-END");
-        (void)sk;
-        return 0;
     }
     const int sizes[] = {50, 200, 500};
     double skinned[std::size(sizes)], plain[std::size(sizes)];

@@ -141,13 +141,21 @@ bool UnderWine()
     return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
 }
 
-void CountGdiTable(TResourceCount& Count)
+// Calls Found with the type of every live entry of the GDI handle table.
+template <class F>
+void WalkGdiTable(F Found)
 {
     for (ULONG_PTR index = 1; index < 0x10000; ++index)
-        if (const DWORD type = ::GetObjectType(reinterpret_cast<HGDIOBJ>(index))) {
-            ++Count.Gdi;
-            Count.Regions += type == OBJ_REGION;
-        }
+        if (const DWORD type = ::GetObjectType(reinterpret_cast<HGDIOBJ>(index)))
+            Found(type);
+}
+
+void CountGdiTable(TResourceCount& Count)
+{
+    WalkGdiTable([&](DWORD Type) {
+        ++Count.Gdi;
+        Count.Regions += Type == OBJ_REGION;
+    });
 }
 
 bool IsIconOrCursor(HANDLE Handle)
@@ -246,4 +254,14 @@ std::size_t HeapBusyBytes()
         ::HeapUnlock(heaps[i]);
     }
     return busy;
+}
+
+TGdiKinds CountGdiKinds()
+{
+    TGdiKinds kinds;
+    WalkGdiTable([&](DWORD Type) {
+        if (Type < std::size(kinds.Count))
+            ++kinds.Count[Type];
+    });
+    return kinds;
 }

@@ -55,3 +55,11 @@ TResourceCount CountResources();
 
 // The bytes in busy blocks of the process's Win32 heaps.
 std::size_t HeapBusyBytes();
+
+// The GDI objects of the process by kind: element K counts those of
+// GetObjectType K (OBJ_PEN 1 ... OBJ_COLORSPACE 14), as CountResources finds
+// them.
+struct TGdiKinds {
+    int Count[16] = {};
+};
+TGdiKinds CountGdiKinds();
