@@ -79,6 +79,7 @@ struct TMeasured {
     TGrowth Made;        // the form of N made, shown and painted
     TGdiKinds MadeKinds; // the GDI objects it made, by kind
     TGrowth Changed;     // after a skin change and back (skinned only)
+    TGdiKinds ChangedKinds;
     TGrowth Freed;       // after the form is freed
 };
 
@@ -87,6 +88,7 @@ TForm* MakeShown(const std::string& Text)
     TForm* form = ReadForm(Text);
     form->Show();
     Settle(form);
+    OnScreen(form);
     return form;
 }
 
@@ -109,15 +111,18 @@ TMeasured Measure(TBenchSkins& Skins, const std::string& Text, bool Skinned)
         Settle(form);
         sm->SetSkinName(Skins.Builtin);
         Settle(form);
-        m.Changed = Growth(made, Take());
+        const TCount changed = Take();
+        m.Changed = Growth(made, changed);
+        for (int k = 0; k < 16; ++k)
+            m.ChangedKinds.Count[k] = changed.Kinds.Count[k] - made.Kinds.Count[k];
     }
     delete form;
     m.Freed = Growth(start, Take());
     return m;
 }
 
-// The GDI objects a skinned control holds beyond its twin, by kind, per
-// control ("+1.00 bitmaps, +1.00 memory DCs").
+// What Skinned holds beyond Plain, by kind, per control ("+1.00 bitmaps,
+// +1.00 memory DCs").
 std::string KindsBeyond(const TGdiKinds& Skinned, const TGdiKinds& Plain, int N)
 {
     static const char* const names[16] = {"",        "pens",        "brushes",   "DCs",       "metafile DCs",
@@ -176,11 +181,12 @@ int main(int argc, char** argv)
         else
             std::snprintf(ratio, sizeof ratio, "-");
         std::printf("%s: GDI %.2f / %.2f (%+.2f beyond its twin: %s), USER %.2f / %.2f, heap %.0f / %.0f bytes; "
-                    "after a skin change: %s; freed: %s (unskinned: %s); %s; holds %s; ratio %s\n",
+                    "after a skin change: %s (%s); freed: %s (unskinned: %s); %s; holds %s; ratio %s\n",
                     line.Name.c_str(), gdiS, gdiP, beyond,
                     KindsBeyond(skinned.MadeKinds, plain.MadeKinds, n).c_str(), double(skinned.Made.User) / n,
                     double(plain.Made.User) / n, double(skinned.Made.Heap) / n, double(plain.Made.Heap) / n,
-                    Describe(skinned.Changed).c_str(), Describe(skinned.Freed).c_str(),
+                    Describe(skinned.Changed).c_str(), KindsBeyond(skinned.ChangedKinds, TGdiKinds{}, n).c_str(),
+                    Describe(skinned.Freed).c_str(),
                     Describe(plain.Freed).c_str(), kindMet ? "goals met" : "GOAL MISSED", holds, ratio);
     }
     skins.Manager->SetActive(true);

@@ -32,6 +32,7 @@ double MakeOne(const std::string& Text, bool& Skinned)
     const double t = Now() - t0;
     TsSkinProvider* sp = GetSkinProvider(form);
     Skinned = sp && sp->SkinData()->Skinned();
+    OnScreen(form);
     delete form;
     Application->ProcessMessages();
     return t;

@@ -65,6 +65,10 @@ bool Measure(TBenchSkins& Skins, TsSkinManager& Loader, int N, int Rounds)
     TForm* form = ReadForm(FormText(MixedKinds(), N));
     form->Show();
     Settle(form);
+    if (!OnScreen(form)) {
+        delete form;
+        return false;
+    }
     TsSkinProvider* sp = GetSkinProvider(form);
     if (!sp || !sp->SkinData()->Skinned()) {
         std::printf("the form is not skinned\n");

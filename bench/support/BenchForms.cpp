@@ -68,7 +68,7 @@ const std::vector<TControlKind>& AllKinds()
 
 std::string FormText(const std::vector<TControlKind>& Kinds, int N)
 {
-    std::string text = "object BenchForm: TForm\n  Caption = 'Benchmark form'\n";
+    std::string text = "object BenchForm: TForm\n  Left = 0\n  Top = 0\n  Caption = 'Benchmark form'\n";
     const int rows = (N + Columns - 1) / Columns;
     char line[160];
     std::snprintf(line, sizeof line, "  ClientWidth = %d\n  ClientHeight = %d\n", Columns * CellWidth + 4,
@@ -206,6 +206,18 @@ void MarkGraphicControls(TWinControl* Parent)
 }
 
 } // namespace
+
+bool OnScreen(TForm* Form)
+{
+    RECT r{};
+    ::GetWindowRect(Form->Handle(), &r);
+    const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
+    if (r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h)
+        return true;
+    std::printf("the form (%ld x %ld at %ld, %ld) does not fit the screen (%d x %d)\n", r.right - r.left,
+                r.bottom - r.top, r.left, r.top, w, h);
+    return false;
+}
 
 void Settle(TForm* Form)
 {

@@ -35,8 +35,13 @@ const std::vector<TControlKind>& MixedKinds();
 const std::vector<TControlKind>& AllKinds();
 
 // The size of one control on a benchmark form, and the grid the controls
-// take: Columns a row, every control visible on the form.
-constexpr int ControlWidth = 60, ControlHeight = 22, CellWidth = 64, CellHeight = 26, Columns = 20;
+// take: Columns a row.  A form of 500 fits a screen of 1024 x 768 (Wine's
+// without a display), so that every control is shown and painted.
+constexpr int ControlWidth = 54, ControlHeight = 21, CellWidth = 58, CellHeight = 23, Columns = 17;
+
+// Whether all of the form's window lies on the screen (else the controls
+// off it are never painted); says so when not.
+bool OnScreen(TForm* Form);
 
 // The form text of a form of N controls: the kinds of Kinds taken in turn,
 // left to right in rows, as a form resource holds it.
