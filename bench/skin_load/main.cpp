@@ -5,6 +5,13 @@
 // decoded, nothing else.  One line each: loads per second, and "ratio"
 // (whole load / floor, in time; the goal is at most 1.5).
 //
+// Then loading that stays linear: the built-in skin as a folder skin with
+// 400 and with 40,000 generated sections added, loaded as a change of skin
+// loads a folder skin.  The folder skin without them is the same run's
+// reference, so that the time per added section is what each one costs:
+// (load - reference) / sections, and the ratio of the two (the goal is at
+// most 2).
+//
 //   skin_load.exe [steps]
 // "steps" also prints the best time of each step of a load, in
 // microseconds, the way the store's LoadSkin runs them.
@@ -16,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <windows.h>
 
 #include "bench/BenchRounds.h"
 #include "classlib/graphics/Graphics.h"
@@ -151,6 +160,104 @@ void Steps(TsSkinManager& Sm, TMemoryStream& Packed, const TsSkinLoadSettings& S
                 load50 / floor50);
 }
 
+// ---- loading that stays linear
+
+// The built-in skin as a folder skin under Dir\Name, with Added sections
+// generated after its own: each names a parent (the one before it, in
+// chains of ten, else BUTTON), a few values and a border of the master image.
+void WriteGeneratedSkin(const TkvSkinConvertor& Sc, const std::wstring& Dir, const std::wstring& Name, int Added)
+{
+    const std::wstring folder = Dir + L"\\" + Name;
+    ForceDirectories(folder);
+    for (const TkvImageItem& item : Sc.Files)
+        item.FileStream->SaveToFile(folder + L"\\" + std::wstring(item.FileName));
+    std::string text(static_cast<const char*>(Sc.Options->Memory()), size_t(Sc.Options->Size()));
+    text += "\r\n";
+    char line[256];
+    for (int i = 0; i < Added; ++i) {
+        char parent[16] = "BUTTON";
+        if (i % 10)
+            std::snprintf(parent, sizeof parent, "GEN%05d", i - 1);
+        std::snprintf(line, sizeof line,
+                      "[GEN%05d]\r\nPARENTCLASS=%s\r\nCOLOR=%d\r\nFONTCOLOR=%d\r\nGLOW=%d\r\n"
+                      "BORDERSMASK=^0180,0169,0207,0187,0004,0004,0004,0004,3,1,4,4\r\n",
+                      i, parent, (i * 7919) & 0xFFFFFF, (i * 104729) & 0xFFFFFF, i % 5);
+        text += line;
+    }
+    TMemoryStream out;
+    out.WriteBuffer(text.data(), int32_t(text.size()));
+    out.SaveToFile(folder + L"\\Options.dat");
+}
+
+void RemoveSkinFolder(const std::wstring& Folder)
+{
+    WIN32_FIND_DATAW fd;
+    HANDLE h = ::FindFirstFileW((Folder + L"\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                ::DeleteFileW((Folder + L"\\" + fd.cFileName).c_str());
+        } while (::FindNextFileW(h, &fd));
+        ::FindClose(h);
+    }
+    ::RemoveDirectoryW(Folder.c_str());
+}
+
+// The best time of one load of the folder skin Name, over at least Rounds
+// loads and Seconds.
+double BestLoad(TsSkinManager& Sm, const std::wstring& Dir, const std::wstring& Name, const TsSkinLoadSettings& Settings,
+                int Rounds, double Seconds)
+{
+    double best = 1e30, spent = 0;
+    for (int n = 0; n < Rounds || spent < Seconds; ++n) {
+        UnicodeString skin = Name;
+        const double t0 = Now();
+        Sm.ReloadSkin(Dir, skin, nullptr, Settings);
+        const double t = Now() - t0;
+        best = std::min(best, t);
+        spent += t;
+    }
+    return best;
+}
+
+void LinearLoads(TMemoryStream& Packed, TsSkinManager& Sm, const TsSkinLoadSettings& Settings)
+{
+    TkvSkinConvertor sc;
+    sc.PackedData = new TMemoryStream;
+    sc.PackedData->LoadFromStream(&Packed);
+    ExtractPackedData(&sc);
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring dir = std::wstring(temp) + L"kv_skin_load_" + std::to_wstring(::GetCurrentProcessId());
+    const int sizes[] = {400, 40000};
+    WriteGeneratedSkin(sc, dir, L"Base", 0);
+    for (int n : sizes)
+        WriteGeneratedSkin(sc, dir, L"Gen" + std::to_wstring(n), n);
+    // The reference and the small skin take turns over many loads; the
+    // large one, a load of a good part of a second, over a few.
+    double base = 1e30, perSection[2] = {};
+    for (int round = 0; round < 4; ++round)
+        base = std::min(base, BestLoad(Sm, dir, L"Base", Settings, 20, 0.5));
+    double small = 1e30;
+    for (int round = 0; round < 4; ++round)
+        small = std::min(small, BestLoad(Sm, dir, L"Gen400", Settings, 20, 0.5));
+    base = std::min(base, BestLoad(Sm, dir, L"Base", Settings, 20, 0.5));
+    const double large = BestLoad(Sm, dir, L"Gen40000", Settings, 5, 2.0);
+    const double loads[] = {small, large};
+    for (int i = 0; i < 2; ++i) {
+        perSection[i] = (loads[i] - base) / sizes[i];
+        std::printf("skin load, %d sections added: %.1f ms a load, %.2f us per added section (the skin alone: %.1f ms)\n",
+                    sizes[i], loads[i] * 1e3, perSection[i] * 1e6, base * 1e3);
+    }
+    std::printf("skin load per section, 40000 against 400: ratio %.2f (time per section at 40000 / at 400; goal at "
+                "most 2)\n",
+                perSection[1] / perSection[0]);
+    RemoveSkinFolder(dir + L"\\Base");
+    for (int n : sizes)
+        RemoveSkinFolder(dir + L"\\Gen" + std::to_wstring(n));
+    ::RemoveDirectoryW(dir.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,6 +283,7 @@ int main(int argc, char** argv)
         [&] { Floor(packed); }, whole, floor);
     std::printf("skin load: %.1f loads/s, floor (inflate and decode): %.1f loads/s, ratio %.2f\n", whole, floor,
                 floor / whole);
+    LinearLoads(packed, *sm, settings);
     if (argc > 1 && std::string(argv[1]) == "steps")
         Steps(*sm, packed, settings);
     return 0;

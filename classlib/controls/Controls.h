@@ -922,8 +922,9 @@ TWinControl* FindVCLWindow(const TPoint& Pos);
 inline TWinControl* FindControl(HWND Wnd) { return TWinControl::FindControl(Wnd); }
 
 // The system draws the newer control look (client edges and the like):
-// Windows 4 and later.
-extern const bool NewStyleControls;
+// Windows 4 and later.  Read from the system's version at start; a test may
+// set it to see the older look's branches.
+extern bool NewStyleControls;
 
 // ---------------------------------------------------------------------------
 // A hint: a borderless popup with a frame that shows a short text in the

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-const bool NewStyleControls = LOBYTE(LOWORD(::GetVersion())) >= 4;
+bool NewStyleControls = LOBYTE(LOWORD(::GetVersion())) >= 4;
 
 // ---------------------------------------------------------------------------
 // TSizeConstraints

@@ -20,6 +20,14 @@ TAlignment ControlsAlignment(const TControl* Control, TAlignment Alignment)
         return taRightJustify;
     return Alignment == taRightJustify ? taLeftJustify : taRightJustify;
 }
+
+// A paint into a context the caller gives (a form's picture, a print).
+HDC GivenPaintDC(const TMessage& Message)
+{
+    if ((Message.Msg == WM_PAINT || Message.Msg == WM_PRINTCLIENT) && Message.WParam)
+        return reinterpret_cast<HDC>(Message.WParam);
+    return nullptr;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -88,10 +96,15 @@ void TCustomCheckBox::Toggle()
 
 void TCustomCheckBox::WndProc(TMessage& Message)
 {
-    if (Message.Msg == CN_COMMAND)
+    if (Message.Msg == CN_COMMAND) {
         CNCommand(Message);
-    else
+    } else if (const HDC dc = GivenPaintDC(Message)) {
+        // Painted by the system: its clipping as a meta region (see MetaClipScope).
+        MetaClipScope meta(dc);
         TButtonControl::WndProc(Message);
+    } else {
+        TButtonControl::WndProc(Message);
+    }
 }
 
 void TCustomCheckBox::CNCommand(TMessage& Message)
@@ -168,6 +181,12 @@ void TRadioButton::WndProc(TMessage& Message)
 {
     if (Message.Msg == CN_COMMAND) {
         CNCommand(Message);
+        return;
+    }
+    if (const HDC dc = GivenPaintDC(Message)) {
+        // Painted by the system: its clipping as a meta region (see MetaClipScope).
+        MetaClipScope meta(dc);
+        TButtonControl::WndProc(Message);
         return;
     }
     if (Message.Msg != WM_SETFOCUS) {

@@ -15,6 +15,17 @@ DWORD CommonControlsMajorVersion()
     TDllVersionInfo info{sizeof(TDllVersionInfo), 0, 0, 0, 0};
     return get && SUCCEEDED(get(&info)) ? info.dwMajorVersion : 0;
 }
+
+// The program asked for the common controls of version 6 in its manifest:
+// the activation context sends comctl32 to the side-by-side assembly.
+// (Wine's copy there answers version 5.81 all the same.)
+bool CommonControlsSideBySide()
+{
+    ACTCTX_SECTION_KEYED_DATA data{};
+    data.cbSize = sizeof(data);
+    return ::FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
+                                      &data) != FALSE;
+}
 } // namespace
 
 TThemeServices::TThemeServices()
@@ -28,6 +39,10 @@ TThemeServices::TThemeServices()
         FCloseThemeData = reinterpret_cast<TCloseThemeData>(::GetProcAddress(FLibrary, "CloseThemeData"));
         FDrawThemeBackground =
             reinterpret_cast<TDrawThemeBackground>(::GetProcAddress(FLibrary, "DrawThemeBackground"));
+        FGetThemeBackgroundContentRect = reinterpret_cast<TGetThemeBackgroundContentRect>(
+            ::GetProcAddress(FLibrary, "GetThemeBackgroundContentRect"));
+        FDrawThemeParentBackground =
+            reinterpret_cast<TDrawThemeParentBackground>(::GetProcAddress(FLibrary, "DrawThemeParentBackground"));
     }
     UpdateThemes();
 }
@@ -41,7 +56,7 @@ TThemeServices::~TThemeServices()
 void TThemeServices::UpdateThemes()
 {
     FThemesEnabled = FIsThemeActive && FIsAppThemed && FIsThemeActive() && FIsAppThemed() &&
-                     CommonControlsMajorVersion() >= 6;
+                     (CommonControlsMajorVersion() >= 6 || CommonControlsSideBySide());
 }
 
 HRESULT TThemeServices::SetWindowTheme(HWND Wnd, const wchar_t* SubAppName, const wchar_t* SubIdList) const
@@ -60,6 +75,26 @@ bool TThemeServices::DrawElement(HWND Wnd, HDC DC, const wchar_t* ClassList, int
     const bool drawn = SUCCEEDED(FDrawThemeBackground(theme, DC, Part, State, &R, nullptr));
     FCloseThemeData(theme);
     return drawn;
+}
+
+RECT TThemeServices::ContentRect(HWND Wnd, HDC DC, const wchar_t* ClassList, int Part, int State,
+                                 const RECT& R) const
+{
+    RECT content = R;
+    if (!FOpenThemeData || !FCloseThemeData || !FGetThemeBackgroundContentRect)
+        return content;
+    HANDLE theme = FOpenThemeData(Wnd, ClassList);
+    if (!theme)
+        return content;
+    if (FAILED(FGetThemeBackgroundContentRect(theme, DC, Part, State, &R, &content)))
+        content = R;
+    FCloseThemeData(theme);
+    return content;
+}
+
+bool TThemeServices::DrawParentBackground(HWND Wnd, HDC DC, const RECT& R) const
+{
+    return FDrawThemeParentBackground && SUCCEEDED(FDrawThemeParentBackground(Wnd, DC, &R));
 }
 
 TThemeServices* ThemeServices()

@@ -1,6 +1,6 @@
 // Theme services: whether visual styles are in use, and the system's
-// SetWindowTheme looked up at run time (uxtheme may be missing).  Under Wine
-// without a theme they are off, and the controls draw their classic look.
+// theme functions looked up at run time (uxtheme may be missing).  Without
+// a theme they are off, and the controls draw their classic look.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +24,12 @@ public:
     // Draws part Part in state State of the theme class ClassList over R
     // of DC; false when the library or the class is missing.
     bool DrawElement(HWND Wnd, HDC DC, const wchar_t* ClassList, int Part, int State, const RECT& R) const;
+    // Where an element drawn over R puts its content (R less its borders);
+    // R itself when the library or the class is missing.
+    RECT ContentRect(HWND Wnd, HDC DC, const wchar_t* ClassList, int Part, int State, const RECT& R) const;
+    // Paints what Wnd's parent shows behind R (Wnd's client coordinates)
+    // into DC; false without the library.
+    bool DrawParentBackground(HWND Wnd, HDC DC, const RECT& R) const;
 
 private:
     using TSetWindowTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
@@ -38,6 +44,10 @@ private:
     TOpenThemeData FOpenThemeData = nullptr;
     TCloseThemeData FCloseThemeData = nullptr;
     TDrawThemeBackground FDrawThemeBackground = nullptr;
+    using TGetThemeBackgroundContentRect = HRESULT(WINAPI*)(HANDLE, HDC, int, int, const RECT*, RECT*);
+    using TDrawThemeParentBackground = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
+    TGetThemeBackgroundContentRect FGetThemeBackgroundContentRect = nullptr;
+    TDrawThemeParentBackground FDrawThemeParentBackground = nullptr;
     bool FThemesEnabled = false;
 };
 
@@ -47,6 +57,19 @@ inline bool ThemesEnabled() { return ThemeServices()->ThemesEnabled(); }
 // The window class's small close button (part 19 of "WINDOW") and its states.
 constexpr int twSmallCloseButtonPart = 19;
 enum TThemedSmallClose { twSmallCloseButtonNormal = 1, twSmallCloseButtonHot = 2, twSmallCloseButtonPushed = 3 };
+// The button class's push button (part 1 of "BUTTON") and its states.
+constexpr int tbPushButtonPart = 1;
+enum TThemedPushButton {
+    tbPushButtonNormal = 1, tbPushButtonHot = 2, tbPushButtonPressed = 3, tbPushButtonDisabled = 4,
+    tbPushButtonDefaulted = 5
+};
+// The tool bar class's button (part 1 of "TOOLBAR") and separator (part 5),
+// and their states.
+constexpr int ttbButtonPart = 1;
+constexpr int ttbSeparatorPart = 5;
+enum TThemedToolBar {
+    ttbNormal = 1, ttbHot = 2, ttbPressed = 3, ttbDisabled = 4, ttbChecked = 5, ttbHotChecked = 6
+};
 // Gives a window another visual-style association (nullptr, nullptr: its
 // default); E_NOTIMPL without the library.  Stands in for the system's
 // declaration, so <uxtheme.h> is not included beside this header.

@@ -189,6 +189,23 @@ public:
     }
 };
 
+// A context's clipping moved into its meta region for a scope: what is
+// painted is clipped as before, but the context holds no clip region of its
+// own for a painter to copy.  The system's painter of check boxes and radio
+// buttons copies it and, under Wine, loses the copy whenever the button
+// has no label: a region per paint into a clipped context, such as a
+// form's picture.  RestoreDC puts both regions back.
+class MetaClipScope {
+    SavedDC FSaved;
+
+public:
+    explicit MetaClipScope(HDC dc) : FSaved(dc)
+    {
+        if (dc)
+            ::SetMetaRgn(dc);
+    }
+};
+
 // BeginPaint/EndPaint for a scope.  DC is null when the window could not
 // be painted (no window, or BeginPaint failed).
 class WindowPaint {

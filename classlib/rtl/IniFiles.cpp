@@ -117,11 +117,14 @@ TMemIniFile::Section* TMemIniFile::FindSection(std::wstring_view Name)
 
 const TMemIniFile::Section* TMemIniFile::FindSection(std::wstring_view Name) const
 {
-    // Most names differ in length: those are passed over without a call.
-    for (const Section& s : FSections)
-        if (s.Name.size() == Name.size() && Same(s.Name, Name))
-            return &s;
-    return nullptr;
+    const int at = FSectionIndex.Find(Name, [&](int i) { return Same(FSections[size_t(i)].Name, Name); });
+    return at < 0 ? nullptr : &FSections[size_t(at)];
+}
+
+TMemIniFile::Section& TMemIniFile::NewSection(std::wstring_view Name)
+{
+    FSectionIndex.Add(Name, int(FSections.size()));
+    return FSections.emplace_back(Section{Name, std::pmr::vector<std::wstring_view>(&FPool), nullptr});
 }
 
 bool TMemIniFile::FindValue(std::wstring_view SectionName, std::wstring_view Ident, std::wstring_view& Value) const
@@ -135,17 +138,54 @@ bool TMemIniFile::FindValue(std::wstring_view SectionName, std::wstring_view Ide
     return true;
 }
 
+namespace {
+
+// Sections of more lines than this get an index of their keys.
+constexpr size_t IndexedLines = 16;
+
+// The key of a "key=value" line, the text before its first "=".
+bool KeyOf(std::wstring_view Line, std::wstring_view& Key)
+{
+    const size_t eq = Line.find(L'=');
+    if (eq == std::wstring_view::npos)
+        return false;
+    Key = Line.substr(0, eq);
+    return true;
+}
+
+} // namespace
+
 int TMemIniFile::FindKey(const Section& Sec, std::wstring_view Ident) const
 {
-    // Compared in place: a copy of every key would cost more than the search.
-    for (size_t i = 0; i < Sec.Lines.size(); ++i) {
+    // The key of a line is the text before its first "=": compared in
+    // place, a copy of every key would cost more than the search.
+    const auto matches = [&](size_t i) {
         const std::wstring_view line = Sec.Lines[i];
-        if (line.size() <= Ident.size() || line[Ident.size()] != L'=' || line.find(L'=') != Ident.size())
-            continue;
-        if (Same(line.substr(0, Ident.size()), Ident))
-            return static_cast<int>(i);
+        return line.size() > Ident.size() && line[Ident.size()] == L'=' && line.find(L'=') == Ident.size() &&
+               Same(line.substr(0, Ident.size()), Ident);
+    };
+    if (Sec.Lines.size() > IndexedLines) {
+        if (!Sec.Keys) {
+            Sec.Keys = std::make_unique<TTextIndex>();
+            std::wstring_view key;
+            for (size_t i = 0; i < Sec.Lines.size(); ++i)
+                if (KeyOf(Sec.Lines[i], key))
+                    Sec.Keys->Add(key, int(i));
+        }
+        return Sec.Keys->Find(Ident, [&](int i) { return matches(size_t(i)); });
     }
+    for (size_t i = 0; i < Sec.Lines.size(); ++i)
+        if (matches(i))
+            return static_cast<int>(i);
     return -1;
+}
+
+void TMemIniFile::AddTo(Section& Sec, std::wstring_view Line)
+{
+    Sec.Lines.push_back(Line);
+    std::wstring_view key;
+    if (Sec.Keys && KeyOf(Line, key))
+        Sec.Keys->Add(key, int(Sec.Lines.size() - 1));
 }
 
 void TMemIniFile::LoadValues()
@@ -162,6 +202,7 @@ void TMemIniFile::LoadValues()
 void TMemIniFile::Clear()
 {
     FSections.clear();
+    FSectionIndex.Clear();
     FText.clear();
     FPool.release();
 }
@@ -229,8 +270,7 @@ void TMemIniFile::AddLine(std::wstring_view s, Section*& Current)
         // its keys becomes unreachable.
         Current = FindSection(name);
         if (!Current) {
-            FSections.push_back(Section{name, std::pmr::vector<std::wstring_view>(&FPool)});
-            Current = &FSections.back();
+            Current = &NewSection(name);
             // Room for a usual section's lines at once.
             Current->Lines.reserve(8);
         }
@@ -240,10 +280,9 @@ void TMemIniFile::AddLine(std::wstring_view s, Section*& Current)
         return;
     size_t eq = s.find(L'=');
     if (eq != std::wstring_view::npos && !IsTrimmedPair(s, eq))
-        Current->Lines.push_back(
-            Keep(Trim(UnicodeString(s.substr(0, eq))) + L"=" + Trim(UnicodeString(s.substr(eq + 1)))));
+        AddTo(*Current, Keep(Trim(UnicodeString(s.substr(0, eq))) + L"=" + Trim(UnicodeString(s.substr(eq + 1)))));
     else
-        Current->Lines.push_back(s);
+        AddTo(*Current, s);
 }
 
 void TMemIniFile::GetStrings(TStrings* List)
@@ -281,16 +320,14 @@ UnicodeString TMemIniFile::ReadString(const UnicodeString& SectionName, const Un
 void TMemIniFile::WriteString(const UnicodeString& SectionName, const UnicodeString& Ident, const UnicodeString& Value)
 {
     Section* s = FindSection(SectionName);
-    if (!s) {
-        FSections.push_back(Section{Keep(SectionName), std::pmr::vector<std::wstring_view>(&FPool)});
-        s = &FSections.back();
-    }
+    if (!s)
+        s = &NewSection(Keep(SectionName));
     const std::wstring_view line = Keep(Ident + L"=" + Value);
     int i = FindKey(*s, Ident);
     if (i >= 0)
-        s->Lines[static_cast<size_t>(i)] = line;
+        s->Lines[static_cast<size_t>(i)] = line; // the same key, its index entry holds
     else
-        s->Lines.push_back(line);
+        AddTo(*s, line);
 }
 
 void TMemIniFile::ReadSection(const UnicodeString& SectionName, TStrings* Strings)
@@ -322,19 +359,24 @@ void TMemIniFile::ReadSectionValues(const UnicodeString& SectionName, TStrings* 
 
 void TMemIniFile::EraseSection(const UnicodeString& SectionName)
 {
-    for (auto it = FSections.begin(); it != FSections.end(); ++it)
-        if (Same(it->Name, SectionName)) {
-            FSections.erase(it);
-            return;
-        }
+    const Section* s = FindSection(SectionName);
+    if (!s)
+        return;
+    FSections.erase(FSections.begin() + (s - FSections.data()));
+    // The sections after it moved up: indexed again.
+    FSectionIndex.Clear();
+    for (size_t i = 0; i < FSections.size(); ++i)
+        FSectionIndex.Add(FSections[i].Name, int(i));
 }
 
 void TMemIniFile::DeleteKey(const UnicodeString& SectionName, const UnicodeString& Ident)
 {
     if (Section* s = FindSection(SectionName)) {
         int i = FindKey(*s, Ident);
-        if (i >= 0)
+        if (i >= 0) {
             s->Lines.erase(s->Lines.begin() + i);
+            s->Keys.reset(); // the lines after it moved up
+        }
     }
 }
 

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <memory_resource>
 #include <string_view>
 #include <vector>
 
 #include "classlib/rtl/System.h"
+#include "classlib/rtl/TextIndex.h"
 
 class TStrings;
 
@@ -125,6 +127,9 @@ private:
         // content was read from, one allocation for all of them.  The
         // lists themselves come from FPool.
         std::pmr::vector<std::wstring_view> Lines;
+        // The keys of a long section by position, made at its first lookup
+        // (a short one is searched in order); dropped when a line goes.
+        mutable std::unique_ptr<TTextIndex> Keys;
     };
     // A line of its own (a written key, a line rebuilt without blanks),
     // kept where it never moves; the view of it.
@@ -132,6 +137,10 @@ private:
     Section* FindSection(std::wstring_view Name);
     const Section* FindSection(std::wstring_view Name) const;
     int FindKey(const Section& Sec, std::wstring_view Ident) const;
+    // Appends a line to Sec, and its key to the section's index when it has one.
+    void AddTo(Section& Sec, std::wstring_view Line);
+    // Appends a section of that name (a view that outlives the content).
+    Section& NewSection(std::wstring_view Name);
     bool Same(std::wstring_view a, std::wstring_view b) const;
     void LoadValues();
     // One line of SetStrings; Current is the section lines go to.
@@ -144,5 +153,8 @@ private:
     // than an allocation each; given back when the content is cleared.
     std::pmr::monotonic_buffer_resource FPool;
     std::vector<Section> FSections;
+    // The sections by name: a search of every name for every section
+    // header read would make a large text slow to read.
+    TTextIndex FSectionIndex;
     bool FCaseSensitive = false;
 };

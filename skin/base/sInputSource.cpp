@@ -21,6 +21,12 @@ TsInputSource* Current = &SystemInput;
 
 } // namespace
 
+void TsInputSource::TrackLeave(HWND Wnd, DWORD Flags)
+{
+    TRACKMOUSEEVENT tme{sizeof(tme), Flags | TME_LEAVE, Wnd, 0};
+    ::TrackMouseEvent(&tme);
+}
+
 TsInputSource& InputSource() { return *Current; }
 
 TsInputSourceScope::TsInputSourceScope(TsInputSource& Source) : FPrevious(Current) { Current = &Source; }

@@ -1,6 +1,7 @@
-// Where the skin library reads the cursor, the mouse buttons and the clock.
-// Hover, press, drag and auto-repeat all ask this one source, so that tests
-// can drive them headlessly by putting a source of their own in its place.
+// Where the skin library reads the cursor, the mouse buttons and the clock,
+// and asks to be told when the mouse leaves a window.  Hover, press, drag
+// and auto-repeat all ask this one source, so that tests can drive them
+// headlessly by putting a source of their own in its place.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +17,9 @@ public:
     virtual DWORD TickCount() = 0;
     // The key or mouse button VirtualKey is held down now.
     virtual bool KeyDown(int VirtualKey) = 0;
+    // Wnd is to get WM_MOUSELEAVE (WM_NCMOUSELEAVE with TME_NONCLIENT in
+    // Flags) when the mouse leaves it: the system's TrackMouseEvent.
+    virtual void TrackLeave(HWND Wnd, DWORD Flags);
 };
 
 // The source in use: the system's own unless a scope replaced it.
@@ -37,3 +41,4 @@ private:
 inline TPoint kvCursorPos() { return InputSource().CursorPos(); }
 inline DWORD kvTickCount() { return InputSource().TickCount(); }
 inline bool kvKeyDown(int VirtualKey) { return InputSource().KeyDown(VirtualKey); }
+inline void kvTrackLeave(HWND Wnd, DWORD Flags) { InputSource().TrackLeave(Wnd, Flags); }

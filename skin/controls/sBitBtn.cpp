@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "classlib/controls/ActnList.h"
+#include "classlib/controls/Themes.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
@@ -305,10 +306,45 @@ void TsBitBtn::CNDrawItem(TMessage& Message)
     Message.Result = TRUE;
 }
 
-// The classic face with an image-list or 32-bit glyph, which the class
-// library's drawing does not know.
+// The face in the visual style's look: the push button's element for its
+// state over what the parent shows behind the button, and the focus
+// rectangle inside the element's content.  False when styles are off.
+bool TsBitBtn::StdDrawThemedFace(const DRAWITEMSTRUCT& Dis)
+{
+    if (!ThemesEnabled())
+        return false;
+    HDC dc = Dis.hDC;
+    const RECT r = Dis.rcItem;
+    const bool defaulted = FCore->IsFocused || (Dis.itemState & ODS_FOCUS);
+    const int state = !Enabled()                       ? tbPushButtonDisabled
+                      : (Dis.itemState & ODS_SELECTED) ? tbPushButtonPressed
+                      : FCommonData->FMouseAbove       ? tbPushButtonHot
+                      : defaulted                      ? tbPushButtonDefaulted
+                                                       : tbPushButtonNormal;
+    TThemeServices* themes = ThemeServices();
+    HWND wnd = Handle();
+    themes->DrawParentBackground(wnd, dc, r);
+    if (!themes->DrawElement(wnd, dc, L"BUTTON", tbPushButtonPart, state, r))
+        return false;
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    DrawCaption(&canvas);
+    DrawBtnGlyph(this, &canvas);
+    canvas.SetHandle(nullptr);
+    if (Dis.itemState & ODS_FOCUS) {
+        RECT content = themes->ContentRect(wnd, dc, L"BUTTON", tbPushButtonPart, state, r);
+        ::DrawFocusRect(dc, &content);
+    }
+    return true;
+}
+
+// The face with an image-list or 32-bit glyph, which the class library's
+// drawing does not know: themed when visual styles are in use, else the
+// classic one.
 void TsBitBtn::StdDrawItem(const DRAWITEMSTRUCT& Dis)
 {
+    if (StdDrawThemedFace(Dis))
+        return;
     HDC dc = Dis.hDC;
     TRect r = Dis.rcItem;
     const bool pressed = Dis.itemState & ODS_SELECTED;

@@ -101,6 +101,7 @@ protected:
     void AfterInherited(TMessage& Message) override;
     bool IgnoresKillFocusWhileDestroying() override { return true; }
     void FadeFrameArrived() override { FCore->DropRegion(); }
+    int PaintState() override { return CurrentState(); }
     bool ActionDisabled() override;
 
 private:
@@ -114,6 +115,7 @@ private:
             Changed();
     }
     void StdDrawItem(const DRAWITEMSTRUCT& Dis);
+    bool StdDrawThemedFace(const DRAWITEMSTRUCT& Dis);
     std::unique_ptr<TsCommonData> FCommonData;
     std::unique_ptr<TsCtrlFrame> FFrame;
     std::unique_ptr<TsPushButtonCore> FCore;

@@ -187,6 +187,7 @@ protected:
     void AfterInherited(TMessage& Message) override;
     bool IgnoresKillFocusWhileDestroying() override { return true; }
     void FadeFrameArrived() override { FCore->DropRegion(); }
+    int PaintState() override { return CurrentState(); }
     bool ActionDisabled() override;
 
 private:

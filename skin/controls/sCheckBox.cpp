@@ -772,7 +772,8 @@ int TsCheckBox::StateMask(int& Mode)
 TCustomImageList* TsCheckBox::StateImage(int& Index)
 {
     Index = -1;
-    if (!FImages || FImgChecked < 0 || FImgUnchecked < 0)
+    // One index set is enough for the pair; the state without one shows no glyph.
+    if (!FImages || (FImgChecked < 0 && FImgUnchecked < 0))
         return nullptr;
     Index = Checked() ? FImgChecked : FImgUnchecked;
     return FImages;

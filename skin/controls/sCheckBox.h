@@ -28,8 +28,9 @@ public:
     // The skin's glyph image for the state (-1: none) and how it is drawn
     // (1 as it is, 2 half-transparent).
     virtual int StateMask(int& Mode) = 0;
-    // The check box's image pair: the list and the state's index; nil when
-    // no pair is used.
+    // The check box's image pair (a list and at least one index): the list
+    // and the state's index (-1: no glyph in that state); nil when no pair
+    // is used.
     virtual TCustomImageList* StateImage(int& Index)
     {
         Index = -1;

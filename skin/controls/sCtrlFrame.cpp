@@ -138,6 +138,12 @@ bool TsFrameHost::FrameSkinned()
     return d && ControlIsReady(FrameControl()) && d->Skinned(true);
 }
 
+int TsFrameHost::PaintState()
+{
+    TsCommonData* d = FrameSkinData();
+    return d && ControlIsActive(d) ? 1 : 0;
+}
+
 // ---------------------------------------------------------------------------
 // TsCtrlFrame
 TsCtrlFrame::TsCtrlFrame(TsFrameHost& Host) : TsSkinFrame(Host), FCtrlHost(Host)
@@ -376,7 +382,7 @@ void TsCtrlFrame::PaintHandler(HDC DC)
         d->BGChanged = HalfVisibleChanged(c, d) || d->BGChanged;
         if (d->BGChanged && !d->UrgentPainting)
             FCtrlHost.PrepareCache();
-        UpdateCorners(d, 0);
+        UpdateCorners(d, FCtrlHost.PaintState());
         // A copy changes nothing of the context's state: nothing to save.
         if (d->FCacheBmp)
             ::BitBlt(dc, 0, 0, c->Width(), c->Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);

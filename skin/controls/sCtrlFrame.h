@@ -78,6 +78,10 @@ public:
     virtual void FadeFrameArrived() {}
     // The control's action is disabled (it paints the disabled look).
     virtual bool ActionDisabled() { return false; }
+    // The painting state the cache shows (0 normal, 1 hot, 2 pressed): the
+    // border corners are mended from that state's frame.  Hot while the
+    // control is active by default; buttons answer their CurrentState.
+    virtual int PaintState();
 
     // TsSkinFrameHost: the endings of the skin messages by the hooks above
     // (sub-command 2 repaints after SkinRemovedAdapt); skinned with an

@@ -254,6 +254,12 @@ public:
     bool OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R) override;
     TkvTabSkin TabSkinOf(const TkvTabLayout& L, int Index) const override;
     bool CaptionsEnabled() override { return Enabled(); }
+    // A tab with a close button centres its caption beside the button.
+    void AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R) override;
+
+    // The system's padding beside a tab's caption (each side): the
+    // system's own, grown by the room a close button takes.
+    int TabPadding() const;
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -308,6 +314,13 @@ private:
     // once the messages in hand are done (ArrangeNow, or before a paint).
     void LayoutChanged();
     void ArrangeNow();
+    // Gives the tabs the padding TabPadding asks for (the system lays them
+    // out again).
+    void UpdateTabPadding();
+    // WM_NCPAINT: the picture outside the strip, the page and the active
+    // tab onto the window's context.
+    void PaintNonClient();
+    int FPaddingSet = -1;
     bool FArrangePending = false;
     // The page area's section for the tabs' side (-1: the skin lacks it).
     int FBodyIndex = -1;

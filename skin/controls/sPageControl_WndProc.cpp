@@ -44,9 +44,11 @@ bool TsPageControl::SkinCommandAfter(TMessage& Message)
     case SMC_SKIN_SET:
         LayoutChanged();
         UpdateBtnData();
+        UpdateTabPadding();
         return true;
     case SMC_SKIN_REMOVE: {
         const bool hadScroller = UpDown && UpDown->Visible();
+        UpdateTabPadding();
         CheckUpDown();
         ArrangeButtons();
         // The system's scroller comes back with a new window.
@@ -61,6 +63,7 @@ bool TsPageControl::SkinCommandAfter(TMessage& Message)
         if (TTabSheet* page = ActivePage())
             AddToAdapter(page);
         UpdateBtnData();
+        UpdateTabPadding();
         CheckUpDown();
         ArrangeButtons();
         TsSkinManager* m = FCommonData->GetSkinManager();
@@ -159,17 +162,18 @@ void TsPageControl::InvalidateTab(int PageIndex)
     const int tab = Pages(PageIndex)->TabIndex();
     const TRect r = TabRect(tab);
     if (!r.IsEmpty())
-        ::InvalidateRect(Handle(), &r, FALSE);
+        ::InvalidateRect(Handle(), &r, TRUE);
     InvalidateBtn(PageIndex);
 }
 
+// Erased too: a control that keeps no cache of its own paints when erased.
 void TsPageControl::InvalidateBtn(int PageIndex)
 {
     if (PageIndex < 0 || !HandleAllocated())
         return;
     const TRect r = BtnRect(PageIndex);
     if (!r.IsEmpty())
-        ::InvalidateRect(Handle(), &r, FALSE);
+        ::InvalidateRect(Handle(), &r, TRUE);
 }
 
 void TsPageControl::SetHotState(int Item, int HotBtn)
@@ -445,6 +449,10 @@ bool TsPageControl::CommonSkinned(TMessage& Message)
         FCommonData->FUpdating = false;
         KvPaint(reinterpret_cast<HDC>(Message.WParam));
         return true;
+    case WM_NCPAINT:
+        PaintNonClient();
+        Message.Result = 0;
+        break;
     case WM_HSCROLL:
     case WM_STYLECHANGING:
     case WM_STYLECHANGED:

@@ -81,6 +81,7 @@ protected:
 
 private:
     bool SkinnedCommand(TMessage& Message);
+    void PrintPlain(HDC DC);
     bool WMPaintSkinned(TMessage& Message);
     void WMPrintSkinned(TMessage& Message);
     void RedrawAll();
@@ -147,6 +148,7 @@ protected:
 
 private:
     void PaintGrip(HDC DC);
+    void PaintGripBackground(HDC DC);
     TWinControl* FLinkedControl = nullptr;
 };
 
@@ -204,6 +206,7 @@ protected:
 private:
     void SetLayoutValue(int& Field, int Value);
     void PaintSelection(HDC DC);
+    bool Reading() const;
 
     TStrings* FColors = nullptr;  // owned
     int FItemIndex = -1;

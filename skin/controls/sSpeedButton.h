@@ -227,6 +227,8 @@ private:
     void SkinnedMouse(TMessage& Message);
     void PaintArrowZone(const TCacheInfo& CI);
     void StdPaintFace(HDC DC, const TRect& R, bool Pressed, bool Hot);
+    // The face in the visual style's look; false when styles are off.
+    bool StdPaintThemedFace(HDC DC, const TRect& R, bool Pressed, bool Hot);
     void StdPaintDivider(HDC DC);
     bool FCreated = false;
     // The caption's size, measured once while the cache is rebuilt.

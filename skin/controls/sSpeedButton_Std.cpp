@@ -2,10 +2,42 @@
 // button and its arrow zone, the divider's sunken line, caption and glyph.
 #include "skin/controls/sSpeedButton.h"
 
+#include "classlib/controls/Themes.h"
 #include "skin/core/sVclUtils.h"
+
+namespace {
+
+// The window the theme's data is opened for: the parent's (a speed button
+// has none of its own).
+HWND ThemeWindow(TControl* Button)
+{
+    TWinControl* p = Button->Parent();
+    return p && p->HandleAllocated() ? p->Handle() : nullptr;
+}
+
+} // namespace
+
+bool TsSpeedButton::StdPaintThemedFace(HDC DC, const TRect& R, bool Pressed, bool Hot)
+{
+    if (!ThemesEnabled())
+        return false;
+    const bool disabled = ButtonState() == bsDisabled;
+    // Flat buttons are the tool bar's buttons, the others push buttons.
+    if (Flat()) {
+        const int state = disabled ? ttbDisabled : Pressed ? ttbPressed : Hot ? ttbHot : ttbNormal;
+        return ThemeServices()->DrawElement(ThemeWindow(this), DC, L"TOOLBAR", ttbButtonPart, state, R);
+    }
+    const int state = disabled  ? tbPushButtonDisabled
+                      : Pressed ? tbPushButtonPressed
+                      : Hot     ? tbPushButtonHot
+                                : tbPushButtonNormal;
+    return ThemeServices()->DrawElement(ThemeWindow(this), DC, L"BUTTON", tbPushButtonPart, state, R);
+}
 
 void TsSpeedButton::StdPaintFace(HDC DC, const TRect& R, bool Pressed, bool Hot)
 {
+    if (StdPaintThemedFace(DC, R, Pressed, Hot))
+        return;
     RECT r{R.left, R.top, R.right, R.bottom};
     const TButtonState s = ButtonState();
     if (Flat()) {
@@ -35,7 +67,13 @@ void TsSpeedButton::StdPaintFace(HDC DC, const TRect& R, bool Pressed, bool Hot)
 
 void TsSpeedButton::StdPaintDivider(HDC DC)
 {
-    RECT r{ClientWidth() / 2 - 1, 0, ClientWidth() / 2 + 1, ClientHeight()};
+    // Themed: the tool bar's separator, 4 pixels wide, over the parent's
+    // picture that lies behind the button already.
+    const int x = ClientWidth() / 2 - 1;
+    if (ThemesEnabled() && ThemeServices()->DrawElement(ThemeWindow(this), DC, L"TOOLBAR", ttbSeparatorPart,
+                                                         ttbNormal, TRect(x, 0, x + 4, ClientHeight())))
+        return;
+    RECT r{x, 0, x + 2, ClientHeight()};
     ::DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT);
 }
 

@@ -9,6 +9,7 @@
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/SysUtils.h"
+#include "classlib/rtl/TextIndex.h"
 #include "skin/base/sSkinProps.h"
 
 namespace {
@@ -128,12 +129,14 @@ int TsSkinDescription::ReadInteger(const UnicodeString& Section, const UnicodeSt
 namespace {
 
 // Appends the entries of one section.  A key written again takes the value
-// of its first line; a section has few keys, so the earlier ones are
-// searched rather than indexed.
+// of its first line: the earlier keys are searched in order in a short
+// section, through an index of them in a long one.
 template <class TLines>
 void AddSection(std::vector<TsDescriptionEntry>& Entries, std::wstring_view Section, const TLines& Lines)
 {
     const size_t first = Entries.size();
+    TTextIndex keys;
+    const bool indexed = size_t(std::distance(std::begin(Lines), std::end(Lines))) > 16;
     for (const std::wstring_view line : Lines) {
         const size_t eq = line.find(L'=');
         TsDescriptionEntry& e = Entries.emplace_back();
@@ -142,10 +145,21 @@ void AddSection(std::vector<TsDescriptionEntry>& Entries, std::wstring_view Sect
             continue;
         e.Key = line.substr(0, eq);
         e.HasValue = true;
+        const auto same = [&](size_t i) {
+            return Entries[i].HasValue && Entries[i].Key.size() == e.Key.size() && SameText(Entries[i].Key, e.Key);
+        };
         const TsDescriptionEntry* earlier = nullptr;
-        for (size_t i = first; i + 1 < Entries.size() && !earlier; ++i)
-            if (Entries[i].HasValue && Entries[i].Key.size() == e.Key.size() && SameText(Entries[i].Key, e.Key))
-                earlier = &Entries[i];
+        if (indexed) {
+            const int at = keys.Find(e.Key, [&](int i) { return same(size_t(i)); });
+            if (at >= 0)
+                earlier = &Entries[size_t(at)];
+            else
+                keys.Add(e.Key, int(Entries.size() - 1));
+        } else {
+            for (size_t i = first; i + 1 < Entries.size() && !earlier; ++i)
+                if (same(i))
+                    earlier = &Entries[i];
+        }
         e.Value = earlier ? earlier->Value : line.substr(eq + 1);
     }
 }

@@ -525,19 +525,26 @@ void TsSkinLoader::AddCommonSections()
         return;
     std::unique_ptr<TStringList> sections(new TStringList(true));
     GetIniSections(lines, sections.get());
+    // The sections by name as written and upper-cased, the first of each,
+    // kept up as common sections join: a skin may have thousands.
+    std::deque<UnicodeString> names;
+    const size_t room = FSkin.gd.size() + size_t(sections->Count());
+    TsNameIndex exact(room), upper(room);
+    const auto index = [&](size_t At) {
+        exact.Add(names.emplace_back(FSkin.gd[At].ClassName), static_cast<int>(At));
+        upper.Add(names.emplace_back(AnsiUpperCase(FSkin.gd[At].ClassName)), static_cast<int>(At));
+    };
+    for (size_t i = 0; i < FSkin.gd.size(); ++i)
+        index(i);
     for (int i = 0; i < sections->Count(); ++i) {
         const UnicodeString section = sections->Strings(i);
-        if (FSkin.GetSkinIndex(section) >= 0)
+        if (exact.Find(section) >= 0)
             continue;   // the skin's own section stays as it is
         TsGeneralData g;
         g.ClassName = section;
         g.ParentClass = AnsiUpperCase(ReadIniString(lines, sections.get(), section, s_ParentClass, L"-1"));
-        const TsGeneralData* parent = nullptr;
-        for (const TsGeneralData& p : FSkin.gd)
-            if (AnsiUpperCase(p.ClassName) == g.ParentClass) {
-                parent = &p;
-                break;
-            }
+        const int parentAt = upper.Find(g.ParentClass);
+        const TsGeneralData* parent = parentAt < 0 ? nullptr : &FSkin.gd[static_cast<size_t>(parentAt)];
         for (const TsSectionKey& k : SectionKeys) {
             bool present;
             if (k.Text) {
@@ -559,6 +566,7 @@ void TsSkinLoader::AddCommonSections()
             }
         }
         FSkin.gd.push_back(std::move(g));
+        index(FSkin.gd.size() - 1);
     }
 }
 

@@ -417,8 +417,11 @@ void TsColorDialogForm::SetColorFromEdit(TColor Color, bool& Flag)
 
 void TsColorDialogForm::sEditHexChange(TObject*)
 {
-    if (sEditHex)
-        SetColorFromEdit(HexTextToColor(sEditHex->Text()), HexChanging);
+    // A text that is no number (pasted: the mask takes any letter) leaves
+    // the colour as it is.
+    TColor c = 0;
+    if (sEditHex && TryHexTextToColor(sEditHex->Text(), c))
+        SetColorFromEdit(c, HexChanging);
 }
 
 void TsColorDialogForm::sEditHexKeyPress(TObject*, wchar_t& Key)

@@ -152,7 +152,7 @@ UnicodeString ColorToHexText(TColor C)
     return IntToHex(SwapInteger(C & 0xFFFFFF), 6);
 }
 
-TColor HexTextToColor(const UnicodeString& Text)
+bool TryHexTextToColor(const UnicodeString& Text, TColor& Color)
 {
     size_t i = 0;
     while (i < Text.size() && IsBlank(Text[i]))
@@ -162,11 +162,14 @@ TColor HexTextToColor(const UnicodeString& Text)
     for (; i < Text.size() && !IsBlank(Text[i]); ++i) {
         const int d = HexDigit(Text[i]);
         if (d < 0)
-            return 0;
+            return false;
         v = ((v << 4) | uint32_t(d)) & 0xFFFFFF;
         any = true;
     }
-    return any ? SwapInteger(int(v)) : 0;
+    if (!any)
+        return false;
+    Color = SwapInteger(int(v));
+    return true;
 }
 
 bool HexEditKeyAllowed(wchar_t Key)

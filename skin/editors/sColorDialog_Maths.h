@@ -70,9 +70,10 @@ double BarSaturationPercent(double s, int GradY, int H);
 
 // RRGGBB of the colour's low three bytes.
 UnicodeString ColorToHexText(TColor C);
-// The first blank-delimited word of Text read as RRGGBB; black when it is
-// not hexadecimal, the low three bytes of a longer number.
-TColor HexTextToColor(const UnicodeString& Text);
+// The first blank-delimited word of Text read as RRGGBB, the low three
+// bytes of a longer number; false, and Color untouched, when there is no
+// word or it is not hexadecimal.
+bool TryHexTextToColor(const UnicodeString& Text, TColor& Color);
 // The keys the hexadecimal edit takes: Enter, Esc, Backspace and the
 // hexadecimal digits.
 bool HexEditKeyAllowed(wchar_t Key);

@@ -170,6 +170,10 @@ protected:
     // After the family's steps: a closed list's wrapper repaints its
     // background next time.
     void AfterMessage(TMessage& Message) override;
+    // A left press of a control whose DragMode is dmAutomatic (no drag
+    // running): the press handling as for any press (the drag is not
+    // started for it); descendants start the drag where they want one.
+    virtual void AutomaticDragPress(TMessage& Message);
 
     virtual void MeasureItem(int Index, int& Height);
     // Sizes the dropped list to its items (at most DropDownCount, at least one).
@@ -226,6 +230,9 @@ private:
     void CtlColor(TMessage& Message);
     void WrapListOnce(HWND List);
     bool SkinnedAndReady();
+    // The rows of an owner-drawn list of fixed height get the height the
+    // control measures (the system measured them while it made the window).
+    void SetMeasuredItemHeight();
 };
 
 // ---------------------------------------------------------------------------
@@ -309,6 +316,12 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void MessageHandlers(TMessage& Message) override;
+    // The older look's edit styles answer their colour messages with the
+    // parent's brush; then the combo's own layer.
+    bool ComboBeforeFrame(TMessage& Message) override;
+    // A drop-down list pressed left of its button starts the drag; any
+    // other press is an ordinary one.
+    void AutomaticDragPress(TMessage& Message) override;
     void ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWindow& ComboProc) override;
     void MeasureItem(int Index, int& Height) override;
     int GetItemHt() override;
@@ -328,6 +341,10 @@ private:
     void WMEraseBkgnd(TMessage& Message) override;
     void CNDrawItem(TMessage& Message);
     void MouseDown(TMessage& Message);
+    void ReleaseCaptureUnlessActive();
+    // Unskinned with a bevel: the bevel in place of the system's field edge,
+    // and a flat arrow cell.
+    void PaintBevel();
     void BackSpace();
     bool FAutoComplete = true;
     bool FAutoDropDown = false;

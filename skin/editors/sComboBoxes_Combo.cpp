@@ -253,8 +253,25 @@ void TsCommonCombo::CreateWnd()
     ::SendMessageW(Handle(), CB_LIMITTEXT, WPARAM(FMaxLength), 0);
     FEditHandle = nullptr;
     FListHandle = nullptr;
+    SetMeasuredItemHeight();
     // The system sizes a combo box to its field: the bounds follow it.
     UpdateBounds();
+}
+
+void TsCommonCombo::SetMeasuredItemHeight()
+{
+    // The system asks for the rows' height while it makes the window, before
+    // the child carries the id its parent finds it by: the question may
+    // reach another window, and the rows keep the system's own height.  A
+    // dropped list sized for the control's rows would then cut its last
+    // rows off and scroll with the system's bar.
+    if (!(::GetWindowLongW(Handle(), GWL_STYLE) & CBS_OWNERDRAWFIXED))
+        return;
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_COMBOBOX;
+    mis.itemHeight = UINT(FItemHeight);
+    Perform(CN_MEASUREITEM, 0, LPARAM(&mis));
+    ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, LPARAM(mis.itemHeight));
 }
 
 void TsCommonCombo::SubclassChildren(HWND Edit, HWND List)
@@ -320,9 +337,32 @@ void TsCommonCombo::EditWndProc(TMessage& Message)
         WndProc(Message);
         return;
     }
+    // The form sees the edit part's keys before the edit part does.
+    if (Message.Msg >= WM_KEYDOWN && Message.Msg <= WM_UNICHAR)
+        if (TCustomForm* form = GetParentForm(this); form && form->WantChildKey(this, Message))
+            return;
+    TControlLifeWatch alive(this);
     GuardedComboWndProc(Message, FEditHandle, *FEditInstance);
-    if (Message.Msg == WM_SETFONT && NewStyleControls && FEditHandle)
-        ::SendMessageW(FEditHandle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    if (!alive.Alive() || !FEditHandle)
+        return;
+    switch (Message.Msg) {
+    case WM_SETFONT:
+        if (NewStyleControls)
+            ::SendMessageW(FEditHandle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // An automatic drag from the edit part: the edit lets the mouse go
+        // where it was pressed, then the drag starts once the mouse moves.
+        if (DragMode() == dmAutomatic && !ComponentState().Contains(csDesigning)) {
+            ::SendMessageW(FEditHandle, WM_LBUTTONUP, 0, Message.LParam);
+            if (alive.Alive())
+                BeginDrag(false);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void TsCommonCombo::ListWndProc(TMessage& Message) { GuardedComboWndProc(Message, FListHandle, *FListInstance); }
@@ -426,11 +466,25 @@ void TsCommonCombo::CtlColor(TMessage& Message)
     Message.Result = reinterpret_cast<LRESULT>(FBrush->Handle());
 }
 
+void TsCommonCombo::AutomaticDragPress(TMessage& Message) { WMButtonDown(Message, mbLeft); }
+
 bool TsCommonCombo::ComboBeforeFrame(TMessage& Message)
 {
     if (ComponentState().Contains(csDesigning))
         return false;
     switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // With DragMode dmAutomatic a press is still a press of the combo
+        // (it drops the list down): the class's own press handling decides
+        // whether it starts a drag.
+        if (DragMode() != dmAutomatic || Dragging())
+            return false;
+        if (!IsControlMouseMsg(Message)) {
+            FControlState += csLButtonDown;
+            AutomaticDragPress(Message);
+        }
+        return true;
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
         // Sizing the dropped list: the control's bounds stay.
@@ -550,14 +604,18 @@ void TsCommonCombo::CNCommand(TMessage& Message)
         DblClick();
         break;
     case CBN_SETFOCUS:
+        // The edit part or the list has the focus, not the combo's own
+        // window: the input method follows the combo here.
         FIsFocused = true;
         d->FFocused = true;
         FFocusChanged = true;
+        SetIme();
         break;
     case CBN_KILLFOCUS:
         FIsFocused = false;
         d->FFocused = false;
         FFocusChanged = true;
+        ResetIme();
         break;
     case CBN_EDITCHANGE:
         Change();
@@ -569,10 +627,12 @@ void TsCommonCombo::CNCommand(TMessage& Message)
         if (!alive.Alive())
             return;
         AdjustDropDown();
+        // The focus moved while OnDropDown ran: the list, which the system
+        // shows only after this notification, is closed once it is up.
         if (FFocusChanged) {
             ::PostMessageW(Handle(), WM_CANCELMODE, 0, 0);
             if (!Focused())
-                ::SendMessageW(Handle(), CB_SHOWDROPDOWN, 0, 0);
+                ::PostMessageW(Handle(), CB_SHOWDROPDOWN, 0, 0);
         }
         break;
     }

@@ -1,6 +1,8 @@
 // TsCommonComboBox: the string combo of the family.
 #include "skin/editors/sComboBoxes.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 #include "classlib/controls/Forms.h"
@@ -154,9 +156,55 @@ void TsCommonComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclasse
     TsCommonCombo::ComboWndProc(Message, ComboWnd, ComboProc);
 }
 
+bool TsCommonComboBox::ComboBeforeFrame(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case CN_CTLCOLORMSGBOX:
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORLISTBOX:
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLORDLG:
+    case CN_CTLCOLORSCROLLBAR:
+    case CN_CTLCOLORSTATIC:
+        // The older look's edit part stands on its parent's colour.
+        if (!NewStyleControls && HasEdit() && Parent()) {
+            Message.Result = reinterpret_cast<LRESULT>(Parent()->Brush()->Handle());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return TsCommonCombo::ComboBeforeFrame(Message);
+}
+
+void TsCommonComboBox::AutomaticDragPress(TMessage& Message)
+{
+    // A drop-down list is dragged from its field; its button still drops
+    // the list down.
+    if (FStyle == csDropDownList && GET_X_LPARAM(Message.LParam) < Width() - ::GetSystemMetrics(SM_CXHSCROLL)) {
+        TControlLifeWatch alive(this);
+        if (CanFocus())
+            SetFocus();
+        if (alive.Alive())
+            BeginDrag(false);
+        return;
+    }
+    TControlLifeWatch alive(this);
+    TsCommonCombo::AutomaticDragPress(Message);
+    if (alive.Alive())
+        ReleaseCaptureUnlessActive();
+}
+
 void TsCommonComboBox::MessageHandlers(TMessage& Message)
 {
     switch (Message.Msg) {
+    case CM_PARENTCOLORCHANGED:
+        TsCommonCombo::MessageHandlers(Message);
+        // The older look's edit part shows the parent's colour.
+        if (!NewStyleControls && HasEdit())
+            Invalidate();
+        return;
     case WM_PAINT:
         WMPaint(Message);
         return;
@@ -180,8 +228,12 @@ void TsCommonComboBox::MouseDown(TMessage& Message)
     // A read-only combo's press went no further than the frame.
     TControlLifeWatch alive(this);
     TsCommonCombo::MessageHandlers(Message);
-    if (!alive.Alive())
-        return;
+    if (alive.Alive())
+        ReleaseCaptureUnlessActive();
+}
+
+void TsCommonComboBox::ReleaseCaptureUnlessActive()
+{
     // A press the form did not follow with the focus leaves no capture.
     TCustomForm* form = GetParentForm(this);
     if (form && form->ActiveControl() != this && ::GetCapture() == Handle())
@@ -200,6 +252,70 @@ void TsCommonComboBox::WMEraseBkgnd(TMessage& Message)
     FillDC(reinterpret_cast<HDC>(Message.WParam), r, Color());
 }
 
+void TsCommonComboBox::PaintBevel()
+{
+    HWND wnd = Handle();
+    // The whole window's context: the bevel lies outside the client area.
+    struct TWholeWindowDC {
+        HWND Wnd;
+        HDC DC;
+        ~TWholeWindowDC() { ::ReleaseDC(Wnd, DC); }
+        HDC Get() const { return DC; }
+    } dc{wnd, ::GetWindowDC(wnd)};
+    if (!dc.Get())
+        return;
+    // The client area in the window's coordinates.
+    TRect w, c;
+    ::GetWindowRect(wnd, &w);
+    ::GetClientRect(wnd, &c);
+    ::MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
+    ::OffsetRect(&c, -w.left, -w.top);
+    // The system's sunken field edge gives way to the bevel: framed over
+    // in the control's colour (the field's text stays).
+    {
+        GdiObject<HBRUSH> brush(::CreateSolidBrush(ColorToRGB(Color())));
+        TRect f = c;
+        ::FrameRect(dc.Get(), &f, brush.Get());
+        ::InflateRect(&f, -1, -1);
+        ::FrameRect(dc.Get(), &f, brush.Get());
+    }
+    // The bevel around the client area, on the edges named, beside any
+    // scroll bar of the window.
+    const int e = BevelEdgeSize();
+    const TBevelEdges edges = BevelEdges();
+    const LONG style = ::GetWindowLongW(wnd, GWL_STYLE);
+    TRect r = c;
+    if (edges.Contains(beLeft))
+        r.left -= e;
+    if (edges.Contains(beTop))
+        r.top -= e;
+    if (edges.Contains(beRight))
+        r.right += e;
+    if (edges.Contains(beBottom))
+        r.bottom += e;
+    if (style & WS_VSCROLL)
+        r.right += ::GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL)
+        r.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
+    auto edgeOf = [](TBevelCut Cut, UINT Raised, UINT Lowered) {
+        return Cut == bvRaised ? Raised : Cut == bvLowered ? Lowered : 0u;
+    };
+    const UINT edge = edgeOf(BevelInner(), BDR_RAISEDINNER, BDR_SUNKENINNER) |
+                      edgeOf(BevelOuter(), BDR_RAISEDOUTER, BDR_SUNKENOUTER);
+    UINT flags = (edges.Contains(beLeft) ? BF_LEFT : 0) | (edges.Contains(beTop) ? BF_TOP : 0) |
+                 (edges.Contains(beRight) ? BF_RIGHT : 0) | (edges.Contains(beBottom) ? BF_BOTTOM : 0) | BF_ADJUST;
+    if (BevelKind() == bkSoft)
+        flags |= BF_SOFT;
+    else if (BevelKind() == bkFlat)
+        flags |= BF_FLAT;
+    if (!Ctl3D())
+        flags |= BF_MONO;
+    ::DrawEdge(dc.Get(), &r, edge, flags);
+    // A flat arrow cell at the right of the field, dropped down or not.
+    TRect cell(r.right - ::GetSystemMetrics(SM_CXHTHUMB) - 1, r.top, r.right, r.bottom);
+    ::DrawFrameControl(dc.Get(), &cell, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
+}
+
 bool TsCommonComboBox::SkinnedAndReadyForPaint()
 {
     return FCommonData && ControlIsReady(this) && FCommonData->Skinned(true);
@@ -212,6 +328,10 @@ void TsCommonComboBox::WMPaint(TMessage& Message)
         // The windowed control's own painting, named: its WndProc would
         // dispatch WM_PAINT back here (this handler overrides its WMPaint).
         TWinControl::WMPaint(Message);
+        if (BevelKind() != bkNone && HandleAllocated()) {
+            PaintBevel();
+            ::SendMessageW(Handle(), WM_NCPAINT, 1, 0);
+        }
         return;
     }
     const TsGeneralData& g = d->GetSkinManager()->gd[std::size_t(d->SkinIndex)];

@@ -368,6 +368,11 @@ void TsCustomComboEdit::PopupWindowShow()
     if (p->Parent())
         at = p->Parent()->ScreenToClient(at);
     p->SetBounds(at.x, at.y, p->Width(), p->Height());
+    // A pop-up window of its own takes its place in the z-order after the
+    // main form (the edit's form when there is none) before it shows.
+    if (TCustomForm* after = Application && Application->MainForm() ? Application->MainForm() : owner;
+        after && !p->Parent() && after->HandleAllocated() && after != p)
+        ::SetWindowPos(p->Handle(), after->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     FTextAtPopup = EditText();
     FChangeHeld = false;
     FPopupOpen = true;

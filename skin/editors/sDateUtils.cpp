@@ -41,6 +41,19 @@ int DigitsValue(std::wstring_view S)
     return n;
 }
 
+// ScanNumber, and how many digits it read (blanks before them not counted).
+bool ScanDigits(std::wstring_view S, int& Pos, int& Number, int& Digits)
+{
+    int p = Pos;
+    ScanBlanks(S, p);
+    const int start = p;
+    if (!ScanNumber(S, INT_MAX, p, Number))
+        return false;
+    Digits = p - start;
+    Pos = p;
+    return true;
+}
+
 } // namespace
 
 bool NormalYears(const TFormatSettings& Settings)
@@ -151,27 +164,41 @@ int ExpandYear(int Year)
     return Year;
 }
 
-void ExtractMask(std::wstring_view Format, std::wstring_view S, wchar_t Ch, int Cnt, int& I, int Blank, int Default,
-                 const TFormatSettings& Settings)
+namespace {
+
+// The characters of S, blanks left out, where Format holds Cnt copies of
+// Ch (upper case) and on; false when S is longer than Format or Format has
+// no such field.
+bool CollectField(std::wstring_view Format, std::wstring_view S, wchar_t Ch, int Cnt, UnicodeString& Collected)
 {
-    I = Default;
-    Ch = UpCase(Ch);
+    Collected.clear();
     if (S.size() > Format.size() || Cnt < 1 || size_t(Cnt) > Format.size())
-        return;
+        return false;
     const int L = int(S.size());
     const UnicodeString upper = UpperLetters(Format);
     const size_t found = upper.find(UnicodeString(size_t(Cnt), Ch));
     if (found == UnicodeString::npos)
-        return;
+        return false;
     int P = int(found) + 1;
-    UnicodeString collected;
     if (int(Format.size()) >= Cnt && int(Format.size()) >= P && Format.size() < 20) {
-        while (P <= L && UpCase(At(Format, P)) == Ch && collected.size() < 20) {
+        while (P <= L && UpCase(At(Format, P)) == Ch && Collected.size() < 20) {
             if (At(S, P) != L' ')
-                collected += At(S, P);
+                Collected += At(S, P);
             ++P;
         }
     }
+    return true;
+}
+
+} // namespace
+
+void ExtractMask(std::wstring_view Format, std::wstring_view S, wchar_t Ch, int Cnt, int& I, int Blank, int Default,
+                 const TFormatSettings& Settings)
+{
+    I = Default;
+    UnicodeString collected;
+    if (!CollectField(Format, S, UpCase(Ch), Cnt, collected))
+        return;
     if (collected.empty())
         I = Blank;
     else if (Cnt == 1)
@@ -190,7 +217,11 @@ bool ScanDateStr(std::wstring_view Format, std::wstring_view S, int& D, int& M, 
         ExtractMask(Format, S, L'm', 1, M, -1, 0, Settings);
     ExtractMask(Format, S, L'd', 1, D, -1, 1, Settings);
     ExtractMask(Format, S, L'y', 1, Y, -1, CurrentYear(), Settings);
-    Y = ExpandYear(Y);
+    // Only a year written with one or two digits is a two-digit year: "0050"
+    // is the year 50.
+    UnicodeString yearText;
+    if (CollectField(Format, S, L'Y', 1, yearText) && yearText.size() <= 2)
+        Y = ExpandYear(Y);
     if (M > 0 && D > 0 && IsValidDate(Y, M, D))
         return true;
     int pos = 1;
@@ -213,18 +244,21 @@ bool ScanDate(std::wstring_view S, std::wstring_view DateFormat, int& Pos, int& 
     Y = M = D = 0;
     const wchar_t sep = Settings.DateSeparator;
     const int order = GetDateOrder(DateFormat);
-    int n1, n2, n3;
-    if (!ScanNumber(S, INT_MAX, Pos, n1) || !ScanChar(S, Pos, sep) || !ScanNumber(S, INT_MAX, Pos, n2))
+    int n1, n2, n3, l1, l2, l3;
+    if (!ScanDigits(S, Pos, n1, l1) || !ScanChar(S, Pos, sep) || !ScanDigits(S, Pos, n2, l2))
         return false;
     if (ScanChar(S, Pos, sep)) {
-        if (!ScanNumber(S, INT_MAX, Pos, n3))
+        if (!ScanDigits(S, Pos, n3, l3))
             return false;
+        int yearDigits;
         switch (order) {
-        case 0: M = n1, D = n2, Y = n3; break;
-        case 1: D = n1, M = n2, Y = n3; break;
-        default: Y = n1, M = n2, D = n3; break;
+        case 0: M = n1, D = n2, Y = n3, yearDigits = l3; break;
+        case 1: D = n1, M = n2, Y = n3, yearDigits = l3; break;
+        default: Y = n1, M = n2, D = n3, yearDigits = l1; break;
         }
-        Y = ExpandYear(Y);
+        // "0050" is the year 50; "50" a two-digit year.
+        if (yearDigits <= 2)
+            Y = ExpandYear(Y);
     } else {
         Y = CurrentYear();
         if (order == 1)

@@ -47,7 +47,8 @@ bool ValidDate(TDateTime Date);
 
 // Two-digit years (0..99) fall into the hundred years from CurrentYear - 60
 // to CurrentYear + 39; other values stay as they are (a blank field, read
-// as -1, is no year).
+// as -1, is no year).  The parsers below apply it only to a year written
+// with one or two digits: "0050" is the year 50.
 int ExpandYear(int Year);
 
 // One field of S at the places where Format holds Cnt copies of the letter

@@ -143,8 +143,6 @@ bool DateWithElement(TDateTime D, int Index, int Value, TDateTime& Result)
         if (Value > 12 || Value == m)
             return false;
         m = Value;
-        if (d > DaysPerMonth(y, m))
-            d = DaysPerMonth(y, m);
         break;
     case 3:
         if (Value > DaysPerMonth(y, m) || Value == d)
@@ -154,5 +152,9 @@ bool DateWithElement(TDateTime D, int Index, int Value, TDateTime& Result)
     default:
         return false;
     }
+    // A new year or month cuts the day to the month's length (29 February
+    // to a common year is the 28th).
+    if (Index != 3 && d > DaysPerMonth(y, m))
+        d = DaysPerMonth(y, m);
     return TryEncodeDate(y, m, d, Result);
 }

@@ -77,5 +77,5 @@ TDateTime ChangeYearDate(TDateTime D, int Delta);
 // D with one part replaced (Index 1 year, 2 month, 3 day): false, and
 // Result untouched, when the value is below 1, the part would not change,
 // the month is above 12, the day beyond the month, or the date does not
-// encode.  A new month cuts the day to its length.
+// encode.  A new year or month cuts the day to the month's length.
 bool DateWithElement(TDateTime D, int Index, int Value, TDateTime& Result);

@@ -440,7 +440,10 @@ void TsCustomDateEdit::KeyDown(WORD& Key, TShiftState Shift)
         TDateTime base = Date();
         if (IsNull(base))
             base = Now();
-        ApplyDate(base + (Key == VK_ADD ? 1 : -1));
+        // Past 31.12.9999 or before 01.01.0001 there is no date: the edit
+        // stays at the bound instead of losing its text.
+        const TDateTime next = base + (Key == VK_ADD ? 1 : -1);
+        ApplyDate(ValidDate(next) ? next : base);
         Key = 0;
     }
     TsCustomComboEdit::KeyDown(Key, Shift);

@@ -21,7 +21,6 @@
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
-bool ButtonPressed = false;
 bool InUpdateRgn = false;
 
 namespace {
@@ -69,10 +68,8 @@ void TkvDialogWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* 
     Initialized = false;
     RgnChanged = true;
     BorderStyle = kvbsSingle;
-    TempBmp.reset(new TBitmap);
     FFormActive = true;
     FWMPaintForbidden = LOBYTE(LOWORD(::GetVersion())) > 5;
-    FCaptionSkinIndex = -1;
     FFrame.MakeSystemMenu(nullptr, false)->UpdateItems();
     SkinData->SetUpdating(true);
     InitDwm(AHandle, true);
@@ -132,11 +129,8 @@ TkvDialogWnd::~TkvDialogWnd()
     KillAnimations();
     InitExBorders(false);
     FreeAndNil(TitleGlyph);
-    FreeAndNil(TitleBG);
-    FreeAndNil(TempBmp);
     FFrame.FreeSystemMenu();
     FreeAndNil(TitleFont);
-    FreeAndNil(FGlow);
     FDlgBrush.Reset();
 }
 
@@ -230,12 +224,6 @@ void TkvDialogWnd::AnimShow()
     if (!show || !show->Active() || show->Time() == 0 || InAnimationProcess || !SkinData->Skinned())
         return;
     AnimShowDlg(*this, show->Time(), 255, show->Mode());
-}
-
-void TkvDialogWnd::KillAnimations()
-{
-    for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
-        KillAnimation(*b);
 }
 
 // ---------------------------------------------------------------------------
@@ -387,7 +375,7 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
     case WM_LBUTTONUP: {
         // WParam holds key flags here: the button under the released
         // cursor is found by the hit test.
-        if (!ButtonPressed || !IsDialogButtonCode(CurrentHT))
+        if (!CaptionBar().Pressed() || !IsDialogButtonCode(CurrentHT))
             break;
         POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
         ::ClientToScreen(CtrlHandle, &p);
@@ -409,7 +397,10 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
         if (::IsWindowEnabled(CtrlHandle) && DefaultManager)
             DefaultManager->SetActiveControl(nullptr);
         break;
-    case WM_MOUSELEAVE: SetHotHT(0, true); break;
+    // The mouse left the client area, or the frame (where the caption bar
+    // asked to be told): no button stays lit.
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE: SetHotHT(0, true); break;
     case DM_SETDEFID: {
         if (Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
             WalkControls();
@@ -439,7 +430,6 @@ void TkvDialogWnd::SkinCommand(TMessage& Message)
             // A running fade shows the faces (or glow) of the skin before.
             KillAnimations();
             SkinData->UpdateIndexes();
-            FCaptionSkinIndex = sm->GetSkinIndex(s_Caption);
             FFrame.FactsChanged();
             UpdateIconsIndexes();
             SkinData->BGChanged = true;
@@ -757,10 +747,10 @@ void TkvDialogWnd::Kv_WMLButtonUp(TMessage& Message, int HitCode)
     switch (HitCode) {
     case HTMINBUTTON: {
         const TPoint p = CursorToPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
-        if (ButtonPressed && ButtonMin.Rect.Contains(p)) {
+        if (CaptionBar().Pressed() && ButtonMin.Rect.Contains(p)) {
             SetHotHT(0, true);
             sys(Iconic() ? SC_RESTORE : SC_MINIMIZE);
-        } else if (ButtonPressed) {
+        } else if (CaptionBar().Pressed()) {
             OwnProc(Message);
         } else {
             SetHotHT(0, true);
@@ -770,7 +760,7 @@ void TkvDialogWnd::Kv_WMLButtonUp(TMessage& Message, int HitCode)
     case HTMAXBUTTON:
         if (Iconic() && !EnabledMax())
             break;
-        if (ButtonPressed) {
+        if (CaptionBar().Pressed()) {
             SetHotHT(0, true);
             sys(Zoomed() ? SC_RESTORE : SC_MAXIMIZE);
             SystemMenu()->UpdateItems();
@@ -779,14 +769,14 @@ void TkvDialogWnd::Kv_WMLButtonUp(TMessage& Message, int HitCode)
         }
         break;
     case HTCLOSE:
-        if (ButtonPressed) {
+        if (CaptionBar().Pressed()) {
             ButtonClose.State = 0;
             SetHotHT(0, true);
             sys(SC_CLOSE);
         }
         break;
     case HTHELP:
-        if (ButtonPressed) {
+        if (CaptionBar().Pressed()) {
             sys(SC_CONTEXTHELP);
             SetHotHT(0, true);
             SystemMenu()->UpdateItems();
@@ -835,54 +825,7 @@ void TkvDialogWnd::WMNCRButtonUp(TMessage& Message)
 }
 
 // ---------------------------------------------------------------------------
-// Caption-button states.
-
-TsCaptionButton* TkvDialogWnd::ButtonByCode(int HitCode)
-{
-    switch (HitCode) {
-    case HTMINBUTTON: return &ButtonMin;
-    case HTMAXBUTTON: return &ButtonMax;
-    case HTCLOSE: return &ButtonClose;
-    case HTHELP: return &ButtonHelp;
-    default: return nullptr;
-    }
-}
-
-void TkvDialogWnd::SetHotHT(int i, bool Repaint)
-{
-    if (i == CurrentHT)
-        return;
-    if (TsCaptionButton* old = ButtonByCode(CurrentHT)) {
-        if (old->State > 0)
-            old->State = 0;
-        if (Repaint)
-            RepaintButton(CurrentHT);
-    }
-    CurrentHT = i;
-    if (TsCaptionButton* b = ButtonByCode(i))
-        if (b->State >= 0)
-            b->State = 1;
-    ButtonPressed = false;
-    if (Repaint)
-        RepaintButton(i);
-}
-
-void TkvDialogWnd::SetPressedHT(int i)
-{
-    if (i != CurrentHT)
-        if (TsCaptionButton* old = ButtonByCode(CurrentHT)) {
-            if (old->State > 0)
-                old->State = 0;
-            RepaintButton(CurrentHT);
-        }
-    CurrentHT = i;
-    TsCaptionButton* b = ButtonByCode(i);
-    const bool pressable = i != HTMAXBUTTON || EnabledMax() || (Zoomed() && EnabledRestore());
-    if (b && b->State >= 0 && pressable)
-        b->State = 2;
-    ButtonPressed = true;
-    RepaintButton(i);
-}
+// System menu.
 
 void TkvDialogWnd::DropSysMenu(int X, int Y)
 {

@@ -8,8 +8,9 @@
 // from the skin's transparent corners.  With the manager's extended
 // borders a border window (TkvBorderForm) behind the dialog shows the
 // image with the skin's shadow and wide frame, and the dialog's region
-// leaves out the system frame.  The frame's facts, metrics, region and
-// system menu are the skinned frame's (TsSkinnedFrame), as a form's are.
+// leaves out the system frame.  The frame's facts, metrics, region,
+// system menu and caption bar are the skinned frame's (TsSkinnedFrame), as
+// a form's are.
 //
 // Part of unit kvDials; the creation hook makes it through TkvProvider.
 //   kvDials_Dialog.cpp       creation, state queries, the window procedure,
@@ -65,7 +66,7 @@ public:
     // The border window of a visible dialog placed behind it and shown
     // again (Redraw: its picture sent again even when the size stayed).
     void UpdateExBordersPos(bool Redraw);
-    void KillAnimations() override;
+    void KillAnimations() { CaptionBar().KillAnimations(); }
 
     // --- state queries (from the styles InitParams read)
     bool VisibleClose() const;
@@ -92,27 +93,27 @@ public:
     // The skin's shadow around the image while a border window exists.
     TRect ShadowSize() const { return FFrame.ShadowSize(); }
     TsSystemMenu* SystemMenu() const { return FFrame.SystemMenu(); }
+    TsCaptionBar& CaptionBar() { return FFrame.CaptionBar(); }
 
     // --- hit test and mouse
     // The caption button, icon or sizing border under the cursor (the
     // button becomes hot); 0 where the dialog's own procedure answers.
     int HTProcess(TMessage& Message);
-    void SetHotHT(int i, bool Repaint = true) override;
-    void SetPressedHT(int i);
-    void RepaintButton(int i);
+    // The caption buttons' states: the caption bar's (see TsCaptionBar).
+    void SetHotHT(int i, bool Repaint = true) { CaptionBar().SetHotHT(i, Repaint); }
+    void SetPressedHT(int i) { CaptionBar().SetPressedHT(i); }
+    void RepaintButton(int i) { CaptionBar().RepaintButton(i); }
+    TsCaptionButton* ButtonByCode(int HitCode) { return CaptionBar().ButtonByCode(HitCode); }
     // A screen point relative to the window's top-left.
     TPoint CursorToPoint(int X, int Y);
     void DropSysMenu(int X, int Y);
-    TsCaptionButton* ButtonByCode(int HitCode);
 
     // --- painting (kvDials_DialogPaint.cpp)
     void PaintAll() override;
     void PaintForm(HDC DC, bool SendUpdated);
     void PaintCaption(HDC DC);
-    void PaintBorderIcons();
-    void MakeTitleBG();
     void PrepareTitleGlyph();
-    void UpdateIconsIndexes();
+    void UpdateIconsIndexes() { CaptionBar().UpdateIconsIndexes(); }
     void Kv_WMPaint(TMessage& Msg);
     void Kv_WMNCPaint(TMessage& Message);
     void FillArOR();
@@ -133,38 +134,40 @@ public:
     TkvBorderForm* FrameBorderForm() override { return BorderForm.get(); }
     void ReadFrameFacts(TsFrameFacts& F) override;
     TsSysMenuState SysMenuState() override;
-    int FrameButtonFace(int HitCode) override;
-    void FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* Dst) override;
     void FrameDoubleClick(int HitCode) override { CaptionDoubleClick(HitCode); }
+    bool CaptionActive() override { return FFormActive; }
+    TsCaptionText CaptionText() override;
+    int CaptionTitleIndex() override;
+    TsCaptionIcon CaptionIcon(const TsFrameMetrics& M) override;
 
+private:
+    // First: the caption bar's records below are its.
+    TsSkinnedFrame FFrame{*this};
+
+public:
     // --- fields
-    int CurrentHT = 0;
+    // The caption bar's, under the names the dialog's callers know.
+    int& CurrentHT = CaptionBar().CurrentHT;
     bool FFormActive = true;
     bool FWMPaintForbidden = false;
-    int FCaptionSkinIndex = -1;
     bool Initialized = false;
     TOwned<TkvBorderForm> BorderForm;
-    TsCaptionButton ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
+    TsCaptionButton& ButtonMin = CaptionBar().ButtonMin;
+    TsCaptionButton& ButtonMax = CaptionBar().ButtonMax;
+    TsCaptionButton& ButtonClose = CaptionBar().ButtonClose;
+    TsCaptionButton& ButtonHelp = CaptionBar().ButtonHelp;
     TOwned<TBitmap> TitleGlyph;
     HICON TitleIcon = nullptr;
     TOwned<TFont> TitleFont;
     DWORD dwStyle = 0, dwExStyle = 0;
     bool RgnChanged = true;
     TkvBorderStyle BorderStyle = kvbsSingle;
-    TOwned<TBitmap> TitleBG;
-    // The strip behind the caption buttons as the last rebuild left it,
-    // aligned with the image's right edge: a button's new state is drawn
-    // on it.
-    TOwned<TBitmap> TempBmp;
     TkvProvider* Provider = nullptr;
     // The brush answered to WM_CTLCOLORDLG, kept while its colour holds.
     GdiObject<HBRUSH> FDlgBrush;
     TColor FDlgBrushColor = clNone;
-    // The glow mask of the caption text, kept between rebuilds.
-    TOwned<TBitmap> FGlow;
 
 private:
-    TsSkinnedFrame FFrame{*this};
     bool FSysMenuTaken = false; // InitParams took WS_SYSMENU away
     int FPlaceLeft = -1, FPlaceTop = -1;
     bool FPlacePending = false;
@@ -199,16 +202,9 @@ private:
     void Kv_WMNCActivate();
     void Kv_DrawStaticItem(TMessage& Message);
     bool AboveBorder(TMessage& Message);
-    int FaceOf(int HitCode, bool& Disabled);
     void PaintDialogTitle(const TsFrameMetrics& M, TBitmap* TitleBand = nullptr);
     void PaintExtendedFrame(const TsFrameMetrics& M);
-    void PaintCaptionText(const TsFrameMetrics& M, TBitmap* TitleBand = nullptr);
-    void DrawAppIcon(const TsFrameMetrics& M);
-    void SaveBGForBtns();
-    void PlaceDialogButton(TsCaptionButton& Btn, const TRect& R, int Mask, bool Enabled);
 };
 
-// A caption button is pressed and not released yet (shared by the dialogs).
-extern bool ButtonPressed;
 // A dialog is setting its window region (its own non-client paint waits).
 extern bool InUpdateRgn;

@@ -22,19 +22,9 @@
 
 namespace {
 
-// DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER
-constexpr UINT CaptionFlags = 0x8824;
-
 HDC DCOf(TBitmap* Bmp)
 {
     return Bmp->Canvas()->Handle();
-}
-
-// The width a visible button takes: its face's, 21 when the skin has none.
-int ButtonWidth(const TsSkinManager* Manager, int MaskIndex)
-{
-    const int w = FrameFaceSize(Manager, MaskIndex).cx;
-    return w > 0 ? w : 21;
 }
 
 } // namespace
@@ -46,7 +36,6 @@ int ButtonWidth(const TsSkinManager* Manager, int MaskIndex)
 void TkvDialogWnd::ReadFrameFacts(TsFrameFacts& f)
 {
     f.BorderStyle = FormBorderStyleOf(BorderStyle);
-    TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
     f.VisibleClose = VisibleClose();
     f.VisibleMax = VisibleMax();
     f.VisibleMin = VisibleMin();
@@ -54,97 +43,42 @@ void TkvDialogWnd::ReadFrameFacts(TsFrameFacts& f)
     f.EnabledMax = EnabledMax();
     f.EnabledMin = EnabledMin();
     f.EnabledRestore = EnabledRestore();
+    f.EnabledClose = EnabledClose();
+    CaptionBar().ReadButtonFacts(f);
     // A close button without a face is not placed; the others keep their
     // room (and their hit test) without one.
-    f.CloseWidth = FrameFaceSize(sm, ButtonClose.ImageIndex).cx;
-    f.MaxWidth = ButtonWidth(sm, ButtonMax.ImageIndex);
-    f.MinWidth = ButtonWidth(sm, ButtonMin.ImageIndex);
-    f.HelpWidth = ButtonWidth(sm, ButtonHelp.ImageIndex);
-    const TSize close = FrameFaceSize(sm, ButtonClose.ImageIndex);
-    f.ButtonHeight = close.cy > 0 ? close.cy : 21;
-    const bool big = BorderStyle == kvbsSingle || BorderStyle == kvbsSizeable;
-    f.BigButtons = big || (sm && ButtonClose.ImageIndex >= 0 &&
-                           ButtonClose.ImageIndex == sm->GetMaskIndex(s_GlobalInfo, s_BiconClose));
-    f.ButtonsAligned = ButtonClose.HaveAlignment;
+    for (int* w : {&f.MaxWidth, &f.MinWidth, &f.HelpWidth})
+        if (*w <= 0)
+            *w = 21;
     f.IconVisible = TitleIcon != nullptr;
     f.TitleIconWidth = ::GetSystemMetrics(SM_CXSMICON);
     f.TitleIconHeight = ::GetSystemMetrics(SM_CYSMICON);
-    f.CaptionFrame = FCaptionSkinIndex >= 0;
 }
 
 // ---------------------------------------------------------------------------
-// Faces of the caption buttons.
+// What the caption bar asks of the dialog.
 
-void TkvDialogWnd::UpdateIconsIndexes()
+TsCaptionText TkvDialogWnd::CaptionText()
 {
-    TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
-    if (!sm || !sm->IsValidSkinIndex(sm->ConstData.IndexGLobalInfo))
-        return;
-    const int gi = sm->ConstData.IndexGLobalInfo;
-    auto mask = [&](const wchar_t* Name) { return sm->GetMaskIndex(gi, s_GlobalInfo, Name); };
-    ButtonMin.HitCode = HTMINBUTTON;
-    ButtonMax.HitCode = HTMAXBUTTON;
-    ButtonClose.HitCode = HTCLOSE;
-    ButtonHelp.HitCode = HTHELP;
-    if (BorderStyle != kvbsSingle && BorderStyle != kvbsSizeable) {
-        ButtonClose.ImageIndex = mask(s_SiconClose);
-        ButtonMin.ImageIndex = mask(s_SiconMin);
-        ButtonMax.ImageIndex = mask(s_SiconMax);
-        ButtonHelp.ImageIndex = mask(s_SiconHelp);
-        if (!sm->IsValidImgIndex(ButtonHelp.ImageIndex))
-            ButtonHelp.ImageIndex = mask(s_BiconHelp);
-        for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
-            b->HaveAlignment = false;
-        if (sm->IsValidImgIndex(ButtonClose.ImageIndex)) {
-            FFrame.FactsChanged();
-            return;
-        }
-    }
-    const int alone = mask(s_BiCloseAlone);
-    const bool others = VisibleMax() || VisibleMin();
-    ButtonClose.ImageIndex = !others && sm->IsValidImgIndex(alone) ? alone : mask(s_BiconClose);
-    ButtonMin.ImageIndex = mask(s_BiconMin);
-    ButtonMax.ImageIndex = mask(s_BiconMax);
-    ButtonHelp.ImageIndex = mask(s_BiconHelp);
-    for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
-        b->HaveAlignment = true;
-    FFrame.FactsChanged();
+    TsCaptionText t;
+    t.Text = Caption;
+    return t;
 }
 
-// The face a button shows now, and whether it is drawn disabled.
-int TkvDialogWnd::FaceOf(int HitCode, bool& Disabled)
+int TkvDialogWnd::CaptionTitleIndex()
 {
-    TsSkinManager* sm = SkinData->GetSkinManager();
-    auto restoreFace = [&]() {
-        int i = sm->GetMaskIndex(s_GlobalInfo, s_BiconNorm);
-        if (!sm->IsValidImgIndex(i))
-            i = sm->GetMaskIndex(SkinData->SkinIndex, SkinData->SkinSection(), s_BiconNorm);
-        return i;
-    };
-    Disabled = false;
-    switch (HitCode) {
-    case HTMAXBUTTON:
-        if (Zoomed()) {
-            Disabled = !EnabledRestore();
-            return restoreFace();
-        }
-        Disabled = !EnabledMax();
-        return ButtonMax.ImageIndex;
-    case HTMINBUTTON:
-        if (Iconic()) {
-            Disabled = !EnabledRestore();
-            return restoreFace();
-        }
-        Disabled = !EnabledMin();
-        return ButtonMin.ImageIndex;
-    case HTCLOSE:
-        Disabled = !EnabledClose();
-        return ButtonClose.ImageIndex;
-    case HTHELP:
-        return ButtonHelp.ImageIndex;
-    default:
-        return -1;
-    }
+    TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
+    return sm ? sm->GetSkinIndex(s_FormTitle) : -1;
+}
+
+// The dialog's own icon at the small icon's size, from its resource.
+TsCaptionIcon TkvDialogWnd::CaptionIcon(const TsFrameMetrics& M)
+{
+    TsCaptionIcon icon;
+    icon.Icon = TitleIcon;
+    icon.Size = TSize{M.TitleIconWidth(), M.TitleIconHeight()};
+    icon.FromResource = true;
+    return icon;
 }
 
 void TkvDialogWnd::PrepareTitleGlyph()
@@ -203,12 +137,9 @@ void TkvDialogWnd::PaintAll()
         }
         if (BorderForm)
             PaintExtendedFrame(m);
-        if (IsBorderUnchanged(SkinData->BorderIndex, sm) && (!TitleBG || TitleBG->Width() != m.ImageWidth()))
-            MakeTitleBG();
-        if (m.CaptionHeight(true) > 0) {
-            SaveBGForBtns();
-            PaintBorderIcons();
-        }
+        CaptionBar().KeepTitleBG(m);
+        if (m.CaptionHeight(true) > 0)
+            CaptionBar().PaintButtons(m);
     }
     SkinData->BGChanged = false;
 }
@@ -237,161 +168,12 @@ void TkvDialogWnd::PaintExtendedFrame(const TsFrameMetrics& M)
                            titleCorners ? titleMask : SkinData->BorderIndex, SkinData->BorderIndex, titleCorners ? 0 : 8);
 }
 
+// The title band (not in ExMode, where the extended-border picture is its
+// ground), the icon and the caption.
 void TkvDialogWnd::PaintDialogTitle(const TsFrameMetrics& M, TBitmap* TitleBand)
 {
-    if (M.CaptionHeight(true) == 0)
-        return;
-    TsSkinManager* sm = SkinData->GetSkinManager();
-    TBitmap* cache = SkinData->FCacheBmp;
-    const TRect fr = M.FrameRect();
-    const int title = sm->GetSkinIndex(s_FormTitle);
-    if (sm->IsValidSkinIndex(title) && !M.ExMode())
-        PaintItem(title, s_FormTitle, MakeCacheInfo(cache, M.OffsetX(), M.OffsetY()), true, FormActive() ? 1 : 0,
-                  TRect(fr.left, fr.top, fr.right, Iconic() ? fr.bottom : M.TitleBottom()), TPoint(0, 0), cache, sm);
-    DrawAppIcon(M);
-    PaintCaptionText(M, TitleBand);
-}
-
-void TkvDialogWnd::DrawAppIcon(const TsFrameMetrics& M)
-{
-    if (!TitleIcon)
-        return;
-    const TRect r = M.IconRect();
-    const int w = ::GetSystemMetrics(SM_CXSMICON), h = ::GetSystemMetrics(SM_CYSMICON);
-    const HDC dc = DCOf(SkinData->FCacheBmp);
-    if (auto copy = static_cast<HICON>(::CopyImage(TitleIcon, IMAGE_ICON, w, h, LR_COPYFROMRESOURCE))) {
-        ::DrawIconEx(dc, r.left, r.top, copy, w, h, 0, nullptr, DI_NORMAL);
-        ::DestroyIcon(copy);
-    } else {
-        ::DrawIconEx(dc, r.left, r.top, ::LoadIconW(nullptr, IDI_APPLICATION), w, h, 0, nullptr, DI_NORMAL);
-    }
-}
-
-// The caption in the title section's colours with its glow, or on the
-// skin's "CAPTION" frame when it has one.
-void TkvDialogWnd::PaintCaptionText(const TsFrameMetrics& M, TBitmap* TitleBand)
-{
-    TRect textR = M.CaptionTextRoom();
-    if (textR.IsEmpty() || Caption.empty())
-        return;
-    TsSkinManager* sm = SkinData->GetSkinManager();
-    TBitmap* cache = SkinData->FCacheBmp;
-    TCanvas* cv = cache->Canvas();
-    if (HFONT f = kvGetTitleFont())
-        cv->Font()->SetHandle(f);
-    cv->Font()->SetHeight(GetCaptionFontSize());
-    SIZE size{0, 0};
-    ::GetTextExtentPoint32W(cv->Handle(), Caption.c_str(), int(Caption.size()), &size);
-    textR.top += (textR.Height() - size.cy) / 2;
-    textR.bottom = textR.top + size.cy;
-    int section = sm->GetSkinIndex(s_FormTitle);
-    if (FCaptionSkinIndex >= 0 && sm->IsValidSkinIndex(FCaptionSkinIndex)) {
-        PaintCaptionFrame(cache, TitleBand, M, Caption, textR, CaptionFlags, FCaptionSkinIndex, FormActive(), sm);
-        section = FCaptionSkinIndex;
-    } else {
-        if (!sm->IsValidSkinIndex(section))
-            return;
-        const TsGeneralData& gd = sm->gd[std::size_t(section)];
-        const int glow = FormActive() ? gd.HotGlowSize : gd.GlowSize;
-        if (glow > 0) {
-            kvDrawGlowForText(cache, Caption.c_str(), textR, CaptionFlags, 15, glow,
-                              FormActive() ? gd.HotGlowColor : gd.GlowColor, FGlow);
-            FreeAndNil(FGlow);
-        }
-    }
-    kvWriteTextEx(cv, Caption.c_str(), true, textR, CaptionFlags, section, FormActive(), sm);
-}
-
-void TkvDialogWnd::MakeTitleBG()
-{
-    FreeAndNil(TitleBG);
-    TBitmap* cache = SkinData->FCacheBmp;
-    if (!cache)
-        return;
-    const TsFrameMetrics m = Metrics();
-    TitleBG.reset(new TBitmap);
-    TitleBG->SetPixelFormat(pf24bit);
-    TitleBG->SetSize(cache->Width(), m.TitleBottom());
-    ::BitBlt(DCOf(TitleBG.get()), 0, 0, TitleBG->Width(), TitleBG->Height(), DCOf(cache), 0, 0, SRCCOPY);
-}
-
-// The title's strip behind the caption buttons before they are drawn,
-// aligned with the image's right edge.
-void TkvDialogWnd::SaveBGForBtns()
-{
-    TBitmap* cache = SkinData->FCacheBmp;
-    const TsFrameMetrics m = Metrics();
-    const int w = std::min<int>(cache->Width(), m.TitleBtnsWidth() + m.SysBorderWidth(true) + 10);
-    const int h = std::min<int>(cache->Height(), m.TitleBottom());
-    // The image's format: a fade over a border window takes its alpha from here.
-    TempBmp->SetPixelFormat(cache->PixelFormat());
-    TempBmp->SetSize(w, h);
-    ::BitBlt(DCOf(TempBmp.get()), 0, 0, w, h, DCOf(cache), cache->Width() - w, 0, SRCCOPY);
-}
-
-void TkvDialogWnd::PlaceDialogButton(TsCaptionButton& Btn, const TRect& R, int Mask, bool Enabled)
-{
-    Btn.Place(R);
-    TsSkinManager* sm = SkinData->GetSkinManager();
-    TBitmap* cache = SkinData->FCacheBmp;
-    if (R.IsEmpty() || !sm->IsValidImgIndex(Mask))
-        return;
-    const int state = std::max(Btn.State, 0);
-    const int mode = !Enabled || (state == 0 && !FormActive()) ? 2 : 1;
-    DrawSkinGlyph(cache, R.TopLeft(), state, mode, sm->ma[std::size_t(Mask)], MakeCacheInfo(cache));
-}
-
-void TkvDialogWnd::PaintBorderIcons()
-{
-    if (!SkinData->FCacheBmp || !VisibleClose())
-        return;
-    const TsFrameMetrics m = Metrics();
-    const TsButtonPlaces& l = m.Buttons();
-    bool disabled;
-    int face = FaceOf(HTCLOSE, disabled);
-    PlaceDialogButton(ButtonClose, l.Close, face, !disabled);
-    face = FaceOf(HTMAXBUTTON, disabled);
-    PlaceDialogButton(ButtonMax, l.Max, face, !disabled);
-    face = FaceOf(HTMINBUTTON, disabled);
-    PlaceDialogButton(ButtonMin, l.Min, face, !disabled);
-    face = FaceOf(HTHELP, disabled);
-    PlaceDialogButton(ButtonHelp, l.Help, face, true);
-}
-
-// One button's new state: drawn on the strip saved behind the buttons and
-// copied to the window.
-void TkvDialogWnd::RepaintButton(int i)
-{
-    TsCaptionButton* b = ButtonByCode(i);
-    TBitmap* cache = SkinData ? SkinData->FCacheBmp : nullptr;
-    TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
-    // The border window shows the frame: a new state reaches the screen
-    // only as a fade over it.
-    if (b && b->State >= 0 && sm && (sm->AllowGlowing() || BorderForm)) {
-        // The image keeps the button's normal face; the fade shows the new one over it.
-        if (!b->Rect.IsEmpty() && ::IsWindowVisible(CtrlHandle))
-            StartSBAnimation(b, b->State, b->State == 2 ? 1 : 10, b->State != 0, &FFrame);
-        return;
-    }
-    if (!b || b->State < 0 || b->Rect.IsEmpty() || !cache || !sm || TempBmp->Empty())
-        return;
-    const TsFrameMetrics m = Metrics();
-    if (b->Rect.left <= m.SysBorderWidth(true) + ::GetSystemMetrics(SM_CXSMICON))
-        return;
-    const TRect& r = b->Rect;
-    const int dx = cache->Width() - TempBmp->Width();
-    ::BitBlt(DCOf(cache), r.left, r.top, r.Width(), r.Height(), DCOf(TempBmp.get()), r.left - dx, r.top, SRCCOPY);
-    bool disabled;
-    const int face = FaceOf(i, disabled);
-    if (sm->IsValidImgIndex(face)) {
-        const int mode = disabled || (b->State == 0 && !FormActive()) ? 2 : 1;
-        DrawSkinGlyph(cache, r.TopLeft(), b->State, mode, sm->ma[std::size_t(face)], MakeCacheInfo(cache));
-    }
-    if (!::IsWindowVisible(CtrlHandle))
-        return;
-    const HDC dc = ::GetWindowDC(CtrlHandle);
-    ::BitBlt(dc, r.left, r.top, r.Width(), r.Height(), DCOf(cache), r.left, r.top, SRCCOPY);
-    ::ReleaseDC(CtrlHandle, dc);
+    CaptionBar().PaintTitle(M);
+    CaptionBar().PaintText(M, TitleBand);
 }
 
 // ---------------------------------------------------------------------------
@@ -546,27 +328,4 @@ void TkvDialogWnd::ShowEnded(int MaxTransparency)
     (void)MaxTransparency;
     RgnChanged = true;
     UpdateRgn(false);
-}
-
-// ---------------------------------------------------------------------------
-// What the caption buttons' fades ask of the dialog.
-
-int TkvDialogWnd::FrameButtonFace(int HitCode)
-{
-    bool disabled = false;
-    return FaceOf(HitCode, disabled);
-}
-
-// The title under the button as the last rebuild left it.
-void TkvDialogWnd::FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* Dst)
-{
-    TBitmap* cache = SkinData->FCacheBmp;
-    if (!cache)
-        return;
-    const TRect& r = Btn.Rect;
-    if (TempBmp && !TempBmp->Empty())
-        ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(TempBmp.get()), r.left - (cache->Width() - TempBmp->Width()),
-                 r.top, SRCCOPY);
-    else
-        ::BitBlt(DCOf(Dst), 0, 0, r.Width(), r.Height(), DCOf(cache), r.left, r.top, SRCCOPY);
 }

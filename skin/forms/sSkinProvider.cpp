@@ -17,7 +17,6 @@
 #include "skin/forms/sSkinMenus.h"
 #include "skin/forms/sSkinProvider_Adapter.h"
 
-bool bBtnPressed = false;
 TComponentRef<TsSkinProvider> MaxChildProvider;
 bool MDICreating = false;
 bool bInWheel = false;
@@ -93,8 +92,6 @@ TsSkinProvider* TsSkinProvider::CreateRT(TComponent* AOwner, bool InitRT)
 void TsSkinProvider::TakeOverForm()
 {
     Form->SetDoubleBuffered(false);
-    TempBmp.reset(new TBitmap);
-    TempBmp->Canvas()->Lock();
     MenuLineBmp.reset(new TBitmap);
     MenuLineBmp->SetPixelFormat(pf24bit);
     ClearButtons = true;
@@ -125,11 +122,8 @@ TsSkinProvider::~TsSkinProvider()
             KillAnimations();
             GiveBackForm();
             FFrame.FreeSystemMenu();
-            if (TempBmp)
-                TempBmp->Canvas()->Unlock();
-            FreeAndNil(TempBmp);
             FreeAndNil(MenuLineBmp);
-            FreeAndNil(TitleBG);
+            CaptionBar().TitleBG.reset();
         }
     }
     if (MaxChildProvider == this)
@@ -165,8 +159,6 @@ void TsSkinProvider::GiveBackForm()
 
 void TsSkinProvider::FreeOwned()
 {
-    FreeAndNil(FGlow1);
-    FreeAndNil(FGlow2);
     FreeAndNil(FTitleIcon);
     FreeAndNil(FTitleButtons);
     FreeAndNil(FCommonData);
@@ -232,7 +224,6 @@ void TsSkinProvider::PrepareForm()
     }
     FCommonData->UpdateIndexes();
     FTitleSkinIndex = TitleSkinIndex();
-    FCaptionSkinIndex = sm->GetSkinIndex(s_Caption);
     UpdateIconsIndexes();
     RegionChanged = CaptChanged = CaptRgnChanged = true;
     if (Form->FormStyle() == fsMDIChild && MDISkinProvider && !MDISkinProvider->FDestroying &&
@@ -283,7 +274,7 @@ void TsSkinProvider::CheckSysMenu(bool Skinned)
     const LONG style = ::GetWindowLongW(wnd, GWL_STYLE);
     if (Skinned && ((style & WS_SYSMENU) || HaveSysMenu)) {
         // The system's caption buttons go while the skin draws its own.
-        const bool hide = FDrawNonClientArea && PaintsCaptionButtons();
+        const bool hide = FDrawNonClientArea;
         const LONG wanted = hide ? (style & ~WS_SYSMENU) : (style | WS_SYSMENU);
         if (wanted != style)
             ::SetWindowLongW(wnd, GWL_STYLE, wanted);

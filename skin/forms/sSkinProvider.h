@@ -19,21 +19,23 @@
 //                              sizes, places and the hit test out)
 //   sSkinProvider_SkinnedFrame.* what the provider and the dialog skinner
 //                              share of their frames: facts, kept metrics,
-//                              region, system menu, the border window's and
-//                              fades' view of the owner
+//                              region, system menu, caption bar, the border
+//                              window's and fades' view of the owner
+//   sCaptionBar.*              the caption bar: buttons, their states and
+//                              the mouse, title, icon, caption text
 //   sSkinProvider_Frame.cpp    the facts read off the form, the hit test,
 //                              the window region, snapping, the outline
 //                              move and resize, the maximised size
 //   sSkinProvider_NCPaint.cpp  the window image painted from the skin
 //   sSkinProvider_Output.cpp   the image copied to the frame and the client
-//   sSkinProvider_Buttons.cpp  caption buttons: faces, layout, hot and
-//                              pressed states, title-button hints
+//   sSkinProvider_Caption.cpp  what the caption bar asks of the form
 //   sSkinProvider_ExBorders.* the extended-border window and the owner
 //                              interface it shares with the fades
 //   sSkinProvider_Anim.cpp     the caption buttons' fade animation
 //   sSkinProvider_Wrappers.cpp the hand-over of controls and scroll bars to
 //                              window wrappers
-//   sSkinProvider_Title.*      title buttons, title icon, added title
+//   sSkinProvider_Title.*      title buttons and their hints, title icon,
+//                              added title
 //   sSkinProvider_SysMenu.*    the system menu's rules
 //   sSkinProvider_Seams.cpp    what the engine reaches through its seams
 // GUI thread only.
@@ -232,18 +234,25 @@ public:
     void ReadFrameFacts(TsFrameFacts& F) override;
     TsSysMenuState SysMenuState() override;
     void SysMenuCommand(WPARAM Command) override;
-    int FrameButtonFace(int HitCode) override;
-    void FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* Dst) override;
-    void FrameButtonGlyph(int HitCode, TBitmap* Dst, bool Pressed) override;
+    bool CaptionDrawn() override { return FDrawNonClientArea; }
+    bool CaptionActive() override { return FormActive; }
+    TsCaptionText CaptionText() override;
+    int CaptionTitleIndex() override { return TitleSkinIndex(); }
+    TsCaptionIcon CaptionIcon(const TsFrameMetrics& M) override;
+    TsTitleButtons* CaptionTitleButtons() override { return FTitleButtons.get(); }
+    bool CaptionMDIForm() override;
+    TsMDIChildState CaptionMDIChild() override;
     int FrameExtHitTest(TMessage& Message) override;
     void FrameDoubleClick(int HitCode) override;
     BYTE FrameAlpha() override;
     TRect FrameClientHole() override;
     bool FrameModal() override;
 
-    // The form's skinned frame: its facts and metrics, region and system menu.
+    // The form's skinned frame: its facts and metrics, region, system menu
+    // and caption bar.
     TsSkinnedFrame& Frame() { return FFrame; }
     TsSystemMenu* SystemMenu() const { return FFrame.SystemMenu(); }
+    TsCaptionBar& CaptionBar() { return FFrame.CaptionBar(); }
 
     // --- the frame's geometry, hit test, region and moves (sSkinProvider_Frame.cpp)
     // The geometry every painter and hit test asks, kept by the frame until
@@ -299,9 +308,6 @@ public:
     // --- the window image (sSkinProvider_NCPaint.cpp)
     // Rebuilds the window image when the background changed.
     void PaintAll() override;
-    void MakeTitleBG();
-    void SaveBGForBtns(bool Full);
-    void RestoreBtnsBG();
 
     // --- the frame output and client painting (sSkinProvider_Output.cpp)
     void KV_WMNCPaint(TMessage& Message);
@@ -317,26 +323,21 @@ public:
     // The colour the client area shows.
     TColor FormColor();
 
-    // --- caption buttons (sSkinProvider_Buttons.cpp)
-    // Looks up the caption buttons' masks of the current skin.
-    void UpdateIconsIndexes();
-    // Lays out and draws every caption button into the window image.
-    void PaintBorderIcons();
-    // Shows one button's new state on the window.
-    void RepaintButton(int HitCode);
-    // Hides the button's glow window, if it has one.
-    void DropGlow(TsCaptionButton& Btn);
-    // The skinned caption buttons are drawn (the system's are then hidden).
-    bool PaintsCaptionButtons() const;
-    void SetHotHT(int HitCode, bool Repaint = true) override;
-    void SetPressedHT(int HitCode);
-    // The record of a hit code; nullptr for any other code.
-    TsCaptionButton* ButtonByCode(int HitCode);
+    // --- caption buttons: the caption bar's (see TsCaptionBar)
+    void UpdateIconsIndexes()
+    {
+        if (Form)
+            CaptionBar().UpdateIconsIndexes();
+    }
+    void RepaintButton(int HitCode) { CaptionBar().RepaintButton(HitCode); }
+    void SetHotHT(int HitCode, bool Repaint = true) { CaptionBar().SetHotHT(HitCode, Repaint); }
+    void SetPressedHT(int HitCode) { CaptionBar().SetPressedHT(HitCode); }
+    TsCaptionButton* ButtonByCode(int HitCode) { return CaptionBar().ButtonByCode(HitCode); }
 
     // --- what later parts of the frame add
     void InitExBorders(bool Active);
     void UpdateExBordersPos(bool Redraw = true, int Blend = 255);
-    void KillAnimations() override;
+    void KillAnimations() { CaptionBar().KillAnimations(); }
     TRect ShadowSize() { return FFrame.ShadowSize(); }
     void DropSysMenu(int X, int Y);
     void HookMDI(bool Active);
@@ -352,10 +353,15 @@ public:
     // form's WindowProc back: the scroll wrapper sits in front of it).
     void ReleaseWrappers();
 
+private:
+    // First: the caption bar's records below are its.
+    TsSkinnedFrame FFrame{*this};
+
+public:
     // --- fields, in the order the provider's Parts name them
     bool RgnChanged = true;
-    int CurrentHT = 0;
-    TOwned<TBitmap> TempBmp;
+    // The caption bar's, under the names the provider's callers know.
+    int& CurrentHT = CaptionBar().CurrentHT;
     bool FMakeSkinMenu = false;
     bool FShowAppIcon = true;
     bool ControlsChanged = false;
@@ -372,7 +378,6 @@ public:
     bool FUseGlobalColor = true;
     UnicodeString FTitleSkin;
     UnicodeString FMenuLineSkin;
-    int UserBtnIndex = -1;
     bool FDrawNonClientArea = true;
     bool FAllowExtBorders = true;
     TOwned<TkvAddedTitle> FAddedTitle;
@@ -380,12 +385,18 @@ public:
     bool ClearButtons = false;
     bool MenusInitialized = false;
     bool RegionChanged = true, CaptChanged = true, CaptRgnChanged = true;
-    TOwned<TBitmap> FGlow1;
-    TOwned<TBitmap> FGlow2;
-    TsCaptionButton ButtonMin, ButtonMax, ButtonClose, ButtonHelp, MDIMin, MDIMax, MDIClose;
+    TOwned<TBitmap>& FGlow1 = CaptionBar().FGlow1;
+    TOwned<TBitmap>& FGlow2 = CaptionBar().FGlow2;
+    TsCaptionButton& ButtonMin = CaptionBar().ButtonMin;
+    TsCaptionButton& ButtonMax = CaptionBar().ButtonMax;
+    TsCaptionButton& ButtonClose = CaptionBar().ButtonClose;
+    TsCaptionButton& ButtonHelp = CaptionBar().ButtonHelp;
+    TsCaptionButton& MDIMin = CaptionBar().MDIMin;
+    TsCaptionButton& MDIMax = CaptionBar().MDIMax;
+    TsCaptionButton& MDIClose = CaptionBar().MDIClose;
     TRect LastClientRect{};
     bool FSysExHeight = false;
-    int FTitleSkinIndex = -1, FCaptionSkinIndex = -1;
+    int FTitleSkinIndex = -1;
     bool RTInit = false;
     bool RTEmpty = false;
     bool AeroInvalidate = false;
@@ -407,7 +418,6 @@ public:
     TPoint MenuLineOrigin{};  // where MenuLineBmp's top-left lies in the window image
     TForm* Form = nullptr;
     int FLinesCount = -1;
-    TOwned<TBitmap> TitleBG;
     TForm* CaptForm = nullptr;
     TWndMethod OldCaptFormProc;
     TOwned<TkvBorderForm> BorderForm;
@@ -434,7 +444,6 @@ public:
     }
 
 private:
-    TsSkinnedFrame FFrame{*this};
     bool FHooked = false;
     bool FDestroying = false;
 
@@ -453,10 +462,6 @@ private:
     void ReadButtonFacts(TsFrameFacts& F);
     void ReadScrollFacts(TsFrameFacts& F);
     int GlobalMask(const wchar_t* Name);
-    int NormFace(const TsCaptionButton& Btn);
-    int MaxFace();
-    int MinFace();
-    int UserButtonWidth(TsTitleButton* Button);
     int SkinFrameWidth();
     bool ChildIconPresent();
     int MenuBarItemWidth(int Pos);
@@ -465,13 +470,8 @@ private:
     // sSkinProvider_NCPaint.cpp
     void PaintBase(const TsFrameMetrics& M);
     void PaintMDIArea(const TsFrameMetrics& M);
-    void PaintExtendedFrame(const TsFrameMetrics& M, const TCacheInfo& CI);
-    void PaintTitleBar(const TsFrameMetrics& M, const TCacheInfo& CI);
+    void PaintExtendedFrame(const TsFrameMetrics& M);
     void PaintMenuLine(const TsFrameMetrics& M, const TCacheInfo& CI);
-    void PaintCaptionText(const TsFrameMetrics& M, TBitmap* TitleBand = nullptr);
-    void PaintCaptionFrame(const TsFrameMetrics& M, TRect& TextR, UINT Flags, TBitmap* TitleBand);
-    void PaintAddedTitle(TRect TextR, int AddWidth, int Section);
-    void DrawAppIcon(const TsFrameMetrics& M);
 
     // sSkinProvider_Output.cpp
     bool BehindMaximisedChild();
@@ -480,15 +480,6 @@ private:
     void PrintWithoutBorderWindow(HDC DC);
     void PaintOnPaintIntoImage(const TsFrameMetrics& M);
     TBitmap* PrepareImage(const TsFrameMetrics& M);
-
-    // sSkinProvider_Buttons.cpp
-    void DrawCaptionButton(TsCaptionButton& Btn, int Face, bool Enabled);
-    // The title button's glyph centred in R of Dst (the window image when nil).
-    void DrawTitleGlyph(TsTitleButton* Button, const TRect& R, bool Pressed, TBitmap* Dst = nullptr);
-    void DrawMDIButtons(const TsFrameMetrics& M);
-    void CopyButtonToWindow(const TRect& R);
-    bool ButtonFaceOf(int HitCode, int& Face, bool& Disabled);
-    bool ButtonFades(int HitCode);
 
     // sSkinProvider_WndProc.cpp
     bool ServeAlways(TMessage& Message);
@@ -565,8 +556,6 @@ private:
 // ---------------------------------------------------------------------------
 // Unit state shared by the providers (GUI thread only).
 
-// A caption button is being pressed (set by SetPressedHT, cleared by SetHotHT).
-extern bool bBtnPressed;
 // The provider of the maximised MDI child whose buttons the main form's menu line shows.
 extern TComponentRef<TsSkinProvider> MaxChildProvider;
 // The MDI child being created must come up maximised.
@@ -632,11 +621,6 @@ bool BigButtons(TsSkinProvider* Provider);
 bool IsBorderUnchanged(int MaskIndex, TsSkinManager* Manager);
 // The size grip into a device context of image coordinates.
 void PaintGrip(HDC DC, TsSkinProvider* Provider);
-// The skin's "CAPTION" frame (section CaptionIndex) around a caption's text
-// rectangle in a window image, over a copy of the title band (the one given,
-// else one taken from the image now).  Answers the frame's rectangle.
-TRect PaintCaptionFrame(TBitmap* Image, TBitmap* TitleBand, const TsFrameMetrics& M, const UnicodeString& Caption,
-                        const TRect& TextR, UINT Flags, int CaptionIndex, bool Active, TsSkinManager* Sm);
 // The work area of the form's monitor.
 TRect FormWorkArea(TCustomForm* Form);
 // V moves onto Edge - Extent when it lies within Buffer pixels of it.

@@ -154,13 +154,14 @@ void TkvSBAnimation::MakeImg()
         CopyGlowPicture(SkinData->GetSkinManager()->ma[std::size_t(GlowMask())].Bmp, ABmp);
         return;
     }
-    Frame->Owner().FrameButtonBackground(*PBtnData, ABmp);
+    TsCaptionBar& bar = Frame->CaptionBar();
+    bar.ButtonBackground(*PBtnData, ABmp);
     TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
-    const int face = Frame->Owner().FrameButtonFace(int(PBtnData->HitCode));
+    const int face = bar.FaceOf(int(PBtnData->HitCode));
     if (sm && sm->IsValidImgIndex(face))
         DrawSkinGlyph(ABmp, TPoint{0, 0}, std::max(0, PBtnData->State), 1, sm->ma[std::size_t(face)],
                       MakeCacheInfo(ABmp));
-    Frame->Owner().FrameButtonGlyph(int(PBtnData->HitCode), ABmp, PBtnData->State == 2);
+    bar.ButtonGlyph(int(PBtnData->HitCode), ABmp, PBtnData->State == 2);
     // The button lies on the opaque frame: its picture is opaque.
     FillAlphaRect(ABmp, TRect(0, 0, ABmp->Width(), ABmp->Height()), 255);
 }

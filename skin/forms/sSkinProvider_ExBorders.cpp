@@ -65,7 +65,7 @@ TkvBorderForm::TkvBorderForm(TsSkinnedFrame* AFrame) : FFrame(AFrame), SkinData(
 
 TkvBorderForm::~TkvBorderForm()
 {
-    FFrame->Owner().KillAnimations();
+    FFrame->CaptionBar().KillAnimations();
     AForm->WindowProc = OldBorderProc;
     FreeAndNil(AForm);
 }
@@ -170,7 +170,7 @@ bool TkvBorderForm::MouseAboveTheShadow(TMessage& Message)
     const int w = AForm->Width(), h = AForm->Height();
     if (p.y >= s.top && p.y <= h - s.bottom && p.x >= s.left && p.x <= w - s.right)
         return false;
-    FFrame->Owner().SetHotHT(-1, true);
+    FFrame->CaptionBar().SetHotHT(-1, true);
     return true;
 }
 
@@ -183,7 +183,7 @@ int TkvBorderForm::Ex_WMNCHitTest(TMessage& Message)
         return -1;
     const int code = FFrame->Metrics().BorderWindowHitTest(LocalPoint(Message, false), AForm->Width(),
                                                                  AForm->Height());
-    FFrame->Owner().SetHotHT(IsCaptionButtonCode(code) ? code : 0, true);
+    FFrame->CaptionBar().SetHotHT(IsCaptionButtonCode(code) ? code : 0, true);
     return code;
 }
 
@@ -261,7 +261,7 @@ void TkvBorderForm::BorderProc(TMessage& Message)
             ::SetForegroundWindow(owner);
         return;
     case WM_WINDOWPOSCHANGED:
-        FFrame->Owner().KillAnimations();
+        FFrame->CaptionBar().KillAnimations();
         OldBorderProc(Message);
         if (!kvInMouseMsg)
             UpdateExBordersPos(false, 255);
@@ -433,15 +433,6 @@ void TsSkinProvider::UpdateExBordersPos(bool Redraw, int Blend)
         FCommonData->FUpdating || !FDrawNonClientArea)
         return;
     BorderForm->UpdateExBordersPos(Redraw, Blend);
-}
-
-void TsSkinProvider::KillAnimations()
-{
-    for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
-        KillAnimation(*b);
-    if (FTitleButtons)
-        for (int i = 0; i < FTitleButtons->Count(); ++i)
-            KillAnimation(FTitleButtons->Items(i)->BtnData);
 }
 
 HWND TsSkinProvider::FrameHandle()

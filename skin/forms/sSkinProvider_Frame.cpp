@@ -21,16 +21,6 @@ bool Iconic(TCustomForm* Form)
     return Form->HandleAllocated() && ::IsIconic(Form->Handle());
 }
 
-bool Zoomed(TCustomForm* Form)
-{
-    return Form->HandleAllocated() && ::IsZoomed(Form->Handle());
-}
-
-int FaceWidth(const TsSkinManager* Manager, int MaskIndex)
-{
-    return FrameFaceSize(Manager, MaskIndex).cx;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -40,42 +30,6 @@ int TsSkinProvider::GlobalMask(const wchar_t* Name)
 {
     TsSkinManager* sm = Manager();
     return sm ? sm->GetMaskIndex(s_GlobalInfo, Name) : -1;
-}
-
-// The restore face of the maximise (and the minimised form's minimise)
-// button, in the size of the button's own faces.
-int TsSkinProvider::NormFace(const TsCaptionButton& Btn)
-{
-    TsSkinManager* sm = Manager();
-    if (!sm)
-        return -1;
-    const bool small = !Btn.HaveAlignment;
-    int i = GlobalMask(small ? s_SiconNorm : s_BiconNorm);
-    if (!sm->IsValidImgIndex(i))
-        i = GlobalMask(small ? s_BiconNorm : s_SiconNorm);
-    if (!sm->IsValidImgIndex(i))
-        i = sm->GetMaskIndex(FCommonData->SkinIndex, s_Form, s_BiconNorm);
-    return i;
-}
-
-int TsSkinProvider::MaxFace()
-{
-    return Iconic(Form) || !Zoomed(Form) ? ButtonMax.ImageIndex : NormFace(ButtonMax);
-}
-
-int TsSkinProvider::MinFace()
-{
-    return Iconic(Form) ? NormFace(ButtonMin) : ButtonMin.ImageIndex;
-}
-
-int TsSkinProvider::UserButtonWidth(TsTitleButton* Button)
-{
-    TsSkinManager* sm = Manager();
-    const int glyph = Button->Glyph()->Empty() ? 0 : Button->Glyph()->Width() + 2;
-    const int face = sm && sm->IsValidImgIndex(UserBtnIndex)
-                         ? sm->ma[std::size_t(UserBtnIndex)].R.Width() / std::max<int>(1, sm->ma[std::size_t(UserBtnIndex)].ImageCount)
-                         : 21;
-    return std::max(glyph, face);
 }
 
 // What the skinned frame cannot read off the window itself.
@@ -93,7 +47,6 @@ void TsSkinProvider::ReadFrameFacts(TsFrameFacts& F)
     F.IconVisible = IconVisible();
     F.TitleIconWidth = FTitleIcon->Width();
     F.TitleIconHeight = FTitleIcon->Height();
-    F.CaptionFrame = FCaptionSkinIndex >= 0;
     F.GripVisible = IsGripVisible();
     const TSize grip = FrameFaceSize(Manager(), GlobalMask(s_GripImage));
     F.GripWidth = grip.cx;
@@ -102,7 +55,6 @@ void TsSkinProvider::ReadFrameFacts(TsFrameFacts& F)
 
 void TsSkinProvider::ReadButtonFacts(TsFrameFacts& F)
 {
-    TsSkinManager* sm = Manager();
     if (SystemMenu()) {
         const TsSysMenuState s = SysMenuState();
         F.VisibleClose = s.VisibleClose;
@@ -113,24 +65,8 @@ void TsSkinProvider::ReadButtonFacts(TsFrameFacts& F)
         F.EnabledRestore = s.EnabledRestore;
     }
     F.ShowHelp = Form->BorderIcons().Contains(biHelp);
-    F.CloseWidth = FaceWidth(sm, ButtonClose.ImageIndex);
-    F.MaxWidth = FaceWidth(sm, MaxFace());
-    F.MinWidth = FaceWidth(sm, MinFace());
-    F.HelpWidth = FaceWidth(sm, ButtonHelp.ImageIndex);
-    const TSize close = FrameFaceSize(sm, ButtonClose.ImageIndex);
-    F.ButtonHeight = close.cy > 0 ? close.cy : 21;
-    F.BigButtons = BigButtons(this);
-    F.ButtonsAligned = ButtonClose.HaveAlignment;
-    for (int i = 0; i < FTitleButtons->Count(); ++i) {
-        TsTitleButton* b = FTitleButtons->Items(i);
-        F.TitleButtons.push_back({b->Visible(), b->Enabled(), UserButtonWidth(b)});
-    }
     F.MDIButtons = MDIButtonsNeeded();
-    const TSize small = FrameFaceSize(sm, MDIClose.ImageIndex);
-    F.SmallButtonWidth = small.cx > 0 ? small.cx : 16;
-    F.SmallButtonHeight = small.cy > 0 ? small.cy : 16;
-    F.MDIMinWidth = FaceWidth(sm, MDIMin.ImageIndex);
-    F.MDICloseWidth = small.cx;
+    CaptionBar().ReadButtonFacts(F);
 }
 
 int TsSkinProvider::CaptionHeight(bool CheckSkin)

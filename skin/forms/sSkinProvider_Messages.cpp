@@ -49,7 +49,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message)
     case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
     case WM_SYSCOLORCHANGE: OldWndProc(Message); UpdateMenu(); return;
     case WM_SHOWWINDOW: WMShowWindow(Message); return;
-    case WM_SETTINGCHANGE: BackgroundChanged(); FreeAndNil(TitleBG); break;
+    case WM_SETTINGCHANGE: BackgroundChanged(); CaptionBar().TitleBG.reset(); break;
     case WM_CHILDACTIVATE: WMChildActivate(Message); return;
     case WM_GETMINMAXINFO: KV_WMGetMinMaxInfo(Message); return;
     case WM_MEASUREITEM: WMMeasureItem(Message); return;
@@ -122,7 +122,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message)
 
 void TsSkinProvider::WMCreate(TMessage& Message)
 {
-    FreeAndNil(TitleBG);
+    CaptionBar().TitleBG.reset();
     const bool mdiChild = Form->FormStyle() == fsMDIChild;
     if (mdiChild && !MDISkinProvider && Application->MainForm() && Application->MainForm()->HandleAllocated())
         AddSupportedForm(Application->MainForm()->Handle(), nullptr);

@@ -64,6 +64,7 @@ struct TsFrameFacts {
     // of each face (0: the skin has none and the button is not placed).
     bool VisibleClose = false, VisibleMax = false, VisibleMin = false, ShowHelp = false;
     bool EnabledMax = false, EnabledMin = false, EnabledRestore = false;
+    bool EnabledClose = true;  // the window class allows closing
     int CloseWidth = 0, MaxWidth = 0, MinWidth = 0, HelpWidth = 0;
     int ButtonHeight = 21;
     bool BigButtons = true;       // the border style takes the big faces (spacing applies)

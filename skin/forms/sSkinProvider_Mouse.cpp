@@ -185,7 +185,7 @@ void TsSkinProvider::WMNCLButtonUp(TMessage& Message, int HitCode)
         return;
     }
     // A press on a caption button ends wherever the button is released.
-    if (bBtnPressed)
+    if (CaptionBar().Pressed())
         SetHotHT(0, true);
     if (Iconic(Form) && MDISkinProvider) {
         DropSysMenu(kvMousePos().x, kvMousePos().y);
@@ -197,7 +197,7 @@ void TsSkinProvider::WMNCLButtonUp(TMessage& Message, int HitCode)
 void TsSkinProvider::CaptionButtonUp(TMessage& Message, int HitCode)
 {
     // A release acts only on the button the press started on.
-    if (!bBtnPressed || HitCode != CurrentHT) {
+    if (!CaptionBar().Pressed() || HitCode != CurrentHT) {
         SetHotHT(0, true);
         OldWndProc(Message);
         return;
@@ -373,7 +373,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
             UpdateMainForm(true);
         if (SystemMenu())
             SystemMenu()->UpdateItems(true);
-        FreeAndNil(TitleBG);
+        CaptionBar().TitleBG.reset();
         BackgroundChanged();
         UpdateMainForm(true);
         break;

@@ -22,15 +22,7 @@
 
 namespace {
 
-constexpr const wchar_t* s_TitleBar = L"TITLEBAR";
 constexpr const wchar_t* s_MenuLine = L"MENULINE";
-// DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER
-constexpr UINT CaptionFlags = 0x8824;
-
-bool Iconic(TCustomForm* Form)
-{
-    return Form->HandleAllocated() && ::IsIconic(Form->Handle());
-}
 
 int State(bool Active)
 {
@@ -40,12 +32,6 @@ int State(bool Active)
 HDC DCOf(TBitmap* Bmp)
 {
     return Bmp->Canvas()->Handle();
-}
-
-// The glow mask kept for the active (FGlow1) or inactive (FGlow2) caption.
-TOwned<TBitmap>& GlowOf(TsSkinProvider* P)
-{
-    return P->FormActive ? P->FGlow1 : P->FGlow2;
 }
 
 void DrawIcon(HDC DC, int X, int Y, HICON Icon, int W, int H)
@@ -112,21 +98,19 @@ void TsSkinProvider::PaintAll()
                 PaintGrip(DCOf(cache), this);
             }
             const TCacheInfo ci = MakeCacheInfo(cache, m.OffsetX(), m.OffsetY());
+            TsCaptionBar& bar = CaptionBar();
             // In ExMode the title goes over the extended-border picture, below.
-            if (!m.ExMode())
-                PaintTitleBar(m, ci);
+            if (!m.ExMode() && FDrawNonClientArea)
+                bar.PaintTitle(m);
             PaintMenuLine(m, ci);
-            if (IsBorderUnchanged(FCommonData->BorderIndex, sm) && (!TitleBG || TitleBG->Width() != m.ImageWidth()))
-                MakeTitleBG();
-            if (!m.ExMode())
-                PaintCaptionText(m);
+            bar.KeepTitleBG(m);
+            if (!m.ExMode() && FDrawNonClientArea)
+                bar.PaintText(m);
             PaintMDIArea(m);
             if (BorderForm)
-                PaintExtendedFrame(m, ci);
-            if (m.CaptionHeight(true) > 0 && FDrawNonClientArea) {
-                SaveBGForBtns(true);
-                PaintBorderIcons();
-            }
+                PaintExtendedFrame(m);
+            if (m.CaptionHeight(true) > 0 && FDrawNonClientArea && HaveBorder(this))
+                bar.PaintButtons(m);
         }
         MenuChanged = false;
         FCommonData->BGChanged = false;
@@ -161,7 +145,7 @@ void TsSkinProvider::PaintMDIArea(const TsFrameMetrics& M)
     PaintItem(area, L"MDIAREA", MakeCacheInfo(cache), false, 0, r, r.TopLeft(), DCOf(cache), sm);
 }
 
-void TsSkinProvider::PaintExtendedFrame(const TsFrameMetrics& M, const TCacheInfo& CI)
+void TsSkinProvider::PaintExtendedFrame(const TsFrameMetrics& M)
 {
     TBitmap* cache = FCommonData->FCacheBmp;
     if (!cache)
@@ -178,8 +162,10 @@ void TsSkinProvider::PaintExtendedFrame(const TsFrameMetrics& M, const TCacheInf
     // background from it.  A skin without the picture still gets its title.
     TBitmap band(M.ImageWidth(), std::max(1, M.TitleBottom()), pf32bit);
     ::BitBlt(DCOf(&band), 0, 0, band.Width(), band.Height(), DCOf(cache), 0, 0, SRCCOPY);
-    PaintTitleBar(M, CI);
-    PaintCaptionText(M, &band);
+    if (FDrawNonClientArea) {
+        CaptionBar().PaintTitle(M);
+        CaptionBar().PaintText(M, &band);
+    }
     KeepAlphaOfChangedPixels(cache, &band);
 }
 
@@ -214,78 +200,6 @@ void TsSkinProvider::PaintBase(const TsFrameMetrics& M)
         PaintItem(FCommonData.get(), ci, false, state, fr, offset, cache, Form->Parent() != nullptr);
     else
         PaintItemBG(FCommonData->SkinIndex, FCommonData->SkinSection(), ci, state, fr, offset, cache, sm);
-}
-
-void TsSkinProvider::PaintTitleBar(const TsFrameMetrics& M, const TCacheInfo& CI)
-{
-    if (M.CaptionHeight(true) <= 0 || !FDrawNonClientArea)
-        return;
-    TsSkinManager* sm = Manager();
-    TBitmap* cache = FCommonData->FCacheBmp;
-    const TRect fr = M.FrameRect();
-    const int title = TitleSkinIndex();
-    // In ExMode the extended-border picture is the title bar.
-    if (sm->IsValidSkinIndex(title) && !M.ExMode())
-        PaintItem(title, TitleSkinSection(), CI, true, State(FormActive),
-                  TRect(fr.left, fr.top, fr.right, Iconic(Form) ? fr.bottom : M.TitleBottom()), TPoint(0, 0), cache,
-                  sm);
-    DrawAppIcon(M);
-    if (M.SysButtonsCount() <= 0)
-        return;
-    const int bar = sm->GetMaskIndex(FCommonData->SkinIndex, FCommonData->SkinSection(), s_TitleBar);
-    if (!sm->IsValidImgIndex(bar))
-        return;
-    const TsMaskData& md = sm->ma[std::size_t(bar)];
-    const int side = md.Bmp ? md.Bmp->Width() / 9 : WidthOfImage(md);
-    const int width = M.TitleBtnsWidth() + 2 * side;
-    DrawSkinRect(cache, TRect(M.ImageWidth() - width, 0, cache->Width(), M.CaptionHeight(true) + M.SysBorderHeight(false)),
-                 true, EmptyCI, md, State(FormActive), true, sm);
-}
-
-// The title icon: the TitleIcon glyph, else the form's icon, else the
-// application's small icon, else the library's application icons.
-void TsSkinProvider::DrawAppIcon(const TsFrameMetrics& M)
-{
-    if (!IconVisible())
-        return;
-    TBitmap* cache = FCommonData->FCacheBmp;
-    const TRect r = M.IconRect();
-    TBitmap* glyph = FTitleIcon->Glyph();
-    if (!glyph->Empty()) {
-        const int autoSize = IconSizeForCaption(M.HeaderHeight() - 2);
-        const int w = FTitleIcon->Width() ? FTitleIcon->Width() : autoSize;
-        const int h = FTitleIcon->Height() ? FTitleIcon->Height() : autoSize;
-        if (glyph->PixelFormat() == pf32bit) {
-            CopyByMask(TRect(r.left, r.top, r.left + glyph->Width(), r.top + glyph->Height()),
-                       TRect(0, 0, glyph->Width(), glyph->Height()), cache, glyph, EmptyCI, false);
-        } else {
-            glyph->SetTransparent(true);
-            glyph->SetTransparentColor(TColor(0xFF00FF));
-            cache->Canvas()->StretchDraw(TRect(r.left, r.top, r.left + w, r.top + h), glyph);
-        }
-        return;
-    }
-    const HDC dc = DCOf(cache);
-    const int iw = M.TitleIconWidth(), ih = M.TitleIconHeight();
-    if (!Form->Icon()->Empty()) {
-        DrawIcon(dc, r.left, r.top, Form->Icon()->Handle(), iw, ih);
-        return;
-    }
-    if (Application && Application->Icon() && !Application->Icon()->Empty()) {
-        const auto small = reinterpret_cast<HICON>(::SendMessageW(Application->Handle(), WM_GETICON, 2, 0));
-        DrawIcon(dc, r.left, r.top, small, iw, ih);
-        return;
-    }
-    // The room below the icon's top; the icon's own room when that is none.
-    const int room = M.CaptionHeight(true) - r.top;
-    const int w = FTitleIcon->Width() ? FTitleIcon->Width() : room > 0 ? room : iw;
-    const int h = FTitleIcon->Height() ? FTitleIcon->Height() : room > 0 ? room : ih;
-    if (h > 16 && AppIconLarge && !AppIconLarge->Empty())
-        DrawIcon(dc, r.left, r.top, AppIconLarge->Handle(), w, h);
-    else if (AppIcon && !AppIcon->Empty())
-        DrawIcon(dc, r.left, r.top, AppIcon->Handle(), w, h);
-    else
-        DrawIcon(dc, r.left, r.top, ::LoadIconW(nullptr, IDI_APPLICATION), iw, ih);
 }
 
 int TsSkinProvider::MenuLineSkinIndex()
@@ -365,120 +279,6 @@ void TsSkinProvider::PaintMenuLine(const TsFrameMetrics& M, const TCacheInfo& CI
     }
 }
 
-// The caption text in the title section's colours (with its glow), framed
-// by the "CAPTION" section when the skin has one, and the added title.
-void TsSkinProvider::PaintCaptionText(const TsFrameMetrics& M, TBitmap* TitleBand)
-{
-    if (M.CaptionHeight(true) <= 0 || !FDrawNonClientArea)
-        return;
-    TRect textR = M.CaptionTextRoom();
-    if (textR.IsEmpty())
-        return;
-    TsSkinManager* sm = Manager();
-    TCanvas* cv = FCommonData->FCacheBmp->Canvas();
-    SIZE addSize{0, 0};
-    const UnicodeString added = FAddedTitle->Text();
-    if (!added.empty()) {
-        cv->SetFont(FAddedTitle->Font());
-        ::GetTextExtentPoint32W(cv->Handle(), added.c_str(), int(added.size()), &addSize);
-    }
-    if (HFONT f = kvGetTitleFont())
-        cv->Font()->SetHandle(f);
-    cv->Font()->SetHeight(GetCaptionFontSize());
-    if (Screen)
-        cv->Font()->SetCharset(Screen->MenuFont()->Charset());
-    const UnicodeString caption = Form->Caption();
-    SIZE capSize{0, 0};
-    ::GetTextExtentPoint32W(cv->Handle(), caption.c_str(), int(caption.size()), &capSize);
-    textR.top += (textR.Height() - capSize.cy) / 2;
-    textR.bottom = textR.top + capSize.cy;
-    const int textW = capSize.cx + addSize.cx + 4;
-    if (FCaptionAlignment == taRightJustify) {
-        if (textW < textR.Width())
-            textR.left = textR.right - textW;
-    } else if (FCaptionAlignment == taCenter) {
-        const int l = std::max<int>(textR.left, textR.left + (textR.Width() - textW) / 2);
-        textR.left = l;
-        textR.right = std::min<int>(textR.right, l + capSize.cx);
-    }
-    // A skin without a title section writes the caption in the form's colours.
-    int section = TitleSkinIndex();
-    if (!sm->IsValidSkinIndex(section))
-        section = FCommonData->SkinIndex;
-    if (FCaptionSkinIndex >= 0 && sm->IsValidSkinIndex(FCaptionSkinIndex)) {
-        PaintCaptionFrame(M, textR, CaptionFlags, TitleBand);
-    } else {
-        const TsGeneralData& gd = sm->gd[std::size_t(section)];
-        const int glow = FormActive ? gd.HotGlowSize : gd.GlowSize;
-        if (glow > 0)
-            kvDrawGlowForText(FCommonData->FCacheBmp, caption.c_str(), textR, CaptionFlags, 15, glow,
-                              FormActive ? gd.HotGlowColor : gd.GlowColor, GlowOf(this));
-        TRect r = textR;
-        kvWriteTextEx(cv, caption.c_str(), Form->Enabled(), r, CaptionFlags, section, FormActive, sm);
-        textR.left += capSize.cx;
-    }
-    if (!added.empty())
-        PaintAddedTitle(textR, addSize.cx, section);
-}
-
-TRect PaintCaptionFrame(TBitmap* Image, TBitmap* TitleBand, const TsFrameMetrics& M, const UnicodeString& Caption,
-                        const TRect& TextR, UINT Flags, int CaptionIndex, bool Active, TsSkinManager* Sm)
-{
-    TRect frame = TextR;
-    kvDrawText(Image->Canvas()->Handle(), Caption, frame, Flags | DT_CALCRECT);
-    frame = TRect(frame.left - 4, frame.top - 2, frame.right + 4, frame.bottom + 2);
-    TBitmap own;
-    TBitmap* band = TitleBand;
-    if (!band) {
-        band = &own;
-        own.SetPixelFormat(pf32bit);
-        own.SetSize(M.ImageWidth(), M.TitleBottom());
-        ::BitBlt(DCOf(&own), 0, 0, own.Width(), own.Height(), DCOf(Image), 0, 0, SRCCOPY);
-    }
-    PaintItem(CaptionIndex, s_Caption, MakeCacheInfo(band, frame.left, frame.top), true, State(Active), frame,
-              TPoint(0, 0), Image, Sm);
-    return frame;
-}
-
-// The caption on its own "CAPTION" frame, with the frame's glow.
-void TsSkinProvider::PaintCaptionFrame(const TsFrameMetrics& M, TRect& TextR, UINT Flags, TBitmap* TitleBand)
-{
-    TsSkinManager* sm = Manager();
-    TBitmap* cache = FCommonData->FCacheBmp;
-    TCanvas* cv = cache->Canvas();
-    const UnicodeString caption = Form->Caption();
-    const TRect frame =
-        ::PaintCaptionFrame(cache, TitleBand, M, caption, TextR, Flags, FCaptionSkinIndex, FormActive, sm);
-    const TsGeneralData& gd = sm->gd[std::size_t(FCaptionSkinIndex)];
-    const int glow = FormActive ? gd.HotGlowSize : gd.GlowSize;
-    if (glow > 0)
-        kvDrawGlowForText(cache, caption.c_str(), TextR, Flags, 15, glow, FormActive ? gd.HotGlowColor : gd.GlowColor,
-                          GlowOf(this));
-    TRect r = TextR;
-    kvWriteTextEx(cv, caption.c_str(), Form->Enabled(), r, Flags, FCaptionSkinIndex, FormActive, sm);
-    TextR.left = frame.right;
-}
-
-void TsSkinProvider::PaintAddedTitle(TRect TextR, int AddWidth, int Section)
-{
-    TsSkinManager* sm = Manager();
-    TCanvas* cv = FCommonData->FCacheBmp->Canvas();
-    TextR.left += 4;
-    TextR.right = TextR.left + AddWidth + 4;
-    if (AddWidth <= 4)
-        return;
-    cv->SetFont(FAddedTitle->Font());
-    const TColor own = FAddedTitle->Font()->Color();
-    const TsGeneralData& gd = sm->gd[std::size_t(Section)];
-    if (own == TColor(0x1FFFFFFF) || own == clWindowText)
-        cv->Font()->SetColor(FormActive ? gd.HotFontColor[1] : gd.FontColor[1]);
-    else if (!FormActive)
-        cv->Font()->SetColor(MixColors(gd.FontColor[1], own, 0.5));
-    ::SetBkMode(cv->Handle(), TRANSPARENT);
-    ::SetTextColor(cv->Handle(), ColorToRGB(cv->Font()->Color()));
-    kvDrawText(cv->Handle(), FAddedTitle->Text(), TextR, CaptionFlags);
-}
-
 // The form's OnPaint draws into the client part of the image.
 void TsSkinProvider::PaintOnPaintIntoImage(const TsFrameMetrics& M)
 {
@@ -498,45 +298,6 @@ void TsSkinProvider::PaintOnPaintIntoImage(const TsFrameMetrics& M)
     }
     canvas->SetHandle(nullptr);
     ::RestoreDC(dc, saved);
-}
-
-void TsSkinProvider::MakeTitleBG()
-{
-    FreeAndNil(TitleBG);
-    TBitmap* cache = FCommonData->FCacheBmp;
-    if (!cache)
-        return;
-    const TsFrameMetrics m = Metrics();
-    TitleBG.reset(new TBitmap);
-    TitleBG->SetPixelFormat(pf32bit);
-    TitleBG->SetSize(m.ImageWidth(), m.SysBorderHeight(true) + m.CaptionHeight(true) + m.Facts().Shadow.top);
-    ::BitBlt(DCOf(TitleBG.get()), 0, 0, TitleBG->Width(), TitleBG->Height(), DCOf(cache), 0, 0, SRCCOPY);
-}
-
-// The strip behind the caption buttons, so that a button's new state is
-// drawn on a clean background.
-void TsSkinProvider::SaveBGForBtns(bool Full)
-{
-    TBitmap* cache = FCommonData->FCacheBmp;
-    if (!cache || !TempBmp)
-        return;
-    const TsFrameMetrics m = Metrics();
-    const TRect& s = m.Facts().Shadow;
-    TempBmp->SetPixelFormat(cache->PixelFormat());
-    const int w = m.SysBorderWidth(true) + m.TitleBtnsWidth() + s.right + 10;
-    const int title = m.SysBorderHeight(true) + m.CaptionHeight(true);
-    const int h = title + m.SysBorderWidth(false) + m.MenuHeight() + s.top;
-    TempBmp->SetSize(w, h);
-    ::BitBlt(DCOf(TempBmp.get()), 0, 0, w, Full ? h : title, DCOf(cache), cache->Width() - w - 1, 0, SRCCOPY);
-}
-
-void TsSkinProvider::RestoreBtnsBG()
-{
-    TBitmap* cache = FCommonData->FCacheBmp;
-    if (!cache || !TempBmp || TempBmp->Empty())
-        return;
-    ::BitBlt(DCOf(cache), cache->Width() - TempBmp->Width() - 1, 0, TempBmp->Width(), TempBmp->Height(), DCOf(TempBmp.get()),
-             0, 0, SRCCOPY);
 }
 
 // The size grip in a device context of image coordinates, over what the

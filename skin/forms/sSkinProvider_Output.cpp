@@ -156,8 +156,9 @@ void TsSkinProvider::PaintCaption(HDC DC)
         return;
     if (FCommonData->BGChanged || !IsCached(FCommonData.get())) {
         TBitmap* cache = FCommonData->FCacheBmp;
-        const bool structural = MenuChanged || !IsBorderUnchanged(FCommonData->BorderIndex, sm) || !TitleBG ||
-                                TitleBG->Width() != CaptionWidth() || !cache || cache->Height() != Form->Height() ||
+        const TBitmap* titleBG = CaptionBar().TitleBG.get();
+        const bool structural = MenuChanged || !IsBorderUnchanged(FCommonData->BorderIndex, sm) || !titleBG ||
+                                titleBG->Width() != CaptionWidth() || !cache || cache->Height() != Form->Height() ||
                                 !HaveBorder(this);
         if (structural)
             ControlsChanged = !FirstInitialized;

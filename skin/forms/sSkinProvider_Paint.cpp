@@ -494,6 +494,10 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
         } else {
             AnimShowControl(Form, show->Time(), alpha, show->Mode());
             UpdateRegion();
+            // The animation is over: the settled picture is the form's own,
+            // what its OnPaint draws over the client included (no paint
+            // during the animation runs it).
+            FInAnimation = false;
             ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData.get()) ? KV_REDRAW_ALL_NOERASE : KV_REDRAW_ALL);
         }
     });

@@ -130,7 +130,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value)
         if (!Form->Showing() || !FCommonData->Skinned())
             return;
         BackgroundChanged();
-        FreeAndNil(TitleBG);
+        CaptionBar().TitleBG.reset();
         if (menus)
             menus->InitMenuLine(Form->Menu(), true);
         InitExBorders(sm->ExtendedBorders());

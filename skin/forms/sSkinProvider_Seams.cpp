@@ -25,7 +25,7 @@ void TsSkinProvider::UpdateBorderPos()
 
 void TsSkinProvider::FreeTitleBG()
 {
-    FreeAndNil(TitleBG);
+    CaptionBar().TitleBG.reset();
 }
 
 TPoint TsSkinProvider::BorderFormOffset()

@@ -29,7 +29,25 @@ void TkvFrameOwner::SysMenuCommand(WPARAM Command)
         ::SendMessageW(wnd, WM_SYSCOMMAND, Command, 0);
 }
 
-void TkvFrameOwner::FrameButtonGlyph(int, TBitmap*, bool) {}
+bool TkvFrameOwner::CaptionDrawn()
+{
+    return true;
+}
+
+TsTitleButtons* TkvFrameOwner::CaptionTitleButtons()
+{
+    return nullptr;
+}
+
+bool TkvFrameOwner::CaptionMDIForm()
+{
+    return false;
+}
+
+TsMDIChildState TkvFrameOwner::CaptionMDIChild()
+{
+    return {};
+}
 
 int TkvFrameOwner::FrameExtHitTest(TMessage&)
 {

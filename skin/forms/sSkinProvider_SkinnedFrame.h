@@ -3,9 +3,9 @@
 // It reads the facts the frame's geometry depends on (the window, the
 // system's metrics, the skin's layout values; the owner adds its own) and
 // keeps the metrics made of them until a fact changes; it cuts the window
-// region from the skin's transparent corners; it owns the system menu; and
-// it is what the extended-border window and the caption buttons' fades
-// talk to.  What differs between a form and a dialog the frame asks its
+// region from the skin's transparent corners; it owns the system menu and
+// the caption bar (TsCaptionBar); and it is what the extended-border window
+// and the caption buttons' fades talk to.  What differs between a form and a dialog the frame asks its
 // owner through TkvFrameOwner.  Part of sSkinProvider.
 //
 // The metrics are read again after FactsChanged: the owner calls it on
@@ -23,10 +23,10 @@
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sGraphUtils_Sections.h"
+#include "skin/forms/sCaptionBar.h"
 #include "skin/forms/sSkinProvider_Metrics.h"
 #include "skin/forms/sSkinProvider_SysMenu.h"
 
-struct TsCaptionButton;
 class TsSkinManager;
 class TkvBorderForm;
 
@@ -60,16 +60,26 @@ public:
     virtual void SysMenuCommand(WPARAM Command);
     // Rebuilds the window image when its background changed.
     virtual void PaintAll() = 0;
-    virtual void KillAnimations() = 0;
-    // The caption button HitCode is hot (0: none, -1: the mouse left).
-    virtual void SetHotHT(int HitCode, bool Repaint) = 0;
-    // The mask a caption button shows now (-1 none).
-    virtual int FrameButtonFace(int HitCode) = 0;
-    // The window image without the caption buttons, at the button's place,
-    // into Dst at (0, 0).
-    virtual void FrameButtonBackground(const TsCaptionButton& Btn, TBitmap* Dst) = 0;
-    // A title button's own glyph, centred in Dst (nothing for other codes).
-    virtual void FrameButtonGlyph(int HitCode, TBitmap* Dst, bool Pressed);
+
+    // --- what the caption bar asks, where forms and dialogs differ
+    // The skin draws the caption (False: a form that leaves its non-client
+    // area to the system; its caption buttons then never light up).
+    virtual bool CaptionDrawn();
+    // The window is active: its caption shows so.
+    virtual bool CaptionActive() = 0;
+    virtual TsCaptionText CaptionText() = 0;
+    // The section of the title band and its text (-1 none: the text then
+    // takes the frame's own section).
+    virtual int CaptionTitleIndex() = 0;
+    // The icon at the caption's left.
+    virtual TsCaptionIcon CaptionIcon(const TsFrameMetrics& M) = 0;
+    // A form's title buttons (nullptr: none).
+    virtual TsTitleButtons* CaptionTitleButtons();
+    // An MDI main form: it shows its maximised child's buttons in its menu
+    // line, and this is that child.
+    virtual bool CaptionMDIForm();
+    virtual TsMDIChildState CaptionMDIChild();
+
     // A hit code the owner's user answers first (0: none).
     virtual int FrameExtHitTest(TMessage& Message);
     // A double click on the caption's icon or title that the border window passes on.
@@ -131,6 +141,9 @@ public:
     // freed.  True when it was set.
     bool SetRegion(HRGN Rgn, bool Repaint);
 
+    // --- caption bar
+    TsCaptionBar& CaptionBar() { return FCaption; }
+
     // --- system menu
     TsSystemMenu* SystemMenu() const { return FSystemMenu.get(); }
     // Makes the menu when there is none yet (see TsSystemMenu).
@@ -142,4 +155,5 @@ private:
     std::optional<TsFrameMetrics> FMetrics;
     bool FStale = true;
     TOwned<TsSystemMenu> FSystemMenu;
+    TsCaptionBar FCaption{*this};
 };

@@ -1,5 +1,8 @@
 #include "skin/forms/sSkinProvider_Title.h"
 
+#include <utility>
+
+#include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinProvider.h"
 
 KV_BEGIN_PUBLISHED(TsTitleButton, TCollectionItem)
@@ -170,4 +173,49 @@ void TkvAddedTitle::SetFont(TFont* Value)
 TPersistent* TkvAddedTitle::GetOwner()
 {
     return FOwner;
+}
+
+// ---------------------------------------------------------------------------
+// Title-button hints.
+
+void ShowTitleButtonHint(TsTitleButton* Button)
+{
+    HideTitleButtonHint(Button);
+    const UnicodeString hint = Button->Hint();
+    if (hint.empty())
+        return;
+    auto* wnd = new THintWindow(Application);
+    Button->HintWnd = wnd;
+    wnd->SetColor(clInfoBk);
+    const TPoint mouse = kvMousePos();
+    TRect r = wnd->CalcHintRect(800, hint, nullptr);
+    ::OffsetRect(&r, mouse.x + 8, mouse.y + 16);
+    TsTitleButtons* owner = dynamic_cast<TsTitleButtons*>(Button->Collection());
+    if (owner && owner->FOwner && owner->FOwner->Form && owner->FOwner->Form->HandleAllocated()) {
+        const TRect wa = FormWorkArea(owner->FOwner->Form);
+        if (r.right > wa.right)
+            ::OffsetRect(&r, wa.right - r.right, 0);
+        if (r.bottom > wa.bottom)
+            ::OffsetRect(&r, 0, wa.bottom - r.bottom);
+    }
+    r.bottom += 4;
+    wnd->SetCaption(hint);
+    wnd->SetBoundsRect(r);
+    const HWND h = wnd->Handle();
+    ::SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    BOOL animate = FALSE, fade = FALSE;
+    ::SystemParametersInfoW(SPI_GETTOOLTIPANIMATION, 0, &animate, 0);
+    ::SystemParametersInfoW(SPI_GETTOOLTIPFADE, 0, &fade, 0);
+    if (hint.size() < 100 && AnimateWindowProc && animate && fade)
+        AnimateWindowProc(h, 200, AW_BLEND);
+    ::ShowWindow(h, SW_SHOWNOACTIVATE);
+    wnd->Invalidate();
+}
+
+void HideTitleButtonHint(TsTitleButton* Button)
+{
+    if (Button->HintWnd) {
+        TObject* o = std::exchange(Button->HintWnd, nullptr);
+        FreeAndNil(o);
+    }
 }

@@ -1,6 +1,7 @@
 // The caption-button record of a skinned frame and the small persistent
 // classes behind a provider's TitleButtons, TitleIcon and AddedTitle.  Part
-// of sSkinProvider; the caption buttons' layout and drawing are the frame's.
+// of sSkinProvider; the caption buttons' layout and drawing are the caption
+// bar's (TsCaptionBar).
 #pragma once
 
 #include <windows.h>

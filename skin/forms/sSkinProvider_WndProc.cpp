@@ -108,7 +108,7 @@ void TsSkinProvider::SkinRemove(TMessage& Message)
     // The adapter gives the controls and labels back as the application set them.
     AdapterRemove();
     CommonMessage(Message, FCommonData.get());
-    FTitleSkinIndex = FCaptionSkinIndex = -1;
+    FTitleSkinIndex = CaptionBar().CaptionSkinIndex = -1;
     LinesChanged();
     if (Form)
         KorvexBroadCast(Form, Message);
@@ -204,7 +204,6 @@ void TsSkinProvider::UnskinnedSkinSet(TMessage& Message)
     FCommonData->UpdateIndexes();
     FTitleSkinIndex = -1;
     FTitleSkinIndex = TitleSkinIndex();
-    FCaptionSkinIndex = sm ? sm->GetSkinIndex(s_Caption) : -1;
     FactsChanged();
     if (sm) {
         UpdateIconsIndexes();
@@ -306,7 +305,6 @@ void TsSkinProvider::SkinnedSkinSet(TMessage& Message)
     FCommonData->UpdateIndexes();
     FTitleSkinIndex = -1;
     FTitleSkinIndex = TitleSkinIndex();
-    FCaptionSkinIndex = sm ? sm->GetSkinIndex(s_Caption) : -1;
     FactsChanged();
     if (!sm)
         return;
@@ -332,7 +330,7 @@ void TsSkinProvider::SkinnedRefresh(TMessage& Message)
     if (FDrawNonClientArea)
         UpdateScrollWrapper(this, ListSW);
     LinesChanged();
-    FreeAndNil(TitleBG);
+    CaptionBar().TitleBG.reset();
     if (!ManagerLoading(sm)) {
         UpdateMenu();
         InitMenuItems(FCommonData->Skinned());

@@ -40,6 +40,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/Messages.h"
 #include "classlib/controls/SubclassWindow.h"
@@ -286,5 +288,14 @@ void PrepareCache(TsCommonData* SkinData, HWND Wnd, bool DlgMode);
 // The key-colour corner pixels of the wrapper's cached picture take what
 // lies behind the window.
 void FillWrapperCorners(TsCommonData* SkinData, int State, TkvMainWnd* Wnd);
+// What FillWrapperCorners has done since the process started, for tests
+// that bound its work: the fills that reached the corners, and the pixels
+// they looked at (at most the four corners where the image's frame and the
+// window meet, whatever margins the skin gives).
+struct TkvCornerWork {
+    uint64_t Fills = 0;
+    uint64_t Pixels = 0;
+};
+TkvCornerWork CornerWork();
 // SMC_ADD_TO_ADAPTER to the outermost ancestor of Handle.
 void SendCommandToTopParent(HWND Handle);

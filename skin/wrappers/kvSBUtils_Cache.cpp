@@ -196,17 +196,33 @@ bool IsKey(const uint8_t* P)
     return P[0] == 0xFF && P[1] == 0x00 && P[2] == 0xFF;
 }
 
-void FillCorner(const TBitmapRows& Image, const TBitmapRows& Cache, const TBehind& Behind, const TCorner& C)
+// What the corner fill has done (see CornerWork).
+TkvCornerWork Work;
+
+// The steps [First, Last) along one axis of a corner of Size pixels whose
+// source starts at Src and whose place in the window at Dst: where the
+// frame (FrameFrom, FrameTo in the image) and the cache (0, CacheTo) meet.
+// A skin's margins may be far larger than either.
+void CornerSteps(int Size, int Src, int FrameFrom, int FrameTo, int Dst, int CacheTo, int& First, int& Last)
 {
-    for (int y = 0; y < C.Size.cy; ++y)
-        for (int x = 0; x < C.Size.cx; ++x) {
-            const int sx = C.Src.x + x, sy = C.Src.y + y, dx = C.Dst.x + x, dy = C.Dst.y + y;
-            if (sx < 0 || sy < 0 || sx >= Image.Width || sy >= Image.Height)
+    const int64_t first = std::max({int64_t(0), int64_t(FrameFrom) - Src, -int64_t(Dst)});
+    const int64_t last = std::min({int64_t(Size), int64_t(FrameTo) - Src, int64_t(CacheTo) - Dst});
+    First = int(first);
+    Last = int(std::max(first, last));
+}
+
+void FillCorner(const TBitmapRows& Image, const TRect& Frame, const TBitmapRows& Cache, const TBehind& Behind,
+                const TCorner& C)
+{
+    int x0, x1, y0, y1;
+    CornerSteps(C.Size.cx, C.Src.x, Frame.left, Frame.right, C.Dst.x, Cache.Width, x0, x1);
+    CornerSteps(C.Size.cy, C.Src.y, Frame.top, Frame.bottom, C.Dst.y, Cache.Height, y0, y1);
+    Work.Pixels += uint64_t(x1 - x0) * uint64_t(y1 - y0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (!IsKey(Image.Pixel(C.Src.x + x, C.Src.y + y)))
                 continue;
-            if (dx < 0 || dy < 0 || dx >= Cache.Width || dy >= Cache.Height)
-                continue;
-            if (!IsKey(Image.Pixel(sx, sy)))
-                continue;
+            const int dx = C.Dst.x + x, dy = C.Dst.y + y;
             uint8_t bgr[3];
             if (Behind.Pixel(dx, dy, bgr)) {
                 uint8_t* d = Cache.Pixel(dx, dy);
@@ -247,6 +263,10 @@ void FillWrapperCorners(TsCommonData* SkinData, int State, TkvMainWnd* Wnd)
     if (image.Empty() || image.BytesPerPixel < 3 || cache.Empty() || cache.BytesPerPixel < 3)
         return;
     const TBehind behind(ci, md.MaskType == 0);
+    // The state's frame, inside the image: a corner takes no pixel beyond it.
+    TRect frameRect(frame.x, frame.y, frame.x + frameW, frame.y + frameH);
+    const TRect imageRect(0, 0, image.Width, image.Height);
+    ::IntersectRect(&frameRect, &frameRect, &imageRect);
     const int w = Wnd->WndSize.cx, h = Wnd->WndSize.cy;
     const TCorner corners[4] = {
         {frame, {0, 0}, {md.WL, md.WT}},
@@ -254,8 +274,14 @@ void FillWrapperCorners(TsCommonData* SkinData, int State, TkvMainWnd* Wnd)
         {{frame.x + frameW - md.WR, frame.y + frameH - md.WB}, {w - md.WR, h - md.WB}, {md.WR, md.WB}},
         {{frame.x + frameW - md.WR, frame.y}, {w - md.WR, 0}, {md.WR, md.WT}},
     };
+    ++Work.Fills;
     for (const TCorner& c : corners)
-        FillCorner(image, cache, behind, c);
+        FillCorner(image, frameRect, cache, behind, c);
+}
+
+TkvCornerWork CornerWork()
+{
+    return Work;
 }
 
 void SendCommandToTopParent(HWND Handle)

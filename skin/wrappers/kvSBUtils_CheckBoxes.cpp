@@ -191,6 +191,11 @@ void TkvCheckBoxWnd::KV_WMPaint(TMessage& Message)
 void TkvCheckBoxWnd::kvWndProc(TMessage& Message)
 {
     if (!WrapperSkinned(this)) {
+        // Without its section the system paints the button; a context given
+        // for it (WM_PRINT comes here as WM_PAINT) reaches the system's
+        // painter with its clipping as a meta region (see MetaClipScope).
+        const bool given = (Message.Msg == WM_PAINT || Message.Msg == WM_PRINTCLIENT) && Message.WParam;
+        MetaClipScope meta(given ? reinterpret_cast<HDC>(Message.WParam) : nullptr);
         TkvMainWnd::kvWndProc(Message);
         return;
     }

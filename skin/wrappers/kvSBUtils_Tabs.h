@@ -84,6 +84,15 @@ public:
         (void)R;
         return false;
     }
+    // The room a tab's caption is centred in, R being the whole tab as
+    // painted: an owner that draws something of its own on tab Index (a
+    // close button) keeps the caption off it.
+    virtual void AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R)
+    {
+        (void)L;
+        (void)Index;
+        (void)R;
+    }
     // After the picture was copied to DC.
     virtual void AfterPaint(HDC DC) { (void)DC; }
     // Captions in their enabled look (the disabled one when false).

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
@@ -138,6 +141,74 @@ TEST(MemIniFile, EditsAndWritesBack)
     memory.WriteString(L"S", L"k", L"v");
     memory.UpdateFile();
     EXPECT_EQ(memory.ReadString(L"S", L"k", L""), L"v");
+}
+
+// A text of many sections and a long one, looked up through their indexes:
+// the first of a name wins, with or without case; a section met again
+// continues the first; edits, a removed key and a removed section leave
+// every other lookup right.
+TEST(MemIniFile, ManySectionsAndLongSectionsReadAsFew)
+{
+    std::wstring text;
+    for (int i = 0; i < 3000; ++i)
+        text += L"[S" + std::to_wstring(i) + L"]\nk=" + std::to_wstring(i) + L"\n";
+    text += L"[Long]\n";
+    for (int i = 0; i < 40; ++i)
+        text += L"key" + std::to_wstring(i) + L"=" + std::to_wstring(i) + L"\n";
+    text += L"KEY7=again\nno equals sign\nkey40=40\n[s5]\nlate=yes\n[s5]\nk=not first\n";
+    TMemIniFile ini;
+    ini.SetText(text);
+    TStringList s;
+    ini.ReadSections(&s);
+    ASSERT_EQ(s.Count(), 3001);
+    EXPECT_EQ(s[2999], L"S2999");
+    EXPECT_EQ(s[3000], L"Long");
+    struct TCase {
+        const wchar_t* Section;
+        const wchar_t* Key;
+        const wchar_t* Expected;
+    };
+    const TCase reads[] = {
+        {L"s2999", L"K", L"2999"}, {L"S5", L"k", L"5"},        {L"S5", L"late", L"yes"}, {L"long", L"key0", L"0"},
+        {L"Long", L"key7", L"7"},  {L"Long", L"KEY39", L"39"}, {L"Long", L"key40", L"40"}, {L"Long", L"key41", L"-"},
+        {L"S3000", L"k", L"-"},
+    };
+    for (const TCase& c : reads)
+        EXPECT_EQ(ini.ReadString(c.Section, c.Key, L"-"), c.Expected) << "case " << &c - reads;
+
+    ini.WriteString(L"LONG", L"Key7", L"written");   // the first line of the key, in place
+    ini.WriteString(L"Long", L"key41", L"new");
+    ini.DeleteKey(L"Long", L"key3");
+    EXPECT_EQ(ini.ReadString(L"Long", L"key7", L"-"), L"written");
+    EXPECT_EQ(ini.ReadString(L"Long", L"key41", L"-"), L"new");
+    EXPECT_EQ(ini.ReadString(L"Long", L"key3", L"-"), L"-");
+    EXPECT_EQ(ini.ReadString(L"Long", L"key4", L"-"), L"4");
+    ini.ReadSection(L"Long", &s);
+    EXPECT_EQ(s.Count(), 43);
+    EXPECT_EQ(s[6], L"Key7");
+    EXPECT_EQ(s[42], L"key41");
+    ini.DeleteKey(L"Long", L"key7");
+    EXPECT_EQ(ini.ReadString(L"Long", L"key7", L"-"), L"again"); // the second line now
+    EXPECT_EQ(ini.ReadString(L"Long", L"key8", L"-"), L"8");
+
+    ini.EraseSection(L"s10");
+    ini.WriteString(L"S10", L"k", L"anew");
+    ini.ReadSections(&s);
+    EXPECT_EQ(s[10], L"S11");
+    EXPECT_EQ(s[3000], L"S10");
+    for (const TCase& c : {TCase{L"S9", L"k", L"9"}, TCase{L"S11", L"k", L"11"}, TCase{L"S10", L"k", L"anew"},
+                           TCase{L"long", L"key39", L"39"}})
+        EXPECT_EQ(ini.ReadString(c.Section, c.Key, L"-"), c.Expected) << c.Section;
+
+    // Case-sensitive: names of another case are other names.
+    ini.SetCaseSensitive(true);
+    EXPECT_EQ(ini.ReadString(L"s9", L"k", L"-"), L"-");
+    EXPECT_EQ(ini.ReadString(L"Long", L"KEY7", L"-"), L"again");
+    EXPECT_EQ(ini.ReadString(L"Long", L"key39", L"-"), L"39");
+    EXPECT_EQ(ini.ReadString(L"Long", L"KEY39", L"-"), L"-");
+    ini.WriteString(L"s9", L"k", L"lower");
+    EXPECT_EQ(ini.ReadString(L"s9", L"k", L"-"), L"lower");
+    EXPECT_EQ(ini.ReadString(L"S9", L"k", L"-"), L"9");
 }
 
 TEST(IniFile, RoundTripOnTheFile)

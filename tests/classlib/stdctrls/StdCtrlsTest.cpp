@@ -9,6 +9,8 @@
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/graphics/GdiHandles.h"
+#include "classlib/graphics/Graphics.h"
 #include "classlib/streaming/FormReader.h"
 #include "tests/support/ResourceCount.h"
 
@@ -479,6 +481,42 @@ TEST(RadioButton, CheckingOneUnchecksItsSiblingsOnly)
     // The checked button of a group is the one Tab stops at.
     EXPECT_TRUE(b->TabStop());
     EXPECT_FALSE(a->TabStop());
+}
+
+// A check box or radio button without a caption, painted by the system into
+// a clipped context (as a form's picture asks it): the clipping holds, and
+// the system's painter is left no clip region to lose a copy of.
+TEST(CheckBox, PaintedWithoutCaptionIntoAClippedContextKeepsNoRegion)
+{
+    TOwned<TForm> form = NewForm();
+    TWinControl* buttons[] = {Place<TCheckBox>(form.get(), 10, 10), Place<TRadioButton>(form.get(), 10, 40)};
+    TOwned<TBitmap> picture(New<TBitmap>(200, 100, pf24bit));
+    HDC dc = picture->Canvas()->Handle();
+    for (TWinControl* b : buttons) {
+        SCOPED_TRACE(b->ClassName().c_str());
+        ASSERT_TRUE(b->Caption().empty());
+        ::PatBlt(dc, 0, 0, 200, 100, BLACKNESS);
+        // The window, its font and brushes made before the count.
+        b->PaintTo(dc, 0, 0);
+        ::SendMessageW(b->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        const TResourceCount before = CountResources();
+        for (int i = 0; i < 10; ++i) {
+            SavedDC saved(dc);
+            ::IntersectClipRect(dc, 0, 0, 30, 10);
+            b->PaintTo(dc, 0, 0);
+            ::SendMessageW(b->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        }
+        EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+        ::PatBlt(dc, 0, 0, 200, 100, BLACKNESS);
+        {
+            SavedDC saved(dc);
+            ::IntersectClipRect(dc, 0, 0, 30, 10);
+            b->PaintTo(dc, 0, 0);
+        }
+        EXPECT_NE(::GetPixel(dc, 5, 5), RGB(0, 0, 0)) << "painted inside the clipping";
+        EXPECT_EQ(::GetPixel(dc, 40, 5), RGB(0, 0, 0)) << "nothing right of it";
+        EXPECT_EQ(::GetPixel(dc, 5, 12), RGB(0, 0, 0)) << "nothing below it";
+    }
 }
 
 TEST(GroupBox, ChildrenAlignBelowTheCaptionInsideTheFrame)

@@ -1,8 +1,9 @@
 // Fuzz run of the date parsers and the date formatter: random texts made
-// mostly of date material (digits, separators, blanks, month names, letters
-// of other scripts), random formats and settings, and a clock anywhere from
-// year 1 to 9999.  Every call must end without a sanitizer report, and what
-// is accepted must be a real date.
+// mostly of date material (digits, long runs of them, separators, blanks,
+// month names, letters of other scripts), random formats (long runs of one
+// letter among them) and settings, and a clock anywhere from year 1 to 9999.
+// Every call must end without a sanitizer report, and what is accepted must
+// be a real date by a calendar counted here, apart from the code's own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,12 +34,46 @@ struct Fuzzer {
         UnicodeString s;
         const int n = Below(MaxLen + 1);
         while (int(s.size()) < n) {
-            if (Below(8) == 0)
-                s += wchar_t(1 + Below(0xFFFF));
-            else
-                s += pieces[Below(int(std::size(pieces)))];
+            switch (Below(10)) {
+            case 0: s += wchar_t(1 + Below(0xFFFF)); break;
+            case 1: s += Run(L"0123456789"[Below(10)], 24); break;   // more digits than an int holds
+            default: s += pieces[Below(int(std::size(pieces)))]; break;
+            }
         }
         return s;
+    }
+
+    // One character repeated up to MaxLen times, often ten or more.
+    UnicodeString Run(wchar_t C, int MaxLen) { return UnicodeString(size_t(1 + Below(MaxLen)), C); }
+
+    // A text laid over Format: digits where it has letters, so that every
+    // field is read, the long ones too; now and then a blank or a stray
+    // character.
+    UnicodeString FittedText(const UnicodeString& Format)
+    {
+        UnicodeString t;
+        for (wchar_t c : Format) {
+            const int r = Below(16);
+            if (r == 0)
+                t += L' ';
+            else if (r == 1)
+                t += Text(1);
+            else
+                t += (c >= L'A' && c <= L'z') ? wchar_t(L'0' + Below(10)) : c;
+        }
+        return t.substr(0, size_t(Below(4) == 0 ? Below(int(t.size()) + 1) : int(t.size())));
+    }
+
+    // A format of runs of one letter each ("DDDDDDDDDDDD/MM"), as long as
+    // the field reader reads (fewer than 20 characters).
+    UnicodeString RunFormat()
+    {
+        static const wchar_t letters[] = L"dDmMyY/.- ";
+        UnicodeString f;
+        const int runs = 1 + Below(3);
+        for (int i = 0; i < runs; ++i)
+            f += Run(letters[Below(int(std::size(letters)) - 1)], 14);
+        return f.substr(0, size_t(1 + Below(19)));
     }
 
     UnicodeString Format()
@@ -47,7 +82,13 @@ struct Fuzzer {
             L"DD/MM/YYYY", L"MM/DD/YYYY", L"YYYY/MM/DD", L"DD/MM/YY", L"YY/MM/DD", L"DD-MMM-YYYY",
             L"d.M.yy",     L"",           L"M",          L"yyyy",     L"MMMMMMMMMMMMMMMMMMMMMMMM",
         };
-        return Below(4) == 0 ? Text(24) : UnicodeString(formats[Below(int(std::size(formats)))]);
+        switch (Below(8)) {
+        case 0:
+        case 1: return Text(24);
+        case 2:
+        case 3: return RunFormat();
+        default: return formats[Below(int(std::size(formats)))];
+        }
     }
 
     TFormatSettings Settings()
@@ -88,9 +129,31 @@ struct Fuzzer {
     }
 };
 
-bool IsDate(TDateTime D)
+// The calendar of the oracle, counted apart from the code under test.
+bool Leap(int Y)
 {
-    return ValidDate(D) && D.Val >= MinDateTime && D.Val < MaxDateTime;
+    return Y % 4 == 0 && (Y % 100 != 0 || Y % 400 == 0);
+}
+
+bool RealDate(int Y, int M, int D)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return Y >= 1 && Y <= 9999 && M >= 1 && M <= 12 && D >= 1 && D <= days[M - 1] + (M == 2 && Leap(Y));
+}
+
+// The day's number counted from 30 December 1899, as the date values are.
+double Serial(int Y, int M, int D)
+{
+    static const int before[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const long long y = Y - 1;
+    const long long fromYearOne = y * 365 + y / 4 - y / 100 + y / 400 + before[M - 1] + (M > 2 && Leap(Y)) + D - 1;
+    return double(fromYearOne - 693593);
+}
+
+// A whole day from 1 January 1 to 31 December 9999.
+bool IsDay(TDateTime V)
+{
+    return V.Val >= Serial(1, 1, 1) && V.Val <= Serial(9999, 12, 31) && V.Val == std::floor(V.Val);
 }
 
 TEST(DatesFuzzTest, ParsersAcceptOnlyRealDatesAndNeverFault)
@@ -101,15 +164,20 @@ TEST(DatesFuzzTest, ParsersAcceptOnlyRealDatesAndNeverFault)
         TodayIs today(f.Below(50) == 0 ? TDateTime(f.Value()) : EncodeDate(year, 1 + f.Below(12), 1 + f.Below(28)));
         const TFormatSettings s = f.Settings();
         const UnicodeString format = f.Format();
-        const UnicodeString text = f.Text(16);
+        const UnicodeString text = f.Below(3) == 0 ? f.FittedText(format) : f.Text(16);
 
+        // What the edit's parser accepts is the day its fields name.
         TDateTime d = 0.5;
         if (InternalStrToDate(format, text, d, s) && !text.empty()) {
-            ASSERT_TRUE(IsDate(d)) << testing::PrintToString(format) << " " << testing::PrintToString(text);
+            int dd = 0, m = 0, y = 0;
+            ASSERT_TRUE(ScanDateStr(format, text, dd, m, y, s));
+            ASSERT_TRUE(RealDate(y, m, dd)) << testing::PrintToString(format) << " " << testing::PrintToString(text)
+                                            << " " << y << "-" << m << "-" << dd;
+            ASSERT_EQ(d.Val, Serial(y, m, dd)) << testing::PrintToString(format) << " " << testing::PrintToString(text);
         }
         d = 0.5;
         if (TryStrToDate(text, d, s)) {
-            ASSERT_TRUE(IsDate(d)) << testing::PrintToString(text);
+            ASSERT_TRUE(IsDay(d)) << testing::PrintToString(text);
         }
 
         int i = 0;
@@ -119,7 +187,7 @@ TEST(DatesFuzzTest, ParsersAcceptOnlyRealDatesAndNeverFault)
 
         int pos = f.Below(int(text.size()) + 3) - 1, y, m, dd;
         if (ScanDate(text, format, pos, y, m, dd, s)) {
-            ASSERT_TRUE(IsValidDate(y, m, dd));
+            ASSERT_TRUE(RealDate(y, m, dd)) << testing::PrintToString(text) << " " << y << "-" << m << "-" << dd;
         }
     }
 }
@@ -149,8 +217,8 @@ TEST(DatesFuzzTest, DatesWrittenInTheEditsFormatReadBack)
         TFormatSettings s = f.Settings();
         const UnicodeString format = DefDateFormat(true, s);
         TDateTime d;
-        // Years below 100 read back as two-digit years, written with four digits or not.
-        if (!TryEncodeDate(100 + f.Below(9900), 1 + f.Below(12), 1 + f.Below(31), d))
+        // Years below 100 too: written with four digits, they are no two-digit years.
+        if (!TryEncodeDate(1 + f.Below(9999), 1 + f.Below(12), 1 + f.Below(31), d))
             continue;
         const UnicodeString text = FormatDateTime(format, d, s);
         TDateTime back;

@@ -5,6 +5,7 @@
 // message form, whose push buttons it wraps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/Dialogs.h"
+#include "classlib/controls/Menus.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/FileUtils.h"
@@ -34,6 +36,7 @@
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 #include "skin/wrappers/kvSBUtils_SpeedButton.h"
 #include "support/FakeInput.h"
+#include "support/MenuWatch.h"
 #include "support/ManagerFixture.h"
 #include "support/ResourceCount.h"
 #include "support/StdWrapFixture.h"
@@ -594,80 +597,92 @@ TEST_F(Adapter, MessageFormPushButtonsAreWrappedAndPaintedFromTheSkin)
     SaveArtifact(shot.get(), "adapter-message-form.png");
 }
 
+namespace {
+
+// One control of every list kind, the list, the class it is listed by, and
+// the wrapper it gets.  Kinds whose controls the class library lacks are
+// listed with a stand-in control of their own.
+struct TKind {
+    TkvThirdPartyTypes List;
+    const wchar_t* ClassName;
+    const wchar_t* Wrapper;
+    TWinControl* (*Make)(TForm*);
+};
+
+template <class T>
+TWinControl* MakeOne(TForm* F)
+{
+    return New<T>(F);
+}
+
+const TKind EveryKind[] = {
+    {tpEdit, L"TEdit", L"TkvEditWnd", MakeOne<TEdit>},
+    {tpButton, L"TButton", L"TkvBtnWnd", MakeOne<TButton>},
+    {tpBitBtn, L"TBitBtn", L"TkvBitBtnWnd", MakeOne<TBitBtn>},
+    {tpCheckBox, L"TCheckBox", L"TkvCheckBoxWnd", MakeOne<TCheckBox>},
+    {tpComboBox, L"TComboBox", L"TkvComboBoxWnd", MakeOne<TComboBox>},
+    {tpGrid, L"TMemo", L"TkvGridWnd", MakeOne<TMemo>},
+    {tpGroupBox, L"TGroupBox", L"TkvGroupBoxWnd", MakeOne<TGroupBox>},
+    {tpListView, L"TListView", L"TkvListViewWnd", MakeOne<TListView>},
+    {tpPanel, L"TPanel", L"TkvPanelWnd", MakeOne<TPanel>},
+    {tpTreeView, L"TTreeView", L"TkvTreeViewWnd", MakeOne<TTreeView>},
+    {tpwwEdit, L"TComboBoxEx", L"TkvWWComboBoxWnd", MakeOne<TComboBoxEx>},
+    {tpGridEh, L"TListBox", L"TkvGridEhWnd", MakeOne<TListBox>},
+    {tpVirtualTree, L"TScrollBox", L"TkvVirtualTreeViewWnd", MakeOne<TScrollBox>},
+    {tpPageControl, L"TPageControl", L"TkvPageControlWnd", MakeOne<TPageControl>},
+    {tpTabControl, L"TTabControl", L"TkvTabControlWnd", MakeOne<TTabControl>},
+    {tpToolBar, L"TToolBar", L"TkvToolBarVCLWnd", MakeOne<TToolBar>},
+    {tpStatusBar, L"TStatusBar", L"TkvStatusBarWnd", MakeOne<TStatusBar>},
+};
+
+// Each kind listed by its class, one control of each placed on Form in a
+// grid, in the table's order; a page control gets a page, a tab control a tab.
+std::vector<TWinControl*> PlaceEveryKind(TsSkinManager* Manager, TForm* Form)
+{
+    std::vector<TWinControl*> controls;
+    int row = 0;
+    for (const TKind& k : EveryKind) {
+        Manager->ThirdLists[k.List]->SetText(k.ClassName);
+        TWinControl* c = k.Make(Form);
+        c->SetParent(Form);
+        c->SetBounds(8 + (row % 4) * 150, 8 + (row / 4) * 90, 140, 80);
+        ++row;
+        if (auto* pc = dynamic_cast<TPageControl*>(c)) {
+            auto* sheet = New<TTabSheet>(Form);
+            sheet->SetPageControl(pc);
+            sheet->SetCaption(L"Page");
+        } else if (auto* tc = dynamic_cast<TTabControl*>(c)) {
+            tc->Tabs()->Add(L"Tab");
+        }
+        controls.push_back(c);
+    }
+    return controls;
+}
+
+} // namespace
+
 // Every list kind, one control of each on one form: each is wrapped by the
-// wrapper of its list and answers "skinned".  Kinds whose controls the class
-// library lacks are listed with a stand-in control of their own.
+// wrapper of its list and answers "skinned".
 TEST_F(Adapter, EveryListKindGetsTheWrapperOfItsList)
 {
-    struct TKind {
-        TkvThirdPartyTypes List;
-        const wchar_t* ClassName;
-        const wchar_t* Wrapper;
-        std::function<TWinControl*(TForm*)> Make;
-    };
-    int row = 0;
-    auto at = [&row](TForm* Form, auto* C) {
-        C->SetParent(Form);
-        C->SetBounds(8 + (row % 4) * 150, 8 + (row / 4) * 90, 140, 80);
-        ++row;
-        return static_cast<TWinControl*>(C);
-    };
-    const TKind kinds[] = {
-        {tpEdit, L"TEdit", L"TkvEditWnd", [&](TForm* F) { return at(F, New<TEdit>(F)); }},
-        {tpButton, L"TButton", L"TkvBtnWnd", [&](TForm* F) { return at(F, New<TButton>(F)); }},
-        {tpBitBtn, L"TBitBtn", L"TkvBitBtnWnd", [&](TForm* F) { return at(F, New<TBitBtn>(F)); }},
-        {tpCheckBox, L"TCheckBox", L"TkvCheckBoxWnd", [&](TForm* F) { return at(F, New<TCheckBox>(F)); }},
-        {tpComboBox, L"TComboBox", L"TkvComboBoxWnd", [&](TForm* F) { return at(F, New<TComboBox>(F)); }},
-        {tpGrid, L"TMemo", L"TkvGridWnd", [&](TForm* F) { return at(F, New<TMemo>(F)); }},
-        {tpGroupBox, L"TGroupBox", L"TkvGroupBoxWnd", [&](TForm* F) { return at(F, New<TGroupBox>(F)); }},
-        {tpListView, L"TListView", L"TkvListViewWnd", [&](TForm* F) { return at(F, New<TListView>(F)); }},
-        {tpPanel, L"TPanel", L"TkvPanelWnd", [&](TForm* F) { return at(F, New<TPanel>(F)); }},
-        {tpTreeView, L"TTreeView", L"TkvTreeViewWnd", [&](TForm* F) { return at(F, New<TTreeView>(F)); }},
-        {tpwwEdit, L"TComboBoxEx", L"TkvWWComboBoxWnd", [&](TForm* F) { return at(F, New<TComboBoxEx>(F)); }},
-        {tpGridEh, L"TListBox", L"TkvGridEhWnd", [&](TForm* F) { return at(F, New<TListBox>(F)); }},
-        {tpVirtualTree, L"TScrollBox", L"TkvVirtualTreeViewWnd", [&](TForm* F) { return at(F, New<TScrollBox>(F)); }},
-        {tpPageControl, L"TPageControl", L"TkvPageControlWnd",
-         [&](TForm* F) {
-             auto* pc = New<TPageControl>(F);
-             at(F, pc);
-             auto* sheet = New<TTabSheet>(F);
-             sheet->SetPageControl(pc);
-             sheet->SetCaption(L"Page");
-             return static_cast<TWinControl*>(pc);
-         }},
-        {tpTabControl, L"TTabControl", L"TkvTabControlWnd",
-         [&](TForm* F) {
-             auto* tc = New<TTabControl>(F);
-             at(F, tc);
-             tc->Tabs()->Add(L"Tab");
-             return static_cast<TWinControl*>(tc);
-         }},
-        {tpToolBar, L"TToolBar", L"TkvToolBarVCLWnd", [&](TForm* F) { return at(F, New<TToolBar>(F)); }},
-        {tpStatusBar, L"TStatusBar", L"TkvStatusBarWnd", [&](TForm* F) { return at(F, New<TStatusBar>(F)); }},
-    };
-    ASSERT_EQ(std::size(kinds), size_t(tpSpeedButton)) << "a row for each windowed kind";
-    for (const TKind& k : kinds)
-        List(k.List, k.ClassName);
-
+    ASSERT_EQ(std::size(EveryKind), size_t(tpSpeedButton)) << "a row for each windowed kind";
     TForm* form = TForm::CreateNew(Application);
     TOwned<TForm> owned(form);
     form->SetBounds(20, 20, 640, 480);
-    std::vector<TWinControl*> controls;
-    for (const TKind& k : kinds)
-        controls.push_back(k.Make(form));
+    const std::vector<TWinControl*> controls = PlaceEveryKind(Manager.get(), form);
     form->Show();
     Application->ProcessMessages();
     ASSERT_NE(GetSkinProvider(form), nullptr);
     ASSERT_NE(GetSkinProvider(form)->Adapter, nullptr);
-    for (size_t i = 0; i < std::size(kinds); ++i) {
-        SCOPED_TRACE(kinds[i].ClassName);
-        ASSERT_EQ(controls[i]->ClassName(), UnicodeString(kinds[i].ClassName));
+    for (size_t i = 0; i < std::size(EveryKind); ++i) {
+        SCOPED_TRACE(EveryKind[i].ClassName);
+        ASSERT_EQ(controls[i]->ClassName(), UnicodeString(EveryKind[i].ClassName));
         TkvMainWnd* w = WrapperOf(controls[i]);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->ClassName(), UnicodeString(kinds[i].Wrapper));
+        EXPECT_EQ(w->ClassName(), UnicodeString(EveryKind[i].Wrapper));
         EXPECT_TRUE(Skinned(controls[i]));
     }
-    EXPECT_EQ(GetSkinProvider(form)->Adapter->Count(), int(std::size(kinds)));
+    EXPECT_EQ(GetSkinProvider(form)->Adapter->Count(), int(std::size(EveryKind)));
 
     // The skin going gives every one of them back.
     Manager->SetActive(false);
@@ -683,7 +698,9 @@ struct TFolderSkin {
     static constexpr const wchar_t* Name = L"Lacking";
     UnicodeString Dir = GetCurrentDir() + L"\\lackingskins-" + IntToStr(static_cast<int>(::GetTickCount()));
 
-    explicit TFolderSkin(std::initializer_list<const char*> Without)
+    // Edit, when given, rewrites the description's text last.
+    explicit TFolderSkin(std::initializer_list<const char*> Without,
+                         const std::function<std::string(std::string)>& Edit = {})
     {
         const UnicodeString skin = Dir + L"\\" + Name + L"\\";
         CreateDir(Dir);
@@ -715,6 +732,8 @@ struct TFolderSkin {
         };
         add("[GLOBALINFO]\r\n", "BICONCLOSEGLOW0=!CLOSEGLOW.PNG!1!0!3\r\nBICONCLOSEGLOWMARGIN=7\r\n");
         add("[FORM]\r\n", "PATTERN=P.JPG\r\nHOTPATTERN=P.JPG\r\n");
+        if (Edit)
+            text = Edit(std::move(text));
         TFileStream out(skin + L"Options.dat", fmCreate);
         out.WriteBuffer(text.data(), int32_t(text.size()));
     }
@@ -784,21 +803,28 @@ struct TEveryControlForm {
     }
 };
 
-// The sections of the built-in skin the folder skin of ten sections lacks.
+// The sections of the built-in skin the folder skin of ten sections lacks:
+// it keeps GLOBALINFO, FORM, BUTTON, PANEL, DIALOG, PANEL_LOW, TABTOP,
+// TABBOTTOM, SCROLLBTNTOP and COMBOBTN, so that the check box, the radio
+// button, the group box, the edits and the tool bar have no section of
+// their own.
 const std::initializer_list<const char*> AllButTen = {
-    "DIALOG", "SPEEDBUTTON_SMALL", "SPEEDBUTTON", "MAINMENU", "MENULINE", "MENUITEM", "ICOLINE", "TOOLBAR", "DIVIDERV",
-    "SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLBTNLEFT", "SCROLLBTNRIGHT", "SCROLLBTNTOP",
-    "SCROLLBTNBOTTOM", "SCROLLSLIDERH", "SCROLLSLIDERV", "TABTOP", "TABBOTTOM", "TABLEFT", "TABRIGHT", "COMBOBTN",
-    "UPDOWNBTN", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT", "TOOLBUTTON", "WEBBUTTON", "DIVIDER",
-    "PANEL_LOW", "DRAGBAR", "SPLITTER", "COMBOBOX", "EDIT", "GAUGE", "PROGRESSH", "PROGRESSV"};
+    "FORMTITLE", "SPEEDBUTTON_SMALL", "SPEEDBUTTON", "MAINMENU", "MENULINE", "MENUITEM", "ICOLINE", "TOOLBAR",
+    "DIVIDERV", "SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLBTNLEFT", "SCROLLBTNRIGHT",
+    "SCROLLBTNBOTTOM", "SCROLLSLIDERH", "SCROLLSLIDERV", "CHECKBOX", "RADIOBUTTON", "GROUPBOX", "TABLEFT", "TABRIGHT",
+    "UPDOWNBTN", "PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT", "TOOLBUTTON", "WEBBUTTON",
+    "DIVIDER", "STATUSBAR", "DRAGBAR", "SPLITTER", "COMBOBOX", "EDIT", "GAUGE", "PROGRESSH", "PROGRESSV"};
 
 } // namespace
 
 // One of each standard control the adapter takes, every kind listed, while
 // the skin goes back and forth between the built-in skin and a folder skin
-// of ten sections (a JPEG pattern, a PNG glow, no EDIT section): nothing
-// grows from one change to the next, regions counted apart, and nothing is
-// left once the form and the manager are gone; with the form fading into
+// of ten sections (a JPEG pattern, a PNG glow, no CHECKBOX or EDIT section;
+// the check box and the radio button, without captions, are then painted
+// by the system into each change's picture of the form): nothing
+// grows from one change to the next, nor when the folder skin is removed
+// and put back, regions counted apart, and nothing is left once the form
+// and the manager are gone; with the form fading into
 // each new look, its controls hovered and focused between the changes,
 // extended borders, and maximised.
 TEST_F(Adapter, EveryStandardControlOverSkinChangesBetweenTwoSkins)
@@ -863,6 +889,17 @@ TEST_F(Adapter, EveryStandardControlOverSkinChangesBetweenTwoSkins)
                 change(i % 2 ? builtin : UnicodeString(TFolderSkin::Name));
             EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
             EXPECT_TRUE(Skinned(f.F.List));
+            // The folder skin removed and put back.
+            change(TFolderSkin::Name);
+            const TResourceCount beforeRemovals = CountResources();
+            for (int i = 0; i < (warming ? 1 : 10); ++i) {
+                Manager->SetActive(false);
+                Application->ProcessMessages();
+                Manager->SetActive(true);
+                Application->ProcessMessages();
+            }
+            EXPECT_EQ(Manager->SkinName(), UnicodeString(TFolderSkin::Name));
+            EXPECT_TRUE(NoResourceGrowth(beforeRemovals, CountResources())) << "removals";
         }
         Manager.reset();
         Application->ProcessMessages();
@@ -871,4 +908,113 @@ TEST_F(Adapter, EveryStandardControlOverSkinChangesBetweenTwoSkins)
         }
     }
     Manager.reset(NewManager());
+}
+
+namespace {
+
+// The description with every BORDERSMASK (the built-in skin's are "^" values:
+// left, top, right, bottom, four widths, frames, mask type, draw mode,
+// border width) rewritten as a region of the same place in the master
+// image with the largest border width a skin can give: every margin of
+// every border image is then 32767.
+std::string BordersAtTheLimit(std::string Text)
+{
+    const std::string key = "\nBORDERSMASK=^";
+    std::string out;
+    size_t from = 0;
+    for (size_t at; (at = Text.find(key, from)) != std::string::npos;) {
+        const size_t value = at + key.size(), end = Text.find_first_of("\r\n", value);
+        std::vector<int> f;
+        for (size_t p = value; p < end;) {
+            const size_t comma = std::min(Text.find(',', p), end);
+            f.push_back(std::stoi(Text.substr(p, comma - p)));
+            p = comma + 1;
+        }
+        EXPECT_EQ(f.size(), 12u) << Text.substr(at, end - at);
+        out += Text.substr(from, value - 1 - from);
+        if (f.size() == 12u)
+            out += "#MASTER (" + std::to_string(f[0]) + "," + std::to_string(f[1]) + "," + std::to_string(f[2]) +
+                   "," + std::to_string(f[3]) + ") " + std::to_string(f[8]) + "," + std::to_string(f[9]) + ",32767,1";
+        from = end;
+    }
+    return out + Text.substr(from);
+}
+
+} // namespace
+
+// Under a skin whose border images all have margins of 32767, the message
+// form and a form of one window of each wrapped kind are painted, printed
+// and a popup menu opened: each corner fill looks at no more than the four
+// corners of its window (the most the frame and the window can share),
+// counted in pixels.
+TEST_F(Adapter, MarginsAtTheLimitKeepTheCornerFillWithinTheWindow)
+{
+    TFolderSkin folder({}, BordersAtTheLimit);
+    Manager->SetSkinDirectory(folder.Dir);
+    Manager->SetSkinName(TFolderSkin::Name);
+    ASSERT_EQ(Manager->SkinName(), UnicodeString(TFolderSkin::Name));
+    const int button = Manager->GetMaskIndex(L"BUTTON", L"BORDERSMASK");
+    ASSERT_EQ(Manager->MaskWidthLeft(button), 32767);
+    ASSERT_EQ(Manager->MaskWidthBottom(button), 32767);
+
+    const auto area = [](HWND Wnd) {
+        RECT r;
+        ::GetWindowRect(Wnd, &r);
+        return uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
+    };
+    // Fills since Start, each within four times the largest window's area.
+    const auto bounded = [&](const TkvCornerWork& Start, const std::vector<TWinControl*>& Windows,
+                             uint64_t Largest = 0) {
+        for (TWinControl* w : Windows)
+            Largest = std::max(Largest, area(w->Handle()));
+        const TkvCornerWork now = CornerWork();
+        const uint64_t fills = now.Fills - Start.Fills, pixels = now.Pixels - Start.Pixels;
+        EXPECT_GT(fills, 0u) << "the corners were reached";
+        EXPECT_LE(pixels, fills * 4 * Largest) << fills << " fills";
+    };
+    const auto paint = [](TForm* Form, const std::vector<TWinControl*>& Windows) {
+        Form->Show();
+        Application->ProcessMessages();
+        ::RedrawWindow(Form->Handle(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        for (TWinControl* w : Windows)
+            TOwned<TBitmap> printed(Printed(w->Handle()));
+    };
+    {
+        SCOPED_TRACE("the message form");
+        List(tpEdit, L" "); // the manager's own lists: only "TButton"
+        const TkvCornerWork start = CornerWork();
+        TOwned<TForm> form(CreateMessageDialog(L"Save the changes?", mtConfirmation,
+                                               TMsgDlgButtons{mbYes, mbNo, mbCancel}));
+        auto* mf = dynamic_cast<TMessageForm*>(form.get());
+        ASSERT_NE(mf, nullptr);
+        std::vector<TWinControl*> buttons;
+        for (TMsgDlgBtn b : {mbYes, mbNo, mbCancel})
+            buttons.push_back(mf->Button(b));
+        paint(form.get(), buttons);
+        EXPECT_NE(dynamic_cast<TkvBtnWnd*>(WrapperOf(buttons[0])), nullptr);
+        bounded(start, buttons);
+    }
+    {
+        SCOPED_TRACE("one window of each kind, and a popup menu");
+        const TkvCornerWork start = CornerWork();
+        TForm* form = TForm::CreateNew(Application);
+        TOwned<TForm> owned(form);
+        form->SetBounds(20, 20, 640, 480);
+        const std::vector<TWinControl*> controls = PlaceEveryKind(Manager.get(), form);
+        paint(form, controls);
+        for (TWinControl* c : controls)
+            EXPECT_NE(WrapperOf(c), nullptr) << c->ClassName().c_str();
+        auto* menu = New<TPopupMenu>(form);
+        for (const wchar_t* caption : {L"Open", L"Save", L"Close"}) {
+            auto* item = New<TMenuItem>(menu);
+            item->SetCaption(caption);
+            menu->Items()->Add(item);
+        }
+        uint64_t popup = 0;
+        TMenuWatch watch([&](HWND Popup) { popup = area(Popup); });
+        menu->Popup(100, 100);
+        EXPECT_EQ(watch.Opened, 1);
+        bounded(start, controls, popup);
+    }
 }

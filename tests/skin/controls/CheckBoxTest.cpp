@@ -308,6 +308,26 @@ TEST_F(CheckBoxes, AnImagePairRepaintsOnlyForTheStateItBelongsTo)
     EXPECT_TRUE(box->SkinData()->BGChanged);
     b = Paint(box);
     EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clBlue)), 256);
+
+    // One index set: the pair is used, and the state without an image shows
+    // none (not the skin's glyph).
+    auto* plain = Place<TsCheckBox>(10, 40);
+    TOwned<TBitmap> skinGlyph = Paint(plain);
+    box->SetImgChecked(0);
+    box->SetImgUnchecked(-1);
+    b = Paint(box);
+    const TRect g = box->CheckRect();
+    int differ = 0;
+    for (int y = g.top; y < g.bottom; ++y)
+        for (int x = g.left; x < g.right; ++x)
+            differ += Px(b.get(), x, y) != Px(skinGlyph.get(), x, y);
+    EXPECT_GT(differ, 20) << "no skin glyph";
+    box->SetChecked(true);
+    b = Paint(box);
+    EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clRed)), 256);
+    box->SetChecked(false);
+    box->SetImgChecked(1);
+    box->SetImgUnchecked(2);
     // The list freed: the skin's glyph again.
     images.reset();
     EXPECT_EQ(box->Images(), nullptr);

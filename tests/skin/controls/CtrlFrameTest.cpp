@@ -12,6 +12,7 @@
 #include "skin/core/sFade.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sVclUtils.h"
+#include "skin/paint/sAlphaGraph.h"
 #include "support/ControlsFixture.h"
 #include "support/ResourceCount.h"
 
@@ -35,6 +36,9 @@ public:
     std::unique_ptr<TsCtrlFrame> Frame = std::make_unique<TsCtrlFrame>(*this);
     TsCommonData* FCommonData;
     int Prepared = 0, Removed = 0, SetAdapted = 0;
+    // The cache is filled with this colour after the section is painted (none
+    // when clNone): what the corner mending then changes shows.
+    TColor Fill = clNone;
 
     TWinControl* FrameControl() override { return this; }
     TsCommonData* FrameSkinData() override { return FCommonData; }
@@ -47,6 +51,8 @@ public:
         const TCacheInfo ci = Frame->BeginCache();
         PaintItem(FCommonData, ci, true, ControlIsActive(FCommonData) ? 1 : 0, TRect(0, 0, Width(), Height()),
                   TPoint(Left(), Top()), FCommonData->FCacheBmp, true);
+        if (Fill != clNone)
+            FillDC(FCommonData->FCacheBmp->Canvas()->Handle(), TRect(0, 0, Width(), Height()), Fill);
         Frame->EndCache();
     }
     void WndProc(TMessage& Message) override
@@ -221,3 +227,36 @@ TEST_F(CtrlFrame, DuringAFormAnimationOnlyThePrintContextIsServed)
 }
 
 } // namespace
+
+// The paint handler mends the border corners from the frame of the state
+// the cache shows: a hot control takes its hot frame's transparent corners.
+TEST_F(CtrlFrame, TheCornersAreMendedFromTheFrameOfTheStateShown)
+{
+    TFramedBox* b = NewBox();
+    b->Fill = TColor(0x00FF00);
+    TsCommonData* d = b->FCommonData;
+    ASSERT_TRUE(Manager->IsValidImgIndex(d->BorderIndex));
+    const TsMaskData& md = Manager->ma[size_t(d->BorderIndex)];
+    TBitmap* image = ImageBitmapOf(md);
+    ASSERT_TRUE(image && md.ImageCount > 1 && md.WL > 0 && md.WT > 0);
+    ASSERT_NE(FrameOf(md, 0), FrameOf(md, 1));
+    // The normal frame's top-left corner all opaque, the hot frame's all
+    // transparent (the key colour).
+    for (int state : {0, 1}) {
+        const int x0 = md.R.left + FrameOf(md, state) * md.R.Width() / md.ImageCount;
+        FillDC(image->Canvas()->Handle(), TRect(x0, md.R.top, x0 + md.WL, md.R.top + md.WT),
+               state ? TColor(0xFF00FF) : clBlack);
+    }
+    Form->Show();
+    const TRect corner(0, 0, md.WL, md.WT);
+    for (bool hot : {false, true}) {
+        SCOPED_TRACE(hot ? "hot" : "normal");
+        b->Perform(hot ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+        d->BGChanged = true;
+        TOwned<TBitmap> got(New<TBitmap>(60, 24, pf24bit));
+        b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(got->Canvas()->Handle()), 0);
+        ::GdiFlush();
+        EXPECT_EQ(CountColor(got.get(), corner, TColor(0x00FF00)), hot ? 0 : md.WL * md.WT);
+        EXPECT_EQ(CountColor(got.get(), corner, FormColour()), hot ? md.WL * md.WT : 0);
+    }
+}

@@ -106,7 +106,16 @@ TEST(GaugeValues, RangeErrorsLeaveTheValuesAndProgressStaysInRange)
     g->SetMinValue(INT_MAX);  // MinValue = MaxValue
     EXPECT_EQ(g->GetPercentDone(), 0);
 
+    // Every change of the value is told, also one that keeps the percentage.
     g->SetMinValue(0);
+    g->SetMaxValue(1000);
+    g->SetProgress(500);
+    changes = 0;
+    g->SetProgress(501);
+    g->AddProgress(1);
+    EXPECT_EQ(g->GetPercentDone(), 50);
+    EXPECT_EQ(changes, 2);
+
     g->SetMaxValue(50);
     g->SetProgress(35);
     g->SetCalcPercents(false);

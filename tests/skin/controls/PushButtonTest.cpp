@@ -436,32 +436,67 @@ TEST_F(PushButtons, AClickDuringAFadeShowsThePressedLookAtOnce)
     g.FadingEnabled = false;
 }
 
+// The skin's BUTTON section alone in State, 75 x 25 over Back.
+TOwned<TBitmap> ButtonFace(TsSkinManager* Manager, int State, TColor Back)
+{
+    TOwned<TBitmap> b(New<TBitmap>(75, 25, pf24bit));
+    TsCommonData data(nullptr, true);
+    data.SetSkinManager(Manager);
+    data.SetSkinSection(L"BUTTON");
+    TCacheInfo ci;
+    ci.FillColor = Back;
+    PaintItem(&data, ci, true, State, TRect(0, 0, 75, 25), TPoint(0, 0), b.get(), true);
+    return b;
+}
+
+// Pixels of the button's inside (the corners are the region's) that differ.
+int InnerDiff(TBitmap* Got, TBitmap* Want)
+{
+    const TRect inner(4, 4, 71, 21);
+    int diff = 0;
+    for (int y = inner.top; y < inner.bottom; ++y)
+        for (int x = inner.left; x < inner.right; ++x)
+            diff += Px(Got, x, y) != Px(Want, x, y);
+    return diff;
+}
+
 TEST_F(PushButtons, TheFaceIsTheSkinsButtonSectionInEachState)
 {
     auto* btn = Place<TsButton>(10, 10);
     btn->SetCaption(L"");
-    auto face = [&](int State) {
-        TOwned<TBitmap> b(New<TBitmap>(75, 25, pf24bit));
-        TsCommonData data(nullptr, true);
-        data.SetSkinManager(Manager);
-        data.SetSkinSection(L"BUTTON");
-        TCacheInfo ci;
-        ci.FillColor = FormColour();
-        PaintItem(&data, ci, true, State, TRect(0, 0, 75, 25), TPoint(0, 0), b.get(), true);
-        return b;
-    };
-    const TRect inner(4, 4, 71, 21);   // the corners are the region's
     for (int state : {0, 2}) {
         btn->SetDown(state == 2);
         SkinDataOf(btn)->BGChanged = true;
         TOwned<TBitmap> got = Paint(btn);
-        TOwned<TBitmap> want = face(state);
-        int diff = 0;
-        for (int y = inner.top; y < inner.bottom; ++y)
-            for (int x = inner.left; x < inner.right; ++x)
-                diff += Px(got.get(), x, y) != Px(want.get(), x, y);
-        EXPECT_EQ(diff, 0) << "state " << state;
+        EXPECT_EQ(InnerDiff(got.get(), ButtonFace(Manager, state, FormColour()).get()), 0) << "state " << state;
     }
+}
+
+// Held down, the button looks pressed while the mouse is over it, hot while
+// the held mouse is outside, and pressed again when it comes back.
+TEST_F(PushButtons, HeldDownTheButtonLooksPressedWhileTheMouseIsOverIt)
+{
+    auto* btn = Place<TsButton>(10, 10);
+    btn->SetCaption(L"");
+    Form->Show();
+    TOwned<TBitmap> pressed = ButtonFace(Manager, 2, FormColour());
+    auto look = [&] {
+        SkinDataOf(btn)->BGChanged = true;
+        return Paint(btn);
+    };
+    btn->Perform(CM_MOUSEENTER, 0, 0);
+    ::SendMessageW(btn->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ASSERT_TRUE(btn->ControlState().Contains(csLButtonDown));
+    EXPECT_EQ(btn->CurrentState(), 2);
+    EXPECT_EQ(InnerDiff(look().get(), pressed.get()), 0) << "held over the button";
+    btn->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(btn->CurrentState(), 1) << "held outside: focused, not pressed";
+    EXPECT_GT(InnerDiff(look().get(), pressed.get()), 0);
+    btn->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(btn->CurrentState(), 2);
+    EXPECT_EQ(InnerDiff(look().get(), pressed.get()), 0) << "back over the button";
+    ::SendMessageW(btn->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_NE(btn->CurrentState(), 2);
 }
 
 TEST_F(PushButtons, TheBitButtonsGlyphIsPaintedWhereItsLayoutPutsIt)

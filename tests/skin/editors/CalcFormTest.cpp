@@ -187,20 +187,21 @@ TEST_F(Calcs, TheFormAsItsResourceStreamsIt)
     EXPECT_EQ(c->Status(), csFirst);
 
     // Every button, where the resource puts it, with its section.
+    // "=" takes the slot the hidden "1/%" leaves, above its own.
     struct Place {
         const wchar_t* Caption;
-        int X, Y, W;
+        int X, Y, W, H = 20;
     };
     const Place places[] = {
         {L"MC", 5, 51, 31},  {L"7", 38, 51, 31},    {L"/", 137, 51, 31}, {L"sqrt", 170, 51, 31},
         {L"MR", 5, 73, 31},  {L"%", 170, 73, 31},   {L"MS", 5, 95, 31},  {L"1/%", 170, 95, 31},
-        {L"MP", 5, 117, 31}, {L"0", 38, 117, 31},   {L"\u00b1", 71, 117, 31}, {L"=", 170, 117, 31},
+        {L"MP", 5, 117, 31}, {L"0", 38, 117, 31},   {L"\u00b1", 71, 117, 31}, {L"=", 170, 95, 31, 42},
         {L"<-", 89, 29, 55}, {L"C", 146, 29, 55},
     };
     for (const Place& p : places) {
         TsSpeedButton* b = ButtonOf(c, p.Caption);
         ASSERT_NE(b, nullptr) << std::wstring(p.Caption);
-        EXPECT_TRUE(b->BoundsRect() == Bounds(p.X, p.Y, p.W, 20)) << std::wstring(p.Caption);
+        EXPECT_TRUE(b->BoundsRect() == Bounds(p.X, p.Y, p.W, p.H)) << std::wstring(p.Caption);
         EXPECT_EQ(b->SkinData()->SkinSection(), L"SPEEDBUTTON_SMALL");
         EXPECT_EQ(b->Parent(), c->FCalculatorPanel);
     }
@@ -384,6 +385,23 @@ TEST_F(Calcs, TheClipboardUnderEachLocale)
     EXPECT_FALSE(c->N2->Enabled());
     Keys(c, L"\x16");
     EXPECT_EQ(c->DisplayText(), UnicodeString(L"42.5")) << "nothing to paste";
+    FreeAndNil(c);
+}
+
+// Every slot of the keypad holds a button a user can press ("=" takes two).
+TEST_F(Calcs, TheKeypadHasNoEmptySlot)
+{
+    TsCalcForm* c = NewCalc();
+    for (int y : {51, 73, 95, 117})
+        for (int x : {5, 38, 71, 104, 137, 170}) {
+            const TPoint centre(x + 15, y + 10);
+            bool covered = false;
+            for (int i = 0; i < c->FCalculatorPanel->ControlCount(); ++i) {
+                TControl* b = c->FCalculatorPanel->Controls(i);
+                covered = covered || (dynamic_cast<TsSpeedButton*>(b) && b->Visible() && b->BoundsRect().Contains(centre));
+            }
+            EXPECT_TRUE(covered) << x << ", " << y;
+        }
     FreeAndNil(c);
 }
 
@@ -692,6 +710,16 @@ TEST_F(Calcs, ContactSheet)
     ::GdiFlush();
     SaveArtifact(sheet.get(), "numbers_contact_sheet.png");
     EXPECT_GT(Colours(sheet.get(), TRect(0, 0, 690, 280)).size(), 20u);
+    // Each picture in its own look: the skinned calculator and the pop-up
+    // on the skin's panel surface, the unskinned one in the system's face;
+    // the edits' fields in the skin's edit colour.
+    const TColor panel = ColorToRGB(Manager->gd[size_t(Manager->GetSkinIndex(L"PANEL"))].Color);
+    const TColor field = ColorToRGB(Manager->gd[size_t(Manager->GetSkinIndex(L"EDIT"))].Color);
+    EXPECT_GT(CountColor(sheet.get(), Bounds(10, 90, 214, 172), panel), 500);
+    EXPECT_GT(CountColor(sheet.get(), Bounds(240, 120, 214, 148), panel), 500);
+    EXPECT_GT(CountColor(sheet.get(), Bounds(470, 90, 214, 172), ColorToRGB(clBtnFace)), 500);
+    EXPECT_EQ(CountColor(sheet.get(), Bounds(470, 90, 214, 172), panel), 0);
+    EXPECT_GT(CountColor(sheet.get(), Bounds(10, 10, 120, 21), field), 300);
     FreeAndNil(c);
 }
 

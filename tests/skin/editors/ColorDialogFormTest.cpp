@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/controls/Clipbrd.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/base/sSkinProps.h"
 #include "skin/base/sStrings.h"
@@ -471,6 +472,20 @@ TEST_F(ColorForms, TheEditsAreSourcesTooAndTheHexTextIsRedFirst)
     ::SendMessageW(f->sEditHex->Handle(), WM_CHAR, L'-', 1);
     EXPECT_EQ(f->sEditHex->Text(), before);
     EXPECT_EQ(f->SelectedColor(), Green);
+    // A pasted text that is no number (the mask takes letters), or an
+    // emptied one, keeps the colour rather than choosing black.
+    f->sEditHex->SelectAll();
+    Clipboard()->SetAsText(L"XYZ123");
+    f->sEditHex->PasteFromClipboard();
+    ASSERT_EQ(f->sEditHex->Text(), UnicodeString(L"XYZ123"));
+    EXPECT_EQ(f->SelectedColor(), Green);
+    EXPECT_EQ(f->sEditDecimal->Text(), UnicodeString(L"65280"));
+    f->sEditHex->SelectAll();
+    ::SendMessageW(f->sEditHex->Handle(), WM_CLEAR, 0, 0);
+    ASSERT_EQ(Trim(f->sEditHex->Text()), UnicodeString());
+    EXPECT_EQ(f->SelectedColor(), Green);
+    // (A required mask left half empty would refuse to let the focus go.)
+    TypeInto(f->sEditHex, L"00FF00");
 
     // The decimal number 255 is red: FF0000.
     TypeInto(f->sEditDecimal, L"255");

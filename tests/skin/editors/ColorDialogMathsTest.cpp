@@ -14,6 +14,7 @@ constexpr TColor Red = 0x0000FF;
 constexpr TColor Green = 0x00FF00;
 constexpr TColor Blue = 0xFF0000;
 constexpr TColor White = 0xFFFFFF;
+constexpr TColor Unread = TColor(0x7E7E7E7E);   // a value no text reads as
 
 struct TRgb {
     int R, G, B;
@@ -200,22 +201,30 @@ TEST(ColorFormEdits, HexadecimalTextIsRedFirst)
 
     struct Parse {
         const wchar_t* Text;
-        TColor Want;
+        TColor Want;   // Unread: no number
     } parses[] = {
         {L"00FF00", Green},
         {L"FF0000", Red},
         {L"ff8000", TColor(0x0080FF)},
         {L"FF    ", Blue},                           // a half-typed mask: 0000FF
         {L"  8080FF cell 3", TColor(0xFF8080)},      // the first word only
-        {L"", 0},
-        {L"GG0000", 0},                              // not hexadecimal
         {L"1FF0000", Red},                           // the low three bytes
+        {L"", Unread},
+        {L"      ", Unread},                         // an emptied mask
+        {L"GG0000", Unread},                         // not hexadecimal
+        {L"12X4", Unread},
     };
-    for (const Parse& p : parses)
-        EXPECT_EQ(HexTextToColor(p.Text), p.Want) << &p - parses;
+    for (const Parse& p : parses) {
+        TColor c = Unread;
+        EXPECT_EQ(TryHexTextToColor(p.Text, c), p.Want != Unread) << &p - parses;
+        EXPECT_EQ(c, p.Want) << &p - parses;
+    }
     // Text and value go round.
-    for (TColor c : {Red, Green, Blue, TColor(0x0A0B0C), TColor(0xFEDCBA)})
-        EXPECT_EQ(HexTextToColor(ColorToHexText(c)), c);
+    for (TColor c : {Red, Green, Blue, TColor(0x0A0B0C), TColor(0xFEDCBA)}) {
+        TColor back = Unread;
+        EXPECT_TRUE(TryHexTextToColor(ColorToHexText(c), back));
+        EXPECT_EQ(back, c);
+    }
 }
 
 TEST(ColorFormEdits, TheHexEditTakesOnlyHexadecimalDigitsAndItsKeys)

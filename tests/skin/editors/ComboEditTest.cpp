@@ -6,7 +6,10 @@
 // sheet of every edit of the library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "classlib/controls/Clipbrd.h"
 #include "classlib/controls/ImgList.h"
@@ -41,6 +44,17 @@ public:
     }
     TsCustomComboEdit* Edit = nullptr;
     int Hides = 0;
+    // The windows it was placed after in the z-order.
+    std::vector<HWND> PlacedAfter;
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_WINDOWPOSCHANGING) {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+            if (!(pos->flags & SWP_NOZORDER))
+                PlacedAfter.push_back(pos->hwndInsertAfter);
+        }
+        TForm::WndProc(Message);
+    }
     void Hidden(TObject*)
     {
         ++Hides;
@@ -264,6 +278,15 @@ TEST_F(ComboEdits, ThePopupOpensWhereThePlacementSaysAndClosesOnTheSecondClick)
             EXPECT_LE(p->Top() + p->Height(), edit.top) << c.What;
         else
             EXPECT_GE(p->Top(), edit.bottom) << c.What;
+
+        // Placed after the main form (here the edit's form), then shown over it.
+        TCustomForm* after = Application->MainForm() ? Application->MainForm() : Form.get();
+        EXPECT_NE(std::find(p->PlacedAfter.begin(), p->PlacedAfter.end(), after->Handle()), p->PlacedAfter.end())
+            << c.What;
+        bool above = false;
+        for (HWND w = ::GetWindow(p->Handle(), GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
+            above = above || w == Form->Handle();
+        EXPECT_TRUE(above) << c.What << ": the pop-up stands over the edit's form";
 
         ClickButton(e, input);
         EXPECT_FALSE(e->DroppedDown()) << c.What << ": the second click closes";
@@ -491,12 +514,49 @@ TEST_F(ComboEdits, TeardownInAnyOrderLeavesNothing)
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
 }
 
+namespace {
+
+// The rows of R in B that a text covers: those with a pixel at least half
+// as far from the field's ground (its most common colour) as the text's
+// darkest, so that a pale disabled text and a dark one measure alike.
+// (-1, -1) when R shows no text.
+std::pair<int, int> TextRows(TBitmap* B, const TRect& R)
+{
+    std::map<TColor, int> counts;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            ++counts[Px(B, x, y)];
+    const TColor ground =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    auto sum = [](TColor c) { return int(c & 0xFF) + int((c >> 8) & 0xFF) + int((c >> 16) & 0xFF); };
+    int darkest = 0;
+    for (const auto& [c, n] : counts)
+        darkest = std::max(darkest, sum(ground) - sum(c));
+    int top = -1, bottom = -1;
+    if (darkest < 60)
+        return {top, bottom};
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            if ((sum(ground) - sum(Px(B, x, y))) * 2 >= darkest) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+} // namespace
+
 // Every edit of the library in its states, with the bound label on each
-// side, in one picture: build/artifacts/edits_contact_sheet.png.
+// side, in one picture: build/artifacts/edits_contact_sheet.png.  A
+// disabled edit's text stands where the enabled edit shows its own, and the
+// sheet holds every edit and label whole.
 TEST_F(ComboEdits, ContactSheet)
 {
     TFakeInput input;
-    Form->SetBounds(0, 0, 640, 380);
+    Form->SetClientSize(640, 340);
     Other->SetBounds(700, 400, 100, 22); // takes the focus, off the sheet
     const wchar_t* states[] = {L"normal", L"focused", L"disabled", L"read-only"};
     std::vector<TWinControl*> edits;
@@ -567,4 +627,23 @@ TEST_F(ComboEdits, ContactSheet)
     ::GdiFlush();
     SaveArtifact(sheet.get(), "edits_contact_sheet.png");
     EXPECT_GT(Colours(sheet.get(), TRect(0, 0, sheet->Width(), sheet->Height())).size(), 20u);
+
+    const TRect all(0, 0, sheet->Width(), sheet->Height());
+    for (TWinControl* e : edits) {
+        TRect in;
+        const TRect b = e->BoundsRect();
+        EXPECT_TRUE(::IntersectRect(&in, &b, &all) && ::EqualRect(&in, &b)) << "an edit cut off at " << b.right;
+    }
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        // The field, left of a combo edit's button.
+        auto field = [&](int col) {
+            const TRect b = edits[size_t(row * 4 + col)]->BoundsRect();
+            return TRect(b.left + 3, b.top + 3, b.right - 24, b.bottom - 3);
+        };
+        const auto normal = TextRows(sheet.get(), field(0)), disabled = TextRows(sheet.get(), field(2));
+        ASSERT_GE(normal.first, 0);
+        ASSERT_GE(disabled.first, 0);
+        EXPECT_EQ(disabled.first - field(2).top, normal.first - field(0).top) << "the disabled text's top";
+    }
 }

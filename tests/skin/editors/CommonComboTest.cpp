@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "classlib/controls/ImeApi.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/sMessages.h"
@@ -93,6 +94,53 @@ struct TFreeOnEnter : TObject {
             FreeAndNil(Container);
     }
 };
+
+// The older control look (no new-style controls) for a scope.
+struct TOlderLookScope {
+    bool Saved = NewStyleControls;
+    TOlderLookScope() { NewStyleControls = false; }
+    ~TOlderLookScope() { NewStyleControls = Saved; }
+};
+
+// A form that takes F9 and 'z' meant for its controls' inner windows.
+class TKeyForm : public TForm {
+    KV_CLASS(TKeyForm)
+public:
+    TKeyForm(TComponent* AOwner, int Dummy) : TForm(AOwner, Dummy) {}
+    std::vector<TControl*> Asked;
+    bool WantChildKey(TControl* Child, TMessage& Message) override
+    {
+        Asked.push_back(Child);
+        return (Message.Msg == WM_KEYDOWN && Message.WParam == VK_F9) ||
+               (Message.Msg == WM_CHAR && Message.WParam == L'z');
+    }
+};
+
+// The window as the screen shows it (read back from the window's surface).
+TOwned<TBitmap> OnScreen(TWinControl* C)
+{
+    TOwned<TBitmap> b(New<TBitmap>(C->Width(), C->Height(), pf24bit));
+    HDC dc = ::GetWindowDC(C->Handle());
+    ::BitBlt(b->Canvas()->Handle(), 0, 0, C->Width(), C->Height(), dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(C->Handle(), dc);
+    ::GdiFlush();
+    return b;
+}
+
+// The input method's calls that change the keyboard layout, as lines.
+std::vector<UnicodeString> ImeLog;
+const HKL KoreanLayout = reinterpret_cast<HKL>(0x04120412);
+const HKL UsersLayout = reinterpret_cast<HKL>(0x04090409);
+HIMC WINAPI NoContext(HWND) { return nullptr; }
+BOOL WINAPI Done(HWND, HIMC) { return TRUE; }
+BOOL WINAPI DoneAssociate(HWND, HIMC, DWORD) { return TRUE; }
+BOOL WINAPI DoneOpen(HIMC, BOOL) { return TRUE; }
+BOOL WINAPI DoneGet(HIMC, DWORD*, DWORD*) { return TRUE; }
+BOOL WINAPI DoneSet(HIMC, DWORD, DWORD) { return TRUE; }
+HKL FindKorean(const UnicodeString& Name) { return Name == L"한국어 입력기" ? KoreanLayout : nullptr; }
+HKL UsersOwn() { return UsersLayout; }
+void Activated(HKL Layout) { ImeLog.push_back(Layout == KoreanLayout ? L"korean" : L"users"); }
+const TImeApi FakeIme = {NoContext, Done, DoneAssociate, DoneOpen, DoneGet, DoneSet, FindKorean, UsersOwn, Activated};
 
 class Combos : public ControlsTest {
 protected:
@@ -236,6 +284,230 @@ TEST_F(Combos, TheDroppedListHoldsItsItemsUpToTheCountButAtLeastOne)
         EXPECT_EQ(r.Height(), k.Rows * item + 2) << "the list below the field";
         Free(c);
     }
+}
+
+// An OnDropDown that gives the focus to another control: the list that
+// would open under a control without the focus is closed again.
+TEST_F(Combos, AnOnDropDownThatMovesTheFocusAwayClosesTheList)
+{
+    TsCommonComboBox* c = Place(csDropDownList);
+    TsCommonComboBox* other = Place(csDropDownList, 50);
+    struct TMover : TObject {
+        TWinControl* To = nullptr;
+        int Calls = 0;
+        void DropDown(TObject*)
+        {
+            ++Calls;
+            if (To)
+                To->SetFocus();
+        }
+    } mover;
+    c->OnDropDown = Bind(&mover, &TMover::DropDown);
+    for (TWinControl* to : {static_cast<TWinControl*>(nullptr), static_cast<TWinControl*>(other)}) {
+        SCOPED_TRACE(to ? "focus moved" : "focus kept");
+        mover.To = to;
+        c->SetFocus();
+        c->SetDroppedDown(true);
+        Application->ProcessMessages();
+        EXPECT_EQ(c->DroppedDown(), to == nullptr);
+        EXPECT_EQ(c->Focused(), to == nullptr);
+        c->SetDroppedDown(false);
+    }
+    EXPECT_EQ(mover.Calls, 2);
+}
+
+// The edit part's selection, the text limit, and selected items copied,
+// moved and deleted between two combos.
+TEST_F(Combos, SelectionLimitAndItemsMovedBetweenCombos)
+{
+    TsCommonComboBox* c = Place(csDropDown);
+    c->SetText(L"strawberry");
+    c->SetSelStart(3);
+    EXPECT_EQ(EditSel(c), std::make_pair(DWORD(3), DWORD(3)));
+    c->SetSelLength(4);
+    EXPECT_EQ(EditSel(c), std::make_pair(DWORD(3), DWORD(7))) << "from the start on";
+    EXPECT_EQ(c->SelStart(), 3);
+    EXPECT_EQ(c->SelLength(), 4);
+    EXPECT_EQ(c->SelText(), L"awbe");
+    c->SelectAll();
+    EXPECT_EQ(EditSel(c), std::make_pair(DWORD(0), DWORD(10)));
+
+    c->SetMaxLength(-5);
+    EXPECT_EQ(c->MaxLength(), 0) << "no limit";
+    c->SetMaxLength(4);
+    c->SetSorted(true); // the limit goes to a new window too
+    EXPECT_EQ(::SendMessageW(c->EditHandle(), EM_GETLIMITTEXT, 0, 0), 4);
+    c->SetText(L"");
+    for (wchar_t ch : {L'x', L'y', L'z', L'q', L'w'})
+        ::SendMessageW(c->EditHandle(), WM_CHAR, ch, 1);
+    EXPECT_EQ(c->Text(), L"xyzq");
+
+    TsCommonComboBox* to = Place(csDropDownList, 50, {});
+    c->SetItemIndex(c->Items()->IndexOf(L"bread"));
+    c->Items()->SetObjects(c->ItemIndex(), c);
+    c->CopySelection(to);
+    ASSERT_EQ(to->Items()->Count(), 1);
+    EXPECT_EQ(to->Items()->Strings(0), L"bread");
+    EXPECT_EQ(to->Items()->Objects(0), c) << "with its object";
+    EXPECT_EQ(c->Items()->Count(), int(Fruit.size()));
+    c->MoveSelection(to);
+    EXPECT_EQ(to->Items()->Count(), 2);
+    EXPECT_EQ(c->Items()->Count(), int(Fruit.size()) - 1);
+    EXPECT_EQ(c->Items()->IndexOf(L"bread"), -1);
+    // Nothing selected: nothing copied, moved or deleted.
+    c->SetItemIndex(-1);
+    c->MoveSelection(to);
+    c->DeleteSelected();
+    EXPECT_EQ(to->Items()->Count(), 2);
+    EXPECT_EQ(c->Items()->Count(), int(Fruit.size()) - 1);
+    c->SetItemIndex(0);
+    c->DeleteSelected();
+    EXPECT_EQ(c->Items()->Count(), int(Fruit.size()) - 2);
+    EXPECT_EQ(c->Items()->IndexOf(L"apple"), -1);
+}
+
+// The form sees the keys of the edit part first and keeps those it takes.
+TEST_F(Combos, TheFormSeesTheEditPartsKeysFirst)
+{
+    TOwned<TKeyForm> form(TForm::CreateNew<TKeyForm>(Application));
+    auto* c = New<TsCommonComboBox>(form.get());
+    c->SetParent(form.get());
+    c->HandleNeeded();
+    struct TDowns : TObject {
+        std::vector<WORD> Keys;
+        void KeyDown(TObject*, WORD& Key, TShiftState) { Keys.push_back(Key); }
+    } downs;
+    c->OnKeyDown = Bind(&downs, &TDowns::KeyDown);
+    HWND edit = c->EditHandle();
+    ASSERT_NE(edit, nullptr);
+    for (WPARAM key : {WPARAM(VK_F9), WPARAM(VK_F8)})
+        ::SendMessageW(edit, WM_KEYDOWN, key, 1);
+    for (wchar_t ch : {L'z', L'a'})
+        ::SendMessageW(edit, WM_CHAR, ch, 1);
+    EXPECT_EQ(downs.Keys, std::vector<WORD>{VK_F8}) << "F9 was the form's";
+    EXPECT_EQ(c->Text(), L"a") << "and so was 'z'";
+    ASSERT_EQ(form->Asked.size(), 4u);
+    EXPECT_EQ(form->Asked[0], c) << "asked for the combo";
+}
+
+// The input method follows the focus of the edit part, which the combo's
+// own window never gets.
+TEST_F(Combos, TheInputMethodFollowsTheEditPartsFocus)
+{
+    TImeApiScope fake(FakeIme);
+    TsCommonComboBox* c = Place(csDropDown);
+    TsCommonComboBox* other = Place(csDropDownList, 50);
+    ::SetForegroundWindow(Form->Handle());
+    other->SetFocus();
+    c->SetImeName(L"한국어 입력기");
+    ImeLog.clear();
+    ::SetFocus(c->EditHandle());
+    EXPECT_EQ(ImeLog, std::vector<UnicodeString>{L"korean"});
+    other->SetFocus();
+    EXPECT_EQ(ImeLog, (std::vector<UnicodeString>{L"korean", L"users"}));
+}
+
+// With DragMode dmAutomatic a drop-down list is dragged from its field and
+// a combo with an edit part from that part; the button still drops the list.
+TEST_F(Combos, AnAutomaticDragStartsFromTheFieldAndTheButtonDropsTheList)
+{
+    struct TStarts : TObject {
+        int N = 0;
+        void Start(TObject*, TDragObject*&) { ++N; }
+    } starts;
+    TsCommonComboBox* list = Place(csDropDownList);
+    TsCommonComboBox* edit = Place(csDropDown, 50);
+    TsCommonComboBox* other = Place(csDropDownList, 90);
+    for (TsCommonComboBox* c : {list, edit}) {
+        c->SetDragMode(dmAutomatic);
+        c->OnStartDrag = Bind(&starts, &TStarts::Start);
+    }
+    other->SetFocus();
+    auto press = [](HWND Wnd, int X) {
+        ::SendMessageW(Wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X, 8));
+    };
+    press(list->Handle(), 10);
+    EXPECT_TRUE(list->Dragging()) << "the field";
+    EXPECT_TRUE(list->Focused());
+    EXPECT_FALSE(list->DroppedDown());
+    CancelDrag();
+    press(list->Handle(), list->Width() - 5);
+    EXPECT_FALSE(list->Dragging()) << "the button";
+    EXPECT_TRUE(list->DroppedDown());
+    list->SetDroppedDown(false);
+    ::ReleaseCapture();
+
+    press(edit->EditHandle(), 5);
+    EXPECT_TRUE(edit->Dragging()) << "the edit part";
+    EXPECT_NE(::GetCapture(), edit->EditHandle()) << "the edit part let the mouse go";
+    CancelDrag();
+    press(edit->Handle(), edit->Width() - 5);
+    EXPECT_FALSE(edit->Dragging()) << "the button";
+    EXPECT_TRUE(edit->DroppedDown());
+    edit->SetDroppedDown(false);
+    ::ReleaseCapture();
+    EXPECT_EQ(starts.N, 2);
+}
+
+// The older look: the edit styles answer their colour messages with the
+// parent's brush and repaint when the parent's colour changes.
+TEST_F(Combos, InTheOlderLookTheEditStylesStandOnTheParentsColour)
+{
+    TsCommonComboBox* edit = Place(csDropDown);
+    TsCommonComboBox* list = Place(csDropDownList, 50);
+    TBitmap dc(4, 4, pf24bit);
+    const LRESULT parentBrush = reinterpret_cast<LRESULT>(Form->Brush()->Handle());
+    auto answer = [&](TsCommonComboBox* C) {
+        return C->Perform(CN_CTLCOLOREDIT, WPARAM(dc.Canvas()->Handle()), LPARAM(C->EditHandle()));
+    };
+    auto repaints = [&](TsCommonComboBox* C) {
+        ::ValidateRect(C->Handle(), nullptr);
+        C->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+        return ::GetUpdateRect(C->Handle(), nullptr, FALSE) != FALSE;
+    };
+    EXPECT_NE(answer(edit), parentBrush);
+    EXPECT_FALSE(repaints(edit));
+    TOlderLookScope older;
+    EXPECT_EQ(answer(edit), parentBrush);
+    EXPECT_TRUE(repaints(edit));
+    EXPECT_NE(answer(list), parentBrush);
+    EXPECT_FALSE(repaints(list));
+}
+
+// Unskinned with a bevel: the system's sunken field edge gives way to the
+// bevel around the control, the text stays, and the arrow cell is flat.
+TEST_F(Combos, UnskinnedABevelTakesThePlaceOfTheFieldsEdge)
+{
+    Manager->SetActive(false);
+    TsCommonComboBox* plain = Place(csDropDownList);
+    TsCommonComboBox* bevelled = Place(csDropDownList, 50);
+    bevelled->SetBevelKind(bkFlat);
+    for (TsCommonComboBox* c : {plain, bevelled}) {
+        c->SetItemIndex(3);
+        ::RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    }
+    TOwned<TBitmap> a = OnScreen(plain), b = OnScreen(bevelled);
+    SaveArtifact(b.get(), "common_combo_bevel.png");
+    const TColor face = ColorToRGB(bevelled->Color());
+    const int e = 2; // a raised inner and a lowered outer bevel, one pixel each
+    const int w = bevelled->Width(), h = bevelled->Height();
+    const int cell = ::GetSystemMetrics(SM_CXHTHUMB) + 1;
+    // The field's two outer rows, left of the arrow cell: the control's colour.
+    const TRect rows(e, e, w - e - cell, e + 2);
+    EXPECT_EQ(CountColor(b.get(), rows, face), rows.Width() * rows.Height());
+    EXPECT_LT(CountColor(a.get(), TRect(0, 0, w - cell, 2), face), (w - cell) * 2) << "the system's edge";
+    // The bevel in the frame, the item's text in the field.
+    EXPECT_GT(CountColor(b.get(), TRect(0, 0, w, 1), ColorToRGB(clBtnShadow)), w / 2);
+    EXPECT_GT(CountColor(b.get(), TRect(e + 2, e + 2, w - e - cell, h - e - 2), ColorToRGB(clWindowText)), 0);
+    // The arrow cell as the system draws a flat one.
+    TOwned<TBitmap> want(New<TBitmap>(cell, h - 2 * e, pf24bit));
+    TRect r(0, 0, cell, h - 2 * e);
+    ::DrawFrameControl(want->Canvas()->Handle(), &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
+    int differ = 0;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < cell; ++x)
+            differ += Px(b.get(), w - e - cell + x, e + y) != Px(want.get(), x, y);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(Combos, ListStylesTypeAheadByThePrefixOfKeysLessThanHalfASecondApart)

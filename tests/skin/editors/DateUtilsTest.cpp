@@ -97,12 +97,29 @@ TEST(DateUtilsTest, ReadsDatesByPositionThenAsFreeText)
                               {L"DD/MM/YY", L"25.12.66", 19661225},
                               {L"DD/MM/YY", L"25.12.65", 20651225},
                               {L"DD/MM/YYYY", L"", 18991230},             // empty: NullDate
+                              // Only a year of one or two digits is a two-digit year.
+                              {L"DD/MM/YYYY", L"01.06.0050", 500601},     // by position
+                              {L"DD/MM/YYYY", L"1.6.0050", 500601},       // free
+                              {L"DD/MM/YYYY", L"1.6.050", 500601},
+                              {L"DD/MM/YYYY", L"1.6.50", 20500601},
+                              {L"DD/MM/YYYY", L"1.6. 5", 20050601},
+                              {L"DD/MM/YYYY", L"01.01.0001", 10101},
+                              // Nothing but blanks and a separator may follow the date.
+                              {L"DD/MM/YYYY", L"1.2.2024xyz", 0},
+                              {L"DD/MM/YYYY", L"1.2.2024 x", 0},
+                              {L"DD/MM/YYYY", L"1.2.2024..", 0},
+                              {L"DD/MM/YY", L"1.2.24x", 0},
+                              {L"DD/MM/YYYY", L"1.2x", 0},
+                              {L"DD/MM/YYYY", L"1.2.2024 ", 20240201},
                           });
     ExpectDates(Korean(), {
                               {L"YYYY/MM/DD", L"2024-12-25", 20241225},
                               {L"YYYY/MM/DD", L"24-12-25", 20241225},
                               {L"YYYY/MM/DD", L"12-25", 20261225},        // free, two numbers: month-day
                               {L"YYYY/MM/DD", L"2024-13-01", 0},
+                              {L"YYYY/MM/DD", L"0050-06-01", 500601},
+                              {L"YYYY/MM/DD", L"050-6-1", 500601},       // free, the year first
+                              {L"YYYY/MM/DD", L"50-6-1", 20500601},
                           });
     ExpectDates(English(), {
                                {L"MM/DD/YYYY", L"12/25/2024", 20241225},
@@ -192,6 +209,8 @@ TEST(DateUtilsTest, FieldsAreReadWhereTheFormatHoldsTheirLetter)
         {L"DD-MMM-YYYY", L"01-Fxb-2024", L'm', 3, -1},
         {L"DD/MM/YYYY/XXXXXXXXXX", L"25/12/2024", L'd', 1, -2},   // formats of 20 and more read nothing
         {L"DD/MM/YYYY", L"99999999/1", L'd', 1, 99},
+        {L"DDDDDDDDDD", L"9999999999", L'd', 1, -1},          // ten digits are no int
+        {L"DDDDDDDDD", L"999999999", L'd', 1, 999999999},
         {L"DD/MM/YYYY", L"25/12/2024", L'd', 1 << 30, -3},   // more letters than the format has
     };
     for (const Case& c : cases) {

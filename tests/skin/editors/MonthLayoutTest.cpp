@@ -195,8 +195,12 @@ TEST(MonthLayoutTest, OnePartOfTheDateChangesOrNothingDoes)
         EXPECT_EQ(DateWithElement(from, c.Index, c.Value, to), c.To != 0) << c.Index << " " << c.Value;
         EXPECT_EQ(c.To ? Ymd(to) : int(to.Val), c.To ? c.To : -3);
     }
+    // 29 February to a common year is the 28th, as a new month cuts the day.
     TDateTime to;
-    EXPECT_FALSE(DateWithElement(EncodeDate(2024, 2, 29), 1, 2025, to));   // 29 February 2025 does not exist
+    ASSERT_TRUE(DateWithElement(EncodeDate(2024, 2, 29), 1, 2025, to));
+    EXPECT_EQ(Ymd(to), 20250228);
+    ASSERT_TRUE(DateWithElement(EncodeDate(2024, 2, 29), 1, 2028, to));
+    EXPECT_EQ(Ymd(to), 20280229);
 }
 
 } // namespace

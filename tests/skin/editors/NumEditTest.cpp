@@ -312,6 +312,23 @@ TEST_F(NumEdits, LeavingClampsTheTextAndCheckOnExitReportsARangeError)
     EXPECT_EQ(dialogs.Last().Text, UnicodeString(L"Value must be at least 10."));
 }
 
+TEST_F(NumEdits, LeavingChangesTheFormNotTheValue)
+{
+    TFormatSettingsScope scope(SettingsOf(Korean));
+    TsCalcEdit* e = Place();
+    e->SetFocus();
+    e->SelectAll();
+    Type(e, L"5.0");
+    ASSERT_EQ(WindowText(e), UnicodeString(L"5.0"));
+    const int typed = Changes;
+    ASSERT_GT(typed, 0);
+    // Left, the text takes the plain form of its value: no OnChange.
+    Other->SetFocus();
+    EXPECT_EQ(WindowText(e), UnicodeString(L"5"));
+    EXPECT_EQ(e->Value(), 5);
+    EXPECT_EQ(Changes, typed);
+}
+
 TEST_F(NumEdits, APasteThatIsNoNumberIsUndone)
 {
     TsCalcEdit* e = Place();

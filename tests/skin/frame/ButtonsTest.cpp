@@ -7,6 +7,8 @@
 
 #include "classlib/controls/Menus.h"
 #include "skin/core/kvGlow.h"
+#include "skin/forms/kvDials_Dialog.h"
+#include "support/DialogTemplate.h"
 #include "support/FakeInput.h"
 #include "support/FrameFixture.h"
 #include "support/ResourceCount.h"
@@ -218,31 +220,127 @@ TEST_F(FrameForm, ApplicationAnswersTheHitTestFirst)
     sp->OnExtHitTest = nullptr;
 }
 
-// A caption button lights up under the cursor and goes dark when the
-// mouse leaves the frame, at once while fades are off.
-TEST_F(FrameForm, HotStateShowsAtOnceAndLeavesWithTheMouse)
+namespace {
+
+// A skinned window whose caption bar the mouse drives: a form's provider or
+// a parentless dialog's skinner, asked the same questions.
+struct TCaptionWindow {
+    HWND Wnd;
+    TsCaptionButton* Close;
+    TsCaptionButton* Max;
+    const int* Hot;  // the hot or pressed button's code
+    std::function<TBitmap*()> Image;
+};
+
+TCaptionWindow CaptionOf(TsSkinProvider* Sp)
+{
+    Sp->FormActive = true;
+    return {Sp->Form->Handle(), &Sp->ButtonClose, &Sp->ButtonMax, &Sp->CurrentHT, [Sp] {
+                Sp->SkinData()->BGChanged = true;
+                Sp->PaintAll();
+                return Sp->SkinData()->FCacheBmp;
+            }};
+}
+
+TCaptionWindow CaptionOf(TkvDialogWnd* Dw)
+{
+    Dw->FFormActive = true;
+    return {Dw->CtrlHandle, &Dw->ButtonClose, &Dw->ButtonMax, &Dw->CurrentHT, [Dw] {
+                Dw->SkinData->BGChanged = true;
+                Dw->PaintAll();
+                return Dw->SkinData->FCacheBmp;
+            }};
+}
+
+} // namespace
+
+// A caption button lights up under the cursor, shows its pressed face while
+// held, and goes dark when the mouse leaves the frame (over its edge, where
+// no hit test follows), at once while fades are off: the same for a form
+// and a dialog.  The system tells of the leaving only a window that asked
+// for it: a lit button asks.
+TEST_F(FrameForm, HotPressedAndLeaveForFormsAndDialogs)
 {
     Manager->SetAllowGlowing(false);
     TFakeInput input;
     TOwned<TForm> form(NewForm(bsSizeable));
-    TsSkinProvider* sp = ProviderOf(form.get());
-    sp->FormActive = true;
-    TBitmap* img = Image(sp);
-    TMouse mouse{input, form.get()};
-    const TRect r = sp->ButtonClose.Rect;
+    dlgtest::TDialogLog log;
+    dlgtest::CurrentLog = &log;
+    constexpr DWORD sizeable = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    const HWND dialog = dlgtest::CreateParentless(dlgtest::TDialogTemplate(sizeable, L"Dialog", 10, 10, 200, 100));
+    ::ShowWindow(dialog, SW_SHOW);
+    Application->ProcessMessages();
+    TkvProvider* entry = FindFormInList(dialog);
+    ASSERT_TRUE(entry && entry->ListSW);
+    const struct {
+        const char* Name;
+        TCaptionWindow W;
+    } windows[] = {{"form", CaptionOf(ProviderOf(form.get()))}, {"dialog", CaptionOf(entry->ListSW.get())}};
+
+    enum TAction { Hover, Press, Leave };
+    enum TWhere { OnClose, OnMax, OnCaption };
+    const struct {
+        const char* What;
+        TAction Do;
+        TWhere Where;
+        int CloseState, Hot;
+    } steps[] = {
+        {"hovered", Hover, OnClose, 1, HTCLOSE},
+        {"the mouse leaves over the frame's edge", Leave, OnClose, 0, 0},
+        {"hovered again", Hover, OnClose, 1, HTCLOSE},
+        {"pressed", Press, OnClose, 2, HTCLOSE},
+        {"dragged onto the caption", Hover, OnCaption, 0, 0},
+        {"another button hovered", Hover, OnMax, 0, HTMAXBUTTON},
+        {"the mouse leaves from there", Leave, OnMax, 0, 0},
+    };
     const TsMaskData& face = Mask(s_GlobalInfo, s_BiconClose);
-    // A pixel that the hot face paints and the normal one does not.
-    TPoint probe(-1, -1);
-    for (int y = 0; y < r.Height() && probe.x < 0; ++y)
-        for (int x = 0; x < r.Width() && probe.x < 0; ++x)
-            if (MaskMask(face, 1, x, y) == TRgb{} && !(MaskPicture(face, 1, x, y) == PixelAt(img, r.left + x, r.top + y)))
-                probe = TPoint(x, y);
-    ASSERT_GE(probe.x, 0);
-    EXPECT_EQ(mouse.MoveTo(CentreOf(r)), HTCLOSE);
-    EXPECT_EQ(PixelAt(img, r.left + probe.x, r.top + probe.y), MaskPicture(face, 1, probe.x, probe.y));
-    ::SendMessageW(form->Handle(), WM_NCMOUSELEAVE, 0, 0);
-    EXPECT_EQ(sp->ButtonClose.State, 0);
-    EXPECT_FALSE(PixelAt(img, r.left + probe.x, r.top + probe.y) == MaskPicture(face, 1, probe.x, probe.y));
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.Name);
+        TBitmap* img = w.W.Image();
+        const TRect close = w.W.Close->Rect;
+        ASSERT_FALSE(close.IsEmpty());
+        ASSERT_FALSE(w.W.Max->Rect.IsEmpty());
+        // The close button's pixels in the image that the face of State
+        // paints and that differ from the normal face; all of them agree.
+        auto showsFace = [&](int State) {
+            int painted = 0, wrong = 0;
+            for (int y = 0; y < close.Height(); ++y)
+                for (int x = 0; x < close.Width(); ++x) {
+                    if (!(MaskMask(face, State, x, y) == TRgb{}))
+                        continue;
+                    const TRgb p = MaskPicture(face, State, x, y);
+                    if (State != 0 && p == MaskPicture(face, 0, x, y))
+                        continue;
+                    ++painted;
+                    wrong += !(PixelAt(img, close.left + x, close.top + y) == p);
+                }
+            return painted > 0 && wrong == 0;
+        };
+        ASSERT_TRUE(showsFace(0));
+        const TRect wr = WindowRectOf(w.W.Wnd);
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.What);
+            const TPoint at = s.Where == OnClose ? CentreOf(close)
+                              : s.Where == OnMax ? CentreOf(w.W.Max->Rect)
+                                                 : TPoint(60, close.top + 2);
+            input.Cursor = TPoint(wr.left + at.x, wr.top + at.y);
+            const LPARAM lp = MAKELPARAM(input.Cursor.x, input.Cursor.y);
+            switch (s.Do) {
+            case Hover: ::SendMessageW(w.W.Wnd, WM_NCHITTEST, 0, lp); break;
+            case Press: ::SendMessageW(w.W.Wnd, WM_NCLBUTTONDOWN, HTCLOSE, lp); break;
+            case Leave:
+                // The system tells the window that asked.
+                EXPECT_EQ(input.Tracked, w.W.Wnd) << "the lit button asked to be told";
+                input.Leave();
+                break;
+            }
+            EXPECT_EQ(w.W.Close->State, s.CloseState);
+            EXPECT_EQ(*w.W.Hot, s.Hot);
+            EXPECT_TRUE(showsFace(s.CloseState)) << "the close button's face in the image";
+        }
+    }
+    ::DestroyWindow(dialog);
+    dlgtest::CurrentLog = nullptr;
 }
 
 // A press acts only when released on the same button: released elsewhere

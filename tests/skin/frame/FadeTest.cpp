@@ -272,33 +272,42 @@ TEST_F(CaptionFade, HotFadesInAndOutStepByStep)
 }
 
 // A press shows the pressed face at full opacity on the next tick, whatever
-// the hot fade had reached.
+// the hot fade had reached; the help button's too.
 TEST_F(CaptionFade, PressShowsThePressedFaceInOneStep)
 {
-    TOwned<TForm> form(NewForm(bsSizeable));
-    TsSkinProvider* sp = ProviderOf(form.get());
-    sp->FormActive = true;
-    Image(sp);
-    const TRect r = sp->ButtonMax.Rect;
-    ASSERT_EQ(HoverAt(form.get(), CentreOf(r)), HTMAXBUTTON);
-    Ticks(sp->ButtonMax, 3);
-    sp->SetPressedHT(HTMAXBUTTON);
-    TkvSBAnimation* fade = FadeOf(sp->ButtonMax);
-    ASSERT_NE(fade, nullptr);
-    ASSERT_NE(fade->ABmp, nullptr);
-    EXPECT_EQ(Ticks(sp->ButtonMax, 1), std::vector<int>{255});
-    const TsMaskData& face = Mask(s_GlobalInfo, s_BiconMax);
-    const TPoint c(r.Width() / 2, r.Height() / 2);
-    bool found = false;
-    for (int y = 0; y < r.Height() && !found; ++y)
-        for (int x = 0; x < r.Width() && !found; ++x)
-            if (MaskMask(face, 2, x, y) == TRgb{} && !(MaskPicture(face, 2, x, y) == TRgb{255, 0, 255})) {
-                const uint8_t* p = fade->ABmp->Rows().Pixel(x, y);
-                EXPECT_EQ((TRgb{p[0], p[1], p[2]}), MaskPicture(face, 2, x, y));
-                found = true;
-            }
-    EXPECT_TRUE(found);
-    (void)c;
+    const struct {
+        const char* Name;
+        int Code;
+        const wchar_t* Face;
+    } buttons[] = {{"maximise", HTMAXBUTTON, s_BiconMax}, {"help", HTHELP, s_BiconHelp}};
+    for (const auto& c : buttons) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TForm> form(NewForm(bsSizeable, L"Frame",
+                                   [](TForm* f) { f->SetBorderIcons({biSystemMenu, biMinimize, biMaximize, biHelp}); }));
+        TsSkinProvider* sp = ProviderOf(form.get());
+        sp->FormActive = true;
+        Image(sp);
+        TsCaptionButton& btn = *sp->ButtonByCode(c.Code);
+        const TRect r = btn.Rect;
+        ASSERT_FALSE(r.IsEmpty());
+        ASSERT_EQ(HoverAt(form.get(), CentreOf(r)), c.Code);
+        Ticks(btn, 3);
+        sp->SetPressedHT(c.Code);
+        TkvSBAnimation* fade = FadeOf(btn);
+        ASSERT_NE(fade, nullptr);
+        ASSERT_NE(fade->ABmp, nullptr);
+        EXPECT_EQ(Ticks(btn, 1), std::vector<int>{255});
+        const TsMaskData& face = Mask(s_GlobalInfo, c.Face);
+        bool found = false;
+        for (int y = 0; y < r.Height() && !found; ++y)
+            for (int x = 0; x < r.Width() && !found; ++x)
+                if (MaskMask(face, 2, x, y) == TRgb{} && !(MaskPicture(face, 2, x, y) == TRgb{255, 0, 255})) {
+                    const uint8_t* p = fade->ABmp->Rows().Pixel(x, y);
+                    EXPECT_EQ((TRgb{p[0], p[1], p[2]}), MaskPicture(face, 2, x, y));
+                    found = true;
+                }
+        EXPECT_TRUE(found) << "the pressed face shows";
+    }
 }
 
 // No steps at all fade nothing (and divide nothing by zero).

@@ -264,7 +264,7 @@ TEST_F(RichSkin, CommonSectionsAddSectionsAndImages)
     TStringList common;
     common.SetText(L"[BUTTON]\r\nCOLOR=1\r\n"
                    L"[NEWSEC]\r\nPARENTCLASS=button\r\nHOTCOLOR=77\r\nBORDERSMASK=#m (0,0,30,30) 3,1\r\n"
-                   L"[OTHER]\r\nFONTCOLOR=5\r\n");
+                   L"[OTHER]\r\nFONTCOLOR=5\r\n[CHILD]\r\nPARENTCLASS=NewSec\r\n");
     TsSkinLoadSettings settings;
     settings.CommonSections = &common;
     LoadFolder(store, folder, settings);
@@ -280,6 +280,8 @@ TEST_F(RichSkin, CommonSectionsAddSectionsAndImages)
     EXPECT_EQ(other.ParentClass, L"-1");
     EXPECT_EQ(other.Color, 0xFFFFFF);
     EXPECT_EQ(other.FontColor[1], 5);
+    // A common section's parent may be a common section added before it.
+    EXPECT_EQ(Section(store, L"CHILD").HotColor, 77);
 }
 
 // The same skin packed: images come from the entries.  Names of "!" values

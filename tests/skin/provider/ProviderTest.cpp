@@ -387,7 +387,7 @@ TEST_F(Provider, CaptionButtonActsOnlyOnTheButtonItWasPressedOn)
     sp->SetPressedHT(HTMAXBUTTON);
     form->Perform(WM_LBUTTONUP, MK_LBUTTON | MK_CONTROL, MAKELPARAM(10, 10));
     EXPECT_FALSE(::IsZoomed(form->Handle()));
-    EXPECT_FALSE(bBtnPressed);
+    EXPECT_FALSE(sp->CaptionBar().Pressed());
     // A release on the close button after a press elsewhere does nothing either.
     sp->SetPressedHT(HTMINBUTTON);
     form->Perform(WM_NCLBUTTONUP, HTCLOSE, 0);

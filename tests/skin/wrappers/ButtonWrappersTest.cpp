@@ -14,6 +14,7 @@
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "support/FakeInput.h"
+#include "support/ResourceCount.h"
 #include "support/StdWrapFixture.h"
 
 using namespace stdwraptest;
@@ -312,6 +313,31 @@ TEST_F(WrapperTest, PaintInsideAnotherPaintKeepsEachWindowsGlyph)
     EXPECT_EQ(nested, 2); // the box's paint, then the radio's inside it
     EXPECT_EQ(DiffCount(reentered.get(), alone.get()), 0);
     parent.OnCommand = nullptr;
+}
+
+// A check box and a radio button whose section the skin lacks, without
+// captions: the system paints them, into clipped contexts too (a picture
+// printed through the wrapper), and keeps no region for it.
+TEST_F(WrapperTest, CheckBoxWithoutItsSectionPrintedIntoAClippedContextKeepsNoRegion)
+{
+    for (const DWORD type : {DWORD(BS_3STATE), DWORD(BS_AUTORADIOBUTTON)}) {
+        SCOPED_TRACE(type);
+        HWND h = Child(L"BUTTON", type, 80, 20);
+        TOwned<TkvCheckBoxWnd> w(CreateWnd<TkvCheckBoxWnd>(h, nullptr, Manager, L"NOSUCHSECTION", false));
+        ASSERT_LT(w->SkinData->SkinIndex, 0);
+        TOwned<TBitmap> picture(New<TBitmap>(80, 20, pf24bit));
+        HDC dc = picture->Canvas()->Handle();
+        ::SendMessageW(h, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        const TResourceCount before = CountResources();
+        for (int i = 0; i < 10; ++i) {
+            SavedDC saved(dc);
+            ::IntersectClipRect(dc, 0, 0, 40, 10);
+            ::SendMessageW(h, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        }
+        EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
+        w.reset();
+        ::DestroyWindow(h);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,187 @@
+// The unskinned look under a visual style: this program asks for the common
+// controls of version 6 (Themed.rc) and runs in a Wine prefix of its own
+// whose light theme is on (themeprefix).  The speed button's faces (push
+// button, tool-bar button, divider) and the bit button's owner-drawn face
+// are the theme's elements for their states, compared by pixels with the
+// elements the theme itself draws.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "classlib/controls/Forms.h"
+#include "classlib/controls/ImgList.h"
+#include "classlib/controls/Themes.h"
+#include "classlib/graphics/Graphics.h"
+#include "skin/controls/sBitBtn.h"
+#include "skin/controls/sSpeedButton.h"
+#include "support/PngFile.h"
+
+namespace {
+
+TColor Px(TBitmap* Bmp, int X, int Y) { return ::GetPixel(Bmp->Canvas()->Handle(), X, Y); }
+
+// Pixels of R that differ between A (at R) and B (at R moved by Offset).
+int Differ(TBitmap* A, TBitmap* B, const TRect& R, TPoint Offset = {})
+{
+    int n = 0;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            n += Px(A, x, y) != Px(B, x + Offset.x, y + Offset.y);
+    return n;
+}
+
+// The element over Back, W x H: what the control should show.
+TOwned<TBitmap> Element(const wchar_t* Class, int Part, int State, int W, int H, TColor Back, TRect R = {})
+{
+    TOwned<TBitmap> b(New<TBitmap>(W, H, pf24bit));
+    b->Canvas()->Brush()->SetColor(Back);
+    b->Canvas()->FillRect(TRect(0, 0, W, H));
+    if (R.IsEmpty())
+        R = TRect(0, 0, W, H);
+    EXPECT_TRUE(ThemeServices()->DrawElement(nullptr, b->Canvas()->Handle(), Class, Part, State, R));
+    ::GdiFlush();
+    return b;
+}
+
+void SaveArtifact(TBitmap* Bmp, const std::string& Name)
+{
+    ::CreateDirectoryA(KV_ARTIFACTS, nullptr);
+    pngfile::Write(Bmp, std::string(KV_ARTIFACTS) + "/" + Name);
+}
+
+class Themed : public ::testing::Test {
+protected:
+    TOwned<TForm> Form{TForm::CreateNew(Application)};
+    void SetUp() override
+    {
+        ASSERT_TRUE(ThemesEnabled()) << "the prefix's theme and the program's manifest";
+        Form->SetBounds(0, 0, 320, 200);
+        Form->Show();
+    }
+    TColor Back() { return ColorToRGB(Form->Color()); }
+    // The form's client area as it paints, controls included.
+    TOwned<TBitmap> Painted()
+    {
+        const TRect r = Form->ClientRect();
+        TOwned<TBitmap> b(New<TBitmap>(r.Width(), r.Height(), pf24bit));
+        Form->PaintTo(b->Canvas()->Handle(), 0, 0);
+        ::GdiFlush();
+        return b;
+    }
+};
+
+} // namespace
+
+// The speed button's face by state: a push button, or a tool-bar button
+// when flat; a divider is the tool bar's separator.
+TEST_F(Themed, SpeedButtonFacesAreTheThemesElements)
+{
+    auto* b = New<TsSpeedButton>(Form.get());
+    b->SetParent(Form.get());
+    b->SetBounds(20, 20, 60, 24);
+    b->SetGroupIndex(1); // held down while Down
+    b->SetAllowAllUp(true);
+    TOwned<TBitmap> sheet(New<TBitmap>(5 * 64, 2 * 28, pf24bit));
+    sheet->Canvas()->Brush()->SetColor(clWhite);
+    sheet->Canvas()->FillRect(TRect(0, 0, sheet->Width(), sheet->Height()));
+    enum { Normal, Hot, Pressed, Disabled };
+    for (bool flat : {false, true}) {
+        b->SetFlat(flat);
+        for (int look : {Normal, Hot, Pressed, Disabled}) {
+            SCOPED_TRACE(testing::Message() << (flat ? "flat " : "push ") << look);
+            if (look == Hot)
+                b->Perform(CM_MOUSEENTER, 0, 0);
+            if (look == Pressed)
+                b->SetDown(true);
+            if (look == Disabled)
+                b->SetEnabled(false);
+            TOwned<TBitmap> got = Painted();
+            static const int toolBar[] = {ttbNormal, ttbHot, ttbPressed, ttbDisabled};
+            static const int push[] = {tbPushButtonNormal, tbPushButtonHot, tbPushButtonPressed,
+                                       tbPushButtonDisabled};
+            const int state = flat ? toolBar[look] : push[look];
+            TOwned<TBitmap> want = flat ? Element(L"TOOLBAR", ttbButtonPart, state, 60, 24, Back())
+                                        : Element(L"BUTTON", tbPushButtonPart, state, 60, 24, Back());
+            // The rim, where neither caption nor glyph reaches.
+            EXPECT_EQ(Differ(got.get(), want.get(), TRect(20, 20, 80, 23), TPoint(-20, -20)), 0);
+            EXPECT_EQ(Differ(got.get(), want.get(), TRect(20, 20, 23, 44), TPoint(-20, -20)), 0);
+            ::BitBlt(sheet->Canvas()->Handle(), look * 64 + 2, flat * 28 + 2, 60, 24, got->Canvas()->Handle(), 20,
+                     20, SRCCOPY);
+            b->Perform(CM_MOUSELEAVE, 0, 0);
+            b->SetDown(false);
+            b->SetEnabled(true);
+        }
+    }
+    // The divider: the separator element, 4 pixels wide in the middle.
+    b->SetButtonStyle(tbsDivider);
+    TOwned<TBitmap> got = Painted();
+    const int x = 60 / 2 - 1;
+    TOwned<TBitmap> want = Element(L"TOOLBAR", ttbSeparatorPart, ttbNormal, 60, 24, Back(), TRect(x, 0, x + 4, 24));
+    EXPECT_EQ(Differ(got.get(), want.get(), TRect(20, 20, 80, 44), TPoint(-20, -20)), 0);
+    ::BitBlt(sheet->Canvas()->Handle(), 4 * 64 + 2, 2, 60, 24, got->Canvas()->Handle(), 20, 20, SRCCOPY);
+    SaveArtifact(sheet.get(), "themed-speedbuttons.png");
+}
+
+// The bit button with an image-list glyph draws its own face: the push
+// button's element for its state over the parent's picture, then the glyph.
+TEST_F(Themed, BitButtonFacesAreTheThemesElements)
+{
+    TOwned<TImageList> images(New<TImageList>(nullptr));
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TOwned<TBitmap> red(New<TBitmap>(16, 16, pf24bit));
+    red->Canvas()->Brush()->SetColor(clRed);
+    red->Canvas()->FillRect(TRect(0, 0, 16, 16));
+    images->Add(red.get(), nullptr);
+    auto* b = New<TsBitBtn>(Form.get());
+    b->SetParent(Form.get());
+    b->SetBounds(20, 20, 75, 25);
+    b->SetImages(images.get());
+    b->SetImageIndex(0);
+    b->HandleNeeded();
+    TOwned<TBitmap> sheet(New<TBitmap>(5 * 80, 29, pf24bit));
+    sheet->Canvas()->Brush()->SetColor(clWhite);
+    sheet->Canvas()->FillRect(TRect(0, 0, sheet->Width(), sheet->Height()));
+    const struct {
+        const char* Name;
+        UINT ItemState;
+        bool Hot, Disabled;
+        int State;
+    } looks[] = {
+        {"normal", 0, false, false, tbPushButtonNormal},
+        {"hot", 0, true, false, tbPushButtonHot},
+        {"pressed", ODS_SELECTED, true, false, tbPushButtonPressed},
+        {"defaulted", ODS_FOCUS, false, false, tbPushButtonDefaulted},
+        {"disabled", 0, false, true, tbPushButtonDisabled},
+    };
+    int i = 0;
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.Name);
+        b->Perform(look.Hot ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+        b->SetEnabled(!look.Disabled);
+        TOwned<TBitmap> got(New<TBitmap>(75, 25, pf24bit));
+        got->Canvas()->Brush()->SetColor(clLime);
+        got->Canvas()->FillRect(TRect(0, 0, 75, 25));
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_BUTTON;
+        dis.itemState = look.ItemState | (look.Disabled ? ODS_DISABLED : 0);
+        dis.hwndItem = b->Handle();
+        dis.hDC = got->Canvas()->Handle();
+        dis.rcItem = TRect(0, 0, 75, 25);
+        b->Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+        ::GdiFlush();
+        TOwned<TBitmap> want = Element(L"BUTTON", tbPushButtonPart, look.State, 75, 25, Back());
+        EXPECT_EQ(Differ(got.get(), want.get(), TRect(0, 0, 75, 3)), 0) << "the element over the parent's colour";
+        EXPECT_EQ(Differ(got.get(), want.get(), TRect(0, 0, 3, 25)), 0);
+        int red = 0;
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 75; ++x)
+                red += Px(got.get(), x, y) == TColor(RGB(255, 0, 0));
+        EXPECT_GT(red, 100) << "the glyph";
+        ::BitBlt(sheet->Canvas()->Handle(), i++ * 80 + 2, 2, 75, 25, got->Canvas()->Handle(), 0, 0, SRCCOPY);
+    }
+    b->SetEnabled(true);
+    SaveArtifact(sheet.get(), "themed-bitbuttons.png");
+}
