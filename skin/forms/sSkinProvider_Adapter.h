@@ -16,6 +16,7 @@
 // the skin goes or the provider goes.  GUI thread only.
 #pragma once
 
+#include <unordered_set>
 #include <vector>
 
 #include "classlib/controls/Controls.h"
@@ -143,7 +144,7 @@ public:
     const std::vector<TLabelLook>& Labels() const { return FLabels; }
 
 private:
-    void AddChildren(TWinControl* Owner, std::vector<TWinControl*>& Visited);
+    void AddChildren(TWinControl* Owner, std::unordered_set<TWinControl*>& Visited);
     void TakeControl(TComponent* Component);
     void SkinLabel(TCustomLabel* Label);
     void RestoreLabels();

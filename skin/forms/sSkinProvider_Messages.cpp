@@ -291,7 +291,14 @@ void TsSkinProvider::WMParentNotify(TMessage& Message)
     if (event == WM_CREATE && Adapter)
         AddAllItems(nullptr);
     TMessage m{SM_KORVEXCMD, MakeKorvexWParam(SMC_CTRL_STATE), 1, 0};
-    KorvexBroadCast(Form, m);
+    // A window made finds its skin state; the others' states do not hang on
+    // it, and telling every control of the form at every window made would
+    // cost a form being shown the square of its controls.
+    if (event != WM_CREATE)
+        KorvexBroadCast(Form, m);
+    else if (TWinControl* made = FindControl(reinterpret_cast<HWND>(Message.LParam));
+             made && !made->ComponentState().Contains(csDestroying))
+        KorvexSendTo(made, m);
 }
 
 void TsSkinProvider::WMMDIActivate(TMessage& Message)
