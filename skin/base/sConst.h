@@ -173,9 +173,9 @@ using TsCtrlClass = TComponentClass;
 using PKVString = UnicodeString*;
 
 // ---------------------------------------------------------------------------
-// Class-of-control codes of higher subsystems' classes that the engine and
-// the wrappers test (a lower layer knows a control by its code, never by its
-// class or class name).  The classes set them in their skin data.
+// Class-of-control codes of higher subsystems' classes that the traits table
+// of the skin data names (TraitsOfCode); the classes set them in their skin
+// data, and lower layers ask the traits.
 constexpr int COC_TsCheckBox = 32;      // section "CHECKBOX"
 constexpr int COC_TsRadioButton = 33;   // section "RADIOBUTTON"
 constexpr int COC_TsGroupBox = 74;      // section "GROUPBOX"; the radio group shares it

@@ -57,6 +57,7 @@ TsSpeedButton::TsSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner)
 {
     FCommonData = New<TsCommonData>(this, true);
     FCommonData->COC = COC_TsSpeedButton;
+    FCommonData->AddTraits(trHotAlone);
     OldOnChange = GlyphOnChange();
     GlyphOnChange() = Bind(this, &TsSpeedButton::GlyphChanged);
     OldLayout = Layout();

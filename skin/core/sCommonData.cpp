@@ -239,7 +239,7 @@ void TsCommonData::Loaded()
         return;
     if (auto* w = dynamic_cast<TWinControl*>(FOwnerControl))
         AddToAdapter(w);
-    if (dynamic_cast<TCustomEdit*>(FOwnerControl) || COC == 97)
+    if (dynamic_cast<TCustomEdit*>(FOwnerControl) || Has(trTakesSectionColors))
         ApplySectionColors();
 }
 
