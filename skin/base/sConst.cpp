@@ -20,7 +20,6 @@ bool MouseForbidden = false;
 bool fGlobalFlag = false;
 bool DrawSkinnedMDIWall = true;
 bool DrawSkinnedMDIScrolls = true;
-TControl* TempControl = nullptr;
 TForm* kvMagnForm = nullptr;
 TsDisabledKind kvGlobalDisabledKind;
 PAINTSTRUCT kvGlobalPS = {};

@@ -223,7 +223,6 @@ extern bool MouseForbidden;
 extern bool fGlobalFlag;
 extern bool DrawSkinnedMDIWall;
 extern bool DrawSkinnedMDIScrolls;
-extern TControl* TempControl;
 extern TForm* kvMagnForm;
 extern TsDisabledKind kvGlobalDisabledKind;
 extern PAINTSTRUCT kvGlobalPS;

@@ -18,9 +18,7 @@
 #include "skin/forms/sSkinProvider_Adapter.h"
 
 TComponentRef<TsSkinProvider> MaxChildProvider;
-bool MDICreating = false;
 bool bInWheel = false;
-bool kvTaskBarChanging = false;
 
 namespace {
 

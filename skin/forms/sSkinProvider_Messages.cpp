@@ -127,7 +127,6 @@ void TsSkinProvider::WMCreate(TMessage& Message)
     if (mdiChild && !MDISkinProvider && Application->MainForm() && Application->MainForm()->HandleAllocated())
         AddSupportedForm(Application->MainForm()->Handle(), nullptr);
     // The MDI support decides when a child comes up maximised.
-    MDICreating = false;
     OldWndProc(Message);
     if (!mdiChild)
         PrepareForm();
