@@ -17,7 +17,6 @@ bool AppShowHint = false;
 bool FadingForbidden = false;
 bool StdTransparency = false;
 bool MouseForbidden = false;
-bool fGlobalFlag = false;
 bool DrawSkinnedMDIWall = true;
 bool DrawSkinnedMDIScrolls = true;
 TForm* kvMagnForm = nullptr;

@@ -220,7 +220,6 @@ extern bool AppShowHint;
 extern bool FadingForbidden;
 extern bool StdTransparency;
 extern bool MouseForbidden;
-extern bool fGlobalFlag;
 extern bool DrawSkinnedMDIWall;
 extern bool DrawSkinnedMDIScrolls;
 extern TForm* kvMagnForm;
