@@ -18,7 +18,6 @@
 #include "skin/forms/sSkinProvider_Adapter.h"
 
 TComponentRef<TsSkinProvider> MaxChildProvider;
-bool bInWheel = false;
 
 namespace {
 

@@ -558,8 +558,6 @@ private:
 
 // The provider of the maximised MDI child whose buttons the main form's menu line shows.
 extern TComponentRef<TsSkinProvider> MaxChildProvider;
-// Re-entrancy guard of the mouse-wheel forwarding.
-extern bool bInWheel;
 
 // ---------------------------------------------------------------------------
 // Unit routines.

@@ -123,7 +123,6 @@ void FocusRect(TCanvas* Canvas, const TRect& R);
 
 // The layered-window entry point (nil when the system has none).
 using TUpdateLayeredWindow = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
-extern HMODULE User32Lib;
 extern TUpdateLayeredWindow kvUpdateLayeredWindow;
 
 // ---------------------------------------------------------------------------

@@ -9,10 +9,11 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
 
-HMODULE User32Lib = nullptr;
 TUpdateLayeredWindow kvUpdateLayeredWindow = nullptr;
 
 namespace {
+
+HMODULE User32Lib = nullptr;
 
 // Binds the layered-window entry point at start-up; gives it back at the end.
 struct TUnitLife {
