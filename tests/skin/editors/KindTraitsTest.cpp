@@ -41,9 +41,10 @@ using namespace ctltest;
 
 namespace {
 
-constexpr TsTrait AllTraits[] = {trIgnoresMouseOver, trNoCommonGlow,  trRedrawsFrame,
-                                 trCaptionOnParent,  trTakesSectionColors, trGlowsOnHover,
-                                 trPartOfParentPicture, trHotAlone, trWaitsForAlign};
+constexpr TsTrait AllTraits[] = {
+    trIgnoresMouseOver, trNoCommonGlow, trRedrawsFrame, trCaptionOnParent,     trTakesSectionColors,
+    trGlowsOnHover,     trHotAlone,     trWaitsForAlign, trPartOfParentPicture,
+};
 
 const char* TraitName(TsTrait T)
 {
