@@ -164,9 +164,9 @@ using TkvIndexChangingEvent = TMethod<void(TObject* Sender, int NewIndex, bool& 
 using TkvRoot = UnicodeString;
 
 // ---------------------------------------------------------------------------
-// Class-of-control codes of higher subsystems' classes that the engine and
-// the wrappers test (a lower layer knows a control by its code, never by its
-// class or class name).  The classes set them in their skin data.
+// Class-of-control codes of higher subsystems' classes that the traits table
+// of the skin data names (TraitsOfCode); the classes set them in their skin
+// data, and lower layers ask the traits.
 constexpr int COC_TsCheckBox = 32;      // section "CHECKBOX"
 constexpr int COC_TsRadioButton = 33;   // section "RADIOBUTTON"
 constexpr int COC_TsGroupBox = 74;      // section "GROUPBOX"; the radio group shares it
@@ -220,10 +220,8 @@ extern bool AppShowHint;
 extern bool FadingForbidden;
 extern bool StdTransparency;
 extern bool MouseForbidden;
-extern bool fGlobalFlag;
 extern bool DrawSkinnedMDIWall;
 extern bool DrawSkinnedMDIScrolls;
-extern TControl* TempControl;
 extern TForm* kvMagnForm;
 extern TsDisabledKind kvGlobalDisabledKind;
 extern TCustomImageList* LargeShellImages;

@@ -77,7 +77,7 @@ int TsPushButtonCore::ReadState()
         f.Pushed = (::CallWindowProcW(sys, wnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
         f.DefPushStyle = (::GetWindowLongW(wnd, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
     }
-    f.ForcedPressed = fGlobalFlag;
+    f.ForcedPressed = ForcedPressed;
     f.MouseAbove = d && d->FMouseAbove;
     f.LButtonDownHeld = FButton.ControlState().Contains(csLButtonDown);
     f.Down = Down;
@@ -233,9 +233,9 @@ bool TsPushButtonCore::MouseUp(TMouseButton Button, bool InheritedWithoutPress)
         // The fade is cut short: the pressed look is shown at once.
         t->SetEnabled(false);
         d->BGChanged = true;
-        fGlobalFlag = true;
+        ForcedPressed = true;
         ::RedrawWindow(FButton.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        fGlobalFlag = false;
+        ForcedPressed = false;
         ::Sleep(30);
     }
     d->SetUpdating(false);

@@ -34,6 +34,9 @@ public:
     // The default or focused button (SetButtonStyle).
     bool IsFocused = false;
     bool MouseClicked = false;
+    // Set while the button redraws itself at once with its release fade cut
+    // short: its state then reads as pressed.
+    bool ForcedPressed = false;
     // Set while the region is handed to the window: the position messages
     // SetWindowRgn sends are not a change of bounds.
     bool ApplyingRegion = false;

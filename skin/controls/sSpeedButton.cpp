@@ -57,6 +57,7 @@ TsSpeedButton::TsSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner)
 {
     FCommonData = New<TsCommonData>(this, true);
     FCommonData->COC = COC_TsSpeedButton;
+    FCommonData->AddTraits(trHotAlone);
     OldOnChange = GlyphOnChange();
     GlyphOnChange() = Bind(this, &TsSpeedButton::GlyphChanged);
     OldLayout = Layout();
@@ -68,8 +69,6 @@ TsSpeedButton::~TsSpeedButton()
 {
     // No repaint now: the timer simply goes.
     FreeAndNil(FadeTimer);
-    if (TempControl == this)
-        TempControl = nullptr;
     // A button freed in its own OnClick between press and release gives the
     // hints back here (FHints).
     FHints.Release();
@@ -764,7 +763,6 @@ void TsSpeedButton::DropDown()
     StopFade();
     if (DropDownOpen)
         return;
-    TempControl = this;
     DropDownOpen = true;
     DroppedDown = true;
     const bool noClick = !OnClick;
@@ -772,8 +770,6 @@ void TsSpeedButton::DropDown()
     // The flags are cleared however the menu ends, OnPopup or Popup raising included.
     auto cleanup = [&] {
         DropDownOpen = false;
-        if (TempControl == this || !alive.Alive())
-            TempControl = nullptr;
         if (!alive.Alive())
             return;
         DroppedDown = false;
@@ -834,8 +830,6 @@ void TsSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     FHints.ReleaseAny();
     if (Button == mbLeft && Enabled() && FButtonStyle == tbsDropDown) {
         DroppedDown = false;
-        if (TempControl == this)
-            TempControl = nullptr;
     }
     TSpeedButton::MouseUp(Button, Shift, X, Y);
 }

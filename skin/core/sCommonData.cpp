@@ -235,7 +235,7 @@ void TsCommonData::Loaded()
         return;
     if (auto* w = dynamic_cast<TWinControl*>(FOwnerControl))
         AddToAdapter(w);
-    if (dynamic_cast<TCustomEdit*>(FOwnerControl) || COC == COC_EditLike)
+    if (dynamic_cast<TCustomEdit*>(FOwnerControl) || Has(trTakesSectionColors))
         ApplySectionColors();
 }
 

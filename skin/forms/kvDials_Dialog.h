@@ -161,6 +161,9 @@ public:
     TOwned<TFont> TitleFont;
     DWORD dwStyle = 0, dwExStyle = 0;
     bool RgnChanged = true;
+    // The dialog is setting its window region: the non-client paint that
+    // causes does not start another region update.
+    bool InUpdateRgn = false;
     TkvBorderStyle BorderStyle = kvbsSingle;
     TkvProvider* Provider = nullptr;
     // The brush answered to WM_CTLCOLORDLG, kept while its colour holds.
@@ -205,6 +208,3 @@ private:
     void PaintDialogTitle(const TsFrameMetrics& M, TBitmap* TitleBand = nullptr);
     void PaintExtendedFrame(const TsFrameMetrics& M);
 };
-
-// A dialog is setting its window region (its own non-client paint waits).
-extern bool InUpdateRgn;

@@ -285,7 +285,7 @@ void TkvDialogWnd::UpdateRgn(bool Repaint)
     InUpdateRgn = true;
     // The border window shows the frame and title when there is one.
     // Without a repaint no non-client paint follows to clear the flag: left
-    // set, it would keep every dialog from updating its region.
+    // set, it would keep the dialog from updating its region again.
     if (!FFrame.SetRegion(FFrame.WindowRegion(false), Repaint) || !Repaint)
         InUpdateRgn = false;
 }

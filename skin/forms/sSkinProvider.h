@@ -558,12 +558,6 @@ private:
 
 // The provider of the maximised MDI child whose buttons the main form's menu line shows.
 extern TComponentRef<TsSkinProvider> MaxChildProvider;
-// The MDI child being created must come up maximised.
-extern bool MDICreating;
-// Re-entrancy guard of the mouse-wheel forwarding.
-extern bool bInWheel;
-// The form asked to recreate its window for the task bar.
-extern bool kvTaskBarChanging;
 
 // ---------------------------------------------------------------------------
 // Unit routines.

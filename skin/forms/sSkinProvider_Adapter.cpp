@@ -30,9 +30,11 @@
 #include "skin/wrappers/kvSBUtils_ToolBar.h"
 #include "skin/wrappers/kvSBUtils_VirtualTree.h"
 
-bool bFlag = false;
-
 namespace {
+
+// Keeps AddAllItems from running inside itself (wrappers made while it walks
+// the controls send messages that ask for it again), whichever adapter's it is.
+bool bFlag = false;
 
 // The tags that keep a control from the adapter: the library's own windows,
 // and labels the application wants left as they are.

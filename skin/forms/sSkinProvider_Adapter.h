@@ -32,10 +32,6 @@ class TCustomFrame;
 class TCustomLabel;
 class TSpeedButton;
 
-// Keeps AddAllItems from running inside itself (wrappers made while it walks
-// the controls send messages that ask for it again).
-extern bool bFlag;
-
 // The wrapper class the adapter puts on a control of the foreign-class list
 // Kind (a TkvThirdPartyTypes value); an empty reference for speed buttons
 // (served by TkvGraphItem) and for kinds whose wrapper is not linked in.

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Keeps the wheel forwarding from running inside itself, whichever form's it is.
+bool InWheel = false;
+
 bool Iconic(TCustomForm* Form)
 {
     return Form->HandleAllocated() && ::IsIconic(Form->Handle());
@@ -127,7 +130,6 @@ void TsSkinProvider::WMCreate(TMessage& Message)
     if (mdiChild && !MDISkinProvider && Application->MainForm() && Application->MainForm()->HandleAllocated())
         AddSupportedForm(Application->MainForm()->Handle(), nullptr);
     // The MDI support decides when a child comes up maximised.
-    MDICreating = false;
     OldWndProc(Message);
     if (!mdiChild)
         PrepareForm();
@@ -435,9 +437,9 @@ void TsSkinProvider::KV_CMMouseWheel(TMessage& Message)
 {
     // A turn no control took goes to the skinned scroll box under the
     // cursor, when that box asks for wheel turns.
-    if (bInWheel || Message.Result != 0 || !Form)
+    if (InWheel || Message.Result != 0 || !Form)
         return;
-    TFlagScope guard(bInWheel, true);
+    TFlagScope guard(InWheel, true);
     const auto& wheel = reinterpret_cast<const TCMMouseWheel&>(Message);
     const TPoint pos(wheel.XPos, wheel.YPos);
     TsWheelTarget* target = WheelTargetAtPoint(Form, pos);

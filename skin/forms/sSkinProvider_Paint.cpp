@@ -185,12 +185,6 @@ void TsSkinProvider::WMPaint(TMessage& Message)
             return;
         }
         OurPaintHandler(Message);
-        if (MDICreating) {
-            // A child made while the active child is maximised comes up maximised.
-            MDICreating = false;
-            if (Form->FormStyle() == fsMDIChild)
-                ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-        }
         if (life.Alive() && !FDestroying && Form->FormStyle() == fsMDIForm && !Message.WParam) {
             const HDC dc = ::GetDC(Form->Handle());
             PaintControls(dc, Form, true, TPoint(0, 0));
@@ -249,11 +243,6 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
             ::ReleaseDC(Form->Handle(), dc);
         // After the erase, whose grip is still taken from the whole image.
         CutMDIChildCache();
-        if (MDICreating) {
-            MDICreating = false;
-            if (Form->FormStyle() == fsMDIChild)
-                MaxChildProvider = this;
-        }
         Message.Result = 1;
         return;
     }

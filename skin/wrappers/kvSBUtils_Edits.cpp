@@ -351,7 +351,7 @@ void TkvEditWnd::HoverChanged(bool Above)
     if (!MayBeHot(SkinData))
         return;
     SkinData->FMouseAbove = Above;
-    if (Above && SkinData->COC == COC_TkvAdapterItem)
+    if (Above && SkinData->Has(trGlowsOnHover))
         ShowGlowingIfNeeded(SkinData, false, CtrlHandle);
     SkinData->BGChanged = true;
     if (auto* w = dynamic_cast<TWinControl*>(SkinData->FOwnerControl); w && w->HandleAllocated())

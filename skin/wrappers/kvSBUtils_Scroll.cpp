@@ -274,7 +274,7 @@ void TkvScrollWnd::SkinCommand(TMessage& Message)
     case SMC_PARENT_UPDATED:
         if (SkinData->FUpdating) {
             // A frame aligning its children repaints once it is done.
-            if (SkinData->COC == COC_TsFrameAdapter && SkinData->FOwnerControl &&
+            if (SkinData->Has(trWaitsForAlign) && SkinData->FOwnerControl &&
                 SkinData->FOwnerControl->ControlState().Contains(csAligning))
                 return;
             SkinData->SetUpdating(false);

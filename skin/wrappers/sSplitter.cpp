@@ -16,6 +16,7 @@ TsSplitter::TsSplitter(TComponent* AOwner)
     : TSplitter(AOwner), FCommonData(new TsCommonData(this, false)), FGlyph(new TBitmap)
 {
     FCommonData->COC = COC_TsSplitter;
+    FCommonData->AddTraits(trPartOfParentPicture);
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks});
     SetWidth(6);
 }
