@@ -15,7 +15,11 @@
 #include "skin/controls/sPageControl.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sRadioButton.h"
+#include "skin/controls/sScrollBox.h"
 #include "skin/controls/sSpeedButton.h"
+#include "skin/controls/sStatusBar.h"
+#include "skin/controls/sTabControl.h"
+#include "skin/controls/sToolBar.h"
 #include "skin/controls/sTreeView.h"
 #include "skin/core/sCommonData.h"
 #include "skin/editors/sComboBox.h"
@@ -30,11 +34,7 @@
 #include "skin/forms/sFrameAdapter.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/forms/sSkinProvider_Adapter.h"
-#include "skin/wrappers/sScrollBox.h"
 #include "skin/wrappers/sSplitter.h"
-#include "skin/wrappers/sStatusBar.h"
-#include "skin/wrappers/sTabControl.h"
-#include "skin/wrappers/sToolBar.h"
 #include "support/ControlsFixture.h"
 
 using namespace ctltest;
