@@ -61,9 +61,6 @@ public:
     // Rebuilds the cache bitmap: TsCtrlFrame::BeginCache, the control's own
     // drawing, TsCtrlFrame::EndCache.
     virtual void PrepareCache() = 0;
-    // A paint handler of the control's own (buttons renew their window
-    // region); false leaves the paint to TsCtrlFrame::PaintHandler.
-    virtual bool OwnPaintHandler(HDC) { return false; }
 
     // Control-specific steps of the skin messages (buttons renew their window
     // region, restore their native style); nothing by default.
@@ -137,6 +134,9 @@ protected:
     bool Ignored(TMessage& Message) override;
     bool SkinCommandBefore(TMessage& Message) override;
     bool CommonEntries(TMessage& Message) override;
+    // Skinned: WM_PAINT, WM_PRINT and WM_PRINTCLIENT copy the cache
+    // (PaintHandler), WM_ERASEBKGND answers 1.
+    void DefaultPaint(TsPaintRequest& Request) override;
     void AfterSteps(TMessage& Message) override;
 
 private:
