@@ -296,6 +296,27 @@ void TsStatusBar::PrintClient(TMessage& Message)
     OurPaintHandler(dc);
 }
 
+bool TsStatusBar::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint()) {
+        if (InAnimationProcess)
+            return true;
+        // The picture first, then the bar's own painting with csCustomPaint.
+        SetControlState(ControlState() + csCustomPaint);
+        OurPaintHandler(Request.DC());
+        return false;
+    }
+    if (Request.Erase())
+        EraseBkgnd(Request.Message);
+    else if (Request.PrintClient())
+        PrintClient(Request.Message);
+    else
+        return false;  // WM_PRINT: the system's, which asks for WM_PRINTCLIENT
+    return true;
+}
+
 bool TsStatusBar::OwnSkinnedMessage(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -311,20 +332,8 @@ bool TsStatusBar::OwnSkinnedMessage(TMessage& Message)
         }
         return false;
     }
-    case WM_PAINT:
-        if (InAnimationProcess)
-            return true;
-        SetControlState(ControlState() + csCustomPaint);
-        OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        return false;
-    case WM_ERASEBKGND:
-        EraseBkgnd(Message);
-        return true;
     case WM_NCPAINT:
         NCPaint();
-        return true;
-    case WM_PRINTCLIENT:
-        PrintClient(Message);
         return true;
     }
     return false;

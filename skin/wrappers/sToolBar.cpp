@@ -580,6 +580,26 @@ void TsToolBar::PrintAndDividers(HDC DC)
     PaintDivider(DC, this);
 }
 
+bool TsToolBar::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint())
+        return InAnimationProcess && !kvPrintDC;  // else the bar paints, then its dividers
+    if (Request.Erase()) {
+        if (Designing(this))
+            return false;
+        FCommonData->SetUpdating(FCommonData->GetUpdating());
+        Request.Message.Result = 1;
+        return true;
+    }
+    if (Request.Print()) {
+        PrintAndDividers(Request.DC());
+        return true;
+    }
+    return false;
+}
+
 bool TsToolBar::OwnSkinnedMessage(TMessage& Message)
 {
     if (Message.Msg == SM_KORVEXCMD) {
@@ -592,19 +612,8 @@ bool TsToolBar::OwnSkinnedMessage(TMessage& Message)
     case WM_SIZE:
         FCommonData->BGChanged = true;
         return false;
-    case WM_PAINT:
-        return InAnimationProcess && !kvPrintDC;
-    case WM_ERASEBKGND:
-        if (Designing(this))
-            return false;
-        FCommonData->SetUpdating(FCommonData->GetUpdating());
-        Message.Result = 1;
-        return true;
     case WM_NCPAINT:
         WMNCPaint();
-        return true;
-    case WM_PRINT:
-        PrintAndDividers(reinterpret_cast<HDC>(Message.WParam));
         return true;
     case CM_COLORCHANGED:
         return true;
