@@ -264,7 +264,7 @@ void TsSpinButton::BtnMouseDown(TObject* Sender, TMouseButton Button, TShiftStat
         SetFocus();
 }
 
-bool TsSpinButton::SkinCommand(TMessage& Message)
+bool TsSpinButton::OwnCommand(TMessage& Message)
 {
     switch (Message.WParamHi) {
     case SMC_GET_UPDATING:
@@ -291,14 +291,14 @@ bool TsSpinButton::SkinCommand(TMessage& Message)
     }
 }
 
-void TsSpinButton::WndProc(TMessage& Message)
+void TsSpinButton::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
+
+bool TsSpinButton::BeforeFrame(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && SkinCommand(Message))
-        return;
     switch (Message.Msg) {
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS;
-        return;
+        return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         TWinControl::WndProc(Message);
@@ -307,7 +307,7 @@ void TsSpinButton::WndProc(TMessage& Message)
             FFocusedButton->SetTimeBtnState(Message.Msg == WM_SETFOCUS ? s + tbFocusRect : s - tbFocusRect);
             FFocusedButton->Invalidate();
         }
-        return;
+        return true;
     case WM_SIZE: {
         TWinControl::WndProc(Message);
         int w = Width(), h = Height();
@@ -315,11 +315,10 @@ void TsSpinButton::WndProc(TMessage& Message)
         if (w != Width() || h != Height())
             SetBounds(Left(), Top(), w, h);
         Message.Result = 0;
-        return;
+        return true;
     }
     default:
-        TWinControl::WndProc(Message);
-        return;
+        return false;
     }
 }
 
