@@ -173,6 +173,24 @@ void TsMaskEdit::PrintSkinned(HDC DC)
     BitBltBorder(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderWidth());
 }
 
+void TsMaskEdit::PrintClientPart(HDC DC)
+{
+    // The cache holds the frame too: the whole picture, as a print of the
+    // window shows it (with what a descendant adds, the button), and its
+    // client part at the context's origin.
+    RECT w, c;
+    ::GetWindowRect(Handle(), &w);
+    ::GetClientRect(Handle(), &c);
+    POINT at{0, 0};
+    ::ClientToScreen(Handle(), &at);
+    TOwned<TBitmap> whole(CreateBmp24(w.right - w.left, w.bottom - w.top));
+    TMessage print = MakeMessage(WM_PRINT, WPARAM(whole->Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT);
+    TControlLifeWatch life(this);
+    FFrame.WndProc(print);
+    if (life.Alive())
+        ::BitBlt(DC, 0, 0, c.right, c.bottom, whole->Canvas()->Handle(), at.x - w.left, at.y - w.top, SRCCOPY);
+}
+
 bool TsMaskEdit::DoPaint(TsPaintRequest& Request)
 {
     if (!Request.Skinned)
@@ -191,8 +209,8 @@ bool TsMaskEdit::DoPaint(TsPaintRequest& Request)
         PassUnlessWaiting(Request.Message);
     } else if (Request.Print()) {
         PrintSkinned(Request.DC());
-    } else {
-        return false;  // WM_PRINTCLIENT: the system's client print
+    } else if (Request.DC()) {
+        PrintClientPart(Request.DC());
     }
     return true;
 }

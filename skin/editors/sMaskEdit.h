@@ -79,4 +79,6 @@ private:
     void PassUnlessWaiting(TMessage& Message);
     // WM_PRINT: the cached picture and its frame onto DC.
     void PrintSkinned(HDC DC);
+    // WM_PRINTCLIENT: the client part of the printed picture onto DC.
+    void PrintClientPart(HDC DC);
 };
