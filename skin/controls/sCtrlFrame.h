@@ -129,14 +129,14 @@ public:
     // The frame's table with the fading sub-commands 16, 23 and 24
     // (FRAME.md); true when the message is finished.
     bool Command(TMessage& Message) override;
+    // Skinned: WM_PAINT, WM_PRINT and WM_PRINTCLIENT copy the cache
+    // (PaintHandler), WM_ERASEBKGND answers 1.
+    void DefaultPaint(TsPaintRequest& Request) override;
 
 protected:
     bool Ignored(TMessage& Message) override;
     bool SkinCommandBefore(TMessage& Message) override;
     bool CommonEntries(TMessage& Message) override;
-    // Skinned: WM_PAINT, WM_PRINT and WM_PRINTCLIENT copy the cache
-    // (PaintHandler), WM_ERASEBKGND answers 1.
-    void DefaultPaint(TsPaintRequest& Request) override;
     void AfterSteps(TMessage& Message) override;
 
 private:

@@ -506,6 +506,27 @@ namespace {
 int WheelNotches(const TMessage& Message) { return int(short(Message.WParamHi)) / WHEEL_DELTA; }
 } // namespace
 
+bool TsBaseSpinEdit::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Paint())
+        return TsEdit::DoPaint(Request);
+    // After the edit's painting the buttons, their fades stopped, paint
+    // themselves anew over it.
+    TControlLifeWatch life(this);
+    if (!TsEdit::DoPaint(Request))
+        FFrame.DefaultPaint(Request);
+    TsCommonData* d = FCommonData;
+    if (!life.Alive() || !d || !d->Skinned())
+        return true;
+    d->SetUpdating(d->GetUpdating());
+    if (!d->FUpdating && Enabled())
+        ButtonsOf([](TsRepeatSpeedButton* b) {
+            b->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_STOP_FADING), 0);
+            b->SkinData()->BGChanged = true;
+        });
+    return true;
+}
+
 void TsBaseSpinEdit::AfterMessage(TMessage& Message)
 {
     TsEdit::AfterMessage(Message);
@@ -544,16 +565,6 @@ void TsBaseSpinEdit::AfterMessage(TMessage& Message)
     case WM_SETFOCUS:
         if (AutoSelect())
             SelectAll();
-        break;
-    case WM_PAINT:
-        if (d->Skinned()) {
-            d->SetUpdating(d->GetUpdating());
-            if (!d->FUpdating && Enabled())
-                ButtonsOf([](TsRepeatSpeedButton* b) {
-                    b->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_STOP_FADING), 0);
-                    b->SkinData()->BGChanged = true;
-                });
-        }
         break;
     case CM_ENABLEDCHANGED:
         if (FButton) {

@@ -176,6 +176,7 @@ protected:
     // buttons; after every message the buttons, the edit rectangle and the
     // colours follow (FRAME.md).
     bool SkinCommandAfter(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void AfterMessage(TMessage& Message) override;
 
 private:

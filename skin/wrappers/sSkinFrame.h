@@ -128,6 +128,11 @@ public:
     // control's (controls that draw text), then the skin data's Loaded.
     void Loaded(bool CacheFont = false);
 
+    // A paint message the control's hook left: the frame's default for the
+    // way (see TsSkinFrameHost::DoPaint).  A hook that adds a step after
+    // the painting runs this itself first.
+    virtual void DefaultPaint(TsPaintRequest& Request);
+
 protected:
     TsCommonData* Data() { return FHost.FrameSkinData(); }
     TControl* Ctrl() { return FHost.FrameControl(); }
@@ -142,9 +147,6 @@ protected:
     virtual bool SkinCommandAfter(TMessage& Message) { return FHost.SkinCommandAfter(Message); }
     virtual bool CommonEntries(TMessage&) { return false; }
     virtual void AfterSteps(TMessage&) {}
-    // A paint message the control's hook left: the frame's default for the
-    // way (see TsSkinFrameHost::DoPaint).
-    virtual void DefaultPaint(TsPaintRequest& Request);
 
     TsSkinFrameHost& FHost;
 

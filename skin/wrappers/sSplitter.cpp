@@ -204,6 +204,15 @@ bool TsSplitter::SkinCommandAfter(TMessage& Message)
     return true;
 }
 
+bool TsSplitter::DoPaint(TsPaintRequest& Request)
+{
+    // Paint draws all of it.
+    if (!Request.Skinned || !Request.Erase())
+        return false;
+    Request.Message.Result = 1;
+    return true;
+}
+
 bool TsSplitter::OwnSkinnedMessage(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -214,7 +223,6 @@ bool TsSplitter::OwnSkinnedMessage(TMessage& Message)
     case CM_ENABLEDCHANGED:
         FCommonData->BGChanged = true;
         break;
-    case WM_ERASEBKGND:
     case WM_NCPAINT:
         Message.Result = 1;
         return true;

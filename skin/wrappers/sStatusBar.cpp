@@ -306,7 +306,11 @@ bool TsStatusBar::DoPaint(TsPaintRequest& Request)
         // The picture first, then the bar's own painting with csCustomPaint.
         SetControlState(ControlState() + csCustomPaint);
         OurPaintHandler(Request.DC());
-        return false;
+        TControlLifeWatch life(this);
+        FFrame.PassOn(Request.Message);
+        if (life.Alive())
+            SetControlState(ControlState() - csCustomPaint);
+        return true;
     }
     if (Request.Erase())
         EraseBkgnd(Request.Message);
@@ -345,9 +349,6 @@ void TsStatusBar::AfterInherited(TMessage& Message)
     case WM_SIZE:
         if (Visible() && BorderWidth() > 0)
             Perform(WM_NCPAINT);
-        break;
-    case WM_PAINT:
-        SetControlState(ControlState() - csCustomPaint);
         break;
     // What the bar shows changed (a mere query such as SB_GETRECT changes nothing).
     case SB_SETTEXTA:

@@ -584,8 +584,16 @@ bool TsToolBar::DoPaint(TsPaintRequest& Request)
 {
     if (!Request.Skinned)
         return false;
-    if (Request.Paint())
-        return InAnimationProcess && !kvPrintDC;  // else the bar paints, then its dividers
+    if (Request.Paint()) {
+        if (InAnimationProcess && !kvPrintDC)
+            return true;
+        // The bar paints, then its dividers over it.
+        TControlLifeWatch life(this);
+        FFrame.PassOn(Request.Message);
+        if (life.Alive() && FCommonData && ControlIsReady(this))
+            PaintDividers(Request.DC());
+        return true;
+    }
     if (Request.Erase()) {
         if (Designing(this))
             return false;
@@ -638,9 +646,6 @@ void TsToolBar::AfterInherited(TMessage& Message)
         FCommonData->BGChanged = true;
         if (HandleAllocated())
             ::InvalidateRect(Handle(), nullptr, FALSE);
-        break;
-    case WM_PAINT:
-        PaintDividers(reinterpret_cast<HDC>(Message.WParam));
         break;
     case WM_MOUSEMOVE:
         TrackMouse(TPoint(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))));
