@@ -229,7 +229,7 @@ bool TsSplitter::OwnSkinnedMessage(TMessage& Message)
     }
     if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && FCommonData->FUpdating) {
         FCommonData->SetUpdating(false);
-        Perform(WM_PAINT);
+        Repaint();
         return true;
     }
     return false;
