@@ -122,6 +122,30 @@ void TkvMDIWnd::UpdateGraphControls()
     }
 }
 
+bool TkvMDIWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (Destroyed)
+        return TkvBaseWnd::DoPaint(Request);
+    TMessage& Message = Request.Message;
+    if (Request.Paint()) {
+        if (!SkinProvider || !SkinProvider->Animating())
+            return TkvBaseWnd::DoPaint(Request);
+        // The animation shows the client: the paint is only taken as done,
+        // or it would come back at once, for ever.
+        ::ValidateRect(CtrlHandle, nullptr);
+        Message.Result = 0;
+        return true;
+    }
+    // The wallpaper, when there is one, on the client and in a print.
+    if (!Request.DC() || !WallEnabled() || Request.PrintClient())
+        return TkvBaseWnd::DoPaint(Request);
+    if (Request.Erase())
+        EraseBkgnd(Message);
+    else
+        Print(Message);
+    return true;
+}
+
 void TkvMDIWnd::kvWndProc(TMessage& Message)
 {
     if (Destroyed) {
@@ -143,19 +167,6 @@ void TkvMDIWnd::kvWndProc(TMessage& Message)
 bool TkvMDIWnd::HandleOwn(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (!SkinProvider || !SkinProvider->Animating())
-            return false;
-        // The animation shows the client: the paint is only taken as done,
-        // or it would come back at once, for ever.
-        ::ValidateRect(CtrlHandle, nullptr);
-        Message.Result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        if (!Message.WParam || !WallEnabled())
-            return false;
-        EraseBkgnd(Message);
-        return true;
     case WM_STYLECHANGED:
         PassOn(Message);
         return true;
@@ -173,11 +184,6 @@ bool TkvMDIWnd::HandleOwn(TMessage& Message)
             SkinProvider->MenuReplaced();
         return true;
     }
-    case WM_PRINT:
-        if (!Message.WParam || !WallEnabled())
-            return false;
-        Print(Message);
-        return true;
     default:
         return false;
     }
