@@ -192,7 +192,6 @@ TkvHeaderLook TkvListViewWnd::HeaderLook() const
     TkvHeaderLook look;
     look.Header = FhWndHeader;
     look.Manager = SkinData ? SkinData->GetSkinManager() : nullptr;
-    look.FontWnd = CtrlHandle;
     look.List = CtrlHandle;
     TCustomListView* lv = Owner();
     look.BackColor = lv ? lv->Color() : clWindow;

@@ -109,14 +109,15 @@ void TkvMDIWnd::UpdateGraphControls()
     if (!FForm || !FForm->HandleAllocated() || !MaximisedChild())
         return;
     for (int i = 0; i < FForm->ControlCount(); ++i) {
-        // The library's splitter, known by its kind code.
-        TControl* splitter = FForm->Controls(i);
-        const TsCommonData* sd = SkinDataOf(splitter);
-        if (!sd || sd->COC != COC_TsSplitter || !splitter->Visible())
+        // A control that paints over the form's picture as a part of it
+        // (the library's splitter) is drawn again with the form.
+        TControl* part = FForm->Controls(i);
+        const TsCommonData* sd = SkinDataOf(part);
+        if (!sd || !sd->Has(trPartOfParentPicture) || !part->Visible())
             continue;
         TkvBGInfo info;
         info.PleaseDraw = true;
-        info.R = splitter->BoundsRect();
+        info.R = part->BoundsRect();
         info.DrawDC = FForm->Canvas() ? FForm->Canvas()->Handle() : nullptr;
         ::SendMessageW(FForm->Handle(), SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_BG_INFO), reinterpret_cast<LPARAM>(&info));
     }
