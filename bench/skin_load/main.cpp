@@ -16,7 +16,6 @@
 // "steps" also prints the best time of each step of a load, in
 // microseconds, the way the store's LoadSkin runs them.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -39,6 +38,7 @@
 
 namespace {
 
+using bench::Now;
 using bench::Widen;
 
 // Rounds of 0.25 s, 12 turns each.
@@ -65,11 +65,6 @@ void Floor(TMemoryStream& Packed)
             bmp.Assign(&png);
         }
     }
-}
-
-double Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The best time of each step of a load over many loads, in microseconds.
