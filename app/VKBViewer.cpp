@@ -27,6 +27,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Application->Initialize();
         Application->SetMainFormOnTaskBar(true);
         Application->CreateForm(PlayerForm);
+        if (PlayerForm && !PlayerForm->BookOpened()) {
+            // No movie to play (the reader was told): the window is never
+            // shown and the loop ends at once, freeing it.
+            Application->ShowMainForm = false;
+            Application->Terminate();
+        }
         Application->Run();
     } catch (const Exception& e) {
         Application->ShowException(&e);

@@ -1,5 +1,7 @@
 #include "app/VKBViewerMainFormUnit.h"
 
+#include <windows.h>
+
 #include <memory>
 
 #include "app/INIController.h"
@@ -119,25 +121,70 @@ void TPlayerForm::FormCreate(TObject* Sender)
             SetWindowState(wsMaximized);
         } else {
             SetName(StringReplace(parser->Get(L"title"), L"%26", L"&", {rfReplaceAll}));
-            // Strict conversions: a bad number ends the handler here.
-            int width = StrToInt(parser->Get(L"width"));
-            int height = width >= 1 ? StrToInt(parser->Get(L"height")) : 0;
-            if (width >= 1 && height >= 1) {
-                int w = Screen->Width() < width ? Screen->Width() : width;
-                int h = Screen->Height() < height ? Screen->Height() : height;
-                SetWidth(w);
-                SetHeight(h);
-                SetTop((Screen->Height() - Height()) / 2);
-                SetLeft((Screen->Width() - Width()) / 2);
-            } else {
-                SetWindowState(wsMaximized);
-            }
+            ApplyPageSize(*parser, settings);
             if (parser->Get(L"fullscreen") == L"true")
                 SetWindowState(wsMaximized);
         }
     }
 
-    FlashPlayer->SetMovie(ChangeFileExt(book, L".swf"));
+    // A book without its movie has nothing to show: the reader is told and
+    // the window is never shown (the entry function asks BookOpened).
+    UnicodeString movie = ChangeFileExt(book, L".swf");
+    if (!IsMovieFile(movie)) {
+        ShowMessage(movie + L" 파일이 없거나 손상되었습니다.\r\n책을 열 수 없습니다.");
+        return;
+    }
+    FlashPlayer->SetMovie(movie);
+    FBookOpened = true;
+}
+
+void TPlayerForm::ApplyPageSize(const VKBTxtParser& Parser, const UnicodeString& SettingsPath)
+{
+    // A size that is no number is reported with its file and key, and
+    // counts as no size: the window opens maximised, as for a width of 0.
+    auto read = [&](const wchar_t* Key) {
+        int value = 0;
+        if (!TryStrToInt(Parser.Get(Key), value)) {
+            ShowMessage(SettingsPath + L" 파일의 " + Key + L" 값이 올바르지 않습니다.\r\n창을 최대화하여 엽니다.");
+            return 0;
+        }
+        return value;
+    };
+    int width = read(L"width");
+    int height = width >= 1 ? read(L"height") : 0;
+    if (width >= 1 && height >= 1) {
+        int w = Screen->Width() < width ? Screen->Width() : width;
+        int h = Screen->Height() < height ? Screen->Height() : height;
+        SetWidth(w);
+        SetHeight(h);
+        SetTop((Screen->Height() - Height()) / 2);
+        SetLeft((Screen->Width() - Width()) / 2);
+    } else {
+        SetWindowState(wsMaximized);
+    }
+}
+
+bool IsMovieFile(const UnicodeString& Path)
+{
+    HANDLE file = ::CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    unsigned char header[8] = {};
+    DWORD got = 0;
+    LARGE_INTEGER size{};
+    bool read = ::ReadFile(file, header, sizeof(header), &got, nullptr) && ::GetFileSizeEx(file, &size);
+    ::CloseHandle(file);
+    if (!read || got < sizeof(header))
+        return false;
+    // "FWS" (uncompressed), "CWS" (zlib) or "ZWS" (LZMA), a version, and
+    // the length of the whole movie; only an uncompressed file can be
+    // held against that length without unpacking it.
+    if ((header[0] != 'F' && header[0] != 'C' && header[0] != 'Z') || header[1] != 'W' || header[2] != 'S' ||
+        header[3] == 0)
+        return false;
+    uint32_t length = header[4] | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 | uint32_t(header[7]) << 24;
+    return header[0] != 'F' || (length >= sizeof(header) && uint64_t(size.QuadPart) >= length);
 }
 
 void TPlayerForm::FormShow(TObject* Sender)

@@ -12,6 +12,7 @@
 
 class TChildForm;
 class TsSkinManager;
+class VKBTxtParser;
 
 class TPlayerForm : public TForm {
     KV_CLASS(TPlayerForm)
@@ -62,9 +63,16 @@ public:
 
     // The book folder hint of the movie command "MoveSkin".
     const UnicodeString& MoveSkin() const { return FMoveSkin; }
+    // False when creation found no movie to play (the reader was told):
+    // the window is then not to be shown.
+    bool BookOpened() const { return FBookOpened; }
 
 private:
+    // The window's size from the page settings' width and height.
+    void ApplyPageSize(const VKBTxtParser& Parser, const UnicodeString& SettingsPath);
+
     UnicodeString FMoveSkin;
+    bool FBookOpened = false;
 };
 
 // The main window, filled by the application object before the window's
@@ -83,6 +91,9 @@ TViewerCommandLine& ViewerCommandLine();
 // The book the window opens: the first argument, unless there is none or it
 // contains "-p" (a start page), in which case the executable itself.
 UnicodeString BookPath(const TViewerCommandLine& CommandLine);
+// True when Path is a movie file: a movie's header (signature, version,
+// length) and, for an uncompressed movie, at least the length it declares.
+bool IsMovieFile(const UnicodeString& Path);
 // True when the first argument contains "-p"; Page is then that argument
 // from its third character on (possibly empty).
 bool StartPage(const TViewerCommandLine& CommandLine, UnicodeString& Page);

@@ -7,8 +7,13 @@
 //   without pixel work of its own pays.  It redraws every time, so ours is
 //   measured against it with the kept pictures off (kvKeepPaintWork false):
 //   every paint does all of its work too;
-// - its cached bound: one BitBlt of the finished picture, what a paint
-//   costs when nothing has changed, against ours with the kept pictures on.
+// - its cached bound: the finished picture copied row by row into the same
+//   bitmap, what a paint costs at the least when nothing has changed (ours
+//   copies its kept picture the same way), against ours with the kept
+//   pictures on.
+// Before the timing, ours is checked to paint, with the kept pictures on
+// and off, exactly the finished picture of each state (the nine GDI pieces
+// paint a plainer picture: no masks, no blends, so they are not compared).
 // Then a form title with a glowing caption against the same title without
 // the glow (the glow's blurred mask made once per text, font and size and
 // kept with the skin).
@@ -17,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +70,25 @@ std::vector<double> TakeTurns(const std::vector<std::function<void(int)>>& Paint
     return rates;
 }
 
+// Whether A and B, of one size and format, hold the same pixels.
+bool SamePixels(TBitmap* A, TBitmap* B)
+{
+    ::GdiFlush();
+    const TBitmapRows a = A->Rows(), b = B->Rows();
+    for (int y = 0; y < a.Height; ++y)
+        if (std::memcmp(a.Row(y), b.Row(y), std::size_t(a.Width) * a.BytesPerPixel) != 0)
+            return false;
+    return true;
+}
+
+// Src's rows copied into Dst (of one size and format).
+void CopyRows(TBitmap* Dst, TBitmap* Src)
+{
+    const TBitmapRows d = Dst->Rows(), s = Src->Rows();
+    for (int y = 0; y < d.Height; ++y)
+        std::memcpy(d.Row(y), s.Row(y), std::size_t(d.Width) * d.BytesPerPixel);
+}
+
 void Report(const char* Name, const char* Reference, double Ours, double Ref)
 {
     std::printf("%-22s ours %8.0f paints/s   %-20s %8.0f paints/s   ratio %.2f\n", Name, Ours, Reference, Ref,
@@ -92,12 +117,12 @@ struct TCase {
     int W, H;
 };
 
-void SectionCase(TBenchStore& Skin, TBitmap* Parent, const TCase& C)
+bool SectionCase(TBenchStore& Skin, TBitmap* Parent, const TCase& C)
 {
     const int index = Skin.GetSkinIndex(C.Section);
     if (index < 0) {
         std::printf("%ls: not in the skin\n", C.Section);
-        return;
+        return false;
     }
     const TsGeneralData& gd = Skin.gd[std::size_t(index)];
     TOwned<TBitmap> bmp(CreateBmp24(C.W, C.H));
@@ -109,6 +134,21 @@ void SectionCase(TBenchStore& Skin, TBitmap* Parent, const TCase& C)
     TOwned<TBitmap> done[2] = {TOwned<TBitmap>(CreateBmp24(C.W, C.H)), TOwned<TBitmap>(CreateBmp24(C.W, C.H))};
     for (int s = 0; s < 2; ++s)
         PaintItem(index, C.Section, ci, true, s, r, TPoint(0, 0), done[s].get(), &Skin);
+
+    // Ours paints the finished pictures, with the kept pictures off and on
+    // (on: twice, the second from what it kept).
+    for (bool keep : {false, true, true})
+        for (int state = 0; state < 2; ++state) {
+            kvKeepPaintWork = keep;
+            FillDC(dc, r, 0x123456);
+            PaintItem(index, C.Section, ci, true, state, r, TPoint(0, 0), bmp.get(), &Skin);
+            kvKeepPaintWork = true;
+            if (!SamePixels(bmp.get(), done[state].get())) {
+                std::printf("%s: ours painted other pixels (state %d, kept pictures %s)\n", C.Name, state,
+                            keep ? "on" : "off");
+                return false;
+            }
+        }
 
     const TsMaskData* border = Skin.IsValidImgIndex(gd.BorderIndex) ? &Skin.ma[std::size_t(gd.BorderIndex)] : nullptr;
     TBitmap* image = border ? ImageBitmapOf(*border) : nullptr;
@@ -131,10 +171,11 @@ void SectionCase(TBenchStore& Skin, TBitmap* Parent, const TCase& C)
                                     {FrameOf(*border, State), true, true, true}, sink);
         },
         [&](int State) { PaintItem(index, C.Section, ci, true, State, r, TPoint(0, 0), bmp.get(), &Skin); },
-        [&](int State) { ::BitBlt(dc, 0, 0, C.W, C.H, done[State]->Canvas()->Handle(), 0, 0, SRCCOPY); },
+        [&](int State) { CopyRows(bmp.get(), done[State].get()); },
     });
     Report(C.Name, "nine GDI, no cache", rates[0], rates[1]);
-    Report(C.Name, "cached bound", rates[2], rates[3]);
+    Report(C.Name, "cached bound (rows)", rates[2], rates[3]);
+    return true;
 }
 
 // A form title: the caption section, then the caption text in the
@@ -188,8 +229,9 @@ int main()
     const TCase cases[] = {{L"BUTTON", "button 100x25", 100, 25},
                            {L"FORMTITLE", "form caption 800x30", 800, 30},
                            {L"SCROLLBAR1H", "scroll bar 300x17", 300, 17}};
+    bool painted = true;
     for (const TCase& c : cases)
-        SectionCase(skin, parent.get(), c);
+        painted = SectionCase(skin, parent.get(), c) && painted;
     TitleCase(skin, parent.get());
-    return 0;
+    return painted ? 0 : 1;
 }

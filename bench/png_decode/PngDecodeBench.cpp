@@ -3,7 +3,8 @@
 // prints the megapixels per second of both and their ratio (ours divided by
 // libpng's; higher is better), after checking that both decoders produce
 // the same pixels, and beside them zlib inflating the image data alone into
-// one buffer, what both pay at the least.
+// one buffer, what both pay at the least, with the ratio of ours to that
+// floor in time (the goal: at most 1.15 on every image).
 //
 //   png_decode.exe IMAGE_FOLDER [ROUNDS]
 #include <png.h>
@@ -189,8 +190,8 @@ int main(int argc, char** argv)
         }
         const double mp = double(ref.Width) * ref.Height / 1e6;
         std::printf("png_decode %-10s %ux%u: ours %.1f MP/s, libpng %.1f MP/s, ratio %.2f; zlib's inflate alone "
-                    "%.1f MP/s\n",
-                    name, ref.Width, ref.Height, mp / ours, mp / theirs, theirs / ours, mp / floor);
+                    "%.1f MP/s, ours / inflate floor in time: ratio %.2f (goal at most 1.15)\n",
+                    name, ref.Width, ref.Height, mp / ours, mp / theirs, theirs / ours, mp / floor, ours / floor);
     }
     return status;
 }

@@ -211,9 +211,9 @@ int main(int argc, char** argv)
         }
         const double mp = double(ref.Width) * ref.Height / 1e6;
         std::printf("png_decode_native %-10s %ux%u: ours %.1f MP/s, libpng %.1f MP/s, ratio %.2f; zlib's inflate "
-                    "alone %.1f MP/s\n",
+                    "alone %.1f MP/s, ours / inflate floor in time: ratio %.2f (goal at most 1.15)\n",
                     name.c_str(), ref.Width, ref.Height, mp / oursBest, mp / theirsBest, theirsBest / oursBest,
-                    mp / floorBest);
+                    mp / floorBest, oursBest / floorBest);
     }
     return status;
 }

@@ -69,7 +69,7 @@ std::wstring MakeBook()
     if (viewer.empty())
         return std::wstring();
     const bool ok = WriteFile(dir + L"\\Bench.exe", viewer + std::string(4, '\0')) &&
-                    WriteFile(dir + L"\\Bench.swf", "FWS\x08\x0f\0\0\0") &&
+                    WriteFile(dir + L"\\Bench.swf", std::string("FWS\x08\x08\0\0\0", 8)) &&
                     WriteFile(dir + L"\\Bench_Page_Img\\Page_var.txt", "&title=Start-up&&width=1024&&height=700&");
     return ok ? dir : std::wstring();
 }

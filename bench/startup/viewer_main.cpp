@@ -96,6 +96,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Application->Initialize();
         Application->SetMainFormOnTaskBar(true);
         Application->CreateForm(PlayerForm);
+        if (PlayerForm && !PlayerForm->BookOpened()) {
+            Application->ShowMainForm = false;
+            Application->Terminate();
+        }
         if (!eventName.empty() && PlayerForm) {
             signal.reset(new TPaintSignal(eventName, PlayerForm));
         }

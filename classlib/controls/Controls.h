@@ -759,6 +759,13 @@ protected:
     void WMNCCalcSize(TMessage& Message);
     void WMNCPaint(TMessage& Message);
     int BevelEdgeSize() const;
+    // Client (the client area in window coordinates) widened by the bevel
+    // on the edges BevelEdges names.
+    TRect BevelBounds(const TRect& Client) const;
+    // The bevel (BevelInner, BevelOuter, in BevelKind's look) on the edges
+    // BevelEdges names, R its outer rectangle; Flags adds DrawEdge's flags
+    // (BF_ADJUST leaves R inside the bevel).
+    void DrawBevel(HDC DC, RECT& R, UINT Flags = 0) const;
     // A graphic child under the mouse gets the context menu first.
     void WMContextMenu(TMessage& Message) override;
     // A shortcut of a popup menu on the way up, or of the form's menus; true

@@ -265,16 +265,28 @@ void TWinControl::WMNCPaint(TMessage& Message)
     ::GetClientRect(FHandle, &c);
     ::MapWindowPoints(FHandle, nullptr, reinterpret_cast<POINT*>(&c), 2);
     ::OffsetRect(&c, -w.left, -w.top);
+    TRect r = BevelBounds(c);
+    HDC dc = ::GetWindowDC(FHandle);
+    DrawBevel(dc, r);
+    ::ReleaseDC(FHandle, dc);
+}
+
+TRect TWinControl::BevelBounds(const TRect& Client) const
+{
     const int e = BevelEdgeSize();
-    TRect r(c.left - (FBevelEdges.Contains(beLeft) ? e : 0), c.top - (FBevelEdges.Contains(beTop) ? e : 0),
-            c.right + (FBevelEdges.Contains(beRight) ? e : 0), c.bottom + (FBevelEdges.Contains(beBottom) ? e : 0));
-    UINT flags = (FBevelEdges.Contains(beLeft) ? BF_LEFT : 0) | (FBevelEdges.Contains(beTop) ? BF_TOP : 0) |
+    return TRect(Client.left - (FBevelEdges.Contains(beLeft) ? e : 0),
+                 Client.top - (FBevelEdges.Contains(beTop) ? e : 0),
+                 Client.right + (FBevelEdges.Contains(beRight) ? e : 0),
+                 Client.bottom + (FBevelEdges.Contains(beBottom) ? e : 0));
+}
+
+void TWinControl::DrawBevel(HDC DC, RECT& R, UINT Flags) const
+{
+    UINT flags = Flags | (FBevelEdges.Contains(beLeft) ? BF_LEFT : 0) | (FBevelEdges.Contains(beTop) ? BF_TOP : 0) |
                  (FBevelEdges.Contains(beRight) ? BF_RIGHT : 0) | (FBevelEdges.Contains(beBottom) ? BF_BOTTOM : 0);
     if (FBevelKind == bkSoft)
         flags |= BF_SOFT;
     else if (FBevelKind == bkFlat)
         flags |= BF_FLAT;
-    HDC dc = ::GetWindowDC(FHandle);
-    ::DrawEdge(dc, &r, EdgeOf(FBevelInner, true) | EdgeOf(FBevelOuter, false), flags);
-    ::ReleaseDC(FHandle, dc);
+    ::DrawEdge(DC, &R, EdgeOf(FBevelInner, true) | EdgeOf(FBevelOuter, false), flags);
 }

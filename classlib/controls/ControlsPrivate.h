@@ -15,6 +15,10 @@ inline bool IsWinControl(const TControl* c) { return dynamic_cast<const TWinCont
 
 UnicodeString WindowText(HWND Wnd);
 
+// The control whose window is being made on this thread (CreateWindowEx has
+// not returned yet); nil when none.
+TWinControl* WindowBeingCreated();
+
 // Marks the press a control is handling (a button-down message at Pos, in
 // its client area) for the scope: a drag its OnMouseDown begins starts
 // where the button went down, not where the mouse has got to since.

@@ -289,12 +289,28 @@ void TWinControl::WMDrawItem(TMessage& Message)
         DefaultHandler(Message);
 }
 
+namespace {
+// The child window a WM_MEASUREITEM of Parent is about.  The system asks for
+// the rows' height while it makes an owner-drawn list, before the child
+// carries the id it is found by afterwards: a question with the id of the
+// child being made is that child's, whatever other child has the id.
+HWND MeasuredChild(HWND Parent, UINT CtlID)
+{
+    if (TWinControl* c = WindowBeingCreated()) {
+        const HWND wnd = c->HandleAllocated() ? c->Handle() : nullptr;
+        if (wnd && ::GetParent(wnd) == Parent && UINT(::GetWindowLongPtrW(wnd, GWLP_ID)) == CtlID)
+            return wnd;
+    }
+    return ::GetDlgItem(Parent, int(CtlID));
+}
+} // namespace
+
 void TWinControl::WMMeasureItem(TMessage& Message)
 {
     auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
     HWND child = nullptr;
     if (mis && mis->CtlType != ODT_MENU && FHandle)
-        child = ::GetDlgItem(FHandle, int(mis->CtlID));
+        child = MeasuredChild(FHandle, mis->CtlID);
     if (!ReflectToChild(child, Message))
         DefaultHandler(Message);
 }

@@ -17,6 +17,10 @@ const wchar_t* const ControlProp = L"KvControlObject";
 // first window it sees while this is set, so the control knows its HWND from
 // the very first message (WM_GETMINMAXINFO, WM_NCCREATE...).
 thread_local TWinControl* CreationControl = nullptr;
+// The control whose window is being made, until CreateWindowEx returns: the
+// questions the system asks the parent meanwhile (WM_MEASUREITEM) name the
+// child by an id it does not carry yet.
+thread_local TWinControl* ControlInCreation = nullptr;
 
 // System procedure of each class we registered, by class name, for the
 // messages that arrive when no control is attached any more.  Never freed:
@@ -38,6 +42,8 @@ WNDPROC DefaultProcOfWindow(HWND Wnd)
 } // namespace
 
 namespace controls_detail {
+TWinControl* WindowBeingCreated() { return ControlInCreation; }
+
 UnicodeString WindowText(HWND Wnd)
 {
     int n = ::GetWindowTextLengthW(Wnd);
@@ -293,11 +299,14 @@ void TWinControl::UpdateWindowFont()
 void TWinControl::CreateWindowHandle(const TCreateParams& Params)
 {
     TWinControl* saved = CreationControl;
+    TWinControl* savedInCreation = ControlInCreation;
     CreationControl = this;
+    ControlInCreation = this;
     HWND h = ::CreateWindowExW(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
                                Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr,
                                ::GetModuleHandleW(nullptr), Params.Param);
     CreationControl = saved;
+    ControlInCreation = savedInCreation;
     if (h && !FHandle) {
         FHandle = h;
         ::SetPropW(h, ControlProp, this);

@@ -254,7 +254,7 @@ public:
     void SetAlphaBlendValue(BYTE Value);
     // A key down message: true when a shortcut of the form's menu took it.
     virtual bool IsShortCut(TMessage& Message);
-    // A keyboard message (WM_KEYDOWN to WM_SYSDEADCHAR) for a window that a
+    // A keyboard message (WM_KEYDOWN to WM_UNICHAR) for a window that a
     // control of the form keeps inside itself (a combo box's edit part),
     // offered to the form first: true when the form takes it, and the
     // window then never sees it.  A form takes none by default.

@@ -4,6 +4,7 @@
 
 #include "classlib/controls/ControlsPrivate.h"
 #include "classlib/controls/Dialogs.h"
+#include "classlib/controls/WindowClass.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/Threads.h"
 
@@ -164,7 +165,7 @@ HWND TApplication::Handle()
         return FHandle;
     HINSTANCE inst = ::GetModuleHandleW(nullptr);
     WNDCLASSW wc{};
-    if (!::GetClassInfoW(inst, L"TApplication", &wc)) {
+    if (!::GetClassInfoW(inst, ApplicationWindowClass, &wc)) {
         wc = WNDCLASSW{};
         wc.lpfnWndProc = AppWndProc;
         wc.hInstance = inst;
@@ -172,11 +173,11 @@ HWND TApplication::Handle()
         if (!wc.hIcon)
             wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = L"TApplication";
+        wc.lpszClassName = ApplicationWindowClass;
         ::RegisterClassW(&wc);
     }
     UnicodeString title = Title();
-    FHandle = ::CreateWindowExW(0, L"TApplication", title.c_str(),
+    FHandle = ::CreateWindowExW(0, ApplicationWindowClass, title.c_str(),
                                 WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                                 ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                                 nullptr, nullptr, inst, nullptr);

@@ -283,6 +283,7 @@ inline View& MessageAs(TMessage& m)
 
 // ---------------------------------------------------------------------------
 // The class library's notifications, numbered from CM_BASE in its order.
+// Which numbers belong to whom: MESSAGES.md, "Message numbers".
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_ACTIVATE = CM_BASE + 0;
 constexpr UINT CM_DEACTIVATE = CM_BASE + 1;

@@ -1,203 +1,282 @@
 #include "classlib/controls/SubclassWindow.h"
 
-#include <array>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "classlib/controls/ControlsPrivate.h"
 
 namespace subclass_detail {
-// One subclasser's place in a window's chain.  Lives from Subclass until the
-// previous procedure is back or the window is gone, and never while one of
-// its calls is still running.
-struct TLayer {
-    HWND Wnd = nullptr;
-    int Slot = 0;
-    UnicodeString Kind;
-    WNDPROC Previous = nullptr;
-    // nullptr once released: messages then pass straight on.
-    TSubclassedWindow* Owner = nullptr;
-    // Calls of this layer's procedure on the stack.
-    int Calls = 0;
-    bool WindowGone = false;
-    bool PassedNcDestroy = false;
 
-    static LRESULT Dispatch(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
-    LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
-    LRESULT PassOn(UINT Msg, WPARAM WParam, LPARAM LParam);
-    void Detach();
-    void WindowDestroyed(WPARAM WParam, LPARAM LParam);
-    void Settle();
-    TLayer* LayerBelow() const;
+// One subclasser's place in a window's chain.  Linked from Subclass until
+// Release or the window's end; a layer that leaves while its method runs
+// lives on unlinked until that call returns.
+struct TLayer {
+    TChain* Chain = nullptr;
+    UnicodeString Kind;
+    // The subclasser whose FLayer this is; nullptr once it let go of it.
+    TSubclassedWindow* Holder = nullptr;
+    // Out of the chain: its method is never called again.
+    bool Released = false;
+    // The next layer down; nullptr: the window's previous procedure.
+    TLayer* Below = nullptr;
+    // Calls of its method on the stack.
+    int Calls = 0;
+    bool SawNcDestroy = false;
 };
+
+// The chain of one window, in the window's property.  Lives until the window
+// is gone or the chain is empty and its procedure could leave, and never
+// while one of its calls is still running.
+struct TChain {
+    HWND Wnd = nullptr;
+    WNDPROC Previous = nullptr;  // the window's procedure when the chain began
+    TLayer* Top = nullptr;
+    std::vector<TLayer*> Unlinked;  // released while their method runs
+    int Calls = 0;                   // calls through the chain on the stack
+    bool WindowGone = false;
+    bool PreviousSawNcDestroy = false;
+
+    static LRESULT CALLBACK Proc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+    static TChain* Of(HWND Wnd);
+
+    LRESULT CallFrom(TLayer* Layer, UINT Msg, WPARAM WParam, LPARAM LParam);
+    LRESULT CallLayer(TLayer* Layer, UINT Msg, WPARAM WParam, LPARAM LParam);
+    LRESULT CallPreviousProc(UINT Msg, WPARAM WParam, LPARAM LParam);
+    void Push(TLayer* Layer);
+    void Unlink(TLayer* Layer);
+    void Drop(TLayer* Layer);
+    void WindowDestroyed(WPARAM WParam, LPARAM LParam);
+    bool OnTop() const;
+    void Settle();
+};
+
 } // namespace subclass_detail
 
+using subclass_detail::TChain;
 using subclass_detail::TLayer;
 
 namespace {
-constexpr int kLayers = TSubclassedWindow::MaxLayers;
+const wchar_t ChainProp[] = L"KvSubclassChain";
 
-const wchar_t* const SlotProps[kLayers] = {L"KvSubclass0", L"KvSubclass1", L"KvSubclass2", L"KvSubclass3",
-                                           L"KvSubclass4", L"KvSubclass5", L"KvSubclass6", L"KvSubclass7"};
+// Counts a call through the chain; the last one to return lets the chain
+// settle (which may free it: nothing touches the chain afterwards).
+class TChainCall {
+public:
+    explicit TChainCall(TChain* Chain) : FChain(Chain) { ++FChain->Calls; }
+    ~TChainCall()
+    {
+        --FChain->Calls;
+        FChain->Settle();
+    }
+    TChainCall(const TChainCall&) = delete;
+    TChainCall& operator=(const TChainCall&) = delete;
 
-TLayer* LayerAt(HWND Wnd, int Slot) { return static_cast<TLayer*>(::GetPropW(Wnd, SlotProps[Slot])); }
-
-// One procedure per layer, so that a layer stacked on another of ours (with
-// someone else's in between or not) still knows which state is its own.
-template <int Slot>
-LRESULT CALLBACK SlotProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
-{
-    return TLayer::Dispatch(Slot, Wnd, Msg, WParam, LParam);
-}
-
-template <int... Slots>
-constexpr auto MakeSlotProcs(std::integer_sequence<int, Slots...>)
-{
-    return std::array<WNDPROC, sizeof...(Slots)>{SlotProc<Slots>...};
-}
-const auto SlotProcs = MakeSlotProcs(std::make_integer_sequence<int, kLayers>());
-
-bool OnTop(const TLayer* Layer)
-{
-    return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(Layer->Wnd, GWLP_WNDPROC)) == SlotProcs[Layer->Slot];
-}
-
-int FreeSlot(HWND Wnd)
-{
-    for (int slot = 0; slot < kLayers; ++slot)
-        if (!LayerAt(Wnd, slot))
-            return slot;
-    return -1;
-}
+private:
+    TChain* FChain;
+};
 } // namespace
 
 namespace subclass_detail {
-LRESULT TLayer::Dispatch(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+
+TChain* TChain::Of(HWND Wnd)
 {
-    TLayer* layer = LayerAt(Wnd, Slot);
-    // Only reachable when someone kept our procedure after we let go.
-    if (!layer)
+    return Wnd ? static_cast<TChain*>(::GetPropW(Wnd, ChainProp)) : nullptr;
+}
+
+LRESULT CALLBACK TChain::Proc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    TChain* chain = Of(Wnd);
+    // Only reachable when someone kept our procedure after the chain went.
+    if (!chain)
         return ::DefWindowProcW(Wnd, Msg, WParam, LParam);
-    ++layer->Calls;
-    LRESULT result = layer->Handle(Msg, WParam, LParam);
+    TChainCall call(chain);
+    const LRESULT result = chain->CallFrom(chain->Top, Msg, WParam, LParam);
     if (Msg == WM_NCDESTROY)
-        layer->WindowDestroyed(WParam, LParam);
-    --layer->Calls;
-    layer->Settle();
+        chain->WindowDestroyed(WParam, LParam);
     return result;
 }
 
-LRESULT TLayer::Handle(UINT Msg, WPARAM WParam, LPARAM LParam)
+LRESULT TChain::CallFrom(TLayer* Layer, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    if (!Owner)
-        return PassOn(Msg, WParam, LParam);
-    // A copy: the owner may be freed by its own method.
-    TWndMethod method = Owner->FMethod;
+    TChainCall call(this);
+    return Layer ? CallLayer(Layer, Msg, WParam, LParam) : CallPreviousProc(Msg, WParam, LParam);
+}
+
+LRESULT TChain::CallLayer(TLayer* Layer, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (Msg == WM_NCDESTROY)
+        Layer->SawNcDestroy = true;
+    // A copy: the subclasser may be freed by its own method.
+    const TWndMethod method = Layer->Holder->FMethod;
     TMessage m = MakeMessage(Msg, WParam, LParam);
+    ++Layer->Calls;
     try {
         method(m);
     } catch (...) {
         // An exception never unwinds through the system's dispatch.
         ControlsHandleException(nullptr);
     }
+    if (--Layer->Calls == 0 && Layer->Released)
+        Drop(Layer);
     return m.Result;
 }
 
-LRESULT TLayer::PassOn(UINT Msg, WPARAM WParam, LPARAM LParam)
+LRESULT TChain::CallPreviousProc(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     if (WindowGone)
         return 0;
     if (Msg == WM_NCDESTROY)
-        PassedNcDestroy = true;
+        PreviousSawNcDestroy = true;
     return ::CallWindowProcW(Previous, Wnd, Msg, WParam, LParam);
 }
 
-void TLayer::Detach()
+void TChain::Push(TLayer* Layer)
 {
-    if (Owner)
-        Owner->FLayer = nullptr;
-    Owner = nullptr;
+    Layer->Chain = this;
+    Layer->Below = Top;
+    Top = Layer;
+}
+
+// Out of the chain: the layer above it (and any unlinked layer still passing
+// on from above it) passes on to the one below it from now on.
+void TChain::Unlink(TLayer* Layer)
+{
+    Layer->Released = true;
+    if (Top == Layer) {
+        Top = Layer->Below;
+    } else {
+        for (TLayer* l = Top; l; l = l->Below)
+            if (l->Below == Layer) {
+                l->Below = Layer->Below;
+                break;
+            }
+    }
+    for (TLayer* l : Unlinked)
+        if (l->Below == Layer)
+            l->Below = Layer->Below;
+    if (Layer->Calls > 0)
+        Unlinked.push_back(Layer);
+    else
+        Drop(Layer);
+}
+
+// Frees a released layer whose calls have all returned.
+void TChain::Drop(TLayer* Layer)
+{
+    std::erase(Unlinked, Layer);
+    if (Layer->Holder)
+        Layer->Holder->FLayer = nullptr;
+    delete Layer;
 }
 
 // The procedures below ours keep state of their own until they see
-// WM_NCDESTROY, so it reaches them even when the method kept it.
-void TLayer::WindowDestroyed(WPARAM WParam, LPARAM LParam)
+// WM_NCDESTROY, so it reaches each of them even when a method kept it.
+void TChain::WindowDestroyed(WPARAM WParam, LPARAM LParam)
 {
-    if (!PassedNcDestroy)
-        PassOn(WM_NCDESTROY, WParam, LParam);
-    Detach();
-    if (OnTop(this))
+    for (;;) {
+        TLayer* unheard = Top;
+        while (unheard && unheard->SawNcDestroy)
+            unheard = unheard->Below;
+        if (!unheard)
+            break;
+        CallFrom(unheard, WM_NCDESTROY, WParam, LParam);
+    }
+    if (!PreviousSawNcDestroy)
+        CallPreviousProc(WM_NCDESTROY, WParam, LParam);
+    // Every subclasser lets go; the calls still running find the window gone.
+    for (TLayer* l : Unlinked)
+        if (TSubclassedWindow* holder = std::exchange(l->Holder, nullptr))
+            holder->FLayer = nullptr;
+    while (TLayer* l = Top) {
+        if (TSubclassedWindow* holder = std::exchange(l->Holder, nullptr))
+            holder->FLayer = nullptr;
+        Unlink(l);
+    }
+    if (OnTop())
         ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Previous));
-    ::RemovePropW(Wnd, SlotProps[Slot]);
+    ::RemovePropW(Wnd, ChainProp);
     WindowGone = true;
 }
 
-// Frees a layer that is no longer needed, once none of its calls runs.
-void TLayer::Settle()
+bool TChain::OnTop() const
 {
-    if (Calls > 0 || Owner)
-        return;
-    TLayer* below = nullptr;
-    if (!WindowGone && ::IsWindow(Wnd)) {
-        if (!OnTop(this))
-            return; // someone subclassed on top: stay as a pass-through
-        ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Previous));
-        ::RemovePropW(Wnd, SlotProps[Slot]);
-        below = LayerBelow();
-    }
-    delete this;
-    // A released layer of ours that waited under this one can go now too.
-    if (below)
-        below->Settle();
+    return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(Wnd, GWLP_WNDPROC)) == &TChain::Proc;
 }
 
-TLayer* TLayer::LayerBelow() const
+// Frees the chain once it is no longer needed and none of its calls runs.
+void TChain::Settle()
 {
-    for (int slot = 0; slot < kLayers; ++slot)
-        if (Previous == SlotProcs[slot])
-            return LayerAt(Wnd, slot);
-    return nullptr;
+    if (Calls > 0 || Top)
+        return;
+    if (!WindowGone && ::IsWindow(Wnd)) {
+        if (!OnTop())
+            return; // someone subclassed on top: pass everything on until it leaves
+        ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Previous));
+        ::RemovePropW(Wnd, ChainProp);
+    }
+    delete this;
 }
+
 } // namespace subclass_detail
 
 // ---------------------------------------------------------------------------
 TSubclassedWindow::TSubclassedWindow(TWndMethod Method) : FMethod(Method) {}
 
-TSubclassedWindow::~TSubclassedWindow() { Release(); }
+TSubclassedWindow::~TSubclassedWindow()
+{
+    Release();
+    // A released layer whose call still runs must not reach back here.
+    if (FLayer)
+        FLayer->Holder = nullptr;
+}
 
 bool TSubclassedWindow::Subclass(HWND Wnd, const UnicodeString& Kind)
 {
-    if (FLayer || !FMethod || !::IsWindow(Wnd) || ::GetWindowThreadProcessId(Wnd, nullptr) != ::GetCurrentThreadId())
+    if (Active() || !FMethod || !::IsWindow(Wnd) ||
+        ::GetWindowThreadProcessId(Wnd, nullptr) != ::GetCurrentThreadId())
         return false;
     if (Find(Wnd, Kind))
         return false;
-    int slot = FreeSlot(Wnd);
-    if (slot < 0)
-        return false;
-    auto* layer = new TLayer;
-    layer->Wnd = Wnd;
-    layer->Slot = slot;
-    layer->Kind = Kind;
-    layer->Previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(Wnd, GWLP_WNDPROC));
-    if (!layer->Previous || !::SetPropW(Wnd, SlotProps[slot], layer)) {
-        delete layer;
-        return false;
+    TChain* chain = TChain::Of(Wnd);
+    if (!chain) {
+        const auto previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(Wnd, GWLP_WNDPROC));
+        if (!previous)
+            return false;
+        chain = new TChain;
+        chain->Wnd = Wnd;
+        chain->Previous = previous;
+        if (!::SetPropW(Wnd, ChainProp, chain)) {
+            delete chain;
+            return false;
+        }
+        ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TChain::Proc));
     }
-    layer->Owner = this;
+    // A call of the method under the layer let go earlier keeps it no more.
+    if (FLayer)
+        FLayer->Holder = nullptr;
+    auto* layer = new TLayer;
+    layer->Kind = Kind;
+    layer->Holder = this;
+    chain->Push(layer);
     FLayer = layer;
-    ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SlotProcs[slot]));
     return true;
 }
 
 void TSubclassedWindow::Release()
 {
     TLayer* layer = FLayer;
-    if (!layer)
+    if (!layer || layer->Released)
         return;
-    layer->Detach();
-    layer->Settle();
+    TChain* chain = layer->Chain;
+    // Unlink may free the layer (and clear FLayer); the chain settles after.
+    TChainCall call(chain);
+    chain->Unlink(layer);
 }
 
-HWND TSubclassedWindow::Handle() const { return FLayer ? FLayer->Wnd : nullptr; }
+bool TSubclassedWindow::Active() const { return FLayer && !FLayer->Released; }
+
+HWND TSubclassedWindow::Handle() const { return Active() ? FLayer->Chain->Wnd : nullptr; }
 
 void TSubclassedWindow::CallPrevious(TMessage& Message)
 {
@@ -206,16 +285,23 @@ void TSubclassedWindow::CallPrevious(TMessage& Message)
 
 LRESULT TSubclassedWindow::CallPrevious(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    return FLayer ? FLayer->PassOn(Msg, WParam, LParam) : 0;
+    TLayer* layer = FLayer;
+    if (!layer || layer->Chain->WindowGone)
+        return 0;
+    return layer->Chain->CallFrom(layer->Below, Msg, WParam, LParam);
+}
+
+TWndMethod TSubclassedWindow::Previous()
+{
+    return TWndMethod(this, static_cast<void (TSubclassedWindow::*)(TMessage&)>(&TSubclassedWindow::CallPrevious));
 }
 
 TSubclassedWindow* TSubclassedWindow::Find(HWND Wnd, const UnicodeString& Kind)
 {
-    if (!Wnd)
-        return nullptr;
-    for (int slot = 0; slot < kLayers; ++slot)
-        if (TLayer* layer = LayerAt(Wnd, slot); layer && layer->Owner && layer->Kind == Kind)
-            return layer->Owner;
+    if (TChain* chain = TChain::Of(Wnd))
+        for (TLayer* l = chain->Top; l; l = l->Below)
+            if (l->Kind == Kind)
+                return l->Holder;
     return nullptr;
 }
 

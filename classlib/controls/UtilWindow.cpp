@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "classlib/controls/ControlsPrivate.h"
+#include "classlib/controls/WindowClass.h"
 
 namespace {
-const wchar_t UtilWindowClass[] = L"TPUtilWindow";
 // The window property that holds the window's method.
 const wchar_t MethodProp[] = L"KvUtilWindowMethod";
 

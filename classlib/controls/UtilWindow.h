@@ -1,6 +1,6 @@
 // Hidden utility windows whose messages go to a bound method: the timers'
 // tick windows and the popup menus' command window.  They share the class
-// "TPUtilWindow", which the skinning hook knows to leave alone.
+// UtilWindowClass (WindowClass.h), which the skinning hook leaves alone.
 #pragma once
 
 #include <windows.h>

@@ -1,7 +1,10 @@
-// An owner for a hook of the current thread (window creation, messages...):
-// installed with SetWindowsHookExW for this thread only, removed when the
-// owner goes.  A thread has at most one such hook of each kind, which lets
-// one static procedure per kind find its handler.
+// Owners of hooks of the current thread (window creation, messages...).
+// A thread may hold any number of owners of one kind: they form one chain
+// per kind, for which the first owner installs the system's hook
+// (SetWindowsHookExW, this thread only) and the last one to go removes it.
+// The newest owner is called first and passes on with CallNext, to the next
+// older owner and after the oldest to the system's next hook.  Owners go in
+// any order, also while the chain is being called.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +17,10 @@
 // usually CallNext's answer.
 using THookHandler = std::function<LRESULT(int Code, WPARAM WParam, LPARAM LParam)>;
 
+namespace hook_detail {
+struct TEntry;
+}
+
 class TWindowsHook {
 public:
     TWindowsHook() = default;
@@ -21,25 +28,25 @@ public:
     TWindowsHook(const TWindowsHook&) = delete;
     TWindowsHook& operator=(const TWindowsHook&) = delete;
 
-    // Installs a hook of kind HookId (WH_CBT, WH_GETMESSAGE...) for this
-    // thread.  Refused (false) when this owner holds a hook already, when
-    // this thread has a hook of that kind through another owner, or when the
-    // system refuses (a kind that cannot be hooked per thread).
+    // Joins this thread's chain of kind HookId (WH_CBT, WH_GETMESSAGE...) at
+    // its top.  Refused (false) when this owner holds a hook already or when
+    // the system refuses the kind (one that cannot be hooked per thread).
     bool Install(int HookId, THookHandler Handler);
-    // Unhooks; a call of the handler that is running finishes first.
+    // Leaves the chain; a call of the handler that is running finishes first.
     void Remove();
-    bool Installed() const { return FHook != nullptr; }
-    HHOOK Handle() const { return FHook; }
-    int HookId() const { return FHookId; }
-    // The next hook in the chain.
+    bool Installed() const;
+    // The system's hook of the thread's chain of this kind.
+    HHOOK Handle() const;
+    int HookId() const;
+    // Passes the call the handler is answering on to the next owner down
+    // the chain (or the system's next hook).  Outside a call of the handler
+    // it goes straight to the system's next hook.
     LRESULT CallNext(int Code, WPARAM WParam, LPARAM LParam) const;
 
-    // The owner of this thread's hook of kind HookId, or nullptr.
+    // The newest owner of kind HookId on this thread, or nullptr.
     static TWindowsHook* Current(int HookId);
 
 private:
-    friend struct TWindowsHookAccess;
-    HHOOK FHook = nullptr;
-    int FHookId = 0;
-    std::shared_ptr<THookHandler> FHandler;
+    // Kept after Remove while a call of the handler may still pass on.
+    std::shared_ptr<hook_detail::TEntry> FEntry;
 };

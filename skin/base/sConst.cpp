@@ -17,14 +17,10 @@ bool AppShowHint = false;
 bool FadingForbidden = false;
 bool StdTransparency = false;
 bool MouseForbidden = false;
-bool fGlobalFlag = false;
 bool DrawSkinnedMDIWall = true;
 bool DrawSkinnedMDIScrolls = true;
-TControl* TempControl = nullptr;
 TForm* kvMagnForm = nullptr;
 TsDisabledKind kvGlobalDisabledKind;
-PAINTSTRUCT kvGlobalPS = {};
-HDC kvGlobalDC = nullptr;
 TCustomImageList* LargeShellImages = nullptr;
 TCustomImageList* SmallShellImages = nullptr;
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "classlib/controls/Controls.h"
@@ -162,20 +163,10 @@ using TBmpPaintEvent = TMethod<void(TObject* Sender, TBitmap* Bmp)>;
 using TkvIndexChangingEvent = TMethod<void(TObject* Sender, int NewIndex, bool& AllowChange)>;
 using TkvRoot = UnicodeString;
 
-// Any control seen as this class, to reach what the class library keeps
-// protected; it adds nothing.
-class TsHackedControl : public TControl {
-    KV_CLASS(TsHackedControl)
-public:
-    using TControl::TControl;
-};
-using TsCtrlClass = TComponentClass;
-using PKVString = UnicodeString*;
-
 // ---------------------------------------------------------------------------
-// Class-of-control codes of higher subsystems' classes that the engine and
-// the wrappers test (a lower layer knows a control by its code, never by its
-// class or class name).  The classes set them in their skin data.
+// Class-of-control codes of higher subsystems' classes that the traits table
+// of the skin data names (TraitsOfCode); the classes set them in their skin
+// data, and lower layers ask the traits.
 constexpr int COC_TsCheckBox = 32;      // section "CHECKBOX"
 constexpr int COC_TsRadioButton = 33;   // section "RADIOBUTTON"
 constexpr int COC_TsGroupBox = 74;      // section "GROUPBOX"; the radio group shares it
@@ -185,29 +176,38 @@ constexpr int COC_TsButton = 93;
 constexpr int COC_TsBitBtn = 94;
 constexpr int COC_TsFrameAdapter = 226; // a frame adapter's skin data
 constexpr int COC_TkvAdapterItem = 227; // an adapter item's skin data
+// An edit that is no TCustomEdit (no class of the library sets it): its
+// skin data gives it the section's colours as to an edit.
+constexpr int COC_EditLike = 97;
 
 // ---------------------------------------------------------------------------
 // Kind-code sets: how a control with a given class-of-control code reacts to
-// the mouse and to focus.
-inline constexpr TsCodeSet sForbidMouse{{19, 19}, {51, 74}, {110, 110}, {141, 161}};
-inline constexpr TsCodeSet sCanNotBeHot{{51, 52}, {54, 54}, {56, 60}, {68, 68}, {73, 74}, {110, 110},
-                                       {141, 141}, {143, 143}, {151, 151}, {161, 161}, {226, 226}};
-inline constexpr TsCodeSet sEditCtrls{{2, 18}, {41, 41}, {76, 84}, {96, 97}, {131, 140}};
+// the mouse and to focus.  The codes come in ranges by kind of control.
+using TsCodeRange = std::pair<int, int>;                // first and last code
+inline constexpr TsCodeRange COC_Edits{2, 18};          // edits, lists and views 2 to 10, combo boxes 11 to 18
+inline constexpr TsCodeRange COC_Bar{19, 19};
+inline constexpr TsCodeRange COC_Currency{41, 41};      // the currency edit
+inline constexpr TsCodeRange COC_Containers{51, 74};    // panels, tool bars, tab sheets, scroll boxes, group boxes
+inline constexpr TsCodeRange COC_ToolEdits{76, 84};     // edits and combo boxes of tool and grid controls
+inline constexpr TsCodeRange COC_TreeEdits{96, COC_EditLike}; // the tree view and COC_EditLike
+inline constexpr TsCodeRange COC_Unlisted{110, 110};    // a container with no default section
+inline constexpr TsCodeRange COC_PopupEdits{131, 140};  // file, directory, date and combo edits
+inline constexpr TsCodeRange COC_TabsAndBars{141, 161}; // page and tab controls, status bars, gauges
+inline constexpr TsCodeRange COC_FrameAdapter{COC_TsFrameAdapter, COC_TsFrameAdapter};
+
+inline constexpr TsCodeSet sForbidMouse{COC_Bar, COC_Containers, COC_Unlisted, COC_TabsAndBars};
+// Of those, the controls that show no glow.
+inline constexpr TsCodeSet sCanNotBeHot{{51, 52}, {54, 54}, {56, 60}, {68, 68}, {73, 74}, COC_Unlisted,
+                                       {141, 141}, {143, 143}, {151, 151}, {161, 161}, COC_FrameAdapter};
+inline constexpr TsCodeSet sEditCtrls{COC_Edits, COC_Currency, COC_ToolEdits, COC_TreeEdits, COC_PopupEdits};
 
 // ---------------------------------------------------------------------------
 // Index tables.
-inline constexpr TkvImgType kvImgTypes[5] = {itisaBorder, itisaTexture, itisaGlyph, itisaGlow, itisaPngGlyph};
 inline constexpr TkvFillMode kvFillModes[15] = {
     fmTiled, fmStretched, fmTiledHorz, fmTiledVert, fmStretchHorz, fmStretchVert, fmTileHorBtm,
     fmTileVertRight, fmStretchHorBtm, fmStretchVertRight, fmDisTiled, fmDiscHorTop, fmDiscVertLeft,
     fmDiscHorBottom, fmDiscVertRight};
-// The scroll codes of scroll-bar notifications (SB_LINEUP .. SB_ENDSCROLL).
-inline constexpr int aScrollCodes[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-inline constexpr TsHintStyle aHintStyles[6] = {hsSimply, hsComics, hsEllipse, hsBalloon, hsStandard, hsNone};
 inline constexpr TkvBtnEvent kvBtnEvents[5] = {beMouseEnter, beMouseLeave, beMouseDown, beMouseUp, beMouseUp};
-inline constexpr TsHintsPredefinitions asHintsPredefinitions[9] = {
-    shSimply, shGradient, shTransparent, shEllipse, shBalloon, shComicsGradient, shComicsTransparent,
-    shStandard, shNone};
 inline constexpr const wchar_t* sBoolArray[2] = {L"FALSE", L"TRUE"};
 
 // ---------------------------------------------------------------------------
@@ -220,14 +220,10 @@ extern bool AppShowHint;
 extern bool FadingForbidden;
 extern bool StdTransparency;
 extern bool MouseForbidden;
-extern bool fGlobalFlag;
 extern bool DrawSkinnedMDIWall;
 extern bool DrawSkinnedMDIScrolls;
-extern TControl* TempControl;
 extern TForm* kvMagnForm;
 extern TsDisabledKind kvGlobalDisabledKind;
-extern PAINTSTRUCT kvGlobalPS;
-extern HDC kvGlobalDC;
 extern TCustomImageList* LargeShellImages;
 extern TCustomImageList* SmallShellImages;
 

@@ -56,19 +56,54 @@ constexpr int SMC_SCROLL_BEGIN = 51;
 constexpr int SMC_SCROLL_END = 52;
 constexpr int SMC_GET_APPLICATION = 60;
 constexpr int SMC_GET_OFFSETS = 61;      // OffsetY shl 16 or OffsetX
-// Self, to the drop-down button whose menu the menu skinner has just shown
-// (TempControl); no control needs it at present.
+// Self, to a drop-down button whose menu has just shown; not sent at
+// present: no control needs it.
 constexpr int SMC_DROPDOWN_MENU_SHOWN = 675;
+
+// ---------------------------------------------------------------------------
+// The library's private window messages, all of them here.
+//
+// Where numbers belong (classlib/controls/MESSAGES.md): WM_USER .. 0x7FFF is
+// each window class's own (a list view's and a tree view's messages live
+// there), 0xB000 .. 0xBFFF the class library's (CM_BASE, CN_BASE), 0xC000
+// and up registered names.  The library's own messages are numbered from
+// WM_APP up, in the block below.  Four numbers are fixed because other
+// programs' windows meet them: the command message 0xA100 above and the
+// three below in the class library's reflection range, where they stand on
+// messages that no parent ever reflects.
+
+// The block of messages a window of the library posts to itself.
+constexpr UINT KV_PRIVATE_FIRST = WM_APP + 0x2A0;
+// To a shell list view, from its change notifier: list the folder anew.
+constexpr UINT WM_NOTIFIEDREFRESH = KV_PRIVATE_FIRST + 0;
+// To a page control once its tabs changed: arrange the scroller and the
+// unskinned close buttons.
+constexpr UINT PCM_ARRANGE = KV_PRIVATE_FIRST + 1;
+// To a shell tree view, from its change notifier: refresh the selected node.
+constexpr UINT WM_DEFFEREDREFRESH = KV_PRIVATE_FIRST + 2;
+// To a shell tree view after a node was renamed in place: build its parent anew.
+constexpr UINT WM_REFRESHEDITED = KV_PRIVATE_FIRST + 3;
+constexpr UINT KV_PRIVATE_LAST = WM_REFRESHEDITED;
+static_assert(KV_PRIVATE_FIRST >= WM_APP && KV_PRIVATE_LAST < 0xA100, "the block stays below the command message");
 
 // Posted to the application window by the menu skinner's item drawing when
 // the popup window is not known yet (LParam = the item), or with the popup
 // window (LParam); the skin manager's hook of that window draws the border.
 constexpr UINT WM_KV_MENUITEM_DRAWN = 0xBCB3;
 constexpr UINT WM_KV_MENUWINDOW = 0xBCB4;
+// Sent before a skinned form or dialog sets its window region: a window that
+// answers KV_OWN_REGION to it (WParam KV_OWN_REGION) keeps its own region.
+constexpr UINT KV_OWN_REGION_MSG = 0xBC4D;
+constexpr WPARAM KV_OWN_REGION = 16802;
 
+// ---------------------------------------------------------------------------
 // System messages, commands and flag sets the system headers leave unnamed.
 constexpr UINT WM_UAHINITMENU = 0x0093;      // a themed menu bar is about to be drawn
 constexpr UINT WM_POPUPSYSTEMMENU = 0x0313;  // the taskbar asks for the window menu
+// A key press that an ActiveX container reflects back to a control it hosts
+// (the OLE control reflection base, OCM__BASE of <olectl.h>, + WM_KEYDOWN).
+constexpr UINT OCM_REFLECTED_KEYDOWN = WM_USER + 0x1C00 + WM_KEYDOWN;
+static_assert(OCM_REFLECTED_KEYDOWN == 0x2100);
 constexpr WPARAM SC_DRAGMOVE = 0xF012;       // SC_MOVE by the mouse: drag without the move loop's keyboard step
 // A whole window with its frame and children, repainted at once.
 constexpr UINT KV_REDRAW_ALL = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;

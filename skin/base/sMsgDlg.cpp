@@ -1,8 +1,8 @@
 #include "skin/base/sMsgDlg.h"
 
 #include "classlib/controls/Forms.h"
-
-#include <string_view>
+#include "classlib/controls/WindowClass.h"
+#include "classlib/controls/WindowsHook.h"
 
 int DlgLeft = -1;
 int DlgTop = -1;
@@ -38,24 +38,15 @@ UINT LayoutOf(TMsgDlgButtons B)
 // skinner places the boxes it takes, but it takes no box with an owner, and
 // every box here has one: without this the position would go unused.  The
 // box is placed once, when it is first activated, so that a box the user
-// moved stays where it was put.
+// moved stays where it was put.  Its hook is one of the thread's creation
+// hooks beside the skinning hook and those of boxes shown meanwhile.
 class TBoxPlacer {
 public:
     TBoxPlacer(HWND Owner, int X, int Y) : FOwner(Owner), FX(X), FY(Y)
     {
-        if (X == -1 && Y == -1)
-            return;
-        FPrevious = Current;
-        Current = this;
-        FHook = ::SetWindowsHookExW(WH_CBT, &HookProc, nullptr, ::GetCurrentThreadId());
-    }
-    ~TBoxPlacer()
-    {
-        if (FHook) {
-            ::UnhookWindowsHookEx(FHook);
-        }
-        if (Current == this)
-            Current = FPrevious;
+        if (X != -1 || Y != -1)
+            FHook.Install(WH_CBT,
+                          [this](int Code, WPARAM WParam, LPARAM LParam) { return Hooked(Code, WParam, LParam); });
     }
     TBoxPlacer(const TBoxPlacer&) = delete;
     TBoxPlacer& operator=(const TBoxPlacer&) = delete;
@@ -63,16 +54,12 @@ public:
 private:
     HWND FOwner;
     int FX, FY;
-    HHOOK FHook = nullptr;
     bool FPlaced = false;
-    TBoxPlacer* FPrevious = nullptr;
-    static inline TBoxPlacer* Current = nullptr;
+    TWindowsHook FHook;  // last: it goes first
 
     bool IsTheBox(HWND Wnd) const
     {
-        wchar_t name[16] = {};
-        ::GetClassNameW(Wnd, name, 16);
-        return std::wstring_view(name) == L"#32770" && ::GetWindow(Wnd, GW_OWNER) == FOwner;
+        return IsWindowClass(Wnd, DialogWindowClass) && ::GetWindow(Wnd, GW_OWNER) == FOwner;
     }
     void Place(HWND Box)
     {
@@ -83,12 +70,12 @@ private:
         const int y = FY != -1 ? FY : int(r.top);
         ::SetWindowPos(Box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
-    static LRESULT CALLBACK HookProc(int Code, WPARAM WParam, LPARAM LParam)
+    LRESULT Hooked(int Code, WPARAM WParam, LPARAM LParam)
     {
-        TBoxPlacer* self = Current;
-        if (Code == HCBT_ACTIVATE && self && !self->FPlaced && self->IsTheBox(reinterpret_cast<HWND>(WParam)))
-            self->Place(reinterpret_cast<HWND>(WParam));
-        return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+        const auto wnd = reinterpret_cast<HWND>(WParam);
+        if (Code == HCBT_ACTIVATE && !FPlaced && IsTheBox(wnd))
+            Place(wnd);
+        return FHook.CallNext(Code, WParam, LParam);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
 #include "skin/controls/sButton_Layout.h"
+#include "skin/core/sButtonPainter.h"
 #include "skin/core/sFade.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
@@ -216,30 +217,29 @@ void TsBitBtn::PrepareCache()
 {
     TsPushButtonCore::TRebuild rebuild(*FCore);
     TCacheInfo ci = FFrame->BeginCache(false);
-    const int state = CurrentState();
-    PaintItemBG(FCommonData.get(), ci, state, TRect(0, 0, Width(), Height()), TPoint{Left(), Top()},
-                FCommonData->FCacheBmp);
     FCore->NewRegionIfChanged();
+    // The button owns its window region: the border's corners are cut out of it.
+    TsPushButtonPainter painter(FCommonData.get(), ci, TPoint{Left(), Top()}, CurrentState());
+    painter.Background();
     auto content = [&] {
         if (FShowCaption)
             DrawCaption();
         DrawBtnGlyph(this, nullptr);
     };
     if (FDrawOverBorder) {
-        FCore->PaintBorder(state);
+        painter.RegionBorder(FCore->RegionToCut());
         content();
     } else {
         content();
-        FCore->PaintBorder(state);
+        painter.RegionBorder(FCore->RegionToCut());
     }
     FFrame->EndCache();
 }
 
 void TsBitBtn::DoDrawText(TCanvas* Canvas, TRect& R, UINT Flags)
 {
-    Flags = DrawTextBiDiModeFlags(Flags);
-    UnicodeString text = FCore->Text();
-    kvWriteTextEx(Canvas, text.c_str(), true, R, Flags, FCommonData.get(), CurrentState() != 0);
+    TsPushButtonPainter(FCommonData.get(), CurrentState())
+        .Caption(FCore->Text(), R, DrawTextBiDiModeFlags(Flags), Canvas);
 }
 
 void TsBitBtn::DrawCaption(TCanvas* Canvas)
@@ -254,13 +254,10 @@ void TsBitBtn::DrawCaption(TCanvas* Canvas)
     const UINT flags = GetStringFlags(this, FTextAlignment) | DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0);
     if (Skinned()) {
         DoDrawText(c, r, flags);
-        TsSkinManager* m = FCommonData->GetSkinManager();
-        const bool sectionShowsFocus = m->gd[FCommonData->SkinIndex].ShowFocus;
-        if (Enabled() && FShowCaption && sectionShowsFocus && FShowFocus && !FCore->Text().empty() &&
-            FCore->HasFocus()) {
-            InflateRect(&r, FFocusMargin, FFocusMargin);
-            FocusRect(c, r);
-        }
+        TsPushButtonPainter painter(FCommonData.get(), CurrentState());
+        if (Enabled() && FShowCaption && painter.SectionShowsFocus() && FShowFocus && !FCore->Text().empty() &&
+            FCore->HasFocus())
+            painter.FocusFrame(r, FFocusMargin, c);
         return;
     }
     const UINT f = DrawTextBiDiModeFlags(flags);
@@ -277,14 +274,13 @@ void TsBitBtn::DrawCaption(TCanvas* Canvas)
     kvDrawText(c->Handle(), text, r, f);
 }
 
-bool TsBitBtn::OwnPaintHandler(HDC DC)
+bool TsBitBtn::DoPaint(TsPaintRequest& Request)
 {
-    if (Spacing() != FOldSpacing) {
+    if (Request.Skinned && !Request.Erase() && Spacing() != FOldSpacing) {
         FOldSpacing = Spacing();
         FCommonData->BGChanged = true;
     }
-    FCore->PaintHandler(DC);
-    return true;
+    return FCore->DoPaint(Request);
 }
 
 void TsBitBtn::CNDrawItem(TMessage& Message)
@@ -300,9 +296,9 @@ void TsBitBtn::CNDrawItem(TMessage& Message)
 }
 
 // The face in the visual style's look: the push button's element for its
-// state over what the parent shows behind the button, and the focus
-// rectangle inside the element's content.  False when styles are off.
-bool TsBitBtn::StdDrawThemedFace(const DRAWITEMSTRUCT& Dis)
+// state over what the parent shows behind the button; Focus gets the
+// element's content.  False when styles are off.
+bool TsBitBtn::StdDrawThemedFace(const DRAWITEMSTRUCT& Dis, RECT& Focus)
 {
     if (!ThemesEnabled())
         return false;
@@ -319,25 +315,14 @@ bool TsBitBtn::StdDrawThemedFace(const DRAWITEMSTRUCT& Dis)
     themes->DrawParentBackground(wnd, dc, r);
     if (!themes->DrawElement(wnd, dc, L"BUTTON", tbPushButtonPart, state, r))
         return false;
-    TCanvas canvas;
-    canvas.SetHandle(dc);
-    DrawCaption(&canvas);
-    DrawBtnGlyph(this, &canvas);
-    canvas.SetHandle(nullptr);
-    if (Dis.itemState & ODS_FOCUS) {
-        RECT content = themes->ContentRect(wnd, dc, L"BUTTON", tbPushButtonPart, state, r);
-        ::DrawFocusRect(dc, &content);
-    }
+    Focus = themes->ContentRect(wnd, dc, L"BUTTON", tbPushButtonPart, state, r);
     return true;
 }
 
-// The face with an image-list or 32-bit glyph, which the class library's
-// drawing does not know: themed when visual styles are in use, else the
-// classic one.
-void TsBitBtn::StdDrawItem(const DRAWITEMSTRUCT& Dis)
+// The classic face: framed in black while focused, flat while pressed;
+// Focus gets the place of the focus rectangle.
+void TsBitBtn::StdDrawClassicFace(const DRAWITEMSTRUCT& Dis, RECT& Focus)
 {
-    if (StdDrawThemedFace(Dis))
-        return;
     HDC dc = Dis.hDC;
     TRect r = Dis.rcItem;
     const bool pressed = Dis.itemState & ODS_SELECTED;
@@ -356,15 +341,24 @@ void TsBitBtn::StdDrawItem(const DRAWITEMSTRUCT& Dis)
         ::DrawFrameControl(dc, &r, DFC_BUTTON,
                            DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (Enabled() ? 0 : DFCS_INACTIVE));
     }
+    Focus = Dis.rcItem;
+    InflateRect(&Focus, -4, -4);
+}
+
+// The face with an image-list or 32-bit glyph, which the class library's
+// drawing does not know: themed when visual styles are in use, else the
+// classic one; then caption, glyph and focus rectangle.
+void TsBitBtn::StdDrawItem(const DRAWITEMSTRUCT& Dis)
+{
+    RECT focus{};
+    if (!StdDrawThemedFace(Dis, focus))
+        StdDrawClassicFace(Dis, focus);
     TCanvas canvas;
-    canvas.SetHandle(dc);
+    canvas.SetHandle(Dis.hDC);
     DrawCaption(&canvas);
     DrawBtnGlyph(this, &canvas);
-    if (Dis.itemState & ODS_FOCUS) {
-        TRect fr = Dis.rcItem;
-        InflateRect(&fr, -4, -4);
-        ::DrawFocusRect(dc, &fr);
-    }
+    if (Dis.itemState & ODS_FOCUS)
+        ::DrawFocusRect(Dis.hDC, &focus);
     canvas.SetHandle(nullptr);
 }
 

@@ -91,7 +91,7 @@ protected:
     TWinControl* FrameControl() override { return this; }
     TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TBitBtn::WndProc(Message); }
-    bool OwnPaintHandler(HDC DC) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void SkinSetAdapt() override { FCore->RegionChanged = true; }
     void SkinRemovedAdapt() override;
     bool SkinCommandBefore(TMessage& Message) override;
@@ -114,7 +114,8 @@ private:
             Changed();
     }
     void StdDrawItem(const DRAWITEMSTRUCT& Dis);
-    bool StdDrawThemedFace(const DRAWITEMSTRUCT& Dis);
+    bool StdDrawThemedFace(const DRAWITEMSTRUCT& Dis, RECT& Focus);
+    void StdDrawClassicFace(const DRAWITEMSTRUCT& Dis, RECT& Focus);
     TOwned<TsCommonData> FCommonData;
     std::unique_ptr<TsCtrlFrame> FFrame;
     std::unique_ptr<TsPushButtonCore> FCore;

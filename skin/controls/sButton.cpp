@@ -8,9 +8,8 @@
 #include "skin/core/kvGlow.h"
 #include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sBorders.h"
+#include "skin/core/sButtonPainter.h"
 #include "skin/core/sFade.h"
-#include "skin/core/sGraphUtils_Sections.h"
-#include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
@@ -78,7 +77,7 @@ int TsPushButtonCore::ReadState()
         f.Pushed = (::CallWindowProcW(sys, wnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
         f.DefPushStyle = (::GetWindowLongW(wnd, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
     }
-    f.ForcedPressed = fGlobalFlag;
+    f.ForcedPressed = ForcedPressed;
     f.MouseAbove = d && d->FMouseAbove;
     f.LButtonDownHeld = FButton.ControlState().Contains(csLButtonDown);
     f.Down = Down;
@@ -98,18 +97,7 @@ void TsPushButtonCore::NewRegionIfChanged()
     FRegion = ::CreateRectRgn(0, 0, FButton.Width(), FButton.Height());
 }
 
-void TsPushButtonCore::PaintBorder(int State)
-{
-    TsCommonData* d = Data();
-    TsSkinManager* m = d->GetSkinManager();
-    if (!m || !m->IsValidImgIndex(d->BorderIndex))
-        return;
-    const TsMaskData& mask = m->ma[d->BorderIndex];
-    if (State != 0 || !(mask.DrawMode & 2)) {
-        HRGN rgn = FRegion != NoRegionYet() ? FRegion : nullptr;
-        PaintRgnBorder(d->FCacheBmp, rgn, true, mask, State);
-    }
-}
+HRGN TsPushButtonCore::RegionToCut() const { return FRegion != NoRegionYet() ? FRegion : nullptr; }
 
 void TsPushButtonCore::DropRegion()
 {
@@ -245,9 +233,9 @@ bool TsPushButtonCore::MouseUp(TMouseButton Button, bool InheritedWithoutPress)
         // The fade is cut short: the pressed look is shown at once.
         t->SetEnabled(false);
         d->BGChanged = true;
-        fGlobalFlag = true;
+        ForcedPressed = true;
         ::RedrawWindow(FButton.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        fGlobalFlag = false;
+        ForcedPressed = false;
         ::Sleep(30);
     }
     d->SetUpdating(false);
@@ -256,6 +244,26 @@ bool TsPushButtonCore::MouseUp(TMouseButton Button, bool InheritedWithoutPress)
         d->BGChanged = false;
         FFrame.ChangePaint(true, aeMouseUp);
     }
+    return true;
+}
+
+bool TsPushButtonCore::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    const bool designing = FButton.ComponentState().Contains(csDesigning);
+    if (Request.Erase()) {
+        if (!FButton.Visible() && !designing)
+            return false;
+        Request.Message.Result = EraseAnswer;
+        return true;
+    }
+    // A picture asked for gets the region made for it.
+    if (Request.Printing())
+        RegionChanged = true;
+    PaintHandler(Request.DC());
+    if (Request.Paint() && designing)
+        FHost.InheritedWndProc(Request.Message);
     return true;
 }
 
@@ -277,15 +285,10 @@ bool TsPushButtonCore::SkinnedMessage(TMessage& Message)
         if (!CommonWndProc(Message, d))
             PassOn(FButton, FHost, Message);
         return true;
-    case WM_ERASEBKGND:
     case WM_UPDATEUISTATE:
         if (!FButton.Visible() && !designing)
             return false;
         Message.Result = EraseAnswer;
-        return true;
-    case WM_PRINT:
-        RegionChanged = true;
-        PaintHandler(reinterpret_cast<HDC>(Message.WParam));
         return true;
     case CM_DIALOGCHAR:
         if (Message.WParam == VK_SPACE && FButton.Enabled() && FButton.Focused()) {
@@ -447,27 +450,23 @@ void TsButton::PrepareCache()
 {
     TsPushButtonCore::TRebuild rebuild(*FCore);
     TCacheInfo ci = FFrame->BeginCache(false);
-    const int state = CurrentState();
-    PaintItemBG(FCommonData.get(), ci, state, TRect(0, 0, Width(), Height()), TPoint{Left(), Top()},
-                FCommonData->FCacheBmp);
     FCore->NewRegionIfChanged();
-    FCore->PaintBorder(state);
+    // The button owns its window region: the border's corners are cut out of it.
+    TsPushButtonPainter(FCommonData.get(), ci, TPoint{Left(), Top()}, CurrentState())
+        .Face(TsButtonBorder::CutRegion, FCore->RegionToCut());
     DrawCaption();
     FFrame->EndCache();
 }
 
-int TsButton::MaxCaptionWidth() { return FCore->Text().empty() ? 0 : Width() - 2; }
+int TsButton::MaxCaptionWidth() { return ButtonMaxCaptionWidth(Width(), !FCore->Text().empty()); }
 
 TSize TsButton::TextRectSize()
 {
     return FCore->TextSize([this] {
         TCanvas* c = FCommonData->FCacheBmp->Canvas();
         c->Font()->Assign(Font());
-        TRect r(0, 0, MaxCaptionWidth(), 0);
-        const UINT flags = WordWrap() ? DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER
-                                      : DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE | DT_CENTER;
-        kvDrawText(c->Handle(), FCore->Text(), r, flags);
-        return TSize(r.Width(), r.Height());
+        const UINT flags = DT_EXPANDTABS | DT_CENTER | (WordWrap() ? DT_WORDBREAK : DT_SINGLELINE);
+        return TsPushButtonPainter::MeasureCaption(c, FCore->Text(), MaxCaptionWidth(), flags);
     });
 }
 
@@ -475,33 +474,24 @@ TRect TsButton::CaptionRect() { return ButtonCaptionRect(Width(), Height(), Text
 
 void TsButton::DoDrawText(TRect& R, UINT Flags)
 {
-    Flags = DrawTextBiDiModeFlags(Flags);
-    UnicodeString text = FCore->Text();
-    kvWriteTextEx(FCommonData->FCacheBmp->Canvas(), text.c_str(), true, R, Flags, FCommonData.get(),
-                  CurrentState() != 0);
+    TsPushButtonPainter(FCommonData.get(), CurrentState()).Caption(FCore->Text(), R, DrawTextBiDiModeFlags(Flags));
 }
 
 void TsButton::DrawCaption()
 {
-    TCanvas* c = FCommonData->FCacheBmp->Canvas();
-    c->Font()->Assign(Font());
-    c->Brush()->SetStyle(bsClear);
+    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
     TRect r = CaptionRect();
     DoDrawText(r, WordWrap() ? DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK : DT_CENTER | DT_EXPANDTABS);
-    TsSkinManager* m = FCommonData->GetSkinManager();
-    const bool sectionShowsFocus =
-        m && m->IsValidSkinIndex(FCommonData->SkinIndex) && m->gd[FCommonData->SkinIndex].ShowFocus;
-    if (Enabled() && sectionShowsFocus && FShowFocus && !FCore->Text().empty() && FCore->HasFocus()) {
-        r = CaptionRect();
-        InflateRect(&r, FFocusMargin, FFocusMargin);
-        FocusRect(c, r);
-    }
+    TsPushButtonPainter painter(FCommonData.get(), CurrentState());
+    if (Enabled() && painter.SectionShowsFocus() && FShowFocus && !FCore->Text().empty() && FCore->HasFocus())
+        painter.FocusFrame(CaptionRect(), FFocusMargin);
 }
 
-bool TsButton::OwnPaintHandler(HDC DC)
+bool TsButton::DoPaint(TsPaintRequest& Request)
 {
-    FCore->PaintHandler(DC);
-    return true;
+    if (Request.Skinned && Request.Print())
+        FCommonData->FUpdating = false;
+    return FCore->DoPaint(Request);
 }
 
 // --- messages
@@ -545,9 +535,6 @@ bool TsButton::OwnSkinnedMessage(TMessage& Message)
     case CM_EXIT:
         FCore->RegionChanged = true;
         return false;
-    case WM_PRINT:
-        d->FUpdating = false;
-        break;
     case CM_DIALOGCHAR:
         if (Message.WParam == VK_SPACE && Enabled() && Focused() && d->GlowID >= 0) {
             HideGlow(d->GlowID);

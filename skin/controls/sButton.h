@@ -1,7 +1,9 @@
 // sButton: the skinned push button.  Owner-drawn while skinned, it paints
 // from its cache bitmap, cuts its window region to the shape of the skin's
 // button border, and shows a pressed look that survives a fade cut short.
-// TsPushButtonCore is what it shares with the skinned bit button.
+// TsPushButtonCore is what it shares with the skinned bit button; the
+// picture is drawn by the painter the button wrappers use too
+// (TsPushButtonPainter, skin/core sButtonPainter).
 #pragma once
 
 #include <windows.h>
@@ -32,6 +34,9 @@ public:
     // The default or focused button (SetButtonStyle).
     bool IsFocused = false;
     bool MouseClicked = false;
+    // Set while the button redraws itself at once with its release fade cut
+    // short: its state then reads as pressed.
+    bool ForcedPressed = false;
     // Set while the region is handed to the window: the position messages
     // SetWindowRgn sends are not a change of bounds.
     bool ApplyingRegion = false;
@@ -81,10 +86,11 @@ public:
     HRGN Region() const { return FRegion; }
     bool RegionApplied() const { return FRegion != NoRegionYet(); }
 
-    // Cache steps: a fresh region when it must be renewed, then the border
-    // mask painted and its transparent pixels cut out of the region.
+    // Cache steps: a fresh region when it must be renewed; the region the
+    // border's transparent pixels are cut out of (nullptr before the first
+    // one is made).
     void NewRegionIfChanged();
-    void PaintBorder(int State);
+    HRGN RegionToCut() const;
     // Sub-command 24 and skin removal: the held region goes.
     void DropRegion();
     // Skin removal: the window gets its full rectangle back.
@@ -92,6 +98,9 @@ public:
 
     // The paint handler (WM_PAINT, WM_PRINT) with the region's renewal.
     void PaintHandler(HDC DC);
+    // The paint hook both push buttons answer while skinned: the erase
+    // (EraseAnswer while shown), the paint and the prints from the cache.
+    bool DoPaint(TsPaintRequest& Request);
 
     // The press and release, with their fades and hints.  Answer false when
     // the inherited handling must not follow (a release whose press began
@@ -100,8 +109,7 @@ public:
     bool MouseUp(TMouseButton Button, bool InheritedWithoutPress);
 
     // The window-procedure entries both push buttons have while skinned
-    // (bounds, clicks, erasing, printing, the space key, the caption, the
-    // owner drawing); true when the message is finished.
+    // (bounds, clicks, the space key, the caption, the owner drawing); true when the message is finished.
     bool SkinnedMessage(TMessage& Message);
     // The answer to WM_ERASEBKGND and WM_UPDATEUISTATE of a shown button (the
     // bit button answers 0).
@@ -179,7 +187,7 @@ protected:
     TWinControl* FrameControl() override { return this; }
     TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TButton::WndProc(Message); }
-    bool OwnPaintHandler(HDC DC) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void SkinSetAdapt() override;
     void SkinRemovedAdapt() override;
     bool SkinCommandBefore(TMessage& Message) override;

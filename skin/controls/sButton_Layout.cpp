@@ -9,16 +9,6 @@ int PushButtonState(const TsPushStateFacts& F)
     return 0;
 }
 
-TRect ButtonCaptionRect(int Width, int Height, TSize Text, bool Pressed)
-{
-    int x0 = (Width - Text.cx) / 2;
-    int y0 = (Height - Text.cy) / 2;
-    TRect r(x0 - 1, y0, Width - x0 + 2, Height - y0);
-    if (Pressed)
-        OffsetRect(&r, 1, 1);
-    return r;
-}
-
 namespace {
 int GenMargin(int Margin) { return Margin < 0 ? 0 : Margin + 3; }
 } // namespace

@@ -9,6 +9,9 @@
 
 #include "classlib/controls/Buttons.h"
 #include "classlib/graphics/Types.h"
+// The caption-only button's geometry (ButtonCaptionRect) is the painter's,
+// which the wrapper of a standard button shares.
+#include "skin/core/sButtonPainter.h"
 
 // What a push button's painting state is made of.
 struct TsPushStateFacts {
@@ -24,10 +27,6 @@ struct TsPushStateFacts {
 };
 // 2 pressed, 1 hot, 0 normal.
 int PushButtonState(const TsPushStateFacts& F);
-
-// The caption rectangle of a caption-only push button whose text measures
-// Text, moved by (1, 1) when pressed.
-TRect ButtonCaptionRect(int Width, int Height, TSize Text, bool Pressed);
 
 // What places a bit button's glyph.  Text is the caption's measured size
 // ((0, 0) when no caption is shown).

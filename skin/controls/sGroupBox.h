@@ -70,6 +70,7 @@ protected:
     bool SkinCommandAfter(TMessage& Message) override;
     bool ForeignSkinCommand(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
 
@@ -100,6 +101,14 @@ public:
     void SetCellBounds(const TRect& R);
 
 protected:
+    // A group's button keeps its cell: no caption, font or skin change
+    // sizes it (or moves its glyph and text within the group).
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override
+    {
+        (void)NewWidth;
+        (void)NewHeight;
+        return false;
+    }
     void CNCommand(TMessage& Message) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;

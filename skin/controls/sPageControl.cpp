@@ -2,6 +2,8 @@
 // properties and the skinned tab scroller.
 #include "skin/controls/sPageControl.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -128,7 +130,10 @@ void TsPageControl::Loaded()
 void TsPageControl::CreateWnd()
 {
     TPageControl::CreateWnd();
-    // A new window has the system's scroller again, and its tabs move.
+    // A new window has the system's scroller and padding again, and its
+    // tabs move.
+    FPaddingSet = 6;
+    UpdateTabPadding();
     LayoutChanged();
 }
 
@@ -189,8 +194,10 @@ void TsPageControl::SetCloseBtnSkin(const UnicodeString& Value)
         return;
     FCloseBtnSkin = Value;
     // The picture is looked up again now, so that the next paint shows it.
-    if (Skinned())
+    if (Skinned()) {
         UpdateBtnData();
+        UpdateTabPadding();
+    }
     FCommonData->Invalidate();
 }
 
@@ -202,6 +209,7 @@ void TsPageControl::SetShowCloseBtns(bool Value)
     const bool skinned = Skinned();
     if (skinned && Value)
         UpdateBtnData();
+    UpdateTabPadding();
     ArrangeButtons();
     if (skinned && HandleAllocated()) {
         FCommonData->BGChanged = true;
@@ -387,6 +395,23 @@ void TsPageControl::LayoutChanged()
         return;
     FArrangePending = true;
     ::PostMessageW(Handle(), PCM_ARRANGE, 0, 0);
+}
+
+void TsPageControl::UpdateTabPadding()
+{
+    if (!HandleAllocated() || IsDestroying())
+        return;
+    const int pad = TabPadding();
+    if (pad == FPaddingSet)
+        return;
+    FPaddingSet = pad;
+    ::SendMessageW(Handle(), TCM_SETPADDING, 0, MAKELPARAM(pad, 3));
+    // The system lays its tabs out again when its font is set.
+    ::SendMessageW(Handle(), WM_SETFONT, WPARAM(::SendMessageW(Handle(), WM_GETFONT, 0, 0)), FALSE);
+    if (FCommonData)
+        FCommonData->BGChanged = true;
+    LayoutChanged();
+    ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TsPageControl::ArrangeNow()

@@ -118,7 +118,12 @@ protected:
     void Paint() override;
 };
 
-class TsTabSheet : public TTabSheet {
+// A page runs on the frame every skinned control shares with its page
+// control's skin data, not its own: the frame never runs CommonWndProc for
+// it, and its own command table answers the skin messages (queries 7 and 60
+// by AnswerFrameQuery).  Skinned means that its page control is; the page
+// is painted in the erase, from the page control's cache.
+class TsTabSheet : public TTabSheet, public TsSkinFrameHost {
     KV_CLASS(TsTabSheet)
     KV_PUBLISHED
 public:
@@ -146,6 +151,18 @@ protected:
 private:
     bool Command(TMessage& Message);
     bool PagesSkinned() const;
+    bool PagesDestroying() const;
+
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return nullptr; }
+    void InheritedWndProc(TMessage& Message) override { TTabSheet::WndProc(Message); }
+    bool BeforeFrame(TMessage& Message) override;
+    bool ForeignSkinCommand(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool FrameSkinned() override;
+    bool DoPaint(TsPaintRequest& Request) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
     // The page control's cache behind the page into DC, then its graphic children.
     void EraseFromPages(HDC DC);
     void PaintBorder(HDC Given);
@@ -154,6 +171,7 @@ private:
     UnicodeString FButtonSkin;
     bool FUseCloseBtn = true;
     std::unique_ptr<TsTabSkinData> FCommonData{new TsTabSkinData()};
+    TsSkinFrame FFrame{*this};
 };
 
 // ---------------------------------------------------------------------------
@@ -255,6 +273,12 @@ public:
     bool OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R) override;
     TkvTabSkin TabSkinOf(const TkvTabLayout& L, int Index) const override;
     bool CaptionsEnabled() override { return Enabled(); }
+    // A tab with a close button centres its caption beside the button.
+    void AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R) override;
+
+    // The system's padding beside a tab's caption (each side): the
+    // system's own, grown by the room a close button takes.
+    int TabPadding() const;
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -275,6 +299,7 @@ protected:
     bool BeforeFrame(TMessage& Message) override;
     bool FrameSkinned() override;
     void NotSkinnedMessage(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     bool FrameRunsCommonWndProc() override { return false; }
     void AfterInherited(TMessage& Message) override;
@@ -309,6 +334,13 @@ private:
     // once the messages in hand are done (ArrangeNow, or before a paint).
     void LayoutChanged();
     void ArrangeNow();
+    // Gives the tabs the padding TabPadding asks for (the system lays them
+    // out again).
+    void UpdateTabPadding();
+    // WM_NCPAINT: the picture outside the strip, the page and the active
+    // tab onto the window's context.
+    void PaintNonClient();
+    int FPaddingSet = -1;
     bool FArrangePending = false;
     // The page area's section for the tabs' side (-1: the skin lacks it).
     int FBodyIndex = -1;

@@ -69,6 +69,48 @@ TkvTabSkin TsPageControl::TabSkinOf(const TkvTabLayout& L, int Index) const
     return own;
 }
 
+namespace {
+// The system's own padding beside a tab's caption, and the room between a
+// caption and its close button.
+constexpr int SystemTabPadding = 6;
+constexpr int CaptionGap = 2;
+} // namespace
+
+int TsPageControl::TabPadding() const
+{
+    if (!FShowCloseBtns)
+        return SystemTabPadding;
+    if (Skinned()) {
+        if (BtnIndex < 0 || BtnWidth <= 0 || BtnHeight <= 0)
+            return SystemTabPadding;
+        // The caption is centred in what the button leaves: half the
+        // button's room on each side.
+        const bool upright = TabPosition() == tpLeft || TabPosition() == tpRight;
+        const int room = (upright ? BtnHeight : BtnWidth) + 1 + CaptionGap;
+        return SystemTabPadding + (room + 1) / 2;
+    }
+    // The system centres the caption in the whole tab: the flat button's
+    // room on both sides.
+    return sTabBtnSize + 1 + CaptionGap;
+}
+
+void TsPageControl::AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R)
+{
+    if (!FShowCloseBtns || BtnIndex < 0 || BtnWidth <= 0 || BtnHeight <= 0)
+        return;
+    const TsTabSheet* sheet = nullptr;
+    for (int i = 0; i < PageCount() && !sheet; ++i)
+        if (Pages(i)->TabIndex() == Index)
+            sheet = dynamic_cast<const TsTabSheet*>(Pages(i));
+    if (!sheet || !sheet->UseCloseBtn())
+        return;
+    // The button stands in the tab's upper right corner.
+    if (L.Position == tpLeft || L.Position == tpRight)
+        R.top += BtnHeight + 1 + CaptionGap;
+    else
+        R.right -= BtnWidth + 1 + CaptionGap;
+}
+
 // ---------------------------------------------------------------------------
 // Tabs.
 
@@ -123,12 +165,13 @@ void TsPageControl::DrawFocusFrame(TBitmap* Bmp, int PageIndex)
         return;
     TCanvas* c = Bmp->Canvas();
     c->Font()->Assign(Font());
-    const TRect t(0, 0, Bmp->Width(), Bmp->Height());
+    TRect t(0, 0, Bmp->Width(), Bmp->Height());
+    AdjustCaptionRect(Layout(), page->TabIndex(), t);
     TRect size = t;
     ::InflateRect(&size, -3, -3);
     ::DrawTextW(c->Handle(), text.c_str(), -1, &size, DT_CALCRECT | DT_SINGLELINE);
     TRect r(0, 0, size.Width(), size.Height());
-    ::OffsetRect(&r, (t.Width() - r.Width()) / 2, (t.Height() - r.Height()) / 2);
+    ::OffsetRect(&r, t.left + (t.Width() - r.Width()) / 2, t.top + (t.Height() - r.Height()) / 2);
     ::InflateRect(&r, 2, 1);
     if (Images() && page->ImageIndex() >= 0 && page->ImageIndex() < Images()->Count())
         ::OffsetRect(&r, Images()->Width() / 2, 0);
@@ -277,6 +320,28 @@ void TsPageControl::KvPaint(HDC DC)
             ::InvalidateRect(page->Handle(), nullptr, TRUE);
     }
     StoredVisiblePageCount = VisibleTabsCount();
+}
+
+void TsPageControl::PaintNonClient()
+{
+    TsCommonData* d = FCommonData.get();
+    TTabSheet* page = ActivePage();
+    if (InAnimationProcess || !HandleAllocated() || !IsCached(d) || !page || d->FUpdating)
+        return;
+    // A picture out of date waits for the paint that rebuilds it.
+    TBitmap* cache = d->FCacheBmp;
+    if (!cache || d->BGChanged || cache->Width() != Width() || cache->Height() != Height())
+        return;
+    const TsPageTabs tabs = PageTabs();
+    TkvTargetDC dc(Handle(), nullptr, true);
+    SavedDC saved(dc);
+    const TRect strip = tabs.Layout.TabsRect();
+    const TRect sheet = page->BoundsRect();
+    const TRect active = tabs.SkinTabRect(ActivePageIndex(), true);
+    for (const TRect& r : {strip, sheet, active})
+        if (!r.IsEmpty())
+            ::ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    ::BitBlt(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TsPageControl::UpdateActivePage()

@@ -3,6 +3,6 @@
 
 #include <windows.h>
 
-// Posted to the page control once its tabs changed: the scroller and the
-// unskinned close buttons are arranged when it arrives.
-constexpr UINT PCM_ARRANGE = WM_APP + 0x2A1;
+// PCM_ARRANGE, posted to the page control once its tabs changed, is one of
+// the library's private messages.
+#include "skin/base/sMessages.h"

@@ -44,9 +44,11 @@ bool TsPageControl::SkinCommandAfter(TMessage& Message)
     case SMC_SKIN_SET:
         LayoutChanged();
         UpdateBtnData();
+        UpdateTabPadding();
         return true;
     case SMC_SKIN_REMOVE: {
         const bool hadScroller = UpDown && UpDown->Visible();
+        UpdateTabPadding();
         CheckUpDown();
         ArrangeButtons();
         // The system's scroller comes back with a new window.
@@ -61,6 +63,7 @@ bool TsPageControl::SkinCommandAfter(TMessage& Message)
         if (TTabSheet* page = ActivePage())
             AddToAdapter(page);
         UpdateBtnData();
+        UpdateTabPadding();
         CheckUpDown();
         ArrangeButtons();
         TsSkinManager* m = FCommonData->GetSkinManager();
@@ -159,17 +162,18 @@ void TsPageControl::InvalidateTab(int PageIndex)
     const int tab = Pages(PageIndex)->TabIndex();
     const TRect r = TabRect(tab);
     if (!r.IsEmpty())
-        ::InvalidateRect(Handle(), &r, FALSE);
+        ::InvalidateRect(Handle(), &r, TRUE);
     InvalidateBtn(PageIndex);
 }
 
+// Erased too: a control that keeps no cache of its own paints when erased.
 void TsPageControl::InvalidateBtn(int PageIndex)
 {
     if (PageIndex < 0 || !HandleAllocated())
         return;
     const TRect r = BtnRect(PageIndex);
     if (!r.IsEmpty())
-        ::InvalidateRect(Handle(), &r, FALSE);
+        ::InvalidateRect(Handle(), &r, TRUE);
 }
 
 void TsPageControl::SetHotState(int Item, int HotBtn)
@@ -425,26 +429,44 @@ void TsPageControl::PaintMessage(TMessage& Message)
     Message.Result = 0;
 }
 
-// CommonWndProc and the paint entries; true when the message is finished.
+bool TsPageControl::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned) {
+        // The class library paints the tabs where the layout puts them.
+        if (Request.Paint() || Request.Print())
+            ArrangeNow();
+        return false;
+    }
+    if (Request.Paint()) {
+        if (!Visible() && !ComponentState().Contains(csDesigning))
+            return false;
+        PaintMessage(Request.Message);
+        return true;
+    }
+    if (Request.Erase()) {
+        PaintMessage(Request.Message);
+        return true;
+    }
+    if (Request.Print()) {
+        ArrangeNow();
+        FCommonData->FUpdating = false;
+        KvPaint(Request.DC());
+        return true;
+    }
+    return false;
+}
+
+// CommonWndProc and the frame's paint; true when the message is finished.
 bool TsPageControl::CommonSkinned(TMessage& Message)
 {
     if (CommonWndProc(Message, FCommonData.get()))
         return true;
     const bool loading = Reading();
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (!Visible() && !ComponentState().Contains(csDesigning))
-            break;
-        PaintMessage(Message);
-        return true;
-    case WM_ERASEBKGND:
-        PaintMessage(Message);
-        return true;
-    case WM_PRINT:
-        ArrangeNow();
-        FCommonData->FUpdating = false;
-        KvPaint(reinterpret_cast<HDC>(Message.WParam));
-        return true;
+    case WM_NCPAINT:
+        PaintNonClient();
+        Message.Result = 0;
+        break;
     case WM_HSCROLL:
     case WM_STYLECHANGING:
     case WM_STYLECHANGED:
@@ -531,8 +553,6 @@ bool TsPageControl::FrameSkinned() { return ControlIsReady(this) && FCommonData-
 void TsPageControl::NotSkinnedMessage(TMessage& Message)
 {
     TLifeWatch alive(this);
-    if (Message.Msg == WM_PAINT || Message.Msg == WM_PRINT)
-        ArrangeNow();
     TPageControl::WndProc(Message);
     if (alive.Alive() && (Message.Msg == WM_WINDOWPOSCHANGING || Message.Msg == CM_INVALIDATE || Message.Msg == WM_SIZE))
         LayoutChanged();

@@ -7,12 +7,14 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/kvWndMethodHook.h"
 #include "skin/base/kvntUtils.h"
+#include "skin/base/sMaskData.h"
 #include "skin/base/sMessages.h"
 #include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sBorders.h"
 #include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
@@ -340,17 +342,6 @@ bool TsPanel::OwnSkinnedMessage(TMessage& Message)
     if (Message.Msg == SM_KORVEXCMD)
         return SkinnedCommand(Message);
     switch (Message.Msg) {
-    case WM_PAINT:
-        return WMPaintSkinned(Message);
-    case WM_ERASEBKGND:
-        FCommonData->FUpdating = FCommonData->GetUpdating();
-        if (!UsesCache() && !FCommonData->FUpdating)
-            OurPaint(reinterpret_cast<HDC>(Message.WParam), true);
-        Message.Result = 1;
-        return true;
-    case WM_PRINT:
-        WMPrintSkinned(Message);
-        return true;
     case WM_SIZE:
         FCommonData->BGChanged = true;
         return false;
@@ -388,27 +379,59 @@ void TsPanel::AfterInherited(TMessage& Message)
         FCommonData->Invalidate();
 }
 
-void TsPanel::NotSkinnedMessage(TMessage& Message)
+bool TsPanel::DoPaint(TsPaintRequest& Request)
 {
-    if (Message.Msg == WM_ERASEBKGND) {
-        if (!FOnPaint)
-            TPanel::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == WM_PRINT) {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        if (FOnPaint && dc) {
-            // The panel's own look first, then the handler's drawing over it.
-            PaintTo(dc, 0, 0);
-            Canvas()->Lock();
-            Canvas()->SetHandle(dc);
-            FOnPaint(this, Canvas());
-            Canvas()->SetHandle(nullptr);
-            Canvas()->Unlock();
+    TMessage& Message = Request.Message;
+    if (!Request.Skinned) {
+        if (Request.Erase()) {
+            if (!FOnPaint)
+                TPanel::WndProc(Message);
+        } else if (Request.Print()) {
+            if (HDC dc = Request.DC())
+                PrintPlain(dc);
+        } else {
+            return false;
         }
-        return;
+        return true;
     }
-    TPanel::WndProc(Message);
+    if (Request.Paint())
+        return WMPaintSkinned(Message);
+    if (Request.Erase()) {
+        FCommonData->FUpdating = FCommonData->GetUpdating();
+        if (!UsesCache() && !FCommonData->FUpdating)
+            OurPaint(Request.DC(), true);
+        Message.Result = 1;
+        return true;
+    }
+    if (Request.Print()) {
+        WMPrintSkinned(Message);
+        return true;
+    }
+    return false;
+}
+
+// Without a skin a printed panel shows the class library's look (bevels,
+// caption, what a panel built on it paints), as a copy painted off screen
+// (a hidden form's panel too), and the OnPaint handler's drawing over it.
+void TsPanel::PrintPlain(HDC DC)
+{
+    const bool copying = FControlState.Contains(csPaintCopy);
+    FControlState += csPaintCopy;
+    {
+        SavedDC saved(DC);
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    }
+    if (!copying)
+        FControlState -= csPaintCopy;
+    // Paint leaves the handler out while the panel is not showing.
+    if (FOnPaint && !Showing()) {
+        Canvas()->Lock();
+        Canvas()->SetHandle(DC);
+        FOnPaint(this, Canvas());
+        Canvas()->SetHandle(nullptr);
+        Canvas()->Unlock();
+    }
 }
 
 void TsPanel::AfterMessage(TMessage& Message)
@@ -551,10 +574,31 @@ void TsGrip::OurPaint(HDC DC, bool SendUpdated)
     PaintGrip(DC ? DC : Canvas()->Handle());
 }
 
-void TsGrip::PaintGrip(HDC dc)
+void TsGrip::PaintGrip(HDC DC)
 {
-    if (!ControlIsReady(this))
+    if (!ControlIsReady(this) || Width() <= 0 || Height() <= 0)
         return;
+    // The background, then the skin's grip picture in the bottom-right
+    // corner (the system's size grip without a skin), so that a user sees
+    // where to take hold.
+    TOwned<TBitmap> bmp(CreateBmp24(Width(), Height()));
+    PaintGripBackground(bmp->Canvas()->Handle());
+    TsSkinManager* m = FCommonData->Skinned() ? FCommonData->GetSkinManager() : nullptr;
+    const int grip = m ? m->GetMaskIndex(m->ConstData.IndexGLobalInfo, L"GLOBALINFO", L"GRIPIMAGE") : -1;
+    if (m && m->IsValidImgIndex(grip)) {
+        const TsMaskData& md = m->ma[size_t(grip)];
+        const TPoint at(std::max(0, Width() - WidthOfImage(md)), std::max(0, Height() - HeightOfImage(md)));
+        DrawSkinGlyph(bmp.get(), at, 0, 1, md, MakeCacheInfo(bmp.get()));
+    } else if (!m) {
+        TRect r(0, 0, Width(), Height());
+        ::DrawFrameControl(bmp->Canvas()->Handle(), &r, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    }
+    ::GdiFlush();
+    ::BitBlt(DC, 0, 0, Width(), Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void TsGrip::PaintGripBackground(HDC dc)
+{
     FCommonData->BGChanged = false;
     const TRect all(0, 0, Width(), Height());
     if (Transparent && FLinkedControl) {

@@ -71,7 +71,7 @@ protected:
     bool SkinCommandAfter(TMessage& Message) override;
     bool ForeignSkinCommand(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
-    void NotSkinnedMessage(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
     void AfterMessage(TMessage& Message) override;
@@ -82,6 +82,7 @@ protected:
 
 private:
     bool SkinnedCommand(TMessage& Message);
+    void PrintPlain(HDC DC);
     bool WMPaintSkinned(TMessage& Message);
     void WMPrintSkinned(TMessage& Message);
     void RedrawAll();
@@ -146,6 +147,7 @@ protected:
 
 private:
     void PaintGrip(HDC DC);
+    void PaintGripBackground(HDC DC);
     TComponentRef<TWinControl> FLinkedControl;
 };
 

@@ -57,6 +57,7 @@ TsSpeedButton::TsSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner)
 {
     FCommonData.reset(New<TsCommonData>(this, true));
     FCommonData->COC = COC_TsSpeedButton;
+    FCommonData->AddTraits(trHotAlone);
     OldOnChange = GlyphOnChange();
     GlyphOnChange() = Bind(this, &TsSpeedButton::GlyphChanged);
     FImages.OnListFreed() = Bind(this, &TsSpeedButton::ImagesFreed);
@@ -69,8 +70,6 @@ TsSpeedButton::~TsSpeedButton()
 {
     // No repaint now: the timer simply goes.
     FreeAndNil(FadeTimer);
-    if (TempControl == this)
-        TempControl = nullptr;
     // A button freed in its own OnClick between press and release gives the
     // hints back here (FHints).
     FHints.Release();
@@ -742,7 +741,6 @@ void TsSpeedButton::DropDown()
     StopFade();
     if (DropDownOpen)
         return;
-    TempControl = this;
     DropDownOpen = true;
     DroppedDown = true;
     const bool noClick = !OnClick;
@@ -750,8 +748,6 @@ void TsSpeedButton::DropDown()
     // The flags are cleared however the menu ends, OnPopup or Popup raising included.
     auto cleanup = [&] {
         DropDownOpen = false;
-        if (TempControl == this || !alive.Alive())
-            TempControl = nullptr;
         if (!alive.Alive())
             return;
         DroppedDown = false;
@@ -812,8 +808,6 @@ void TsSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     FHints.ReleaseAny();
     if (Button == mbLeft && Enabled() && FButtonStyle == tbsDropDown) {
         DroppedDown = false;
-        if (TempControl == this)
-            TempControl = nullptr;
     }
     TSpeedButton::MouseUp(Button, Shift, X, Y);
 }
@@ -960,15 +954,26 @@ void TsSpeedButton::AfterInherited(TMessage& Message)
     }
 }
 
+bool TsSpeedButton::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Erase()) {
+        Request.Message.Result = 1;
+        return true;
+    }
+    if (Request.Paint() && Request.DC() && !Designing()) {
+        // The common procedure has nothing to do with a paint: the cache goes
+        // straight to the context.
+        SkinnedPaint(Request.DC());
+        return true;
+    }
+    return false;
+}
+
 bool TsSpeedButton::OwnSkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = FCommonData.get();
-    if (Message.Msg == WM_PAINT && Message.WParam && !Designing()) {
-        // The common procedure has nothing to do with a paint: the cache goes
-        // straight to the context.
-        SkinnedPaint(reinterpret_cast<HDC>(Message.WParam));
-        return true;
-    }
     if (Message.Msg == SM_KORVEXCMD) {
         switch (Message.WParamHi) {
         case SMC_GET_UPDATING:
@@ -988,9 +993,6 @@ bool TsSpeedButton::OwnSkinnedMessage(TMessage& Message)
         if (Visible())
             d->BGChanged = true;
         break;
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return true;
     case WM_LBUTTONUP:
         if (!Designing() && FadeTimer && FadeTimer->Enabled()) {
             StopFade();

@@ -119,7 +119,7 @@ void ExcludeControls(HDC DC, TWinControl* Ctrl, TkvCtrlType CtrlType, int Offset
         if (dynamic_cast<TWinControl*>(child) || !child->Visible())
             continue;
         // A splitter paints over its parent's picture as a part of it.
-        if (TsCommonData* sd = SkinDataOf(child); sd && sd->COC == COC_TsSplitter)
+        if (TsCommonData* sd = SkinDataOf(child); sd && sd->Has(trPartOfParentPicture))
             continue;
         const TRect b = child->BoundsRect();
         ::ExcludeClipRect(DC, b.left + OffsetX, b.top + OffsetY, b.right + OffsetX, b.bottom + OffsetY);

@@ -75,10 +75,6 @@ TsCommonData::~TsCommonData()
         HideGlow(GlowID);
         GlowID = -1;
     }
-    if (FRegion) {
-        DeleteObject(FRegion);
-        FRegion = nullptr;
-    }
 }
 
 TsProviderSeam* TsCommonData::OwnerProvider() const
@@ -234,7 +230,7 @@ void TsCommonData::Loaded()
         return;
     if (auto* w = dynamic_cast<TWinControl*>(FOwnerControl))
         AddToAdapter(w);
-    if (dynamic_cast<TCustomEdit*>(FOwnerControl) || COC == 97)
+    if (dynamic_cast<TCustomEdit*>(FOwnerControl) || Has(trTakesSectionColors))
         ApplySectionColors();
 }
 

@@ -29,6 +29,39 @@ constexpr WORD CSS_INUPDATE = 0x800; // inside BeginUpdate ... EndUpdate
 constexpr WORD BGT_TEXTURE = 0x1;  // a texture image shows (image percent above 0)
 constexpr WORD BGT_GRADIENT = 0x2; // a gradient shows (gradient percent above 0)
 
+// What the engine, the wrappers and the form skinner ask about a control
+// instead of its class-of-control code.  A control adds the traits that are
+// its own in its constructor (AddTraits); those the kind-code sets decide
+// follow from COC (TraitsOfCode).
+enum TsTrait : unsigned {
+    // The mouse over it is not noted (FMouseAbove) and never makes it active.
+    trIgnoresMouseOver = 0x1,
+    // The common mouse enter and leave show and clear no glow: it has none,
+    // or (buttons) shows its own.
+    trNoCommonGlow = 0x2,
+    // Focus and mouse changes repaint it with its frame (edit-like controls).
+    trRedrawsFrame = 0x4,
+    // Its caption stands on the parent's background: over a transparent
+    // section it takes the font colours of the parent's section.
+    trCaptionOnParent = 0x8,
+    // After loading it takes the section's colour and font colour (as edits do).
+    trTakesSectionColors = 0x10,
+    // A window wrapper shows its glow when the mouse enters.
+    trGlowsOnHover = 0x20,
+    // Paints over its parent's picture as a part of it: a parent copying its
+    // cache leaves no hole for it (the splitter).
+    trPartOfParentPicture = 0x40,
+    // Only one of its kind is hot among its siblings: entering a sibling
+    // container leaves it (speed buttons).
+    trHotAlone = 0x80,
+    // Repaints after an update only once its owner has aligned its children
+    // (the frame adapter).
+    trWaitsForAlign = 0x100,
+};
+
+// The traits the kind-code sets give a class-of-control code.
+unsigned TraitsOfCode(int COC);
+
 class TsCommonData : public TPersistent {
     KV_CLASS(TsCommonData)
     KV_PUBLISHED
@@ -87,6 +120,9 @@ public:
     // A skinned edit-like owner takes the section's colour and font colour,
     // unless it keeps its own.
     void ApplySectionColors();
+    // The control's own traits and those of its code.
+    bool Has(TsTrait Trait) const { return ((FTraits | TraitsOfCode(COC)) & Trait) != 0; }
+    void AddTraits(unsigned Traits) { FTraits |= Traits; }
 
     // --- state (the fields are the library's shared vocabulary)
     UnicodeString FSkinSection;
@@ -104,7 +140,6 @@ public:
     int SkinIndex = -1;
     int Texture = -1;
     int HotTexture = -1;
-    void* GraphControl = nullptr;  // spare reference for the owner
     bool UrgentPainting = false;
     // The owner shows its parent's picture at its own place (a page of a
     // page control): it repaints whenever it moves.
@@ -114,7 +149,6 @@ public:
     TControl* FOwnerControl = nullptr;
     TObject* FOwnerObject = nullptr;  // changed through SetOwner only
     TBitmap* FCacheBmp = nullptr;  // owned
-    HRGN FRegion = nullptr;        // spare region for the owner; deleted with this object
     int COC = 0;                   // class-of-control code
     bool FFocused = false;
     bool FMouseAbove = false;
@@ -124,6 +158,7 @@ public:
 private:
     // FOwnerObject as a component, cast once: painting asks at every turn.
     TComponent* FOwnerComponent = nullptr;
+    unsigned FTraits = 0;  // set by the owner's constructor
     void ManagerGone(TObject* Sender) { (void)Sender; ManagerFreed(); }
     bool OwnerLoading() const;
     // SMC_SKIN_REFRESH when the manager has the section, else SMC_SKIN_REMOVE.

@@ -236,7 +236,7 @@ bool CopiedWithParent(TControl* Child)
     if (!dynamic_cast<TWinControl*>(Child) && StdTransparency)
         return true;
     TsCommonData* sd = SkinDataOf(Child);
-    return (sd && sd->COC == COC_TsSplitter) || !Child->Visible();
+    return (sd && sd->Has(trPartOfParentPicture)) || !Child->Visible();
 }
 
 void CopyCache(TBitmap* Cache, const TRect& SrcRect, const TRect& DstRect, HDC DstDC)

@@ -4,6 +4,7 @@
 #include "skin/core/sCommonData.h"
 
 #include <algorithm>
+#include <array>
 
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
@@ -36,6 +37,32 @@ constexpr TCodeSection CodeSections[] = {
     {165, 165, s_TrackBar},   {226, 226, s_GroupBox},    {227, 227, s_Edit},
 };
 
+// Code 97: an edit-like control that is no edit of the class library.
+constexpr int CodeEditLike = 97;
+
+// The traits the codes give, code by code; codes from 256 on give none.
+constexpr auto CodeTraits = [] {
+    std::array<unsigned short, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        unsigned bits = 0;
+        if (sForbidMouse.Contains(c))
+            bits |= trIgnoresMouseOver;
+        // Buttons show their glow themselves.
+        if (sCanNotBeHot.Contains(c) || c == COC_TsSpeedButton || c == COC_TsButton || c == COC_TsBitBtn)
+            bits |= trNoCommonGlow;
+        if (sEditCtrls.Contains(c))
+            bits |= trRedrawsFrame;
+        if (c == COC_TsCheckBox || c == COC_TsRadioButton || c == COC_TsGroupBox)
+            bits |= trCaptionOnParent;
+        if (c == CodeEditLike)
+            bits |= trTakesSectionColors;
+        if (c == COC_TkvAdapterItem)
+            bits |= trGlowsOnHover;
+        t[std::size_t(c)] = static_cast<unsigned short>(bits);
+    }
+    return t;
+}();
+
 const TsGeneralData* SectionOf(TsCommonData* SkinData)
 {
     TsSkinManager* m = SkinData->GetSkinManager();
@@ -57,6 +84,11 @@ bool MayGoWithoutCache(TControl* Control)
 }
 
 } // namespace
+
+unsigned TraitsOfCode(int COC)
+{
+    return COC >= 0 && COC < 256 ? CodeTraits[std::size_t(COC)] : 0;
+}
 
 UnicodeString ControlClassCode(int COC)
 {
@@ -106,7 +138,7 @@ bool ControlIsActive(TsCommonData* SkinData)
     if (c->MayHaveFocus())
         if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated() && w->Focused())
             return true;
-    return SkinData->FMouseAbove && !sForbidMouse.Contains(SkinData->COC);
+    return SkinData->FMouseAbove && !SkinData->Has(trIgnoresMouseOver);
 }
 
 bool IsCached(TsCommonData* SkinData)

@@ -39,12 +39,6 @@ bool Designing(TsCommonData* SkinData)
     return c && c->ComponentState().Contains(csDesigning);
 }
 
-// Buttons show their glow themselves.
-bool ShowsOwnGlow(int COC)
-{
-    return sCanNotBeHot.Contains(COC) || COC == COC_TsSpeedButton || COC == COC_TsButton || COC == COC_TsBitBtn;
-}
-
 void RepaintIfMovedNow(TControl* Control)
 {
     Control->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_REPAINT_IF_MOVED, 1), 0);
@@ -86,7 +80,7 @@ void OnFocus(TsCommonData* SkinData, bool Focused)
         return;
     SkinData->BGChanged = true;
     SkinData->FFocused = Focused;
-    if (sEditCtrls.Contains(SkinData->COC) && (Focused || w->Visible()))
+    if (SkinData->Has(trRedrawsFrame) && (Focused || w->Visible()))
         RedrawWithFrame(w, false);
 }
 
@@ -140,7 +134,7 @@ void OnMouseEnter(TsCommonData* SkinData, const TMessage& Message)
 {
     if (Designing(SkinData))
         return;
-    bool mouseSees = !sForbidMouse.Contains(SkinData->COC);
+    bool mouseSees = !SkinData->Has(trIgnoresMouseOver);
     TWinControl* w = WindowedOwner(SkinData);
     if (!w || !DefaultManager) {
         if (mouseSees)
@@ -152,9 +146,9 @@ void OnMouseEnter(TsCommonData* SkinData, const TMessage& Message)
         SkinData->FMouseAbove = true;
     if (w->HandleAllocated())
         DefaultManager->SetActiveControl(w->Handle());
-    if (!ShowsOwnGlow(SkinData->COC))
+    if (!SkinData->Has(trNoCommonGlow))
         ShowGlowingIfNeeded(SkinData);
-    if (sEditCtrls.Contains(SkinData->COC)) {
+    if (SkinData->Has(trRedrawsFrame)) {
         SkinData->BGChanged = true;
         RedrawWithFrame(w, true);
     }
@@ -164,14 +158,14 @@ void OnMouseLeave(TsCommonData* SkinData)
 {
     if (Designing(SkinData))
         return;
-    if (!sForbidMouse.Contains(SkinData->COC))
+    if (!SkinData->Has(trIgnoresMouseOver))
         SkinData->FMouseAbove = false;
-    if (!ShowsOwnGlow(SkinData->COC)) {
+    if (!SkinData->Has(trNoCommonGlow)) {
         ClearGlows();
         SkinData->GlowID = -1;
     }
     TControl* c = SkinData->FOwnerControl;
-    if (c && c->Visible() && sEditCtrls.Contains(SkinData->COC)) {
+    if (c && c->Visible() && SkinData->Has(trRedrawsFrame)) {
         SkinData->BGChanged = true;
         RedrawWithFrame(WindowedOwner(SkinData), true);
     }
@@ -188,7 +182,7 @@ void LeaveOtherSpeedButtons(TWinControl* Owner, TControl* Entered)
         if (child == Entered)
             continue;
         TsCommonData* sd = SkinDataOf(child);
-        if (sd && sd->COC == COC_TsSpeedButton && sd->FMouseAbove)
+        if (sd && sd->Has(trHotAlone) && sd->FMouseAbove)
             child->Perform(CM_MOUSELEAVE, 0, 0);
     }
 }

@@ -176,8 +176,7 @@ int CaptionSection(TsCommonData* SkinData, TsSkinManager* Manager, bool Hot)
     TControl* owner = SkinData->FOwnerControl;
     if (!owner || !Manager->IsValidSkinIndex(index))
         return index;
-    const int coc = SkinData->COC;
-    const bool kind = coc == COC_TsCheckBox || coc == COC_TsRadioButton || coc == COC_TsGroupBox || !dynamic_cast<TWinControl*>(owner);
+    const bool kind = SkinData->Has(trCaptionOnParent) || !dynamic_cast<TWinControl*>(owner);
     const TsGeneralData& gd = Manager->gd[std::size_t(index)];
     if (kind && owner->ParentFont() && owner->Parent() && (Hot ? gd.HotTransparency : gd.Transparency) >= 1)
         return GetFontIndex(owner, index, Manager);

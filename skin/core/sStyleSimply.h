@@ -21,9 +21,6 @@ extern bool aSkinRemoving;
 // The skinned forms and the skin-change broadcast.
 class TCustomForm;
 
-// The forms that have a form skinner, in order of arrival; the skinner adds
-// its form when it starts and removes it when it stops.
-extern std::vector<TCustomForm*> HookedComponents;
 // The upper-cased section of the last UpdateSkinSection.
 extern UnicodeString GlobalSectionName;
 // Raised while a new skin is announced: skinned controls do not paint.

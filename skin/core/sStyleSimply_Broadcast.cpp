@@ -11,13 +11,16 @@
 #include "skin/core/sVclUtils.h"
 #include "skin/core/sVclUtils_Anim.h"
 
-std::vector<TCustomForm*> HookedComponents;
 UnicodeString GlobalSectionName;
 bool RestrictDrawing = false;
 TIcon* AppIcon = nullptr;
 TIcon* AppIconLarge = nullptr;
 
 namespace {
+
+// The forms that have a form skinner, in order of arrival; the skinner adds
+// its form when it starts and removes it when it stops.
+std::vector<TCustomForm*> HookedComponents;
 
 // Frees the program's icons when the process ends.
 struct TAppIconsOwner {

@@ -160,17 +160,20 @@ void KorvexBroadCast(TWinControl* Control, TMessage& Message)
 {
     if (!Control)
         return;
-    for (TControl* child : ChildrenOf(Control)) {
-        if (!StillChildOf(Control, child) || child->IsDestroying())
-            continue;
-        auto* win = dynamic_cast<TWinControl*>(child);
-        if (!win || !win->HandleAllocated())
-            child->Perform(Message.Msg, Message.WParam, Message.LParam);
-        else if (GetBoolMsg(win, SMC_IS_SKINNED))
-            ::SendMessageW(win->Handle(), Message.Msg, Message.WParam, Message.LParam);
-        else
-            KorvexBroadCast(win, Message);
-    }
+    for (TControl* child : ChildrenOf(Control))
+        if (StillChildOf(Control, child) && !child->IsDestroying())
+            KorvexSendTo(child, Message);
+}
+
+void KorvexSendTo(TControl* Control, TMessage& Message)
+{
+    auto* win = dynamic_cast<TWinControl*>(Control);
+    if (!win || !win->HandleAllocated())
+        Control->Perform(Message.Msg, Message.WParam, Message.LParam);
+    else if (GetBoolMsg(win, SMC_IS_SKINNED))
+        ::SendMessageW(win->Handle(), Message.Msg, Message.WParam, Message.LParam);
+    else
+        KorvexBroadCast(win, Message);
 }
 
 namespace {

@@ -76,6 +76,8 @@ void SendToProvider(TCustomForm* Form, TMessage& Message);
 // being destroyed, or that has left the parent meanwhile, is skipped and
 // the rest still get the message.
 void KorvexBroadCast(TWinControl* Control, TMessage& Message);
+// The same for one control: Perform, SendMessage, or on to its children.
+void KorvexSendTo(TControl* Control, TMessage& Message);
 // Message to every direct child window of Handle.
 void KorvexBroadCast(HWND Handle, TMessage& Message);
 // Message to every window of Handle's child list that has WS_CHILD.

@@ -7,6 +7,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sConst.h"
+#include "skin/core/sCommonData.h"
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sVclUtils.h"
 
@@ -192,6 +193,17 @@ void MakeClientOpaque(TBitmap* Bmp, TControl* Ctrl, TsProviderSeam* Provider)
 
 void PaintTree(TBitmap* Bmp, TControl* Ctrl, int Left, int Top, TsProviderSeam* Provider);
 
+// Whether a window paints its skinned picture when printed.  Every control
+// with skin data answers SMC_IS_SKINNED, also without a skin: one that is
+// not skinned now shows the class library's look.
+bool PrintsSkinned(TWinControl* Win)
+{
+    if (!GetBoolMsg(Win, SMC_IS_SKINNED))
+        return false;
+    const TsCommonData* data = SkinDataOf(Win);
+    return !data || data->Skinned();
+}
+
 void PaintWindowedChildren(TBitmap* Bmp, TWinControl* Ctrl)
 {
     const HDC dc = Bmp->Canvas()->Handle();
@@ -219,7 +231,7 @@ void PaintTree(TBitmap* Bmp, TControl* Ctrl, int Left, int Top, TsProviderSeam* 
     const int border = dynamic_cast<TTabSheet*>(win) ? win->BorderWidth() : 0;
     if (border)
         ::OffsetViewportOrgEx(dc, border, border, nullptr);
-    if (GetBoolMsg(win, SMC_IS_SKINNED))
+    if (PrintsSkinned(win))
         ::SendMessageW(win->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PrintFlags);
     else
         win->PaintTo(dc, 0, 0);

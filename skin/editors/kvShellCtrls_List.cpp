@@ -7,6 +7,7 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/base/kvntUtils.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/editors/kvShellCtrls_Private.h"
 #include "skin/editors/kvShellMask.h"
@@ -15,10 +16,9 @@ using namespace kvshell_detail;
 
 namespace {
 
-// Posted by the change notifier's handler: the list is listed anew from the
-// window's queue, not inside the notifier's own call (which would then be
-// freed, and its thread joined, from within itself).
-constexpr UINT WM_NOTIFIEDREFRESH = WM_USER + 1;
+// WM_NOTIFIEDREFRESH is posted by the change notifier's handler: the list is
+// listed anew from the window's queue, not inside the notifier's own call
+// (which would then be freed, and its thread joined, from within itself).
 
 bool SameVerb(const UnicodeString& A, const wchar_t* B) { return SameText(A, B); }
 
@@ -585,7 +585,7 @@ void TkvCustomShellListView::CommandCompleted(const UnicodeString& Verb, bool Su
 // ---------------------------------------------------------------------------
 // The window
 
-void TkvCustomShellListView::WndProc(TMessage& Message)
+bool TkvCustomShellListView::BeforeFrame(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_DRAWITEM:
@@ -597,23 +597,27 @@ void TkvCustomShellListView::WndProc(TMessage& Message)
             Message.Result = 0;
         }
         if (Message.Msg == WM_DRAWITEM && FUpdating)
-            return;
+            return true;
         break;
     case WM_NOTIFIEDREFRESH:
         Refresh();
-        return;
+        return true;
     default:
         break;
     }
+    return TsCustomListView::BeforeFrame(Message);
+}
+
+void TkvCustomShellListView::AfterMessage(TMessage& Message)
+{
+    TsCustomListView::AfterMessage(Message);
     // The columns are listed when the view becomes the report: any other
     // change of style (the skin's borders) keeps them, with the widths the
     // user gave them, and spares a listing of the shell's details.
-    bool viewChanged = false;
-    if (Message.Msg == WM_STYLECHANGED && Message.WParam == WPARAM(GWL_STYLE) && Message.LParam) {
-        const auto* change = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
-        viewChanged = ((change->styleOld ^ change->styleNew) & LVS_TYPEMASK) != 0;
-    }
-    TsCustomListView::WndProc(Message);
+    if (Message.Msg != WM_STYLECHANGED || Message.WParam != WPARAM(GWL_STYLE) || !Message.LParam)
+        return;
+    const auto* change = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
+    const bool viewChanged = ((change->styleOld ^ change->styleNew) & LVS_TYPEMASK) != 0;
     if (viewChanged && !ControlState().Contains(csReadingState) && !ComponentState().Contains(csLoading) &&
         ViewStyle() == vsReport)
         EnumColumns();

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <memory>
+
 #include "classlib/rtl/DateTime.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/editors/kvShellMask.h"
@@ -126,6 +128,17 @@ int ShellIconOf(PCItemIDList List, bool Large, bool Open)
 
 namespace {
 
+// Iid of ID bound by the desktop (a new reference), or null.
+void* DesktopBind(PCItemIDList ID, REFIID Iid)
+{
+    void* out = nullptr;
+    IShellFolder* desktop = GetDesktopInterface();
+    if (FAILED(desktop->BindToObject(reinterpret_cast<PCUIDLIST_RELATIVE>(ID), nullptr, Iid, &out)))
+        out = nullptr;
+    desktop->Release();
+    return out;
+}
+
 // Ask Parent for Iid of the item ID in the four ways a folder may give it:
 // bound as a child, as a UI object of the item, as the parent's view
 // object, and last bound by the desktop.
@@ -144,15 +157,8 @@ void* BindItemInterface(IShellFolder* Parent, PCItemIDList ID, HWND Wnd, REFIID 
     out = nullptr;
     if (SUCCEEDED(Parent->CreateViewObject(Wnd, Iid, &out)) && out)
         return out;
-    out = nullptr;
-    IShellFolder* desktop = GetDesktopInterface();
-    if (FAILED(desktop->BindToObject(child, nullptr, Iid, &out)))
-        out = nullptr;
-    desktop->Release();
-    return out;
+    return DesktopBind(ID, Iid);
 }
-
-int PlatformMajorVersion() { return int(LOBYTE(LOWORD(::GetVersion()))); }
 
 }  // namespace
 
@@ -168,19 +174,15 @@ IShellDetails* BindShellDetails(IShellFolder* Parent, PCItemIDList ID, HWND Wnd)
 
 IShellFolder2* BindShellFolder2(IShellFolder* Parent, PCItemIDList ID, HWND Wnd)
 {
-    if (PlatformMajorVersion() < 5)
+    if (Win32MajorVersion < 5)
         return nullptr;
-    void* out = nullptr;
-    auto child = reinterpret_cast<PCUIDLIST_RELATIVE>(ID);
-    IShellFolder* desktop = GetDesktopInterface();
-    if (FAILED(desktop->BindToObject(child, nullptr, IID_IShellFolder2, &out)))
-        out = nullptr;
-    desktop->Release();
+    void* out = DesktopBind(ID, IID_IShellFolder2);
     if (!out && Parent) {
         auto item = reinterpret_cast<PCUITEMID_CHILD>(ID);
         if (FAILED(Parent->GetUIObjectOf(Wnd, 1, &item, IID_IShellFolder2, nullptr, &out)))
             out = nullptr;
-        if (!out && FAILED(Parent->BindToObject(child, nullptr, IID_IShellFolder2, &out)))
+        if (!out && FAILED(Parent->BindToObject(reinterpret_cast<PCUIDLIST_RELATIVE>(ID), nullptr,
+                                                IID_IShellFolder2, &out)))
             out = nullptr;
     }
     return static_cast<IShellFolder2*>(out);
@@ -207,31 +209,12 @@ bool FolderHasChildren(IShellFolder* SF, DWORD Flags)
 // ---------------------------------------------------------------------------
 // TkvShellFolder
 
-namespace {
-
-// The ancestors of Folder, the desktop included.
-int AncestorCount(const TkvShellFolder* Folder)
-{
-    int n = 0;
-    for (const TkvShellFolder* p = Folder->Parent(); p; p = p->Parent())
-        ++n;
-    return n;
-}
-
-// Holds the desktop's item from its first use until the program ends
-// (before the unit's OLE scope ends: it is made after it).
-struct TDesktopHolder {
-    TkvShellFolder* Folder;
-    explicit TDesktopHolder(TkvShellFolder* F) : Folder(F) {}
-    ~TDesktopHolder() { delete Folder; }
-};
-
-}  // namespace
-
 TkvShellFolder* DesktopFolder()
 {
-    static TDesktopHolder holder(new TkvShellFolder(TkvShellFolder::TDesktopTag{}));
-    return holder.Folder;
+    // Kept from its first use until the program ends (before the unit's OLE
+    // scope ends: it is made after it).
+    static std::unique_ptr<TkvShellFolder> desktop(new TkvShellFolder(TkvShellFolder::TDesktopTag{}));
+    return desktop.get();
 }
 
 TkvShellFolder::TkvShellFolder(TDesktopTag)
@@ -248,7 +231,9 @@ TkvShellFolder::TkvShellFolder(TDesktopTag)
 
 TkvShellFolder::TkvShellFolder(TkvShellFolder* AParent, PCItemIDList ID, IShellFolder* SF)
     : FPIDL(nullptr), FFullPIDL(nullptr), FParent(AParent ? AParent : DesktopFolder()), FIShellFolder(SF),
-      FLevel(AParent ? AncestorCount(AParent) : 0)
+      // The parent's ancestors: one more than the parent's level, none
+      // under the desktop.
+      FLevel(AParent && AParent->FParent ? AParent->FLevel + 1 : 0)
 {
     FPIDL = PidlClone(ID);
     FFullPIDL = PidlAppend(FParent->FFullPIDL, ID);
@@ -467,21 +452,20 @@ static UnicodeString FileDetail(const WIN32_FIND_DATAW& Data, int Column)
 
 IUnknown* TkvShellFolder::GetDetailInterface()
 {
-    if (FDetailsAsked || !FIShellFolder)
-        return FDetailInterface;
-    FDetailsAsked = true;
-    FIShellDetails = BindShellDetails(FIShellFolder, FFullPIDL, FViewHandle);
-    if (!FIShellDetails) {
-        if (PlatformMajorVersion() > 4)
+    if (!FDetailsAsked && FIShellFolder) {
+        FDetailsAsked = true;
+        FIShellDetails = BindShellDetails(FIShellFolder, FFullPIDL, FViewHandle);
+        if (!FIShellDetails) {
+            // None before Windows 2000 (BindShellFolder2 checks).
             FIShellFolder2 = BindShellFolder2(FIShellFolder, FFullPIDL, FViewHandle);
-        // The folder may be its own second interface where no binding gives
-        // one (the desktop, whose list is empty, binds to nothing).
-        void* out = nullptr;
-        if (!FIShellFolder2 && SUCCEEDED(FIShellFolder->QueryInterface(IID_IShellFolder2, &out)) && out)
-            FIShellFolder2 = static_cast<IShellFolder2*>(out);
+            // The folder may be its own second interface where no binding
+            // gives one (the desktop, whose list is empty, binds to nothing).
+            void* out = nullptr;
+            if (!FIShellFolder2 && SUCCEEDED(FIShellFolder->QueryInterface(IID_IShellFolder2, &out)) && out)
+                FIShellFolder2 = static_cast<IShellFolder2*>(out);
+        }
     }
-    FDetailInterface = FIShellFolder2 ? static_cast<IUnknown*>(FIShellFolder2) : FIShellDetails;
-    return FDetailInterface;
+    return FIShellFolder2 ? static_cast<IUnknown*>(FIShellFolder2) : FIShellDetails;
 }
 
 IShellDetails* TkvShellFolder::GetShellDetails()

@@ -44,11 +44,9 @@ class TkvShellFolder {
     PItemIDList FFullPIDL;
     TkvShellFolder* FParent;  // not owned
     IShellFolder* FIShellFolder;
-    // The details interfaces of the item's folder, looked for once; the one
-    // found is FDetailInterface (not a reference of its own).
+    // The details interfaces of the item's folder, looked for once.
     IShellFolder2* FIShellFolder2 = nullptr;
     IShellDetails* FIShellDetails = nullptr;
-    IUnknown* FDetailInterface = nullptr;
     bool FDetailsAsked = false;
     int FLevel;
     HWND FViewHandle = nullptr;  // handed to the shell when details are bound

@@ -6,10 +6,14 @@
 #include <utility>
 
 #include "classlib/controls/Clipbrd.h"
+#include "skin/base/sMessages.h"
 #include "skin/base/sSkinProps.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/editors/sFormParts.h"
+#include "skin/forms/sCaptionBar.h"
+#include "skin/forms/sSkinProvider_SkinnedFrame.h"
+#include "skin/paint/sGraphUtils.h"
 
 namespace {
 
@@ -62,6 +66,85 @@ const UnicodeString& CalcMinimizeHint()
 }
 
 // ---------------------------------------------------------------------------
+// The title bar's buttons
+
+TsCalcTitleButton::TsCalcTitleButton(TComponent* AOwner) : TsSpeedButton(AOwner)
+{
+}
+
+void TsCalcTitleButton::SetKind(int Value)
+{
+    if (Value != HTCLOSE && Value != HTMINBUTTON)
+        return;
+    FKind = Value;
+    FitToFace();
+    if (FCommonData)
+        FCommonData->Invalidate();
+}
+
+int TsCalcTitleButton::Face()
+{
+    TsCommonData* d = FCommonData.get();
+    if (!d || !d->Skinned())
+        return -1;
+    // The small faces, as a frame of a thin title takes them.
+    const TsCaptionFaces faces = CaptionFaces(d->GetSkinManager(), true, false);
+    return FKind == HTMINBUTTON ? faces.Min : faces.Close;
+}
+
+void TsCalcTitleButton::FitToFace()
+{
+    if (IsDestroying())
+        return;
+    const int face = Face();
+    if (face < 0)
+        return;
+    const TSize size = FrameFaceSize(FCommonData->GetSkinManager(), face);
+    if (size.cx > 0 && size.cx != Width())
+        SetWidth(size.cx);
+}
+
+void TsCalcTitleButton::Loaded()
+{
+    TsSpeedButton::Loaded();
+    FitToFace();
+}
+
+bool TsCalcTitleButton::SkinCommandAfter(TMessage& Message)
+{
+    const bool done = TsSpeedButton::SkinCommandAfter(Message);
+    if (Message.WParamHi == SMC_SKIN_SET || Message.WParamHi == SMC_SKIN_REFRESH)
+        FitToFace();
+    return done;
+}
+
+void TsCalcTitleButton::PrepareCache()
+{
+    TsCommonData* d = FCommonData.get();
+    const int face = Face();
+    if (face < 0) {
+        TsSpeedButton::PrepareCache();
+        return;
+    }
+    InitCacheBmp(d);
+    TBitmap* cache = d->FCacheBmp;
+    // The bar behind, then the face over it, vertically centred.
+    const TCacheInfo ci = ControlBackground(this, d, false);
+    if (ci.Ready && ci.Bmp && ci.Bmp->Width() == 0)
+        return;
+    const HDC dc = cache->Canvas()->Handle();
+    if (ci.Ready && ci.Bmp)
+        ::BitBlt(dc, 0, 0, Width(), Height(), ci.Bmp->Canvas()->Handle(), Left() + ci.X, Top() + ci.Y, SRCCOPY);
+    else
+        FillDC(dc, TRect(0, 0, Width(), Height()), ci.FillColor);
+    TsSkinManager* m = d->GetSkinManager();
+    const TSize size = FrameFaceSize(m, face);
+    DrawCaptionFace(m, cache, TPoint((Width() - size.cx) / 2, (Height() - size.cy) / 2), face, CurrentState(),
+                    !Enabled());
+    d->BGChanged = false;
+}
+
+// ---------------------------------------------------------------------------
 // Life
 
 TsCalcForm::TsCalcForm(TComponent* AOwner) : TForm(AOwner)
@@ -91,6 +174,10 @@ void TsCalcForm::FindComponents()
     find(sDragBar1, L"sDragBar1");
     find(sToolButton3, L"sToolButton3");
     find(sToolButton1, L"sToolButton1");
+    if (auto* b = dynamic_cast<TsCalcTitleButton*>(sToolButton3))
+        b->SetKind(HTMINBUTTON);
+    if (auto* b = dynamic_cast<TsCalcTitleButton*>(sToolButton1))
+        b->SetKind(HTCLOSE);
     for (size_t i = 0; i < sSpeedButtons.size(); ++i)
         find(sSpeedButtons[i], (L"sSpeedButton" + std::to_wstring(i + 1)).c_str());
 }
@@ -572,6 +659,9 @@ void TsCalcForm::WndProc(TMessage& Message)
 
 // ---------------------------------------------------------------------------
 
+KV_BEGIN_PUBLISHED(TsCalcTitleButton, TsSpeedButton)
+KV_END_PUBLISHED
+
 KV_BEGIN_PUBLISHED(TsCalcForm, TForm)
     B.Method(L"FormCreate", &C::FormCreate);
     B.Method(L"FormShow", &C::FormShow);
@@ -594,7 +684,7 @@ void RegisterCalcClasses()
     // Calling the units' registrations also links them in.
     RegisterPanelClasses();
     RegisterMenusClasses();
-    RegisterClasses<TsSpeedButton, TsCalcForm>();
+    RegisterClasses<TsSpeedButton, TsCalcTitleButton, TsCalcForm>();
 }
 
 namespace {

@@ -46,6 +46,33 @@ public:
     virtual TsSkinManager* CalcSkinManager() = 0;
 };
 
+// A button of the calculator's title bar (close or minimise).  With a skin
+// it shows the skin's caption-button face in its state (hot, pressed) over
+// the bar, as a skinned form's caption shows its buttons, and is as wide as
+// the face; without a skin, or with a skin that has no such face, it is a
+// speed button with its caption.
+class TsCalcTitleButton : public TsSpeedButton {
+    KV_CLASS(TsCalcTitleButton)
+    KV_PUBLISHED
+public:
+    explicit TsCalcTitleButton(TComponent* AOwner);
+    // The caption button it is: HTCLOSE (the default) or HTMINBUTTON.
+    int Kind() const { return FKind; }
+    void SetKind(int Value);
+    // The skin's face it shows now; -1 when it shows the speed button's look.
+    int Face();
+
+protected:
+    void Loaded() override;
+    void PrepareCache() override;
+    bool SkinCommandAfter(TMessage& Message) override;
+
+private:
+    int FKind = HTCLOSE;
+    // As wide as the face while it shows one.
+    void FitToFace();
+};
+
 // csFirst: the next digit starts a new number; csValid: a number is being
 // entered; csError: locked until 'C'.
 enum TsCalcState { csFirst, csValid, csError };
@@ -70,8 +97,8 @@ public:
     std::array<TsSpeedButton*, 26> sSpeedButtons{};  // sSpeedButton1 .. sSpeedButton26
     TsPanel* FDisplayPanel = nullptr;
     TsDragBar* sDragBar1 = nullptr;
-    TsSpeedButton* sToolButton3 = nullptr;  // "_": minimise
-    TsSpeedButton* sToolButton1 = nullptr;  // "X": close
+    TsSpeedButton* sToolButton3 = nullptr;  // "_": minimise (a TsCalcTitleButton)
+    TsSpeedButton* sToolButton1 = nullptr;  // "X": close (a TsCalcTitleButton)
 
     // --- the engine
     // One key: digits, ',' or '.', backspace (#8), '_' (sign), the

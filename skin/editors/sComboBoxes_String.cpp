@@ -256,13 +256,8 @@ void TsCommonComboBox::PaintBevel()
 {
     HWND wnd = Handle();
     // The whole window's context: the bevel lies outside the client area.
-    struct TWholeWindowDC {
-        HWND Wnd;
-        HDC DC;
-        ~TWholeWindowDC() { ::ReleaseDC(Wnd, DC); }
-        HDC Get() const { return DC; }
-    } dc{wnd, ::GetWindowDC(wnd)};
-    if (!dc.Get())
+    TsWindowDC dc(wnd);
+    if (!dc.DC())
         return;
     // The client area in the window's coordinates.
     TRect w, c;
@@ -275,45 +270,22 @@ void TsCommonComboBox::PaintBevel()
     {
         GdiObject<HBRUSH> brush(::CreateSolidBrush(ColorToRGB(Color())));
         TRect f = c;
-        ::FrameRect(dc.Get(), &f, brush.Get());
+        ::FrameRect(dc.DC(), &f, brush.Get());
         ::InflateRect(&f, -1, -1);
-        ::FrameRect(dc.Get(), &f, brush.Get());
+        ::FrameRect(dc.DC(), &f, brush.Get());
     }
     // The bevel around the client area, on the edges named, beside any
     // scroll bar of the window.
-    const int e = BevelEdgeSize();
-    const TBevelEdges edges = BevelEdges();
     const LONG style = ::GetWindowLongW(wnd, GWL_STYLE);
-    TRect r = c;
-    if (edges.Contains(beLeft))
-        r.left -= e;
-    if (edges.Contains(beTop))
-        r.top -= e;
-    if (edges.Contains(beRight))
-        r.right += e;
-    if (edges.Contains(beBottom))
-        r.bottom += e;
+    TRect r = BevelBounds(c);
     if (style & WS_VSCROLL)
         r.right += ::GetSystemMetrics(SM_CXVSCROLL);
     if (style & WS_HSCROLL)
         r.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
-    auto edgeOf = [](TBevelCut Cut, UINT Raised, UINT Lowered) {
-        return Cut == bvRaised ? Raised : Cut == bvLowered ? Lowered : 0u;
-    };
-    const UINT edge = edgeOf(BevelInner(), BDR_RAISEDINNER, BDR_SUNKENINNER) |
-                      edgeOf(BevelOuter(), BDR_RAISEDOUTER, BDR_SUNKENOUTER);
-    UINT flags = (edges.Contains(beLeft) ? BF_LEFT : 0) | (edges.Contains(beTop) ? BF_TOP : 0) |
-                 (edges.Contains(beRight) ? BF_RIGHT : 0) | (edges.Contains(beBottom) ? BF_BOTTOM : 0) | BF_ADJUST;
-    if (BevelKind() == bkSoft)
-        flags |= BF_SOFT;
-    else if (BevelKind() == bkFlat)
-        flags |= BF_FLAT;
-    if (!Ctl3D())
-        flags |= BF_MONO;
-    ::DrawEdge(dc.Get(), &r, edge, flags);
+    DrawBevel(dc.DC(), r, BF_ADJUST | (Ctl3D() ? 0 : BF_MONO));
     // A flat arrow cell at the right of the field, dropped down or not.
     TRect cell(r.right - ::GetSystemMetrics(SM_CXHTHUMB) - 1, r.top, r.right, r.bottom);
-    ::DrawFrameControl(dc.Get(), &cell, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
+    ::DrawFrameControl(dc.DC(), &cell, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
 }
 
 bool TsCommonComboBox::SkinnedAndReadyForPaint()

@@ -26,6 +26,24 @@ int BevelCount(TWinControl* Control)
     return (Control->BevelInner() != bvNone ? 1 : 0) + (Control->BevelOuter() != bvNone ? 1 : 0);
 }
 
+// Where the edit control shows its own text, in window coordinates: its
+// formatting rectangle (margins in, one line high) moved by the frame.
+// Empty without a window.
+TRect ControlTextRect(TCustomEdit* Edit)
+{
+    if (!Edit->HandleAllocated())
+        return TRect();
+    const HWND h = Edit->Handle();
+    RECT f{};
+    ::SendMessageW(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&f));
+    RECT w{};
+    ::GetWindowRect(h, &w);
+    POINT o{0, 0};
+    ::ClientToScreen(h, &o);
+    ::OffsetRect(&f, o.x - w.left, o.y - w.top);
+    return f;
+}
+
 } // namespace
 
 int EditFrameWidth(TCustomEdit* Edit)
@@ -86,10 +104,19 @@ void TsEdit::PaintText()
     c->Font()->Assign(Font());
     const int a = EditTextInset(this);
     TRect r(a + 1, a + 1, Width() - a, Height() - a);
+    unsigned flags = GetStringFlags(this, Alignment()) | 0x830;
+    // The picture's text stands where the edit control shows it while
+    // enabled, so that it does not move as the edit is disabled (centred
+    // in the field it sat lower).
+    const TRect own = ControlTextRect(this);
+    if (!own.IsEmpty()) {
+        r = own;
+        flags &= ~unsigned(DT_VCENTER);
+    }
     UnicodeString text = Text();
     if (PasswordChar())
         text = UnicodeString(text.size(), PasswordChar());
-    kvWriteTextEx(c, text.c_str(), true, r, GetStringFlags(this, Alignment()) | 0x830, d, ControlIsActive(d));
+    kvWriteTextEx(c, text.c_str(), true, r, flags, d, ControlIsActive(d));
 }
 
 void TsEdit::PaintBorder()
@@ -180,6 +207,11 @@ void TsEdit::PrintWithFrame(TMessage& Message)
     HDC cache = d->FCacheBmp->Canvas()->Handle();
     BitBltBorder(dc, 0, 0, w, h, cache, 0, 0, fw);
     OurPaintHandler(dc);
+    // Disabled, the picture is the whole control, as on the screen: the
+    // system's print would lay its own disabled look over it (its frame
+    // inside the skin's, its grey text lower than the picture's).
+    if (!Enabled())
+        return;
     // The client area is printed over the picture, inside the frame;
     // the caller gets its DC back as it gave it.
     const int saved = ::SaveDC(dc);
@@ -190,25 +222,39 @@ void TsEdit::PrintWithFrame(TMessage& Message)
     ::RestoreDC(dc, saved);
 }
 
+void TsEdit::PassUnlessWaiting(TMessage& Message)
+{
+    TsCommonData* d = FCommonData.get();
+    d->FUpdating = d->GetUpdating();
+    if (!InAnimationProcess && !d->FUpdating && Enabled())
+        TEdit::WndProc(Message);
+}
+
+bool TsEdit::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint())
+        PaintSkinned(Request.Message);
+    else if (Request.Erase())
+        PassUnlessWaiting(Request.Message);
+    else if (Request.Print())
+        PrintWithFrame(Request.Message);
+    else
+        return false;  // WM_PRINTCLIENT: the system's client print
+    return true;
+}
+
 bool TsEdit::OwnSkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
-    case WM_PAINT:
-        PaintSkinned(Message);
-        return true;
-    case WM_ERASEBKGND:
     case CN_DRAWITEM:
-        d->FUpdating = d->GetUpdating();
-        if (!InAnimationProcess && !d->FUpdating && Enabled())
-            TEdit::WndProc(Message);
+        PassUnlessWaiting(Message);
         return true;
     case WM_NCPAINT:
         if (!InAnimationProcess)
             PaintBorder();
-        return true;
-    case WM_PRINT:
-        PrintWithFrame(Message);
         return true;
     case CM_COLORCHANGED:
         if (d->CustomColor())

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "classlib/controls/Dialogs.h"
+#include "classlib/controls/WindowClass.h"
 #include "classlib/controls/WindowsHook.h"
 #include "skin/base/sMessages.h"
 #include "skin/base/sMsgDlg.h"
@@ -154,7 +155,8 @@ void TkvProvider::InitForm(TForm* Form)
 
 LRESULT CALLBACK SkinHookCBT(int Code, WPARAM WParam, LPARAM LParam)
 {
-    const LRESULT result = ::CallNextHookEx(HookCallback, Code, WParam, LParam);
+    const LRESULT result = CreationHook ? CreationHook->CallNext(Code, WParam, LParam)
+                                        : ::CallNextHookEx(HookCallback, Code, WParam, LParam);
     if (!Application || Application->IsDestroying())
         return result;
     // Once the message loop has ended the forms are being freed: windows
@@ -183,7 +185,7 @@ LRESULT CALLBACK SkinHookCBT(int Code, WPARAM WParam, LPARAM LParam)
 
 bool TakenAtCreation(HWND Handle, const CREATESTRUCTW& cs)
 {
-    if (GetWndClassName(Handle) == L"TPUtilWindow" || cs.dwExStyle == 0 || cs.style == 0)
+    if (IsWindowClass(Handle, UtilWindowClass) || cs.dwExStyle == 0 || cs.style == 0)
         return false;
     // Before the main form has its window nothing is taken at creation:
     // activation takes the windows later.
@@ -213,15 +215,15 @@ TkvSkinnerKind SkinnerFor(HWND Handle, const CREATESTRUCTW* CreateStruct, TCusto
     if (FindFormInList(Handle))
         return skNone;
     if (TCustomForm* form = FindFormOnScreen(Handle)) {
-        if (form->Tag() == -98 || className == L"TApplication" || className == L"TQRStandardPreview" ||
-            className == L"TfcPopup")
+        if (form->Tag() == -98 || SameWindowClass(className, ApplicationWindowClass) ||
+            SameWindowClass(className, L"TQRStandardPreview") || SameWindowClass(className, L"TfcPopup"))
             return skNone;
         if (!HasRule(dynamic_cast<TMessageForm*>(form) ? srStdDialogs : srStdForms))
             return skNone;
         Form = form;
         return skForm;
     }
-    if (className != L"#32770" || ::GetParent(Handle) || !HasRule(srStdDialogs))
+    if (!SameWindowClass(className, DialogWindowClass) || ::GetParent(Handle) || !HasRule(srStdDialogs))
         return skNone;
     // While one skinned dialog is on screen, another is taken only with a toolbar.
     if (VisibleDlgCount() > 0 && !ControlExists(Handle, L"toolbarwindow32"))
@@ -330,7 +332,7 @@ void ClearMnuArray()
 
 bool InstallSkinHook()
 {
-    if (CreationHook || TWindowsHook::Current(WH_CBT))
+    if (CreationHook)
         return false;
     auto fresh = std::make_unique<TWindowsHook>();
     if (!fresh->Install(WH_CBT, [](int Code, WPARAM WParam, LPARAM LParam) { return SkinHookCBT(Code, WParam, LParam); }))

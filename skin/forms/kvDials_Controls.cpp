@@ -150,7 +150,7 @@ TkvWrapperChoice ChooseWrapper(const UnicodeString& Name, DWORD S, HWND Wnd)
     if (Name == L"link window" || Name == L"syslink")
         return Choice<TkvLinkWnd>(s_CheckBox);
     if (Name == L"toolbarwindow32")
-        return Choice<TkvToolBarWnd>((S & 0x200) ? L"BAR" : s_CheckBox);
+        return Choice<TkvToolBarWnd>((S & TBSTYLE_WRAPABLE) ? L"BAR" : s_CheckBox);
     return c;
 }
 

@@ -21,8 +21,6 @@
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
-bool InUpdateRgn = false;
-
 namespace {
 
 constexpr UINT KV_DLG_REFRESH_MSG = 1326;

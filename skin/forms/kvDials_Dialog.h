@@ -52,6 +52,9 @@ public:
     void BeforeDestruction() override;
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    // The dialog's own procedure takes every paint message (its frame's
+    // facts are renewed first), the print included.
+    bool DoPaint(TsPaintRequest&) override { return false; }
     void kvWndProc(TMessage& Message) override;
 
     // Reads the dialog's styles, icon, caption-button faces and caption
@@ -161,6 +164,9 @@ public:
     TOwned<TFont> TitleFont;
     DWORD dwStyle = 0, dwExStyle = 0;
     bool RgnChanged = true;
+    // The dialog is setting its window region: the non-client paint that
+    // causes does not start another region update.
+    bool InUpdateRgn = false;
     TkvBorderStyle BorderStyle = kvbsSingle;
     TkvProvider* Provider = nullptr;
     // The brush answered to WM_CTLCOLORDLG, kept while its colour holds.
@@ -205,6 +211,3 @@ private:
     void PaintDialogTitle(const TsFrameMetrics& M, TBitmap* TitleBand = nullptr);
     void PaintExtendedFrame(const TsFrameMetrics& M);
 };
-
-// A dialog is setting its window region (its own non-client paint waits).
-extern bool InUpdateRgn;

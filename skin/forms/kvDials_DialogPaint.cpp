@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "classlib/controls/WindowClass.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
 #include "skin/base/sSkinProps.h"
@@ -229,7 +230,7 @@ void TkvDialogWnd::Kv_WMPaint(TMessage& Msg)
         if (!(s & WS_VISIBLE))
             continue;
         // See-through children take the dialog's background from under them.
-        if ((GetWndClassName(child) == L"Static" || GetWndClassName(child) == L"static") && (s & WS_TABSTOP))
+        if (IsWindowClass(child, WC_STATICW) && (s & WS_TABSTOP))
             continue;
         if ((s & 7) == 7)
             continue;
@@ -284,7 +285,7 @@ void TkvDialogWnd::UpdateRgn(bool Repaint)
     InUpdateRgn = true;
     // The border window shows the frame and title when there is one.
     // Without a repaint no non-client paint follows to clear the flag: left
-    // set, it would keep every dialog from updating its region.
+    // set, it would keep the dialog from updating its region again.
     if (!FFrame.SetRegion(FFrame.WindowRegion(false), Repaint) || !Repaint)
         InUpdateRgn = false;
 }

@@ -147,9 +147,48 @@ void TsCaptionBar::KillAnimations()
 // ---------------------------------------------------------------------------
 // Faces.
 
+TsCaptionFaces CaptionFaces(TsSkinManager* Manager, bool Small, bool CloseAlone)
+{
+    TsCaptionFaces f;
+    TsSkinManager* sm = Manager;
+    if (!sm || !sm->IsValidSkinIndex(sm->ConstData.IndexGLobalInfo))
+        return f;
+    const int gi = sm->ConstData.IndexGLobalInfo;
+    auto mask = [&](const wchar_t* Name) { return sm->GetMaskIndex(gi, s_GlobalInfo, Name); };
+    auto bigFaces = [&] {
+        const int alone = mask(s_BiCloseAlone);
+        f.Close = CloseAlone && sm->IsValidImgIndex(alone) ? alone : mask(s_BiconClose);
+        f.Min = mask(s_BiconMin);
+        f.Max = mask(s_BiconMax);
+        f.Help = mask(s_BiconHelp);
+        f.Big = true;
+    };
+    if (!Small) {
+        bigFaces();
+    } else {
+        f.Close = mask(s_SiconClose);
+        f.Min = mask(s_SiconMin);
+        f.Max = mask(s_SiconMax);
+        f.Help = mask(s_SiconHelp);
+        if (!sm->IsValidImgIndex(f.Help))
+            f.Help = mask(s_BiconHelp);
+    }
+    if (!sm->IsValidImgIndex(f.Close)) {
+        bigFaces();
+        f.FellBack = true;
+    }
+    return f;
+}
+
+void DrawCaptionFace(TsSkinManager* Manager, TBitmap* Dst, const TPoint& P, int Face, int State, bool Faint)
+{
+    if (!Manager || !Dst || !Manager->IsValidImgIndex(Face))
+        return;
+    DrawSkinGlyph(Dst, P, std::max(State, 0), Faint ? 2 : 1, Manager->ma[std::size_t(Face)], MakeCacheInfo(Dst));
+}
+
 // The big faces for a frame of a single or sizing border, the small ones
-// for the others; a skin without the small close face gives every button
-// its big face.  A close button alone takes the skin's face for that.
+// for the others.
 void TsCaptionBar::UpdateIconsIndexes()
 {
     TsSkinManager* sm = Manager();
@@ -161,35 +200,17 @@ void TsCaptionBar::UpdateIconsIndexes()
     // The owner's facts alone: the window's own are not needed here.
     TsFrameFacts f;
     FFrame.Owner().ReadFrameFacts(f);
-    auto bigFaces = [&] {
-        const int alone = mask(s_BiCloseAlone);
-        const bool others = f.VisibleMax || f.VisibleMin;
-        ButtonClose.ImageIndex = !others && sm->IsValidImgIndex(alone) ? alone : mask(s_BiconClose);
-        ButtonMin.ImageIndex = mask(s_BiconMin);
-        ButtonMax.ImageIndex = mask(s_BiconMax);
-        ButtonHelp.ImageIndex = mask(s_BiconHelp);
-    };
-    bool aligned = f.BorderStyle == bsSingle || f.BorderStyle == bsSizeable;
-    if (aligned) {
-        bigFaces();
-    } else {
-        ButtonClose.ImageIndex = mask(s_SiconClose);
-        ButtonMin.ImageIndex = mask(s_SiconMin);
-        ButtonMax.ImageIndex = mask(s_SiconMax);
-        ButtonHelp.ImageIndex = mask(s_SiconHelp);
-        if (!sm->IsValidImgIndex(ButtonHelp.ImageIndex))
-            ButtonHelp.ImageIndex = mask(s_BiconHelp);
-    }
-    // A skin without the close face of the style: every button takes its big face.
-    const bool fallback = !sm->IsValidImgIndex(ButtonClose.ImageIndex);
-    if (fallback) {
-        bigFaces();
-        aligned = true;
-    }
+    const bool big = f.BorderStyle == bsSingle || f.BorderStyle == bsSizeable;
+    const TsCaptionFaces faces = CaptionFaces(sm, !big, !(f.VisibleMax || f.VisibleMin));
+    ButtonClose.ImageIndex = faces.Close;
+    ButtonMin.ImageIndex = faces.Min;
+    ButtonMax.ImageIndex = faces.Max;
+    ButtonHelp.ImageIndex = faces.Help;
     for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
-        b->HaveAlignment = aligned;
+        b->HaveAlignment = faces.Big;
     // An MDI main form's child buttons are small, unless the skin has only
     // big faces or no small ones for them.
+    const bool fallback = faces.FellBack;
     if (FFrame.Owner().CaptionMDIForm()) {
         MDIMin.ImageIndex = mask(fallback ? s_BiconMin : s_SiconMin);
         MDIMax.ImageIndex = mask(fallback ? s_BiconMax : s_SiconMax);
@@ -321,7 +342,7 @@ void TsCaptionBar::DrawButton(TsCaptionButton& Btn, int Face, bool Enabled)
         return;
     const int state = Btn.Timer ? 0 : std::max(Btn.State, 0);
     const bool faint = !Enabled || (state == 0 && !Active());
-    DrawSkinGlyph(img, Btn.Rect.TopLeft(), state, faint ? 2 : 1, sm->ma[std::size_t(Face)], MakeCacheInfo(img));
+    DrawCaptionFace(sm, img, Btn.Rect.TopLeft(), Face, state, faint);
 }
 
 // A title button's glyph, centred in R of Dst; a pressed button's moves one
@@ -478,10 +499,7 @@ void TsCaptionBar::RepaintButton(int HitCode)
     if (TempBmp && !TempBmp->Empty())
         ::BitBlt(DCOf(img), r.left, r.top, r.Width(), r.Height(), DCOf(TempBmp.get()),
                  r.left - (img->Width() - TempBmp->Width()), r.top, SRCCOPY);
-    if (sm->IsValidImgIndex(face)) {
-        const bool faint = disabled || (b->State == 0 && !Active());
-        DrawSkinGlyph(img, r.TopLeft(), b->State, faint ? 2 : 1, sm->ma[std::size_t(face)], MakeCacheInfo(img));
-    }
+    DrawCaptionFace(sm, img, r.TopLeft(), face, b->State, disabled || (b->State == 0 && !Active()));
     if (TsTitleButton* t = TitleButton(HitCode))
         DrawTitleGlyph(t, r, b->State == 2, img);
     if (shown)

@@ -54,6 +54,25 @@ struct TsMDIChildState {
     bool EnabledMin = false, EnabledRestore = false;
 };
 
+// The skin's faces of the caption buttons (mask indexes of "GLOBALINFO",
+// -1 where the skin has none), as a caption bar takes them: the small ones
+// for a frame without a single or sizing border, else the big ones, the
+// close button alone on its caption taking the skin's face for that.  A
+// skin without the close face asked for gives every button its big face
+// (FellBack, Big).
+struct TsCaptionFaces {
+    int Close = -1, Min = -1, Max = -1, Help = -1;
+    bool Big = false;
+    bool FellBack = false;
+};
+TsCaptionFaces CaptionFaces(TsSkinManager* Manager, bool Small, bool CloseAlone);
+
+// The one picture of a caption button: the face Face at P of Dst in State
+// (0 normal, 1 hot, 2 pressed), faint while the button is disabled or
+// normal on an inactive window.  Frames and the library's own title bars
+// (the calculator's) draw their buttons with it.
+void DrawCaptionFace(TsSkinManager* Manager, TBitmap* Dst, const TPoint& P, int Face, int State, bool Faint);
+
 class TsCaptionBar {
 public:
     explicit TsCaptionBar(TsSkinnedFrame& Frame);

@@ -39,6 +39,7 @@ TsFrameAdapter::TsFrameAdapter(TComponent* AOwner) : TComponent(AOwner)
     if (FCommonData->SkinSection().empty() || FCommonData->SkinSection() == UnicodeString(ClassName()))
         FCommonData->SetSkinSection(s_GroupBox);
     FCommonData->COC = COC_TsFrameAdapter;
+    FCommonData->AddTraits(trWaitsForAlign);
     Frame = frame;
     FCommonData->FOwnerControl = Frame;
     FHook = new TkvWndMethodHook(Frame, Bind(this, &TsFrameAdapter::NewWndProc));

@@ -15,23 +15,12 @@ std::vector<TkvMenuInfo> MenuInfoArray;
 bool kvCanHookMenu = false;
 TFont* CustomMenuFont = nullptr;
 TComponentRef<TsSkinProvider> MDISkinProvider;
-TsMenuItemType CurrentItemType = smNormal;
-int GlyphColumnWidth = 0;
-UnicodeString ExtraLineSection, ExtraLineCaption;
-TBitmap* ExtraLineGlyph = nullptr;
-bool InExtraLineQuery = false;
 
 namespace {
 
-// The cached pictures and the extra line's glyph go with the program.
+// The cached pictures go with the program.
 struct TMenusUnitEnd {
-    ~TMenusUnitEnd()
-    {
-        ClearCache();
-        FreeAndNil(ExtraLineGlyph);
-        ExtraLineCaption.clear();
-        ExtraLineSection.clear();
-    }
+    ~TMenusUnitEnd() { ClearCache(); }
 } MenusUnitEnd;
 
 using TMeasure = TMenuMeasureItemEvent;
@@ -123,6 +112,7 @@ TsSkinableMenus::~TsSkinableMenus()
     UnhookOwnItems();
     FOwner = nullptr;
     FreeAndNil(FCaptionFont);
+    FreeAndNil(ExtraLineGlyph);
 }
 
 void TsSkinableMenus::SetCaptionFont(TFont* Value)

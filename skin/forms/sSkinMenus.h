@@ -128,6 +128,13 @@ public:
     std::vector<TRect> ArOR;
     bool Pressed = false;
     bool BorderDrawing = false;  // DrawWndBorder pumps messages
+    // The kind of the item measured or drawn last.
+    TsMenuItemType CurrentItemType = smNormal;
+    int GlyphColumnWidth = 0;  // the left edge of dividers
+    // The application's answer about the extra line of the popup built last.
+    UnicodeString ExtraLineSection, ExtraLineCaption;
+    TBitmap* ExtraLineGlyph = nullptr;  // owned
+    bool InExtraLineQuery = false;
 
 private:
     TsSkinManager* Manager() const;
@@ -167,11 +174,6 @@ extern std::vector<TkvMenuInfo> MenuInfoArray;
 extern bool kvCanHookMenu;           // popup menus are being skinned
 extern TFont* CustomMenuFont;        // used for items instead of Screen's menu font
 extern TComponentRef<TsSkinProvider> MDISkinProvider;
-extern TsMenuItemType CurrentItemType;
-extern int GlyphColumnWidth;         // the left edge of dividers
-extern UnicodeString ExtraLineSection, ExtraLineCaption;
-extern TBitmap* ExtraLineGlyph;      // owned
-extern bool InExtraLineQuery;
 
 TMenuItem* GetFirstItem(TMenuItem* Item);
 // The item or one before it in its parent starts a new column.

@@ -179,13 +179,6 @@ struct TWholeWindowDC {
     TWholeWindowDC& operator=(const TWholeWindowDC&) = delete;
 };
 
-// A drop-down button whose menu opens is told once.
-void ReleaseTempControl()
-{
-    if (TempControl)
-        SendAMessage(std::exchange(TempControl, nullptr), SMC_DROPDOWN_MENU_SHOWN);
-}
-
 // The menu reads right to left when the control that owns it does.
 bool RightToLeft(TMenuItem* Item)
 {
@@ -235,7 +228,6 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
     if (!item || !sm || !sm->Active())
         return;
     const int fc = Breaked(item) ? 0 : 1;
-    ReleaseTempControl();
     HWND wnd = IsNT ? ::WindowFromDC(ACanvas->Handle()) : nullptr;
     RECT wr{};
     if (!wnd || !::GetWindowRect(wnd, &wr)) {

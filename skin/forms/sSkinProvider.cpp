@@ -18,11 +18,12 @@
 #include "skin/forms/sSkinProvider_Adapter.h"
 
 TComponentRef<TsSkinProvider> MaxChildProvider;
-bool MDICreating = false;
-bool bInWheel = false;
-bool kvTaskBarChanging = false;
 
 namespace {
+
+// Keeps UpdateMenu from running inside itself, whichever provider's it is
+// (a menu told it changed tells its form again).
+bool UpdatingMenu = false;
 
 // The provider the form answers SMC_GET_PROVIDER with, when it is one that exists.
 TsSkinProvider* ProviderOnForm(TCustomForm* Form)
@@ -325,9 +326,9 @@ void TsSkinProvider::InitMenuItems(bool Active)
 
 bool TsSkinProvider::UpdateMenu()
 {
-    if (fGlobalFlag)
+    if (UpdatingMenu)
         return false;
-    TFlagScope guard(fGlobalFlag, true);
+    TFlagScope guard(UpdatingMenu, true);
     TMainMenu* menu = Form ? Form->Menu() : nullptr;
     if (!menu || menu->Items()->Count() == 0)
         return false;

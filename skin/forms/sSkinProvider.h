@@ -554,12 +554,6 @@ private:
 
 // The provider of the maximised MDI child whose buttons the main form's menu line shows.
 extern TComponentRef<TsSkinProvider> MaxChildProvider;
-// The MDI child being created must come up maximised.
-extern bool MDICreating;
-// Re-entrancy guard of the mouse-wheel forwarding.
-extern bool bInWheel;
-// The form asked to recreate its window for the task bar.
-extern bool kvTaskBarChanging;
 
 // ---------------------------------------------------------------------------
 // Unit routines.
@@ -613,7 +607,6 @@ void FreeCaptionCover(TsSkinProvider* Provider);
 TForm* CurrentMDIIconsForm();
 bool HaveBorder(TsSkinProvider* Provider);
 bool InAnimation(TsSkinProvider* Provider);
-bool BigButtons(TsSkinProvider* Provider);
 bool IsBorderUnchanged(int MaskIndex, TsSkinManager* Manager);
 // The size grip into a device context of image coordinates.
 void PaintGrip(HDC DC, TsSkinProvider* Provider);

@@ -3,6 +3,9 @@
 #include "skin/forms/sSkinProvider_Adapter.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "classlib/controls/Buttons.h"
@@ -27,9 +30,11 @@
 #include "skin/wrappers/kvSBUtils_ToolBar.h"
 #include "skin/wrappers/kvSBUtils_VirtualTree.h"
 
-bool bFlag = false;
-
 namespace {
+
+// Keeps AddAllItems from running inside itself (wrappers made while it walks
+// the controls send messages that ask for it again), whichever adapter's it is.
+bool bFlag = false;
 
 // The tags that keep a control from the adapter: the library's own windows,
 // and labels the application wants left as they are.
@@ -197,21 +202,49 @@ bool TkvCtrlAdapter::AskProvider(TControl* Ctrl, UnicodeString& SkinSection)
     return canBeAdded;
 }
 
+namespace {
+
+// The list of each class met during one walk of AddAllItems, so that the
+// manager's lists are read once a class rather than once a control (the
+// adapter walks the whole form whenever a window is made on it); a list
+// changed during a walk (by an OnSkinItem handler) holds from the next one.
+// Classes are told apart by their type's name, whose text is one per type
+// in the program (hashing it as text would cost more than the lists).
+std::unordered_map<const char*, int>* WalkLists = nullptr;
+
+int ListOf(TsSkinManager* Manager, TControl* Control)
+{
+    if (!WalkLists)
+        return ThirdListOf(Manager, Control->ClassName());
+    const auto [it, added] = WalkLists->try_emplace(typeid(*Control).name(), -1);
+    if (added)
+        it->second = ThirdListOf(Manager, Control->ClassName());
+    return it->second;
+}
+
+} // namespace
+
 bool TkvCtrlAdapter::IsControlSupported(TComponent* Control)
 {
     auto* c = dynamic_cast<TControl*>(Control);
     if (!c || c->Tag() == TagLibraryOwn)
         return false;
     auto* w = dynamic_cast<TWinControl*>(c);
+    const bool frame = w && dynamic_cast<TCustomFrame*>(w);
+    // A windowed control other than a frame is taken only when the manager
+    // lists its class: that is asked first, for it sends no message (the
+    // adapter asks every control of the form whenever a window is made).
+    if (w && !frame && ListOf(Manager(), c) < 0)
+        return false;
     if (w && (!CtrlIsReadyForHook(w) || AnswersSkinned(w)))
         return false;
     UnicodeString section;
-    if (dynamic_cast<TCustomLabel*>(c) || dynamic_cast<TCustomFrame*>(c))
+    if (frame || dynamic_cast<TCustomLabel*>(c))
         return AskProvider(c, section);
     if (dynamic_cast<TSpeedButton*>(c))
-        return ThirdListOf(Manager(), c->ClassName()) >= 0 && AskProvider(c, section);
+        return ListOf(Manager(), c) >= 0 && AskProvider(c, section);
     // Other windowed controls are asked about in AddNewItem.
-    return w && ThirdListOf(Manager(), c->ClassName()) >= 0;
+    return w != nullptr;
 }
 
 TkvAdapterItem* TkvCtrlAdapter::GetItem(int Index)
@@ -245,23 +278,29 @@ void TkvCtrlAdapter::AddAllItems(TWinControl* OwnerCtrl)
     CleanItems();
     if (!OwnerCtrl)
         return;
-    std::vector<TWinControl*> visited;
+    std::unordered_map<const char*, int> lists;
+    WalkLists = &lists;
+    struct TForget {
+        ~TForget() { WalkLists = nullptr; }
+    } forget;
+    std::unordered_set<TWinControl*> visited;
     AddChildren(OwnerCtrl, visited);
 }
 
-void TkvCtrlAdapter::AddChildren(TWinControl* Owner, std::vector<TWinControl*>& Visited)
+void TkvCtrlAdapter::AddChildren(TWinControl* Owner, std::unordered_set<TWinControl*>& Visited)
 {
     // A control is reached both as owned component and as child: its own
     // controls are walked once.
-    if (std::find(Visited.begin(), Visited.end(), Owner) != Visited.end())
+    if (!Visited.insert(Owner).second)
         return;
-    Visited.push_back(Owner);
+    // A control that owns nothing and holds nothing has nothing to walk.
     auto descend = [&](TComponent* C) {
         auto* w = dynamic_cast<TWinControl*>(C);
-        if (w && w->HandleAllocated() && w->Parent())
+        if (w && w->HandleAllocated() && w->Parent() && (w->ComponentCount() > 0 || w->ControlCount() > 0))
             AddChildren(w, Visited);
     };
-    // Wrapping sends messages; the lists are read afresh at every step.
+    // Wrapping sends messages: the owner's components and controls are
+    // counted afresh at every step.
     for (int i = 0; i < Owner->ComponentCount(); ++i) {
         TComponent* c = Owner->Components(i);
         TakeControl(c);

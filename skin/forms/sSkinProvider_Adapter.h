@@ -16,6 +16,7 @@
 // the skin goes or the provider goes.  GUI thread only.
 #pragma once
 
+#include <unordered_set>
 #include <vector>
 
 #include "classlib/controls/Controls.h"
@@ -30,10 +31,6 @@ class TkvCtrlAdapter;
 class TCustomFrame;
 class TCustomLabel;
 class TSpeedButton;
-
-// Keeps AddAllItems from running inside itself (wrappers made while it walks
-// the controls send messages that ask for it again).
-extern bool bFlag;
 
 // The wrapper class the adapter puts on a control of the foreign-class list
 // Kind (a TkvThirdPartyTypes value); an empty reference for speed buttons
@@ -143,7 +140,7 @@ public:
     const std::vector<TLabelLook>& Labels() const { return FLabels; }
 
 private:
-    void AddChildren(TWinControl* Owner, std::vector<TWinControl*>& Visited);
+    void AddChildren(TWinControl* Owner, std::unordered_set<TWinControl*>& Visited);
     void TakeControl(TComponent* Component);
     void SkinLabel(TCustomLabel* Label);
     void RestoreLabels();

@@ -157,10 +157,7 @@ void TkvSBAnimation::MakeImg()
     TsCaptionBar& bar = Frame->CaptionBar();
     bar.ButtonBackground(*PBtnData, ABmp);
     TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
-    const int face = bar.FaceOf(int(PBtnData->HitCode));
-    if (sm && sm->IsValidImgIndex(face))
-        DrawSkinGlyph(ABmp, TPoint{0, 0}, std::max(0, PBtnData->State), 1, sm->ma[std::size_t(face)],
-                      MakeCacheInfo(ABmp));
+    DrawCaptionFace(sm, ABmp, TPoint{0, 0}, bar.FaceOf(int(PBtnData->HitCode)), PBtnData->State, false);
     bar.ButtonGlyph(int(PBtnData->HitCode), ABmp, PBtnData->State == 2);
     // The button lies on the opaque frame: its picture is opaque.
     FillAlphaRect(ABmp, TRect(0, 0, ABmp->Width(), ABmp->Height()), 255);

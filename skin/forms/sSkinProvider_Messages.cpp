@@ -9,9 +9,12 @@
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sMDIForm.h"
 #include "skin/forms/sSkinMenus.h"
-#include "skin/wrappers/sScrollBox.h"
+#include "skin/forms/sWheelTarget.h"
 
 namespace {
+
+// Keeps the wheel forwarding from running inside itself, whichever form's it is.
+bool InWheel = false;
 
 bool Iconic(TCustomForm* Form)
 {
@@ -127,7 +130,6 @@ void TsSkinProvider::WMCreate(TMessage& Message)
     if (mdiChild && !MDISkinProvider && Application->MainForm() && Application->MainForm()->HandleAllocated())
         AddSupportedForm(Application->MainForm()->Handle(), nullptr);
     // The MDI support decides when a child comes up maximised.
-    MDICreating = false;
     OldWndProc(Message);
     if (!mdiChild)
         PrepareForm();
@@ -291,7 +293,14 @@ void TsSkinProvider::WMParentNotify(TMessage& Message)
     if (event == WM_CREATE && Adapter)
         AddAllItems(nullptr);
     TMessage m{SM_KORVEXCMD, MakeKorvexWParam(SMC_CTRL_STATE), 1, 0};
-    KorvexBroadCast(Form, m);
+    // A window made finds its skin state; the others' states do not hang on
+    // it, and telling every control of the form at every window made would
+    // cost a form being shown the square of its controls.
+    if (event != WM_CREATE)
+        KorvexBroadCast(Form, m);
+    else if (TWinControl* made = FindControl(reinterpret_cast<HWND>(Message.LParam));
+             made && !made->IsDestroying())
+        KorvexSendTo(made, m);
 }
 
 void TsSkinProvider::WMMDIActivate(TMessage& Message)
@@ -405,17 +414,18 @@ void TsSkinProvider::CMFloat(TMessage& Message)
 
 namespace {
 
-// The innermost skinned scroll box under a screen point, searched through
-// the windowed, enabled controls that lie there.
-TsScrollBox* ScrollBoxAtPoint(TWinControl* Control, const TPoint& ScreenPoint)
+// The innermost control that takes leftover wheel turns (the skinned scroll
+// box) under a screen point, searched through the windowed, enabled
+// controls that lie there.
+TsWheelTarget* WheelTargetAtPoint(TWinControl* Control, const TPoint& ScreenPoint)
 {
-    TsScrollBox* found = nullptr;
+    TsWheelTarget* found = nullptr;
     while (Control && Control->HandleAllocated()) {
         auto* w = dynamic_cast<TWinControl*>(Control->ControlAtPos(Control->ScreenToClient(ScreenPoint), false, true));
         if (!w)
             break;
-        if (auto* box = dynamic_cast<TsScrollBox*>(w))
-            found = box;
+        if (auto* target = dynamic_cast<TsWheelTarget*>(w))
+            found = target;
         Control = w;
     }
     return found;
@@ -427,12 +437,13 @@ void TsSkinProvider::KV_CMMouseWheel(TMessage& Message)
 {
     // A turn no control took goes to the skinned scroll box under the
     // cursor, when that box asks for wheel turns.
-    if (bInWheel || Message.Result != 0 || !Form)
+    if (InWheel || Message.Result != 0 || !Form)
         return;
-    TFlagScope guard(bInWheel, true);
+    TFlagScope guard(InWheel, true);
     const auto& wheel = reinterpret_cast<const TCMMouseWheel&>(Message);
     const TPoint pos(wheel.XPos, wheel.YPos);
-    TsScrollBox* box = ScrollBoxAtPoint(Form, pos);
-    if (box && box->AutoMouseWheel())
-        Message.Result = box->MouseWheel(TShiftState::FromOrd(wheel.ShiftState), wheel.WheelDelta, pos) ? 1 : 0;
+    TsWheelTarget* target = WheelTargetAtPoint(Form, pos);
+    if (target && target->TakesLeftoverWheel())
+        Message.Result =
+            target->LeftoverWheel(TShiftState::FromOrd(wheel.ShiftState), wheel.WheelDelta, pos) ? 1 : 0;
 }

@@ -426,8 +426,6 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
 
 void TsSkinProvider::MDIChildRestore(TMessage& Message, bool Hold)
 {
-    if (MDICreating)
-        return;
     const HWND wnd = Form->Handle();
     {
         TsDrawingForbidden forbidden(this, true);

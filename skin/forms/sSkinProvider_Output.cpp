@@ -69,7 +69,7 @@ bool TsSkinProvider::BehindMaximisedChild()
 void TsSkinProvider::KV_WMNCPaint(TMessage& Message)
 {
     (void)Message;
-    if (MDICreating || !FDrawNonClientArea)
+    if (!FDrawNonClientArea)
         return;
     if (FResizeMode == rmBorder && AeroIsEnabled())
         FResizeMode = rmStandard;
@@ -216,7 +216,7 @@ void TsSkinProvider::KV_WMEraseBkGnd(TMessage& Message, HDC DC)
     const bool own = !DC || DC != kvPrintDC;
     HDC dc = own ? ::GetDC(wnd) : DC;
     FCommonData->FUpdating = false;
-    if (!fAnimating && !Form->IsDestroying() && !(BehindMaximisedChild() && !MDICreating)) {
+    if (!fAnimating && !Form->IsDestroying() && !BehindMaximisedChild()) {
         const int saved = ::SaveDC(dc);
         ExcludeControls(dc, Form, kvtGraphic, 0, 0);
         PaintForm(dc, true);

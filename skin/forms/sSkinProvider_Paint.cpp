@@ -185,12 +185,6 @@ void TsSkinProvider::WMPaint(TMessage& Message)
             return;
         }
         OurPaintHandler(Message);
-        if (MDICreating) {
-            // A child made while the active child is maximised comes up maximised.
-            MDICreating = false;
-            if (Form->FormStyle() == fsMDIChild)
-                ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-        }
         if (life.Alive() && !IsDestroying() && Form->FormStyle() == fsMDIForm && !Message.WParam) {
             const HDC dc = ::GetDC(Form->Handle());
             PaintControls(dc, Form, true, TPoint(0, 0));
@@ -249,11 +243,6 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
             ::ReleaseDC(Form->Handle(), dc);
         // After the erase, whose grip is still taken from the whole image.
         CutMDIChildCache();
-        if (MDICreating) {
-            MDICreating = false;
-            if (Form->FormStyle() == fsMDIChild)
-                MaxChildProvider = this;
-        }
         Message.Result = 1;
         return;
     }
@@ -474,7 +463,7 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
         std::deque<TsRedrawOff> held;
         for (int i = 0; i < Form->ControlCount(); ++i)
             if (auto* w = dynamic_cast<TWinControl*>(Form->Controls(i));
-                w && w->Visible() && w->HandleAllocated() && w->ClassName() != L"TCoolBar")
+                w && w->Visible() && w->HandleAllocated())
                 held.emplace_back(w);
         InitExBorders(sm->ExtendedBorders());
         // Showing the form runs the application's OnShow: it may free it.
@@ -494,6 +483,10 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
         } else {
             AnimShowControl(Form, show->Time(), alpha, show->Mode());
             UpdateRegion();
+            // The animation is over: the settled picture is the form's own,
+            // what its OnPaint draws over the client included (no paint
+            // during the animation runs it).
+            FInAnimation = false;
             ::RedrawWindow(Form->Handle(), nullptr, nullptr, IsCached(FCommonData.get()) ? KV_REDRAW_ALL_NOERASE : KV_REDRAW_ALL);
         }
     });

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "classlib/graphics/Graphics.h"
+#include "skin/base/sMessages.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/forms/sCaptionBar.h"
@@ -30,10 +31,7 @@
 class TsSkinManager;
 class TkvBorderForm;
 
-// Sent before a skinned window sets its region: a window that answers
-// KV_OWN_REGION keeps its own.
-constexpr UINT KV_OWN_REGION_MSG = 0xBC4D;
-constexpr WPARAM KV_OWN_REGION = 16802;
+// A window that answers KV_OWN_REGION_MSG (sMessages) keeps its own region.
 bool KeepsOwnRegion(HWND Wnd);
 
 // The size of one frame of a skin image (0 x 0 for none): an image with a

@@ -121,12 +121,9 @@ void LoadJpegOrBmp(TPicture* Image, const UnicodeString& FileName, bool Gray);
 // The dotted focus frame of skinned buttons and check boxes.
 void FocusRect(TCanvas* Canvas, const TRect& R);
 
-// The layered-window entry point (nil when the system has none) and the
-// accessor the background reads share.
+// The layered-window entry point (nil when the system has none).
 using TUpdateLayeredWindow = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
-extern HMODULE User32Lib;
 extern TUpdateLayeredWindow kvUpdateLayeredWindow;
-extern TkvFast32* SharedFast32;
 
 // ---------------------------------------------------------------------------
 // Textures.  R comes back as the part left for the caller to fill with the

@@ -9,14 +9,13 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
 
-HMODULE User32Lib = nullptr;
 TUpdateLayeredWindow kvUpdateLayeredWindow = nullptr;
-TkvFast32* SharedFast32 = nullptr;
 
 namespace {
 
-// Binds the layered-window entry point and makes the shared accessor at
-// start-up; gives both back at the end.
+HMODULE User32Lib = nullptr;
+
+// Binds the layered-window entry point at start-up; gives it back at the end.
 struct TUnitLife {
     TUnitLife()
     {
@@ -26,12 +25,9 @@ struct TUnitLife {
                 kvUpdateLayeredWindow =
                     reinterpret_cast<TUpdateLayeredWindow>(::GetProcAddress(User32Lib, "UpdateLayeredWindow"));
         }
-        SharedFast32 = new TkvFast32;
     }
     ~TUnitLife()
     {
-        delete SharedFast32;
-        SharedFast32 = nullptr;
         if (User32Lib) {
             kvUpdateLayeredWindow = nullptr;
             ::FreeLibrary(User32Lib);

@@ -15,9 +15,15 @@
 //     3. RestoreStdParams: put them back.
 //     4. SetSkinParams:    give the control the skin's colours (the override
 //        calls the parent's, which sets ParamsChanged).
-//     5. kvWndProc(Message): the window procedure.  Handle what the wrapper
+//     5. DoPaint(Request): the paint hook.  WM_PAINT, WM_PRINT,
+//        WM_PRINTCLIENT and WM_ERASEBKGND come here first, once (the
+//        frame's TsPaintRequest); answer what the wrapper paints and hand
+//        the rest to the parent's DoPaint; what no one answers goes on to
+//        kvWndProc.
+//     6. kvWndProc(Message): the window procedure.  Handle what the wrapper
 //        needs and hand the rest to the parent's kvWndProc, which ends in
-//        CallPrevWndProc (the window's previous procedure).
+//        CallPrevWndProc (the window's previous procedure).  WrapperProc,
+//        the one procedure the window reaches, runs 5 and 6.
 // - Create wrappers through a class reference, never with a bare `new`:
 //     TkvWndClass::Of<TkvEditWnd>().Create(Handle, SkinData, Manager, L"EDIT", true)
 //   or the typed CreateWnd<TkvEditWnd>(...).  The factory constructs the
@@ -41,6 +47,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/Messages.h"
@@ -49,6 +56,7 @@
 #include "classlib/rtl/ComponentRef.h"
 #include "classlib/rtl/System.h"
 #include "skin/core/sCommonData.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsSkinManager;
 class TkvMainWnd;
@@ -100,10 +108,20 @@ public:
     virtual void SaveStdParams() {}
     virtual void RestoreStdParams() {}
     virtual void SetSkinParams() { ParamsChanged = true; }
+    virtual bool DoPaint(TsPaintRequest& Request);
     virtual void kvWndProc(TMessage& Message);
+    // The window procedure the window reaches: a paint message through
+    // DoPaint first, then kvWndProc.
+    void WrapperProc(TMessage& Message);
+    // A paint now into the window's own context, through WrapperProc: what
+    // a WM_PAINT sent without a context asks.
+    void PaintNow();
 
-    // The window's previous procedure (or WindowProc); 0 once the wrapper
-    // let go of the window.  LParam comes back as the procedure left it.
+    // Passes a message on from the wrapper's place: to the WindowProc it
+    // took over, or down the window's subclass chain.  A wrapper that let go
+    // of a raw window still passes on the message it is handling; 0 for any
+    // other once it let go, and once the window is gone.  LParam comes back
+    // as the procedure left it; Handle is not used.
     LRESULT CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam);
     LRESULT CallPrevWndProc(TMessage& Message);
 
@@ -152,7 +170,6 @@ public:
     TColor StdColor = clNone;      // the control's own colours (SaveStdParams)
     TColor StdFontColor = clNone;
     bool Destroyed = false;        // the wrapper let go of its window (whether it lives: Survives)
-    TObjectInstance NewWndProcInstance = nullptr; // the subclassing of a raw window
     int Tag = 0;                   // for the creator
 
 protected:
@@ -201,6 +218,13 @@ private:
     friend void UninitializeKVWnd(HWND Handle, bool FreeIt, bool Repaint, TkvMainWnd*& Wnd);
     // The hook between the WindowProc taken over and this wrapper.
     TkvWndMethodHook* FProcHook = nullptr;
+    // The subclassing of a raw window; released when the wrapper lets go,
+    // freed with the wrapper.
+    std::unique_ptr<TSubclassedWindow> FSubclass;
+    // Where CallPrevWndProc passes messages on: OldWndProc, or FSubclass's
+    // place in the window's chain.
+    TWndMethod FPassOn;
+    bool TakeOverByHandle(HWND Handle);
     TOwned<TsCommonData> FOwnSkinData;  // SkinData when the creator gave none
     bool FStylesOff = false; // visual styles switched off by Create
     bool FOpaqueSet = false;      // csOpaque was added to the owner control by this wrapper

@@ -6,8 +6,7 @@
 
 #include "skin/base/sMessages.h"
 #include "skin/core/kvGlow.h"
-#include "skin/core/sGraphUtils_Sections.h"
-#include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sButtonPainter.h"
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
@@ -77,49 +76,39 @@ TSize TkvBtnWnd::GlyphSize()
 
 int TkvBtnWnd::MaxCaptionWidth()
 {
+    // The glyph is asked only for a caption.
     if (Caption.empty())
         return 0;
-    const int g = GlyphSize().cx;
-    return g != 0 ? WndSize.cx - 2 - (g + 2) : WndSize.cx - 2;
+    return ButtonMaxCaptionWidth(WndSize.cx, true, GlyphSize().cx);
 }
 
 TSize TkvBtnWnd::TextRectSize()
 {
-    TRect r(0, 0, MaxCaptionWidth(), 0);
     ::InitCacheBmp(SkinData);
-    kvDrawText(SkinData->FCacheBmp->Canvas()->Handle(), Caption, r, DT_CALCRECT | TextFlags());
-    return {r.Width(), r.Height()};
+    return TsPushButtonPainter::MeasureCaption(SkinData->FCacheBmp->Canvas(), Caption, MaxCaptionWidth(),
+                                               TextFlags());
 }
 
 TRect TkvBtnWnd::CaptionRect()
 {
-    const TSize t = TextRectSize();
-    const int dx = (WndSize.cx - t.cx) / 2, dy = (WndSize.cy - t.cy) / 2;
-    TRect r(dx - 1, dy, WndSize.cx - dx + 2, WndSize.cy - dy);
-    if (Down())
-        ::OffsetRect(&r, 1, 1);
-    return r;
+    return ButtonCaptionRect(WndSize.cx, WndSize.cy, TextRectSize(), Down());
 }
 
 void TkvBtnWnd::DoDrawText(TRect& R, unsigned Flags)
 {
-    TCanvas* c = SkinData->FCacheBmp->Canvas();
-    c->Brush()->SetStyle(bsClear);
-    kvWriteTextEx(c, Caption.c_str(), true, R, Flags, SkinData, CurrentState() != 0);
+    TsPushButtonPainter(SkinData, CurrentState()).Caption(Caption, R, Flags);
 }
 
 void TkvBtnWnd::DrawCaption()
 {
-    TCanvas* c = SkinData->FCacheBmp->Canvas();
-    AssignControlFont(c, SkinData, CtrlHandle);
+    AssignControlFont(SkinData->FCacheBmp->Canvas(), SkinData, CtrlHandle);
     TRect r = CaptionRect();
     DoDrawText(r, TextFlags());
-    const TsGeneralData* g = SectionOf(SkinData);
+    // The section's focus frame, one pixel out (the state plays no part in it).
+    TsPushButtonPainter painter(SkinData, 0);
     if (::IsWindowEnabled(CtrlHandle) && (::SendMessageW(CtrlHandle, BM_GETSTATE, 0, 0) & BST_FOCUS) &&
-        !Caption.empty() && g && g->ShowFocus) {
-        ::InflateRect(&r, 1, 1);
-        FocusRect(c, r);
-    }
+        !Caption.empty() && painter.SectionShowsFocus())
+        painter.FocusFrame(r, 1);
 }
 
 void TkvBtnWnd::PrepareCache()
@@ -129,7 +118,8 @@ void TkvBtnWnd::PrepareCache()
     ::InitCacheBmp(SkinData);
     SkinData->FCacheBmp->SetSize(WndSize.cx, WndSize.cy);
     const int state = CurrentState();
-    PaintItem(SkinData, ci, true, state, TRect(0, 0, WndSize.cx, WndSize.cy), WndPos, SkinData->FCacheBmp, true);
+    // The window keeps its rectangle: the parent shows in the border's corners.
+    TsPushButtonPainter(SkinData, ci, WndPos, state).Face(TsButtonBorder::OverBackground);
     FillWrapperCorners(SkinData, state, this);
     DrawCaption();
     DrawGlyph();
@@ -152,6 +142,21 @@ void TkvBtnWnd::KV_WMPaint(TMessage& Message)
 }
 
 // --- the window procedure
+
+bool TkvBtnWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!WrapperSkinned(this))
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Erase()) {
+        Request.Message.Result = 1;
+        return true;
+    }
+    // The client is the whole button: a print of either paints it as a paint does.
+    if (Request.Paint() && !ParamsChanged)
+        SetSkinParams();
+    KV_WMPaint(Request.Message);
+    return true;
+}
 
 void TkvBtnWnd::kvWndProc(TMessage& Message)
 {
@@ -191,15 +196,6 @@ void TkvBtnWnd::kvWndProc(TMessage& Message)
     case BM_SETSTATE:
         SetStateMsg(Message);
         return;
-    case WM_PAINT:
-        if (!ParamsChanged)
-            SetSkinParams();
-        KV_WMPaint(Message);
-        return;
-    case WM_PRINT:
-        KV_WMPaint(Message);
-        return;
-    case WM_ERASEBKGND:
     case WM_NCPAINT:
     case WM_UPDATEUISTATE:
         Message.Result = 1;
@@ -232,7 +228,7 @@ void TkvBtnWnd::MouseEnter(TMessage& Message)
         SkinData->FMouseAbove = true;
         SkinData->BGChanged = true;
         SkinData->SetUpdating(false);
-        if (!Survives([&] { ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0); }))
+        if (!Survives([&] { PaintNow(); }))
             return;
         ShowGlowingIfNeeded(SkinData, false, CtrlHandle);
     }

@@ -4,7 +4,10 @@
 // from the skin into the cache bitmap of its skin data and copies it to the
 // screen; what it does not take over goes to the root procedure.  A wrapper
 // made on a class-library control reads the control (font, glyph, layout);
-// one made on a bare window reads everything through window messages.
+// one made on a bare window reads everything through window messages.  The
+// push buttons' face, caption and focus frame are drawn by the painter they
+// share with the library's push buttons (TsPushButtonPainter, skin/core
+// sButtonPainter).
 //
 // Part of unit kvSBUtils.  GUI thread only; every paint keeps its state in
 // locals, so a paint of another wrapper started inside it changes nothing.
@@ -26,6 +29,7 @@ public:
     // "BUTTON" when the creator names no section.
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // --- painting steps (in the cache bitmap)
@@ -92,6 +96,7 @@ public:
     // "CHECKBOX" when the creator names no section.
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     TCheckBoxState State() const;
@@ -124,6 +129,7 @@ public:
     // "GROUPBOX" when the creator names no section.
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // The caption band (window coordinates); its height is the caption

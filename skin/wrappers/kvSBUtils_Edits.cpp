@@ -34,11 +34,6 @@ bool Skinned(TsCommonData* SkinData)
     return SkinData && SkinData->Skinned();
 }
 
-// The window's answers from the class library's controls.
-constexpr UINT CN_EDIT_CHANGE = 0xBD00; // control notifications the controls reflect
-constexpr UINT CN_EDIT_UPDATE = 0xBD01;
-constexpr UINT KV_SWALLOWED = 0x2100;
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -66,7 +61,7 @@ void TkvBaseWnd::kvWndProc(TMessage& Message)
     case WM_SETCURSOR:
         PassOn(Message);
         return;
-    case KV_SWALLOWED:
+    case OCM_REFLECTED_KEYDOWN:
         return;
     }
     if (!Survives([&] { TkvScrollWnd::kvWndProc(Message); }))
@@ -299,6 +294,30 @@ bool TkvEditWnd::Command(TMessage& Message)
     return false;
 }
 
+bool TkvEditWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!Skinned(SkinData) || Destroyed)
+        return TkvBaseWnd::DoPaint(Request);
+    const bool visible = ::IsWindowVisible(CtrlHandle) != 0;
+    if (Request.Paint() && visible)
+        Paint(Request.Message);
+    else if (Request.Erase() && visible)
+        EraseBkgnd(Request.Message);
+    else if (Request.Print() && Request.DC())
+        PrintWindow(Request.DC());
+    else if (!Request.Print())
+        return TkvBaseWnd::DoPaint(Request);
+    return true;
+}
+
+bool TkvEditWnd::PaintAsEdit(TsPaintRequest& Request)
+{
+    return Survives([&] {
+        if (!TkvEditWnd::DoPaint(Request))
+            TkvEditWnd::kvWndProc(Request.Message);
+    });
+}
+
 void TkvEditWnd::kvWndProc(TMessage& Message)
 {
     if (!Skinned(SkinData) || Destroyed) {
@@ -309,18 +328,6 @@ void TkvEditWnd::kvWndProc(TMessage& Message)
         return;
     const bool visible = ::IsWindowVisible(CtrlHandle) != 0;
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (visible) {
-            Paint(Message);
-            return;
-        }
-        break;
-    case WM_ERASEBKGND:
-        if (visible) {
-            EraseBkgnd(Message);
-            return;
-        }
-        break;
     case WM_NCPAINT:
         if (visible) {
             if (!InAnimationProcess)
@@ -328,10 +335,6 @@ void TkvEditWnd::kvWndProc(TMessage& Message)
             return;
         }
         break;
-    case WM_PRINT:
-        if (Message.WParam)
-            PrintWindow(reinterpret_cast<HDC>(Message.WParam));
-        return;
     case CM_FONTCHANGED:
         if (!SkinData->FUpdating)
             ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
@@ -356,7 +359,7 @@ void TkvEditWnd::HoverChanged(bool Above)
     if (!MayBeHot(SkinData))
         return;
     SkinData->FMouseAbove = Above;
-    if (Above && SkinData->COC == COC_TkvAdapterItem)
+    if (Above && SkinData->Has(trGlowsOnHover))
         ShowGlowingIfNeeded(SkinData, false, CtrlHandle);
     SkinData->BGChanged = true;
     if (auto* w = dynamic_cast<TWinControl*>(SkinData->FOwnerControl); w && w->HandleAllocated())
@@ -378,8 +381,8 @@ void TkvEditWnd::AfterBase(TMessage& Message)
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_LBUTTONDOWN:
-    case CN_EDIT_CHANGE:
-    case CN_EDIT_UPDATE:
+    case CN_KEYDOWN:
+    case CN_KEYUP:
         if (!DontRepaint)
             UpdateScrolls(this, true);
         break;

@@ -17,6 +17,7 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/Controls.h"
 #include "skin/core/sCommonData.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsSkinManager;
 class TkvWndMethodHook;
@@ -34,6 +35,9 @@ public:
     // items: a handler that is gone must not stay in the control's chain.
     ~TkvSpeedButtonHandler() override;
 
+    // The paint hook the frame's controls and the wrappers have: a skinned
+    // paint from the cache; true when answered.
+    virtual bool DoPaint(TsPaintRequest& Request);
     virtual void kvWndProc(TMessage& Message);
     // Hands a message to the control's previous WindowProc; LParam comes
     // back as that left it.  0 without a previous method.
@@ -56,19 +60,12 @@ public:
     // 2 pressed (down or held down), 1 focused or under the mouse, else 0.
     int CurrentState();
 
-    // --- fields (the wrappers' vocabulary; the geometry is not filled)
-    TRect WndRect;
-    TSize WndSize{};
-    TPoint WndPos;
-    TRect ParentRect;
-    HWND ParentWnd = nullptr;
+    // --- fields (the wrappers' vocabulary)
     TControl* Ctrl = nullptr;
     TWndMethod OldWndProc;
-    void* OldProc = nullptr;
     TsSkinManager* SkinManager = nullptr;
     TsCommonData* SkinData = nullptr;
     bool Destroyed = false;
-    void* NewWndProcInstance = nullptr;
 
 private:
     TSpeedButton* Button() const { return dynamic_cast<TSpeedButton*>(Ctrl); }

@@ -405,6 +405,7 @@ void TkvTabPainter::DrawTabCaption(const TkvTabLayout& L, int TextIndex, int Sta
 {
     if (OwnerDrawTab(Bmp, Index, R))
         return;
+    AdjustCaptionRect(L, Index, R);
     TsSkinManager* m = TabData()->GetSkinManager();
     UnicodeString text;
     int image = -1;

@@ -84,6 +84,15 @@ public:
         (void)R;
         return false;
     }
+    // The room a tab's caption is centred in, R being the whole tab as
+    // painted: an owner that draws something of its own on tab Index (a
+    // close button) keeps the caption off it.
+    virtual void AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R)
+    {
+        (void)L;
+        (void)Index;
+        (void)R;
+    }
     // After the picture was copied to DC.
     virtual void AfterPaint(HDC DC) { (void)DC; }
     // Captions in their enabled look (the disabled one when false).
@@ -153,6 +162,7 @@ public:
     // The section is "PAGECONTROL" unless the creator names one.
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     int TabCount() const;
@@ -190,6 +200,7 @@ class TkvPageControlWnd : public TkvTabControlWnd {
 public:
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     // Wraps each page window of the control (Skinned) that has no wrapper yet.
     void InitPages(bool Skinned);
@@ -200,6 +211,7 @@ class TkvPageWnd : public TkvMainWnd {
 public:
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     TTabPosition TabPosition() const;
     void PrepareCache() {}

@@ -19,12 +19,6 @@
 
 namespace {
 
-TSize FrameSize(const TsMaskData& MD)
-{
-    const int frames = std::max<int>(MD.ImageCount, 1);
-    return TSize(MD.R.Width() / frames, MD.R.Height() / (MD.MaskType + 1));
-}
-
 // The words of Text split at spaces (empty words dropped).
 std::vector<UnicodeString> Words(const UnicodeString& Text)
 {
@@ -140,13 +134,14 @@ void TkvToolBarWnd::DrawButtons(TBitmap* Bmp)
 void TkvToolBarWnd::DrawSeparator(const TRect& R, TBitmap* Work)
 {
     TsSkinManager* m = SkinData->GetSkinManager();
-    const int index = m->GetSkinIndex(L"DIVIDER");
-    if (index < 0 || !m->IsValidImgIndex(m->GetMaskIndex(index, L"DIVIDER", L"BORDERSMASK")))
+    const int index = ToolDividerIndex(m);
+    if (index < 0)
         return;
+    // A standard bar's divider lies one pixel right of the class library's.
     const int w = R.Width(), h = R.Height();
     const TRect divider(w / 2 - 1, 2, w / 2 + 3, h - 2);
-    PaintItem(index, L"DIVIDER", MakeCacheInfo(SkinData->FCacheBmp, 0, 0), true, 0, divider,
-              TPoint(R.left + divider.left, R.top + divider.top), Work, m, -1, -1);
+    PaintToolDivider(m, index, MakeCacheInfo(SkinData->FCacheBmp, 0, 0), divider,
+                     TPoint(R.left + divider.left, R.top + divider.top), Work);
 }
 
 void TkvToolBarWnd::DrawButtonText(const TBBUTTON& Button, int State, int Pressed, int ImageHeight, TBitmap* Work,
@@ -227,7 +222,7 @@ void TkvToolBarWnd::DrawBtn(int Index, const TRect& R, HDC DC)
             const int arrow = m->GetMaskIndex(m->ConstData.IndexScrollBottom, L"SCROLLBTNBOTTOM", L"GLYPHMASK");
             if (m->IsValidImgIndex(arrow)) {
                 const TsMaskData& md = m->ma[size_t(arrow)];
-                const TSize g = FrameSize(md);
+                const TSize g = ToolGlyphFrameSize(md);
                 DrawSkinGlyph(work.get(), TPoint(w + p - g.cx - 2, p + (h - g.cy) / 2), state, 1, md, EmptyCI);
                 x = p + (w - (iw + g.cx)) / 2;
             }
@@ -265,6 +260,25 @@ void TkvToolBarWnd::KV_WMNCPaint()
                  (WndSize.cx - client.Width()) / 2);
 }
 
+bool TkvToolBarWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!WrapperSkinned(this) || !SkinData)
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Paint()) {
+        // A hidden bar paints only into a given context.
+        if (!::IsWindowVisible(CtrlHandle) && !Request.DC())
+            return TkvMainWnd::DoPaint(Request);
+        KV_WMPaint(Request.DC());
+    } else if (Request.Erase()) {
+        Request.Message.Result = 1;
+    } else if (Request.Print()) {
+        KV_WMPrint(Request.DC());
+    } else {
+        return TkvMainWnd::DoPaint(Request);
+    }
+    return true;
+}
+
 void TkvToolBarWnd::kvWndProc(TMessage& Message)
 {
     if (!WrapperSkinned(this) || !SkinData) {
@@ -279,19 +293,8 @@ void TkvToolBarWnd::kvWndProc(TMessage& Message)
             ::SendMessageW(CtrlHandle, WM_NCPAINT, 1, 0);
         return;
     }
-    case WM_PAINT:
-        if (!::IsWindowVisible(CtrlHandle) && !Message.WParam)
-            break;
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        return;
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return;
     case WM_NCPAINT:
         KV_WMNCPaint();
-        return;
-    case WM_PRINT:
-        KV_WMPrint(reinterpret_cast<HDC>(Message.WParam));
         return;
     }
     if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && SkinData->FUpdating) {
@@ -454,15 +457,9 @@ bool TkvToolBarVCLWnd::Command(TMessage& Message)
 bool TkvToolBarVCLWnd::SkinnedMessage(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return true;
     case WM_NCPAINT:
         if (!InAnimationProcess)
             WMNCPaint(nullptr);
-        return true;
-    case WM_PRINT:
-        Print(reinterpret_cast<HDC>(Message.WParam));
         return true;
     case CN_NOTIFY:
         Notified(Message);
@@ -487,6 +484,19 @@ void TkvToolBarVCLWnd::AfterRoot(const TMessage& Message)
         MouseLeft();
         break;
     }
+}
+
+bool TkvToolBarVCLWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!ToolBar || !SkinData || !SkinData->Skinned())
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Erase())
+        Request.Message.Result = 1;
+    else if (Request.Print())
+        Print(Request.DC());
+    else
+        return TkvMainWnd::DoPaint(Request);
+    return true;
 }
 
 void TkvToolBarVCLWnd::kvWndProc(TMessage& Message)

@@ -11,11 +11,12 @@
 
 #include "classlib/controls/ComCtrls.h"
 #include "skin/wrappers/kvSBUtils.h"
-#include "skin/wrappers/sToolBar.h"
+#include "skin/wrappers/kvSBUtils_ToolBarPainter.h"
 
 class TkvToolBarWnd : public TkvMainWnd {
     KV_CLASS(TkvToolBarWnd)
 public:
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     TRect ClientRect;    // the client rectangle, taken when the cache is rebuilt
@@ -50,6 +51,7 @@ public:
     void BeforeDestruction() override;
     // Gives the bar its own custom-draw handlers back.
     void RestoreStdParams() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // The owner control when it is a tool bar; nil otherwise (and once it is freed).

@@ -26,6 +26,11 @@ bool AnswerFrameQuery(TMessage& Message)
     return false;
 }
 
+bool IsPaintMessage(UINT Msg)
+{
+    return Msg == WM_PAINT || Msg == WM_PRINT || Msg == WM_PRINTCLIENT || Msg == WM_ERASEBKGND;
+}
+
 bool TsSkinFrameHost::FrameSkinned()
 {
     TsCommonData* d = FrameSkinData();
@@ -60,7 +65,7 @@ bool TsSkinFrame::Command(TMessage& Message)
         CommonWndProc(Message, Data());
         return SkinCommandAfter(Message);
     }
-    return AnswerFrameQuery(Message) || FHost.OwnCommand(Message);
+    return (FHost.FrameAnswersQueries() && AnswerFrameQuery(Message)) || FHost.OwnCommand(Message);
 }
 
 void TsSkinFrame::PassOn(TMessage& Message, bool CommonRan)
@@ -88,6 +93,21 @@ void TsSkinFrame::SkinnedMessage(TMessage& Message)
     PassOn(Message, first);
 }
 
+void TsSkinFrame::DefaultPaint(TsPaintRequest& Request)
+{
+    if (Request.Skinned)
+        SkinnedMessage(Request.Message);
+    else
+        FHost.NotSkinnedMessage(Request.Message);
+}
+
+void TsSkinFrame::PaintMessage(TMessage& Message, bool Skinned)
+{
+    TsPaintRequest request{Message, Skinned};
+    if (!FHost.DoPaint(request))
+        DefaultPaint(request);
+}
+
 void TsSkinFrame::WndProc(TMessage& Message)
 {
     if (Ignored(Message) || FHost.BeforeFrame(Message))
@@ -95,7 +115,9 @@ void TsSkinFrame::WndProc(TMessage& Message)
     if (Message.Msg == SM_KORVEXCMD && Command(Message))
         return;
     TLifeWatch life(Ctrl());
-    if (FHost.FrameSkinned())
+    if (IsPaintMessage(Message.Msg))
+        PaintMessage(Message, FHost.FrameSkinned());
+    else if (FHost.FrameSkinned())
         SkinnedMessage(Message);
     else
         FHost.NotSkinnedMessage(Message);

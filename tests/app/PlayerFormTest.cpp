@@ -21,6 +21,7 @@ public:
         ViewerCommandLine().ExeName = Dir / exeName;
         ViewerCommandLine().Args = std::move(args);
         PlayerForm = nullptr;
+        WriteBytes(ChangeFileExt(Dir / exeName, L".swf"), MovieBytes());
     }
     ~TBookFixture()
     {
@@ -138,18 +139,21 @@ TEST(PlayerForm, PageSettingsGiveTitleAndSize)
     }
 }
 
-// A size that is not a number ends creation at the conversion: the error is
-// shown, the title is kept, the designed size stays and no movie plays.
-TEST(PlayerForm, BadSizeEndsCreationAfterTheTitle)
+// A size that is no number is reported with the file and the key it came
+// from, and counts as no size: the book plays in a maximised window.
+TEST(PlayerForm, BadSizeIsReportedWithItsFileAndKeyAndTheBookPlaysMaximised)
 {
     struct {
-        const char* Settings;
-        const wchar_t* BadValue;
+        std::string Settings;
+        const wchar_t* Key;
     } cases[] = {
-        {"&title=Bad&&width=abc&&height=300&", L"abc"},
-        {"&title=Bad&&width=400&&height=tall&", L"tall"},   // a valid width first
-        {"&title=Bad&&width=400&&height=300px&", L"300px"},
-        {"&title=Bad&&width=400&", L"''"},                  // no height at all
+        {"&title=Bad&", L"width"},   // no width at all
+        {"&title=Bad&&width=abc&&height=300&", L"width"},
+        {std::string("&title=Bad&&width=\x93\xfe\x01\x7f&&height=300&"), L"width"},
+        {"&title=Bad&&width=99999999999&&height=300&", L"width"},
+        {"&title=Bad&&width=400&&height=tall&", L"height"},   // a valid width first
+        {"&title=Bad&&width=400&&height=300px&", L"height"},
+        {"&title=Bad&&width=400&", L"height"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Settings);
@@ -157,14 +161,68 @@ TEST(PlayerForm, BadSizeEndsCreationAfterTheTitle)
         book.PageSettings(L"Book", c.Settings);
         TDialogSeamScope seam;
         TOwned<TPlayerForm> form = book.Create();
+        ASSERT_EQ(seam.Count(), 1u);
+        EXPECT_EQ(seam.Last().Kind, TDialogKind::ShowMessage);
+        EXPECT_EQ(seam.Last().Text, book.Dir / L"Book_Page_Img\\Page_var.txt 파일의 " + c.Key +
+                                        L" 값이 올바르지 않습니다.\r\n창을 최대화하여 엽니다.");
         EXPECT_EQ(form->Caption(), L"Bad");
-        EXPECT_EQ(form->WindowState(), wsNormal);
-        EXPECT_EQ(form->ClientWidth(), 800);   // the designed size stays
-        EXPECT_EQ(form->ClientHeight(), 600);
-        EXPECT_EQ(form->FlashPlayer->Movie(), L"");   // no movie
-        ASSERT_EQ(seam.Count(), 1u);                  // the conversion error, shown
-        EXPECT_NE(seam.Last().Text.find(c.BadValue), UnicodeString::npos) << seam.Last().Text;
+        EXPECT_EQ(form->WindowState(), wsMaximized);
+        EXPECT_EQ(form->FlashPlayer->Movie(), book.Dir / L"Book.swf");
+        EXPECT_TRUE(form->BookOpened());
     }
+}
+
+// A movie that is missing or no movie file is reported with its path, and
+// the book is not opened: no movie is handed to the control.
+TEST(PlayerForm, MissingOrDamagedMovieIsReportedAndTheBookNotOpened)
+{
+    auto le32 = [](uint32_t n) { return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)}; };
+    struct {
+        const char* Name;
+        bool Write;
+        std::string Bytes;
+        bool Opens;
+    } cases[] = {
+        {"missing", false, "", false},
+        {"empty", true, "", false},
+        {"shorter than a header", true, "FWS\x08\x08", false},
+        {"another signature", true, "GIF89a\x01\x00\x01\x00", false},
+        {"version 0", true, std::string("FWS\0", 4) + le32(8), false},
+        {"cut short of its length", true, "FWS\x08" + le32(100) + std::string(50, 'x'), false},
+        {"a length below its header", true, "FWS\x08" + le32(4), false},
+        {"uncompressed, whole", true, "FWS\x08" + le32(20) + std::string(12, 'x'), true},
+        {"longer than its length", true, "FWS\x08" + le32(8) + "tail", true},
+        {"zlib, unpacked elsewhere", true, "CWS\x0a" + le32(5000) + "\x78\x9c", true},
+        {"LZMA", true, "ZWS\x0d" + le32(5000) + le32(2) + "\x5d\0\0\x10\0xx", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBookFixture book(L"Book.exe");
+        UnicodeString movie = book.Dir / L"Book.swf";
+        DeleteFileW(movie.c_str());
+        if (c.Write)
+            WriteBytes(movie, c.Bytes);
+        TDialogSeamScope seam;
+        TOwned<TPlayerForm> form = book.Create();
+        EXPECT_EQ(form->BookOpened(), c.Opens);
+        if (c.Opens) {
+            EXPECT_EQ(seam.Count(), 0u);
+            EXPECT_EQ(form->FlashPlayer->Movie(), movie);
+        } else {
+            ASSERT_EQ(seam.Count(), 1u);
+            EXPECT_EQ(seam.Last().Kind, TDialogKind::ShowMessage);
+            EXPECT_EQ(seam.Last().Text, movie + L" 파일이 없거나 손상되었습니다.\r\n책을 열 수 없습니다.");
+            EXPECT_EQ(form->FlashPlayer->Movie(), L"");
+        }
+    }
+    // A folder by the movie's name is no movie either.
+    TBookFixture book(L"Book.exe");
+    DeleteFileW((book.Dir / L"Book.swf").c_str());
+    CreateDirectoryW((book.Dir / L"Book.swf").c_str(), nullptr);
+    TDialogSeamScope seam;
+    TOwned<TPlayerForm> form = book.Create();
+    EXPECT_FALSE(form->BookOpened());
+    EXPECT_EQ(seam.Count(), 1u);
 }
 
 TEST(PlayerForm, CommandLineChoosesTheBook)
@@ -175,6 +233,7 @@ TEST(PlayerForm, CommandLineChoosesTheBook)
         UnicodeString other = book.Dir / L"book2.exe";
         book.ViewerArgs({other});
         book.PageSettings(L"book2", "&title=Second&&width=400&&height=300&");
+        WriteBytes(book.Dir / L"book2.swf", MovieBytes());
         TOwned<TPlayerForm> form = book.Create();
         EXPECT_EQ(form->Caption(), L"Second");
         EXPECT_EQ(form->FlashPlayer->Movie(), book.Dir / L"book2.swf");
@@ -248,7 +307,9 @@ TEST(PlayerForm, StartPageIsShownAndPassedToTheMovie)
         EXPECT_EQ(seam.Requests[1].Text, c.Page);
         EXPECT_EQ(form->FlashPlayer->GetVariable(L"_root.BOOKLOAD_FIRSTPAGE"), c.Page);
     }
-    TBookFixture book(L"Book.exe", {L"other.exe"});
+    TBookFixture book(L"Book.exe");
+    book.ViewerArgs({book.Dir / L"other.exe"});
+    WriteBytes(book.Dir / L"other.swf", MovieBytes());
     TOwned<TPlayerForm> form = book.Create();
     TDialogSeamScope seam;
     form->FormShow(form.get());

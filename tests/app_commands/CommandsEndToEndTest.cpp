@@ -122,8 +122,8 @@ TEST(CommandsEndToEnd, PopUpsWindowWordsAndNotes)
     TTempDir dir;
     WriteBytes(dir / L"Cmds.exe", image + std::string(4, '\0'));   // no installer
     WriteBytes(dir / L"Cmds_Page_Img\\Page_var.txt", "&title=Commands&&width=640&&height=480&");
-    WriteBytes(dir / L"Cmds.swf", "FWS");
-    WriteBytes(dir / L"pop\\intro.swf", "FWS");
+    WriteBytes(dir / L"Cmds.swf", MovieBytes());
+    WriteBytes(dir / L"pop\\intro.swf", MovieBytes());
 
     TViewerProcess viewer;
     HWND player = StartPlayer(viewer, dir / L"Cmds.exe", dir.Path());
@@ -176,7 +176,7 @@ TEST(CommandsEndToEnd, CopiesAnAttachmentThroughTheSaveDialog)
     TTempDir dir;
     WriteBytes(dir / L"CopyBook.exe", image + std::string(4, '\0'));   // no installer
     WriteBytes(dir / L"CopyBook_Page_Img\\Page_var.txt", "&title=Attachments&&width=640&&height=480&");
-    WriteBytes(dir / L"CopyBook.swf", "FWS");
+    WriteBytes(dir / L"CopyBook.swf", MovieBytes());
     // Bytes that a text-mode or truncating copy would change: zeros, line
     // ends, a ^Z, high bytes, and more than one buffer's worth.
     std::string guide("%PDF-1.4\r\n\0\x1a\n\xff\xfe", 15);
@@ -253,8 +253,8 @@ TEST(CommandsEndToEnd, CommandsOfEveryWindowWaitForTheOpenDialog)
     TTempDir dir;
     WriteBytes(dir / L"Order.exe", image + std::string(4, '\0'));   // no installer
     WriteBytes(dir / L"Order_Page_Img\\Page_var.txt", "&title=Order&&width=640&&height=480&");
-    WriteBytes(dir / L"Order.swf", "FWS");
-    WriteBytes(dir / L"pop.swf", "FWS");
+    WriteBytes(dir / L"Order.swf", MovieBytes());
+    WriteBytes(dir / L"pop.swf", MovieBytes());
     WriteBytes(dir / L"Order_Page_Img\\contents\\data.zip", "PK");
     WriteBytes(dir / L"lists\\a.txt", "a");
 

@@ -18,6 +18,7 @@ TBook::TBook(std::vector<UnicodeString> args) : FSavedLine(ViewerCommandLine()),
     ViewerCommandLine().ExeName = Exe();
     ViewerCommandLine().Args = std::move(args);
     PlayerForm = nullptr;
+    WriteBytes(Dir / L"Book.swf", MovieBytes());
     Form.reset(New<TPlayerForm>(nullptr));
 }
 

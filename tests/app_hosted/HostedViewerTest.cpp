@@ -125,8 +125,8 @@ TEST(HostedViewer, PlaysTheSampleBookThroughTheInstalledControl)
     // It carries an installer whose run would show a message: with the
     // control installed, none runs.
     WriteBytes(dir / L"SampleBook.exe", image + installer + BigEndian(uint32_t(installer.size())));
-    WriteBytes(dir / L"SampleBook.swf", "FWS");
-    WriteBytes(dir / L"intro.swf", "FWS");
+    WriteBytes(dir / L"SampleBook.swf", MovieBytes());
+    WriteBytes(dir / L"intro.swf", MovieBytes());
 
     TViewerProcess viewer;
     ASSERT_TRUE(viewer.Start(dir / L"SampleBook.exe", L"-p7", dir.Path()));

@@ -127,8 +127,8 @@ TBookRun::TBookRun(const TBookSetup& Setup) : FSetup(Setup)
     // The viewer under the book's name; a zero-length trailer: no installer.
     if (!image.empty())
         WriteBytes(Dir / L"E2EBook.exe", image + BigEndian(0));
-    WriteBytes(Dir / L"E2EBook.swf", "FWS\x08\x0f\0\0\0");
-    WriteBytes(Dir / L"intro.swf", "FWS\x08\x0f\0\0\0");
+    WriteBytes(Dir / L"E2EBook.swf", MovieBytes());
+    WriteBytes(Dir / L"intro.swf", MovieBytes());
     WriteBytes(Dir / L"E2EBook_Page_Img\\Page_var.txt", Cp949(FSetup.PageSettings));
     WriteBytes(Dir / L"E2EBook_Page_Img\\contents\\Sample.PDF", "%PDF-1.4 sample");
     if (!FSetup.Ini.empty())

@@ -52,7 +52,8 @@ public:
         kvAnimPause = [](DWORD) {};
         WriteBytes(Dir / L"Book_Page_Img\\Page_var.txt", "&title=Soak&&width=800&&height=600&");
         WriteBytes(Dir / L"Book_Page_Img\\contents\\Sample.PDF", "%PDF-1.4 sample");
-        WriteBytes(Dir / L"intro.swf", "FWS");
+        WriteBytes(Dir / L"Book.swf", MovieBytes());
+        WriteBytes(Dir / L"intro.swf", MovieBytes());
         INIController::GetInstance()->LoadFromFile(Dir / L"none.ini");
         ViewerCommandLine().ExeName = Dir / L"Book.exe";
         ViewerCommandLine().Args.clear();

@@ -8,6 +8,7 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
+#include "classlib/controls/Grids.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/controls/StdCtrls.h"
@@ -24,7 +25,11 @@
 #include "skin/controls/sPageControl.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sRadioButton.h"
+#include "skin/controls/sScrollBox.h"
 #include "skin/controls/sSpeedButton.h"
+#include "skin/controls/sStatusBar.h"
+#include "skin/controls/sTabControl.h"
+#include "skin/controls/sToolBar.h"
 #include "skin/controls/sTreeView.h"
 #include "skin/controls/sUpDown.h"
 #include "skin/core/sCommonData.h"
@@ -49,11 +54,7 @@
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
-#include "skin/wrappers/sScrollBox.h"
 #include "skin/wrappers/sSplitter.h"
-#include "skin/wrappers/sStatusBar.h"
-#include "skin/wrappers/sTabControl.h"
-#include "skin/wrappers/sToolBar.h"
 #include "support/TempDir.h"
 
 namespace gallery {
@@ -281,6 +282,19 @@ TMade Grip(TGallery& G, const TRect& B)
     return Made(g);
 }
 
+TMade LabelFX(TGallery& G, const TRect& B)
+{
+    auto* l = Place<TsLabelFX>(G, B);
+    l->SetCaption(L"Label FX");
+    l->Kind()->SetKindType(ktCustom);
+    l->Kind()->SetColor(LabelFXText);
+    l->Shadow()->SetMode(smCustom);
+    l->Shadow()->SetColor(TColor(0xBDB3A9));
+    l->Shadow()->SetBlurCount(2);
+    l->Shadow()->SetDistance(1);
+    return Made(l);
+}
+
 TMade Calendar(TGallery& G, const TRect& B)
 {
     return Made(Place<TsMonthCalendar>(G, B));
@@ -490,6 +504,17 @@ TMade ListBox(TGallery& G, const TRect& B)
     return Made(l);
 }
 
+// A grid of a heading row and column and a few cells, drawn by the grid.
+TMade Grid(TGallery& G, const TRect& B)
+{
+    auto* grid = Place<TDrawGrid>(G, B);
+    grid->SetColCount(4);
+    grid->SetRowCount(4);
+    grid->SetDefaultColWidth(40);
+    grid->SetDefaultRowHeight(20);
+    return Made(grid);
+}
+
 TMade StandardUpDown(TGallery& G, const TRect& B)
 {
     auto* u = Place<TUpDown>(G, B);
@@ -549,9 +574,9 @@ const std::vector<TKindRow>& GalleryRows()
             {"up-down", 18, 28, SkinnedUpDown, L"SCROLLBTNTOP", L"GLYPHMASK"},
             {"label", 90, 18, [](TGallery& G, const TRect& B) { return Captioned<TsLabel>(G, B, L"Label"); }, L"GLOBALINFO"},
             {"web label", 90, 18, [](TGallery& G, const TRect& B) { return Captioned<TsWebLabel>(G, B, L"Web label"); }, L"GLOBALINFO"},
-            // Its text takes the second font colour of "GLOBALINFO", which the
-            // built-in skin does not give: its own colour, white, over its shadow.
-            {"label with effects", 110, 22, [](TGallery& G, const TRect& B) { return Captioned<TsLabelFX>(G, B, L"Label FX"); }, L"GLOBALINFO", nullptr, nullptr, clWhite},
+            // A dark text of its own over a soft light shadow, readable on
+            // the form.
+            {"label with effects", 110, 22, LabelFX, L"GLOBALINFO", nullptr, nullptr, LabelFXText},
         },
         // Views.
         {
@@ -596,7 +621,7 @@ const std::vector<TKindRow>& GalleryRows()
             {"scroll box", 150, 70, ScrollBox, L"PANEL_LOW"},
             {"splitter", 150, 50, Splitter, L"SPLITTER"},
             {"tab control", 180, 70, Tabs<TsTabControl>, L"PAGECONTROL"},
-            {"page control", 220, 100, SkinnedPages, L"PAGECONTROL"},
+            {"page control", 260, 100, SkinnedPages, L"PAGECONTROL"},
         },
         // The standard controls the wrappers take: buttons, check controls, boxes, edit, static, up-down.
         {
@@ -625,11 +650,12 @@ const std::vector<TKindRow>& GalleryRows()
             {"standard tree view", 150, 100, Tree<TTreeView>, L"EDIT"},
             {"standard page control", 180, 80, PageControl, L"PAGECONTROL"},
         },
-        // Tabs and bars.
+        // Tabs, bars, grid.
         {
             {"standard tab control", 180, 70, Tabs<TTabControl>, L"PAGECONTROL"},
             {"standard tool bar", 180, 26, ToolBar<TToolBar>, L"TOOLBAR"},
             {"standard status bar", 200, 22, StatusBar<TStatusBar>, L"STATUSBAR"},
+            {"standard grid", 170, 86, Grid, L"EDIT"},
         },
     };
     return rows;
@@ -744,7 +770,7 @@ bool ShowPathDialog(TGallery& G, const std::function<void(HWND)>& WhileOpen)
 // the system's look: it always has an owner).
 bool ShowMessageForm(TGallery&, const std::function<void(HWND)>& WhileOpen)
 {
-    return ShowForm(sCreateMessageDialog(L"Gallery", L"Every control of the library is on this form.", mtInformation,
+    return ShowForm(sCreateMessageDialog(L"Gallery", L"The library's controls and the standard controls it skins, on one form.", mtInformation,
                                          TMsgDlgButtons{mbOK}),
                     WhileOpen);
 }
@@ -805,14 +831,14 @@ bool ShowMenu(TGallery& G, const std::function<void(HWND)>& WhileOpen)
 const std::vector<TGalleryPopup>& GalleryPopups()
 {
     static const std::vector<TGalleryPopup> popups = {
-        {"combo box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBox>(G, "combo box", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"string combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsCommonComboBox>(G, "string combo", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"image combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBoxEx>(G, "image combo", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"colour box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsColorBox>(G, "colour box", W); }, L"EDIT", L"SCROLLBAR1V"},
-        {"standard combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TComboBox>(G, "standard combo box", W); }, L"EDIT", L"SCROLLBAR1V"},
+        {"combo box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBox>(G, "combo box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"string combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsCommonComboBox>(G, "string combo", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"image combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBoxEx>(G, "image combo", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"colour box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsColorBox>(G, "colour box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"standard combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TComboBox>(G, "standard combo box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
         {"pop-up calendar", ShowCalendar, L"PANEL"},
         {"calculator", ShowCalculator, L"PANEL", L"SPEEDBUTTON"},
-        {"colour dialog", ShowColorDialog, L"DIALOG", L"BUTTON"},
+        {"colour dialog", ShowColorDialog, L"DIALOG", L"BUTTON", TPopupLook::ColourDialog},
         {"path dialog", ShowPathDialog, L"DIALOG", L"EDIT"},
         {"message box", ShowMessageForm, L"DIALOG", L"BUTTON"},
         {"popup menu", ShowMenu, L"MAINMENU"},
@@ -860,6 +886,7 @@ void NameStandardClasses(TsSkinManager* Manager)
         {tpToolBar, {L"TToolBar"}},
         {tpStatusBar, {L"TStatusBar"}},
         {tpSpeedButton, {L"TSpeedButton"}},
+        {tpGrid, {L"TDrawGrid"}},
     };
     for (const auto& l : lists) {
         TStringList* names = Manager->ThirdLists[size_t(l.Kind)];

@@ -69,6 +69,11 @@ struct TGalleryItem {
     HWND Wnd() const;
 };
 
+// The parts of a pop-up its look is checked on, each on its own pixels,
+// besides the whole: a list's area, scroll bar and selected row; the colour
+// dialog's brightness marker.
+enum class TPopupLook { Whole, List, ColourDialog };
+
 // A pop-up one of the controls opens.
 struct TGalleryPopup {
     const char* Name;
@@ -78,9 +83,13 @@ struct TGalleryPopup {
     // The sections whose colours the pop-up shows (the second may be nullptr).
     const wchar_t* Section;
     const wchar_t* Also = nullptr;
+    TPopupLook Look = TPopupLook::Whole;
 };
 
 const std::vector<TGalleryPopup>& GalleryPopups();
+
+// The text colour of the gallery's label with effects.
+constexpr TColor LabelFXText = TColor(0x985E28);
 
 class TGallery {
 public:

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_map>
 
+#include "classlib/controls/StdCtrls.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/sMessages.h"
 #include "skin/controls/sLabel.h"
@@ -12,6 +14,8 @@
 #include "skin/core/sCommonData.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/editors/sColorDialog.h"
+#include "skin/editors/sComboBoxes.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/forms/sSkinProvider_Adapter.h"
 #include "skin/paint/sGraphUtils.h"
@@ -86,6 +90,13 @@ TPhoto TPhoto::OfScreen(const TRect& Area)
                     std::min(Area.right, screen.right), std::min(Area.bottom, screen.bottom));
     if (p.FArea.IsEmpty())
         return TPhoto();
+    // What the windows drew reaches the screen first: Wine's X11 driver
+    // passes a window's drawing on when its thread next finds no message
+    // waiting (at the end of a paint only every 50 ms), and a photograph
+    // taken at once could show an older picture.  A look for a message
+    // that never comes lets it, without handling any.
+    MSG none;
+    ::PeekMessageW(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
     const int w = p.FArea.Width(), h = p.FArea.Height();
     TBitmap shot(w, h, pf24bit);
     {
@@ -241,6 +252,168 @@ testing::AssertionResult ShowsItsSection(const TGallery& G, const TGalleryItem& 
     if (k.OwnColour != clNone)
         colours.insert(RgbOf(k.OwnColour));
     return ShowsSection(Photo, r, colours);
+}
+
+namespace {
+
+int Distance(uint32_t A, uint32_t B)
+{
+    return std::abs(int(A >> 16) - int(B >> 16)) + std::abs(int((A >> 8) & 0xFF) - int((B >> 8) & 0xFF)) +
+           std::abs(int(A & 0xFF) - int(B & 0xFF));
+}
+
+// A pixel of a text in colour Text drawn on Ground: at least half way from
+// the ground to the text's colour (a smoothed stroke's edge is not), and
+// nearer the text than the ground.  No pixel is, for a text of the
+// ground's own colour.
+bool TextPixel(uint32_t C, uint32_t Text, uint32_t Ground)
+{
+    const int span = Distance(Text, Ground);
+    return span >= 60 && Distance(C, Ground) * 2 >= span && Distance(C, Text) < Distance(C, Ground);
+}
+
+TRect ScreenClient(HWND Wnd)
+{
+    RECT c{};
+    ::GetClientRect(Wnd, &c);
+    POINT o{0, 0};
+    ::ClientToScreen(Wnd, &o);
+    return TRect(o.x, o.y, o.x + c.right, o.y + c.bottom);
+}
+
+// The colours of the skin's vertical scroll bar: track, thumb, buttons.
+std::unordered_set<uint32_t> BarColours(TsSkinManager* M, const TSize& Size)
+{
+    std::unordered_set<uint32_t> out;
+    for (const wchar_t* s : {L"SCROLLBAR1V", L"SCROLLSLIDERV", L"SCROLLBTNTOP", L"SCROLLBTNBOTTOM"})
+        out.merge(SectionColours(M, s, Size, nullptr, clNone));
+    return out;
+}
+
+void AddListParts(std::vector<TLookPart>& Parts, TsSkinManager* M, HWND List)
+{
+    const TRect client = ScreenClient(List);
+    const int edit = M->GetSkinIndex(L"EDIT");
+    if (!M->IsValidSkinIndex(edit))
+        return;
+    // Mostly the list's ground: its items' texts and the selection take a
+    // small part of it.
+    const TsGeneralData& g = M->gd[size_t(edit)];
+    Parts.push_back(TLookPart{"list area", client, {RgbOf(g.Color)}, 50});
+
+    // A list with more items than it shows scrolls, with the skin's bar in
+    // the strip between its client area and its right border.
+    const LRESULT count = ::SendMessageW(List, LB_GETCOUNT, 0, 0);
+    const LRESULT item = ::SendMessageW(List, LB_GETITEMHEIGHT, 0, 0);
+    if (count > 0 && item > 0 && count * item > client.Height()) {
+        RECT w{};
+        ::GetWindowRect(List, &w);
+        const int border = client.left - w.left;
+        TRect bar(client.right, client.top, w.right - border, client.bottom);
+        if (bar.Width() < 8)
+            bar = TRect();
+        // The thumb alone covers a good part of the bar.
+        Parts.push_back(TLookPart{"scroll bar", bar, BarColours(M, TSize{bar.Width(), bar.Height()}), 25});
+    }
+
+    // The selected row, when the list shows it whole: its text, in the
+    // selection's colours or the list's own (a list that has not the focus
+    // may show its selection without the band).
+    const LRESULT sel = ::SendMessageW(List, LB_GETCURSEL, 0, 0);
+    RECT r{};
+    if (sel < 0 || ::SendMessageW(List, LB_GETITEMRECT, WPARAM(sel), LPARAM(&r)) == LB_ERR)
+        return;
+    TRect row(r);
+    ::OffsetRect(&row, client.left, client.top);
+    TRect shown;
+    if (!::IntersectRect(&shown, &row, &client) || !::EqualRect(&shown, &row))
+        return;
+    Parts.push_back(TLookPart{"selected row", row, {}, 0, {RgbOf(clHighlightText), RgbOf(g.FontColor[1])}, 12});
+}
+
+// The marker beside the colour dialog's brightness bar: a small triangle
+// in the skin's text colour, in the strip right of the bar.
+void AddMarkerPart(std::vector<TLookPart>& Parts, TsSkinManager* M, HWND Dialog)
+{
+    auto* f = dynamic_cast<TsColorDialogForm*>(FindControl(Dialog));
+    if (!f || !f->GradPanel)
+        return;
+    const TRect bar = ScreenClient(f->GradPanel->Handle());
+    TRect strip(bar.right, bar.top - 5, bar.right + 8, bar.bottom + 5);
+    Parts.push_back(TLookPart{"brightness marker", strip, {}, 0, {RgbOf(M->GetGlobalFontColor())}, 20});
+}
+
+} // namespace
+
+testing::AssertionResult ShowsPart(const TPhoto& Photo, const TLookPart& Part)
+{
+    if (Part.Area.IsEmpty())
+        return testing::AssertionFailure() << Part.Name << ": not shown";
+    // The part's ground: its most common colour.
+    std::unordered_map<uint32_t, int> counts;
+    for (int y = Part.Area.top; y < Part.Area.bottom; ++y)
+        for (int x = Part.Area.left; x < Part.Area.right; ++x)
+            ++counts[Photo.At(x, y)];
+    const uint32_t ground =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    int own = 0, text = 0, all = 0;
+    for (const auto& [c, n] : counts) {
+        all += n;
+        if (Part.Colours.count(c))
+            own += n;
+        if (std::any_of(Part.Texts.begin(), Part.Texts.end(), [&](uint32_t t) { return TextPixel(c, t, ground); }))
+            text += n;
+    }
+    const bool ok = own * 100 >= Part.Share * all && text >= Part.TextPixels;
+    auto r = ok ? testing::AssertionSuccess() : testing::AssertionFailure();
+    r << Part.Name << ": " << own << " of " << all << " pixels the part's own (" << Part.Share << "% wanted)";
+    if (!Part.Texts.empty())
+        r << ", " << text << " of its text (" << Part.TextPixels << " wanted)";
+    return r;
+}
+
+std::vector<TLookPart> PopupParts(TsSkinManager* Manager, TPopupLook Look, HWND Popup)
+{
+    std::vector<TLookPart> parts;
+    switch (Look) {
+    case TPopupLook::List:
+        AddListParts(parts, Manager, Popup);
+        break;
+    case TPopupLook::ColourDialog:
+        AddMarkerPart(parts, Manager, Popup);
+        break;
+    case TPopupLook::Whole:
+        break;
+    }
+    return parts;
+}
+
+std::vector<TLookPart> ControlParts(const TGallery& G, const TGalleryItem& Item)
+{
+    std::vector<TLookPart> parts;
+    auto* c = dynamic_cast<TWinControl*>(Item.Control);
+    const bool edit = dynamic_cast<TCustomEdit*>(c) != nullptr;
+    const bool combo = dynamic_cast<TsCommonCombo*>(c) || dynamic_cast<TCustomComboBox*>(c);
+    if (!edit && !combo)
+        return parts;
+    TsSkinManager* m = G.Manager();
+    const int shown = ShownSection(G, Item);
+    if (!m->IsValidSkinIndex(shown))
+        return parts;
+    // Inside the frame, left of a drop-down button.
+    TRect field = G.ScreenRect(Item);
+    ::InflateRect(&field, -3, -3);
+    if (combo)
+        field.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+    const TsGeneralData& g = m->gd[size_t(shown)];
+    TLookPart p{"edit field", field, {}, 0, {}, 12};
+    // The section's text colours, the control's own, or the selection's.
+    for (TColor t : {g.FontColor[1], g.HotFontColor[1], c->Font()->Color(), TColor(clHighlightText)})
+        if (t != clNone && t != TColor(-1))
+            p.Texts.push_back(RgbOf(t));
+    parts.push_back(p);
+    return parts;
 }
 
 } // namespace gallery

@@ -61,4 +61,30 @@ testing::AssertionResult ShowsSection(const TPhoto& Photo, const TRect& Area,
 // kind shows, in the manager's skin now, over what lies behind it.
 testing::AssertionResult ShowsItsSection(const TGallery& G, const TGalleryItem& Item, const TPhoto& Photo);
 
+// A part of a control or pop-up, checked on its own pixels: at least Share
+// percent of them show Colours, and at least TextPixels of them lie near
+// one of Texts (a text drawn in it).  An empty Area is a part that should
+// be there and is not.
+struct TLookPart {
+    std::string Name;
+    TRect Area;
+    std::unordered_set<uint32_t> Colours;
+    int Share = 0;
+    std::vector<uint32_t> Texts;
+    int TextPixels = 0;
+};
+
+testing::AssertionResult ShowsPart(const TPhoto& Photo, const TLookPart& Part);
+
+// The parts of a pop-up of the kind Look on the screen now (Popup is its
+// window): a list's area in its section's background, its scroll bar in
+// the skin's bar colours whenever the list has more items than it shows,
+// its selected row (when wholly shown) in the selection's band with its
+// text; the colour dialog's brightness marker beside its bar.
+std::vector<TLookPart> PopupParts(TsSkinManager* Manager, TPopupLook Look, HWND Popup);
+
+// The edit field of a control that has one (an edit or a combo box): its
+// text in the field's text colour.  None for any other kind.
+std::vector<TLookPart> ControlParts(const TGallery& G, const TGalleryItem& Item);
+
 } // namespace gallery

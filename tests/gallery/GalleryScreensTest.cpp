@@ -1,26 +1,38 @@
-// The gallery on a real screen (Xvfb, Wine's X11 driver): every control of
-// the library and every standard control the wrappers take, on one skinned
-// form, photographed with the built-in skin and with a second skin (the
-// built-in one recoloured by the manager's HueOffset) into
-// KV_ARTIFACTS/gallery-builtin.png and gallery-recoloured.png, each control
-// cut from the built-in skin's photograph by its bounds
-// (gallery-control-<name>.png, the pictures the README's list of controls
-// shows), and each pop-up the controls open photographed while it shows
-// (gallery-popup-<name>.png).  By pixels, every control and pop-up shows
-// the colours of its own section in each skin: none is left with the
-// system's look, none is black.  Each control is checked on the very
-// pixels its picture holds.
+// The gallery on a real screen (Xvfb, Wine's X11 driver): the controls of
+// the library and the standard controls the wrappers take that the class
+// library has, on one skinned form, photographed with the built-in skin and
+// with a second skin (the built-in one recoloured by the manager's
+// HueOffset) into KV_ARTIFACTS/gallery-builtin.png and
+// gallery-recoloured.png, each control cut from the built-in skin's
+// photograph by its bounds (gallery-control-<name>.png, the pictures the
+// README's list of controls shows), and each pop-up the controls open
+// photographed as it shows once opened (gallery-popup-<name>.png).  By
+// pixels, every control and pop-up shows the colours of its own section in
+// each skin, none black, and its parts do on their own pixels: a field its
+// text, a list its ground, its scroll bar in the skin's colours and its
+// selected row's text, the colour dialog its brightness marker, a report
+// list view its captions over its columns' text.  Each control is checked
+// on the very pixels its picture holds.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <unordered_set>
 
 #include "Gallery.h"
 #include "GalleryLook.h"
+#include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/kvDials.h"
 #include "support/FakeInput.h"
 #include "support/ManagerFixture.h"
+#include "support/TextInk.h"
 
 using namespace gallery;
 
@@ -67,6 +79,112 @@ protected:
     }
 };
 
+// WCAG's contrast ratio of two colours (0xRRGGBB).
+double Contrast(uint32_t A, uint32_t B)
+{
+    auto lum = [](uint32_t C) {
+        auto ch = [](uint32_t V) {
+            const double c = double(V & 0xFF) / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * ch(C >> 16) + 0.7152 * ch(C >> 8) + 0.0722 * ch(C);
+    };
+    const double a = lum(A), b = lum(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Controls a user must be able to see or read, beyond their section's
+// colours: the grip and the splitter stand out from what lies behind them
+// (the grip with its picture), the label with effects reads on the form.
+testing::AssertionResult StandsOut(const TGallery& G, const TGalleryItem& Item, const TPhoto& Photo)
+{
+    const std::string name = Item.Kind->Name;
+    const TRect r = G.ScreenRect(Item);
+    const uint32_t ground = RgbOf(GroundOf(G, Item));
+    int other = 0, all = 0;
+    std::unordered_set<uint32_t> colours;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t c = Photo.At(x, y);
+            colours.insert(c);
+            other += c != ground;
+            ++all;
+        }
+    if (name == "grip" && colours.size() < 2)
+        return testing::AssertionFailure() << "one flat colour";
+    if (name == "splitter" && other * 2 < all)
+        return testing::AssertionFailure() << other << " of " << all << " pixels differ from what lies behind";
+    if (name == "label with effects") {
+        const uint32_t text = RgbOf(LabelFXText);
+        int ink = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                ink += Photo.At(x, y) == text;
+        const double ratio = Contrast(text, ground);
+        if (ink < 20 || ratio < 4.5)
+            return testing::AssertionFailure() << ink << " text pixels, contrast " << ratio << ":1";
+    }
+    return testing::AssertionSuccess();
+}
+
+// A list view in report view: each column's caption stands where the
+// column's text stands in the first row (a left column's first letters
+// over the row's first letters, a right column's last over its last), in
+// the header's colours over the skin's column section.
+testing::AssertionResult CaptionsLineUp(const TGallery& G, const TGalleryItem& Item, const TPhoto& Photo)
+{
+    auto* lv = dynamic_cast<TCustomListView*>(Item.Control);
+    if (!lv || lv->ViewStyle() != vsReport || lv->Items()->Count() == 0)
+        return testing::AssertionSuccess();
+    const HWND list = lv->Handle();
+    const HWND header = ::FindWindowExW(list, nullptr, WC_HEADERW, nullptr);
+    if (!header || !::IsWindowVisible(header))
+        return testing::AssertionFailure() << "no header shown";
+    TsSkinManager* m = G.Manager();
+    int section = m->GetSkinIndex(L"COLHEADER");
+    if (!m->IsValidSkinIndex(section))
+        section = m->GetSkinIndex(L"BUTTON");
+    const uint32_t captionInk = RgbOf(m->gd[size_t(section)].FontColor[1]);
+    const uint32_t rowInk = RgbOf(TColor(::SendMessageW(list, LVM_GETTEXTCOLOR, 0, 0)));
+    auto at = [&Photo](int X, int Y) { return Photo.At(X, Y); };
+    const int count = int(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    auto r = testing::AssertionSuccess();
+    bool ok = true;
+    RECT client{};
+    ::GetClientRect(list, &client);
+    for (int i = 0; i < count; ++i) {
+        // The row's text: the first column's label (after its icon), another
+        // column's part of the row.
+        RECT c{}, cell{i == 0 ? LVIR_LABEL : LVIR_BOUNDS, i, 0, 0};
+        if (!::SendMessageW(header, HDM_GETITEMRECT, WPARAM(i), LPARAM(&c)) ||
+            !::SendMessageW(list, i == 0 ? LVM_GETITEMRECT : LVM_GETSUBITEMRECT, 0, LPARAM(&cell)))
+            continue;
+        // A column the list shows only in part is cut, caption and text alike.
+        RECT shown = c;
+        ::MapWindowPoints(header, list, reinterpret_cast<POINT*>(&shown), 2);
+        if (shown.left < client.left || shown.right > client.right)
+            continue;
+        ::MapWindowPoints(header, HWND_DESKTOP, reinterpret_cast<POINT*>(&c), 2);
+        ::MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&cell), 2);
+        const textink::TInkSpan head = textink::InkColumns(c, captionInk, at);
+        const textink::TInkSpan row =
+            textink::InkColumns(RECT{std::max(c.left, cell.left), cell.top, c.right, cell.bottom}, rowInk, at);
+        // A column without a caption or without text in the first row has nothing to line up.
+        if (head.First < 0 || row.First < 0)
+            continue;
+        LVCOLUMNW col{};
+        col.mask = LVCF_FMT;
+        ::SendMessageW(list, LVM_GETCOLUMNW, WPARAM(i), LPARAM(&col));
+        const bool right = i > 0 && (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT;
+        const int off = right ? head.Last - row.Last : head.First - row.First;
+        r << "column " << i << ": caption " << (right ? "ends " : "starts ") << off << " px from its text; ";
+        ok = ok && std::abs(off) <= 2;
+    }
+    if (!ok)
+        return testing::AssertionFailure() << r.message();
+    return r;
+}
+
 std::string FileName(const char* Name)
 {
     std::string s = Name;
@@ -95,6 +213,10 @@ TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
             EXPECT_EQ(Manager->gd[size_t(shown)].ClassName, UnicodeString(item.Kind->Section));
             const TPhoto alone = photo.Part(g.PictureRect(item));
             EXPECT_TRUE(ShowsItsSection(g, item, alone));
+            for (const TLookPart& part : ControlParts(g, item))
+                EXPECT_TRUE(ShowsPart(photo, part));
+            EXPECT_TRUE(StandsOut(g, item, alone));
+            EXPECT_TRUE(CaptionsLineUp(g, item, photo));
             if (skin.HueOffset == 0) {
                 EXPECT_TRUE(alone.Save("gallery-control-" + FileName(item.Kind->Name)));
             }
@@ -110,13 +232,15 @@ TEST_F(GalleryScreens, EveryPopupShowsItsSection)
         SCOPED_TRACE(popup.Name);
         TRect area;
         TPhoto photo;
+        std::vector<TLookPart> parts;
+        // As it shows once opened, without a redraw of the test's own.
         const bool shown = popup.Show(g, [&](HWND Popup) {
-            ::RedrawWindow(Popup, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             ::GdiFlush();
             RECT r;
             ::GetWindowRect(Popup, &r);
             area = r;
             photo = TPhoto::OfScreen(area);
+            parts = PopupParts(Manager.get(), popup.Look, Popup);
         });
         ASSERT_TRUE(shown);
         EXPECT_TRUE(photo.Save("gallery-popup-" + FileName(popup.Name)));
@@ -125,5 +249,10 @@ TEST_F(GalleryScreens, EveryPopupShowsItsSection)
         if (popup.Also)
             colours.merge(SectionColours(Manager.get(), popup.Also, size, nullptr, clNone));
         EXPECT_TRUE(ShowsSection(photo, area, colours));
+        // Each part on its own pixels: a scroll bar left with the system's
+        // look or a selected row without its text fails here, whatever
+        // the rest of the pop-up shows.
+        for (const TLookPart& part : parts)
+            EXPECT_TRUE(ShowsPart(photo, part));
     }
 }

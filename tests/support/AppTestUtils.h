@@ -87,6 +87,13 @@ inline void WriteBytes(const UnicodeString& path, const std::string& bytes)
     std::fclose(f);
 }
 
+// The smallest file the viewer takes for a movie: an uncompressed movie's
+// header declaring its own 8 bytes.
+inline std::string MovieBytes()
+{
+    return std::string("FWS\x08\x08\0\0\0", 8);
+}
+
 inline std::string ReadBytes(const UnicodeString& path)
 {
     std::string out;

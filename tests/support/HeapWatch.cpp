@@ -144,24 +144,6 @@ std::size_t TFreedMemoryWatch::Writes() const
     return dirty;
 }
 
-std::size_t HeapBusyBytes()
-{
-    // Nothing is allocated during the walk (the heap being walked is locked).
-    HANDLE heaps[512];
-    const DWORD n = std::min<DWORD>(::GetProcessHeaps(DWORD(std::size(heaps)), heaps), DWORD(std::size(heaps)));
-    std::size_t busy = 0;
-    for (DWORD i = 0; i < n; ++i) {
-        if (!::HeapLock(heaps[i]))
-            continue;
-        PROCESS_HEAP_ENTRY e{};
-        while (::HeapWalk(heaps[i], &e))
-            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                busy += e.cbData;
-        ::HeapUnlock(heaps[i]);
-    }
-    return busy;
-}
-
 TOwnedMemory OwnedMemory()
 {
     return TOwnedMemory{LiveAllocations(), std::ptrdiff_t(HeapBusyBytes())};

@@ -10,12 +10,11 @@
 //   already freed.  A read through such a pointer finds the fill instead of
 //   the old object, so a call through it fails loudly instead of passing.
 //   The held blocks are freed when the watch goes.
-// - HeapBusyBytes(): the bytes held in busy blocks of all the process's
-//   Win32 heaps (GetProcessHeaps, HeapWalk): what operator new, the C
-//   runtime's malloc and the system's Windows-side code have allocated and
-//   not freed.  Unlike the process's memory counters it leaves out the heaps'
-//   free space and everything outside them (thread stacks, mapped images,
-//   the memory of Wine's Unix side and of an emulator running it).
+// - HeapBusyBytes() (count/CountObjects.h, shared with the benchmarks):
+//   the bytes held in busy blocks of all the process's Win32 heaps.  Unlike
+//   the process's memory counters it leaves out the heaps' free space and
+//   everything outside them (thread stacks, mapped images, the memory of
+//   Wine's Unix side and of an emulator running it).
 // - TOwnedMemory / NoMemoryGrowth: both figures at once, compared as the
 //   resource counts are.
 //
@@ -27,9 +26,9 @@
 
 #include <cstddef>
 
-long LiveAllocations();
+#include "count/CountObjects.h"  // HeapBusyBytes
 
-std::size_t HeapBusyBytes();
+long LiveAllocations();
 
 struct TOwnedMemory {
     long Blocks = 0;            // LiveAllocations()

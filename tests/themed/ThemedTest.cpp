@@ -1,6 +1,6 @@
 // The unskinned look under a visual style: this program asks for the common
-// controls of version 6 (Themed.rc) and runs in a Wine prefix of its own
-// whose light theme is on (themeprefix).  The speed button's faces (push
+// controls of version 6 (Themed.rc) and runs in the shared Wine prefix,
+// whose light theme a new prefix turns on.  The speed button's faces (push
 // button, tool-bar button, divider) and the bit button's owner-drawn face
 // are the theme's elements for their states, compared by pixels with the
 // elements the theme itself draws.
@@ -8,19 +8,19 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/Themes.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sSpeedButton.h"
-#include "support/PngFile.h"
+#include "support/ControlsFixture.h"
+
+using ctltest::CountColor;
+using ctltest::Px;
+using ctltest::SaveArtifact;
 
 namespace {
-
-TColor Px(TBitmap* Bmp, int X, int Y) { return ::GetPixel(Bmp->Canvas()->Handle(), X, Y); }
 
 // Pixels of R that differ between A (at R) and B (at R moved by Offset).
 int Differ(TBitmap* A, TBitmap* B, const TRect& R, TPoint Offset = {})
@@ -45,18 +45,12 @@ TOwned<TBitmap> Element(const wchar_t* Class, int Part, int State, int W, int H,
     return b;
 }
 
-void SaveArtifact(TBitmap* Bmp, const std::string& Name)
-{
-    ::CreateDirectoryA(KV_ARTIFACTS, nullptr);
-    pngfile::Write(Bmp, std::string(KV_ARTIFACTS) + "/" + Name);
-}
-
 class Themed : public ::testing::Test {
 protected:
     TOwned<TForm> Form{TForm::CreateNew(Application)};
     void SetUp() override
     {
-        ASSERT_TRUE(ThemesEnabled()) << "the prefix's theme and the program's manifest";
+        ASSERT_TRUE(ThemesEnabled()) << "the prefix's theme (ThemeActive) and the program's manifest";
         Form->SetBounds(0, 0, 320, 200);
         Form->Show();
     }
@@ -175,11 +169,7 @@ TEST_F(Themed, BitButtonFacesAreTheThemesElements)
         TOwned<TBitmap> want = Element(L"BUTTON", tbPushButtonPart, look.State, 75, 25, Back());
         EXPECT_EQ(Differ(got.get(), want.get(), TRect(0, 0, 75, 3)), 0) << "the element over the parent's colour";
         EXPECT_EQ(Differ(got.get(), want.get(), TRect(0, 0, 3, 25)), 0);
-        int red = 0;
-        for (int y = 0; y < 25; ++y)
-            for (int x = 0; x < 75; ++x)
-                red += Px(got.get(), x, y) == TColor(RGB(255, 0, 0));
-        EXPECT_GT(red, 100) << "the glyph";
+        EXPECT_GT(CountColor(got.get(), TRect(0, 0, 75, 25), RGB(255, 0, 0)), 100) << "the glyph";
         ::BitBlt(sheet->Canvas()->Handle(), i++ * 80 + 2, 2, 75, 25, got->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
     b->SetEnabled(true);

@@ -158,7 +158,7 @@ SECTIONS = [
         ("COLOR", _c(P.TITLE_ACTIVE[1])), ("FONTCOLOR", _c(P.TEXT)), ("HOTFONTCOLOR", _c(P.TEXT)),
     ]),
     ("SPLITTER", [
-        ("COLOR", _c(P.CLIENT)), ("HOTCOLOR", _c(P.TRACK_HOT)), ("BORDERSMASK", None),
+        ("COLOR", _c(P.TRACK)), ("HOTCOLOR", _c(P.TRACK_HOT)), ("BORDERSMASK", None),
     ]),
     # Combo boxes: the edits' field and outline, with the arrow glyph.
     ("COMBOBOX", [
@@ -183,14 +183,20 @@ SECTIONS = [
         ("COLOR", _c(P.GAUGE_TRACK)), ("FONTCOLOR", _c(P.TEXT)), ("HOTFONTCOLOR", _c(P.TEXT)),
         ("BORDERSMASK", None),
     ]),
+    # A bar has no hot look of its own: hot and pressed show the same band,
+    # so that its white text reads in every state.
     ("PROGRESSH", [
         ("GRADIENTPERCENT", "100"), ("GRADIENTDATA", _grad(*P.PROGRESS)),
-        ("COLOR", _c(P.PROGRESS[1])), ("FONTCOLOR", _c(P.WHITE)), ("HOTFONTCOLOR", _c(P.WHITE)),
+        ("HOTGRADIENTPERCENT", "100"), ("HOTGRADIENTDATA", _grad(*P.PROGRESS)),
+        ("COLOR", _c(P.PROGRESS[1])), ("HOTCOLOR", _c(P.PROGRESS[1])),
+        ("FONTCOLOR", _c(P.WHITE)), ("HOTFONTCOLOR", _c(P.WHITE)),
         ("BORDERSMASK", None), ("LRGN", None),
     ]),
     ("PROGRESSV", [
         ("GRADIENTPERCENT", "100"), ("GRADIENTDATA", _grad_across(P.PROGRESS[1], P.PROGRESS[0])),
-        ("COLOR", _c(P.PROGRESS[1])), ("FONTCOLOR", _c(P.WHITE)), ("HOTFONTCOLOR", _c(P.WHITE)),
+        ("HOTGRADIENTPERCENT", "100"), ("HOTGRADIENTDATA", _grad_across(P.PROGRESS[1], P.PROGRESS[0])),
+        ("COLOR", _c(P.PROGRESS[1])), ("HOTCOLOR", _c(P.PROGRESS[1])),
+        ("FONTCOLOR", _c(P.WHITE)), ("HOTFONTCOLOR", _c(P.WHITE)),
         ("BORDERSMASK", None),
     ]),
 ]

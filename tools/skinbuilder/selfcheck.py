@@ -294,6 +294,9 @@ def check_text_contrast(sections, problems):
             band = []
             if prefix + "COLOR" in values:
                 band.append(int(values[prefix + "COLOR"]))
+            elif prefix == "HOT":
+                # A hot state without a colour of its own is painted white.
+                band.append(0xFFFFFF)
             if values.get(prefix + "GRADIENTDATA"):
                 band += [int(v) for v in values[prefix + "GRADIENTDATA"].split(";")[:2]]
             for colour in band:

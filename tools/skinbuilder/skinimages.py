@@ -235,12 +235,12 @@ def group_border():
 
 
 def splitter_border():
-    # Nothing in state 0; an outline when hot, a shaded one while dragged.
+    # A bar a user can find: a light outline in state 0, darker ones when
+    # hot, a shaded one while dragged.
     def paint(c, i):
         if i == 2:
             c.fill(Rect(1, 1, 4, 4), P.PRESSED_SHADE, 0.15)
-        if i > 0:
-            c.fill(outline(0, 0, 5, 5, 0), P.TOOL_OUTLINES[i - 1])
+        c.fill(outline(0, 0, 5, 5, 0), ((P.DIVIDER_V[0],) + P.TOOL_OUTLINES)[i])
     return SkinImage("SPLITTER", "BORDERSMASK", "^", 3, 5, 5, (2, 2, 2, 2), 2, 1).draw(paint)
 
 

@@ -184,6 +184,42 @@ TEST(ListBox, OwnerDrawnItemsAreMeasuredThroughTheirParent)
     EXPECT_EQ(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 2, 0), 22);
 }
 
+// The system asks for an owner-drawn list's row height while it makes the
+// window, before the child carries the id its parent finds it by; another
+// child of the form answering to the id it has then (0) must not take the
+// question: the list being made answers it, with its item height.
+struct TMeasuredList : TListBox {
+    explicit TMeasuredList(TComponent* AOwner) : TListBox(AOwner) {}
+    int Asked = 0;
+    void CNMeasureItem(TMessage& Message) override
+    {
+        ++Asked;
+        TListBox::CNMeasureItem(Message);
+    }
+};
+
+TEST(ListBox, OwnerDrawnRowsAreMeasuredWhileTheWindowIsMade)
+{
+    TOwned<TForm> form = NewForm();
+    form->HandleNeeded();
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, form->Handle(), nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    auto* list = new TMeasuredList(form.get());
+    list->SetParent(form.get());
+    list->SetStyle(lbOwnerDrawFixed);
+    list->SetIntegralHeight(true);
+    list->SetItemHeight(30);
+    list->SetBounds(10, 10, 100, 110);
+    list->HandleNeeded();
+    EXPECT_EQ(list->Asked, 1) << "the list is asked, once";
+    RECT client{};
+    ::GetClientRect(list->Handle(), &client);
+    EXPECT_EQ(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0), 30);
+    EXPECT_EQ(client.bottom % 30, 0) << "client height " << client.bottom;
+    ::DestroyWindow(other);
+}
+
 TEST(ComboBox, StylesMapToTheWindowsStyles)
 {
     TOwned<TForm> form = NewForm();

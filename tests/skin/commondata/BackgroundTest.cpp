@@ -249,7 +249,7 @@ TEST_F(Background, CacheCopyLeavesOutChildrenThatPaintThemselves)
     auto* panel = Place<TTestPanel>(Form.get(), L"PANEL", 0, 0, 100, 60);
     auto* graphic = Place<TTestGraphic>(panel, nullptr, 10, 10, 20, 20);
     auto* splitter = Place<TTestGraphic>(panel, nullptr, 40, 10, 10, 20);
-    splitter->SkinData()->COC = 75;
+    splitter->SkinData()->AddTraits(trPartOfParentPicture);
     auto* hidden = Place<TTestGraphic>(panel, nullptr, 60, 10, 10, 20);
     hidden->SetVisible(false);
     auto* windowed = Place<TTestControl>(panel, nullptr, 75, 10, 20, 20);

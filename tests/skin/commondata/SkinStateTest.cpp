@@ -417,7 +417,9 @@ TEST_F(SkinState, EnteringAContainerLeavesItsOtherHotSpeedButtons)
     TTestGraphic* first = Place<TTestGraphic>(bar, 0, 0);
     TTestGraphic* second = Place<TTestGraphic>(bar, 50, 0);
     TTestGraphic* notButton = Place<TTestGraphic>(bar, 100, 0);
-    notButton->SkinData()->COC = 93;
+    // Speed buttons say so by a trait; the third has their code but not the trait.
+    first->SkinData()->AddTraits(trHotAlone);
+    second->SkinData()->AddTraits(trHotAlone);
     first->SkinData()->FMouseAbove = second->SkinData()->FMouseAbove = notButton->SkinData()->FMouseAbove = true;
     bar->HandleNeeded();
 

@@ -296,6 +296,29 @@ TEST_F(GroupBoxes, TheRadioGroupPutsItsButtonsInColumnsTheLastColumnMayHoldNone)
     EXPECT_TRUE(g->Buttons(3)->Enabled());
 }
 
+// A group's button fills its cell whatever its caption would size it to,
+// so that no skin change moves it.
+TEST_F(GroupBoxes, TheRadioGroupsButtonsKeepTheirCellsThroughSkinChanges)
+{
+    TGroupLog log;
+    auto* g = NewRadioGroup(log, 2, 1, TRect(10, 10, 160, 80));
+    auto cells = [&](const char* When) {
+        SCOPED_TRACE(When);
+        const TRadioGroupLayout l = LayoutOf(g);
+        for (int i = 0; i < g->ButtonCount(); ++i)
+            EXPECT_EQ(g->Buttons(i)->BoundsRect(), RadioGroupButtonRect(l, i)) << i;
+    };
+    cells("made");
+    Manager->SetHueOffset(120);
+    cells("recoloured");
+    Manager->SetActive(false);
+    cells("no skin");
+    Manager->SetActive(true);
+    cells("skinned again");
+    g->Buttons(0)->SetCaption(L"A caption longer than before");
+    cells("a new caption");
+}
+
 TEST_F(GroupBoxes, TheRadioGroupAnswersTheKeyboardAcrossColumns)
 {
     TGroupLog log;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "classlib/controls/StdCtrls.h"
@@ -14,6 +15,7 @@
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/paint/sGraphUtils_Colors.h"
 #include "support/ControlsFixture.h"
+#include "support/HeapWatch.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;
@@ -387,23 +389,65 @@ TEST_F(Sticky, LabelLeavingNeverCutsOutAWindowProcPutOnLater)
     EXPECT_EQ(Edit->WindowProc, own);
 }
 
+// The form frees the label and its control in both orders: a label that
+// outlives its control no longer points at it, and nothing writes into
+// either once it is freed.
 TEST_F(Sticky, FormFreesLabelAndControlInEitherOrder)
 {
+    struct TEnd {
+        int Next = 0, EditAt = -1, LabelAt = -1;   // the order they went in
+        TWinControl* LabelHeld = nullptr;          // what the label held as it went
+    };
+    struct TProbeEdit : TEdit {
+        using TEdit::TEdit;
+        TEnd* End = nullptr;
+        void BeforeDestruction() override
+        {
+            End->EditAt = End->Next++;
+            TEdit::BeforeDestruction();
+        }
+    };
+    struct TProbeLabel : TsStickyLabel {
+        using TsStickyLabel::TsStickyLabel;
+        TEnd* End = nullptr;
+        void BeforeDestruction() override
+        {
+            End->LabelAt = End->Next++;
+            End->LabelHeld = AttachTo();
+            TsStickyLabel::BeforeDestruction();
+        }
+    };
+    std::set<bool> editWentFirst;
     for (bool labelFirst : {true, false}) {
+        SCOPED_TRACE(labelFirst ? "label made first" : "control made first");
+        TEnd end;
         TOwned<TForm> f(TForm::CreateNew(nullptr));
         f->HandleNeeded();
-        TsStickyLabel* l = nullptr;
+        TProbeLabel* l = nullptr;
         if (labelFirst)
-            l = New<TsStickyLabel>(f.get());
-        auto* e = New<TEdit>(f.get());
+            l = New<TProbeLabel>(f.get());
+        auto* e = New<TProbeEdit>(f.get());
         e->SetParent(f.get());
+        e->End = &end;
         if (!labelFirst)
-            l = New<TsStickyLabel>(f.get());
+            l = New<TProbeLabel>(f.get());
+        l->End = &end;
         l->SetParent(f.get());
         l->SetAttachTo(e);
-        f.reset();
+        {
+            TFreedMemoryWatch watch;
+            f.reset();
+            EXPECT_EQ(watch.Writes(), 0u);
+        }
+        ASSERT_GE(end.EditAt, 0);
+        ASSERT_GE(end.LabelAt, 0);
+        const bool editFirst = end.EditAt < end.LabelAt;
+        editWentFirst.insert(editFirst);
+        if (editFirst) {
+            EXPECT_EQ(end.LabelHeld, nullptr);   // the label let go of the freed control
+        }
     }
-    SUCCEED();
+    EXPECT_EQ(editWentFirst.size(), 2u);   // both orders were seen
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -230,6 +233,17 @@ protected:
         return n;
     }
 
+    // What the window shows on the screen.
+    static TOwned<TBitmap> OnScreen(TWinControl* C)
+    {
+        TOwned<TBitmap> b(New<TBitmap>(C->Width(), C->Height(), pf24bit));
+        HDC dc = ::GetWindowDC(C->Handle());
+        ::BitBlt(b->Canvas()->Handle(), 0, 0, C->Width(), C->Height(), dc, 0, 0, SRCCOPY);
+        ::ReleaseDC(C->Handle(), dc);
+        ::GdiFlush();
+        return b;
+    }
+
     static TPoint Centre(const TRect& R) { return TPoint((R.left + R.right) / 2, (R.top + R.bottom) / 2); }
 
     void Move(TsPageControl* Pc, const TPoint& P)
@@ -419,11 +433,102 @@ bool Reddish(TColor C)
     return GetRValue(C) > 150 && GetGValue(C) < 130 && GetBValue(C) < 130;
 }
 
+// The pixels of a caption's colour in R: how many, and the columns they span.
+struct TInk {
+    int Count = 0;
+    int Left = INT_MAX;
+    int Right = -1;
+};
+
+TInk InkOf(TBitmap* B, const TRect& R, TColor Colour)
+{
+    TInk ink;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            if (Px(B, x, y) == Colour) {
+                ++ink.Count;
+                ink.Left = std::min(ink.Left, x);
+                ink.Right = std::max(ink.Right, x);
+            }
+    return ink;
+}
+
 } // namespace
+
+// A tab with a close button is wide enough for its whole caption and the
+// button: the caption shows every pixel it shows without buttons, clear of
+// the button (skinned: centred in what the button leaves), in every state
+// of the button; without a skin beside the flat buttons.
+TEST_F(Pages, EachTabHoldsItsWholeCaptionBesideItsCloseButton)
+{
+    const int tab = Manager->GetSkinIndex(L"TABTOP");
+    ASSERT_GE(tab, 0);
+    const TsGeneralData& look = Manager->gd[size_t(tab)];
+    for (bool skinned : {true, false})
+        for (TTabPosition side : {tpTop, tpBottom}) {
+            SCOPED_TRACE(std::string(skinned ? "skinned " : "unskinned ") + (side == tpTop ? "top" : "bottom"));
+            Manager->SetActive(skinned);
+            TsPageControl* pc = NewPages(3, side);
+            pc->SetActivePage(pc->Pages(1));
+            Settle(pc);
+            // The caption's colour: the text's (unskinned), the section's
+            // normal or, on the active tab, hot colour.
+            auto ink = [&](TBitmap* B, const TRect& T, int Page) {
+                const TColor c = !skinned ? ColorToRGB(clBtnText)
+                                          : ColorToRGB(Page == 1 ? look.HotFontColor[1] : look.FontColor[1]);
+                return InkOf(B, T, c);
+            };
+            auto tabRect = [&](int Page) {
+                return skinned ? pc->PageTabs().SkinTabRect(Page, Page == 1) : TRect(pc->TabRect(Page));
+            };
+            // Each caption's pixels, and how far in from its tab's left edge they start.
+            std::vector<int> whole, indent;
+            {
+                TOwned<TBitmap> plain = Shot(pc);
+                for (int p = 0; p < 3; ++p) {
+                    const TInk i = ink(plain.get(), tabRect(p), p);
+                    whole.push_back(i.Count);
+                    indent.push_back(i.Left - tabRect(p).left);
+                    EXPECT_GT(whole.back(), 10) << p;
+                }
+            }
+            pc->SetShowCloseBtns(true);
+            Settle(pc);
+            const TPoint third = Centre(skinned ? pc->PageTabs().CloseBtnOf(2)
+                                                : static_cast<TsTabSheet*>(pc->Pages(2))->Btn->BoundsRect());
+            for (int state = 0; state < (skinned ? 3 : 1); ++state) {
+                SCOPED_TRACE(state);
+                if (state == 1)
+                    Move(pc, third);
+                if (state == 2)
+                    Press(pc, third);
+                TOwned<TBitmap> got = Shot(pc);
+                for (int p = 0; p < 3; ++p) {
+                    SCOPED_TRACE(p);
+                    const TRect t = tabRect(p);
+                    const TRect b = skinned ? pc->PageTabs().CloseBtnOf(p)
+                                            : static_cast<TsTabSheet*>(pc->Pages(p))->Btn->BoundsRect();
+                    ASSERT_FALSE(b.IsEmpty());
+                    const TInk i = ink(got.get(), TRect(t.left, t.top, b.left, t.bottom), p);
+                    EXPECT_EQ(i.Count, whole[size_t(p)]) << "the whole caption left of the button";
+                    EXPECT_LT(i.Right, b.left - 1) << "a clear column before the button";
+                    // Skinned, the caption is centred in what the button
+                    // leaves: it starts as far in as without buttons.
+                    if (skinned) {
+                        EXPECT_LE(std::abs(i.Left - t.left - indent[size_t(p)]), 2) << "centred beside the button";
+                    }
+                }
+            }
+            Release(pc, TPoint(150, 150));
+            TObject* o = pc;
+            FreeAndNil(o);
+        }
+    Manager->SetActive(true);
+}
 
 TEST_F(Pages, CloseButtonsLightPressAndCloseOnlyTheirOwnPage)
 {
-    TsPageControl* pc = NewPages(4);
+    TsPageControl* pc = NewPages(4, tpTop, 400);
     TCloseLog log;
     pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
     pc->SetShowCloseBtns(true);
@@ -585,10 +690,25 @@ TEST_F(Pages, WithoutASkinEachTabGetsAFlatCloseButtonFreedWithItsPage)
         Settle(pc);
         EXPECT_TRUE(first->Btn->Visible());
 
-        // The click closes the page, which takes its button along.
+        // The close event refuses: nothing closes; or hides the tab.
         TCloseLog log;
         pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
         auto* second = static_cast<TsTabSheet*>(pc->Pages(1));
+        log.CanClose = false;
+        second->Btn->Click();
+        EXPECT_EQ(pc->PageCount(), 4);
+        EXPECT_TRUE(second->TabVisible());
+        EXPECT_TRUE(second->Btn->Visible());
+        log.CanClose = true;
+        log.Action = kvaHide;
+        first->Btn->Click();
+        EXPECT_EQ(pc->PageCount(), 4);
+        EXPECT_FALSE(first->TabVisible());
+        first->SetTabVisible(true);
+        Settle(pc);
+        log.Pages.clear();
+        log.Action = kvaFree;
+        // The click closes the page, which takes its button along.
         second->Btn->Click();
         EXPECT_EQ(log.Pages, std::vector<int>{1});
         EXPECT_EQ(pc->PageCount(), 3);
@@ -751,6 +871,17 @@ TEST_F(Pages, HotTabsRepaintByInvalidationWithoutPumpingMessages)
     const TRect r = tabs.SkinTabRect(1, false);
     TOwned<TBitmap> hot = SectionOver(L"TABTOP", 1, r, back);
     EXPECT_EQ(EdgeDiff(got.get(), r, tpTop, 0, hot.get(), tabs.SkinTabRect(0, true)), 0) << "painted hot";
+    // What the invalidation brings to the screen is what a whole paint
+    // shows: the strip on the window equals a fresh picture of it.
+    ::UpdateWindow(pc->Handle());
+    TOwned<TBitmap> screen = OnScreen(pc);
+    const TRect strip = tabs.Layout.TabsRect();
+    int differ = 0;
+    for (int y = strip.top; y < strip.bottom; ++y)
+        for (int x = strip.left; x < strip.right; ++x)
+            differ += Px(screen.get(), x, y) != Px(got.get(), x, y);
+    EXPECT_EQ(differ, 0);
+
     // The active tab never turns hot.
     Move(pc, Centre(pc->TabRect(0)));
     EXPECT_EQ(pc->CurItem, -1);
@@ -759,6 +890,47 @@ TEST_F(Pages, HotTabsRepaintByInvalidationWithoutPumpingMessages)
     Move(pc, Centre(tab1));
     Move(pc, TPoint(150, 150));
     EXPECT_EQ(pc->CurItem, -1);
+}
+
+// The frame paint of a control that keeps its picture (a page area with a
+// gradient) puts the picture on the window outside what the paint itself
+// draws: the strip, the active page and the active tab.
+TEST_F(Pages, TheFramePaintShowsThePictureAroundThePage)
+{
+    TsPageControl* pc = NewPages(3);
+    pc->SkinData()->SetSkinSection(L"DRAGBAR");
+    Form->Show();
+    ::UpdateWindow(Form->Handle());
+    Shot(pc);
+    const TsPageTabs tabs = pc->PageTabs();
+    const TRect strip = tabs.Layout.TabsRect();
+    const TRect sheet = pc->ActivePage()->BoundsRect();
+    const TRect active = tabs.SkinTabRect(0, true);
+    constexpr TColor spoilt = TColor(0xFF00FF);
+    {
+        HDC dc = ::GetWindowDC(pc->Handle());
+        FillDC(dc, TRect(0, 0, pc->Width(), pc->Height()), spoilt);
+        ::ReleaseDC(pc->Handle(), dc);
+    }
+    ::SendMessageW(pc->Handle(), WM_NCPAINT, 1, 0);
+    TOwned<TBitmap> screen = OnScreen(pc);
+    ASSERT_TRUE(IsCached(pc->SkinData()));
+    TBitmap* cache = pc->SkinData()->FCacheBmp;
+    ASSERT_NE(cache, nullptr);
+    int around = 0, wrong = 0, left = 0;
+    for (int y = 0; y < pc->Height(); ++y)
+        for (int x = 0; x < pc->Width(); ++x) {
+            const TPoint p(x, y);
+            if (strip.Contains(p) || sheet.Contains(p) || active.Contains(p)) {
+                left += strip.Contains(p) && !active.Contains(p) && Px(screen.get(), x, y) == spoilt;
+                continue;
+            }
+            ++around;
+            wrong += Px(screen.get(), x, y) != Px(cache, x, y);
+        }
+    EXPECT_GT(around, 100) << "the page area's frame";
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(left, 100) << "the strip is left to the paint";
 }
 
 TEST_F(Pages, TabInsertsOfEitherKindMarkThePictureOutOfDate)
@@ -946,7 +1118,9 @@ TEST_F(Pages, TabHeightFromAFormResourcePlacesTheTabsImages)
     EXPECT_EQ(pc->GlyphRect(), TRect(a, a, a + 12, a + 12));
 }
 
-// A picture of the looks above, each under its caption.
+// A picture of the looks above, each under its caption; each tile shows
+// its page area in its section's colour (the system's face without a skin)
+// and the caption of every tab in view.
 TEST_F(Pages, ContactSheet)
 {
     constexpr int tileW = 270, tileH = 175, cols = 3;
@@ -955,8 +1129,38 @@ TEST_F(Pages, ContactSheet)
         TOwned<TBitmap> Picture;
     };
     std::vector<TTile> tiles;
+    auto check = [&](TsPageControl* Pc, TBitmap* P) {
+        const bool skinned = Manager->Active();
+        const TsPageTabs tabs = Pc->PageTabs();
+        const TRect page = Pc->ActivePage()->BoundsRect();
+        const int body = Manager->GetSkinIndex(Pc->ChangedSkinSection);
+        ASSERT_TRUE(!skinned || body >= 0);
+        EXPECT_EQ(Commonest(P, page, clNone), skinned ? ColorToRGB(Manager->gd[size_t(body)].Color)
+                                                      : ColorToRGB(clBtnFace));
+        const wchar_t* sides[] = {L"TABTOP", L"TABBOTTOM", L"TABLEFT", L"TABRIGHT"};
+        const TsGeneralData& look = Manager->gd[size_t(Manager->GetSkinIndex(sides[Pc->TabPosition()]))];
+        const int inView = Pc->UpDown ? Pc->UpDown->Left() : Pc->Width();
+        int captions = 0;
+        for (int p = 0; p < Pc->PageCount(); ++p) {
+            if (tabs.TabIndex(p) < 0)
+                continue;
+            const TRect t = skinned ? tabs.SkinTabRect(p, p == tabs.ActivePage) : TRect(Pc->TabRect(tabs.TabIndex(p)));
+            if (t.IsEmpty() || t.left < 0 || t.right > inView)
+                continue;
+            int ink = 0;
+            if (skinned)
+                ink = InkOf(P, t, ColorToRGB(look.FontColor[1])).Count + InkOf(P, t, ColorToRGB(look.HotFontColor[1])).Count;
+            else
+                ink = InkOf(P, t, ColorToRGB(clBtnText)).Count;
+            EXPECT_GT(ink, 10) << "the caption of page " << p;
+            ++captions;
+        }
+        EXPECT_GE(captions, 2);
+    };
     auto take = [&](TsPageControl* Pc, const wchar_t* Caption) {
+        SCOPED_TRACE(std::string(Caption, Caption + wcslen(Caption)));
         tiles.push_back({Caption, Shot(Pc)});
+        check(Pc, tiles.back().Picture.get());
         TObject* o = Pc;
         FreeAndNil(o);
     };
@@ -983,6 +1187,8 @@ TEST_F(Pages, ContactSheet)
     }
     {
         TsPageControl* pc = NewPages(12, tpTop, 250, 140);
+        ASSERT_NE(pc->UpDown, nullptr);
+        EXPECT_TRUE(pc->UpDown->Visible());
         take(pc, L"12 tabs: the skinned scroller");
     }
     {

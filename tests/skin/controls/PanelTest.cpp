@@ -1,13 +1,15 @@
 // The skinned panels: the colour grid's geometry, colours and selection
 // (clamped to its cells), the background a panel gives its children and the
 // chain of containers, the grip's copy, the drag bar, the look against the
-// built-in skin's PANEL and DRAGBAR sections, streaming by class name and
-// teardown.
+// built-in skin's PANEL and DRAGBAR sections, the grip's picture, every
+// panel printed without a skin, streaming by class name and teardown.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "classlib/streaming/FormReader.h"
@@ -15,6 +17,8 @@
 #include "skin/base/sSkinProps.h"
 #include "skin/controls/sPanel.h"
 #include "skin/core/sGraphUtils_BGInfo.h"
+#include "skin/core/sVclUtils.h"
+#include "skin/editors/sMonthCalendar.h"
 #include "support/ControlsFixture.h"
 #include "support/ResourceCount.h"
 
@@ -525,3 +529,105 @@ TEST_F(Panels, TeardownInAnyOrderLeaksNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A panel that counts the prints it gets.
+class TPrintCount : public TsPanel {
+public:
+    using TsPanel::TsPanel;
+    int Prints = 0;
+    void WndProc(TMessage& Message) override
+    {
+        Prints += Message.Msg == WM_PRINT;
+        TsPanel::WndProc(Message);
+    }
+};
+
+} // namespace
+
+// Printed (WM_PRINT, or a picture of the control tree as the animations
+// take it) without a skin, or with a skin that lacks its section, every
+// panel shows its plain look: nothing of the target is left as it was.
+TEST_F(Panels, EveryPanelPrintsWithoutASkinOrItsSection)
+{
+    using TMake = std::function<TsPanel*(TWinControl*, const TRect&)>;
+    auto make = [&]<class T>(T*) -> TMake {
+        return [this](TWinControl* P, const TRect& R) { return static_cast<TsPanel*>(NewPanel<T>(P, R)); };
+    };
+    const struct {
+        const char* Name;
+        TMake Make;
+    } kinds[] = {
+        {"panel", make(static_cast<TsPanel*>(nullptr))},
+        {"drag bar", make(static_cast<TsDragBar*>(nullptr))},
+        {"container", make(static_cast<TsContainer*>(nullptr))},
+        {"grip", make(static_cast<TsGrip*>(nullptr))},
+        {"colours panel", make(static_cast<TsColorsPanel*>(nullptr))},
+        {"standard colours panel", make(static_cast<TsStdColorsPanel*>(nullptr))},
+        {"month calendar", make(static_cast<TsMonthCalendar*>(nullptr))},
+    };
+    constexpr TColor untouched = TColor(0xFF00FF);
+    for (int way = 0; way < 2; ++way)
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(k.Name) + (way ? ", the section missing" : ", no skin"));
+            Manager->SetActive(way == 1);
+            TsPanel* p = k.Make(Form.get(), TRect(10, 10, 190, 170));
+            p->SetCaption(L"Printed");
+            if (way == 1)
+                p->SkinData()->SetSkinSection(L"NOSUCHSECTION");
+            ASSERT_FALSE(p->SkinData()->Skinned());
+            const TRect all(0, 0, p->Width(), p->Height());
+            TOwned<TBitmap> printed(New<TBitmap>(p->Width(), p->Height(), pf24bit));
+            FillDC(printed->Canvas()->Handle(), all, untouched);
+            ::SendMessageW(p->Handle(), WM_PRINT, WPARAM(printed->Canvas()->Handle()), PRF_CLIENT | PRF_ERASEBKGND);
+            ::GdiFlush();
+            EXPECT_EQ(CountColor(printed.get(), all, untouched), 0) << "WM_PRINT";
+            TOwned<TBitmap> tree(New<TBitmap>(p->Width(), p->Height(), pf24bit));
+            FillDC(tree->Canvas()->Handle(), all, untouched);
+            SkinPaintTo(tree.get(), p, 0, 0, nullptr);
+            ::GdiFlush();
+            EXPECT_EQ(CountColor(tree.get(), all, untouched), 0) << "SkinPaintTo";
+            EXPECT_GT(Colours(tree.get(), all).size(), 1u) << "more than a fill";
+            delete p;
+        }
+    Manager->SetActive(true);
+}
+
+// A picture of a control tree prints a skinned panel and paints an
+// unskinned one the class library's way.
+TEST_F(Panels, APictureOfTheTreePrintsOnlySkinnedPanels)
+{
+    for (bool skinned : {true, false}) {
+        SCOPED_TRACE(skinned);
+        Manager->SetActive(skinned);
+        auto* p = NewPanel<TPrintCount>(Form.get(), TRect(10, 10, 110, 60));
+        TOwned<TBitmap> b(New<TBitmap>(100, 50, pf24bit));
+        SkinPaintTo(b.get(), p, 0, 0, nullptr);
+        EXPECT_EQ(p->Prints, skinned ? 1 : 0);
+        delete p;
+    }
+    Manager->SetActive(true);
+}
+
+// The grip shows the skin's grip picture in its bottom-right corner over
+// what it copies (the system's size grip without a skin).
+TEST_F(Panels, TheGripShowsItsPicture)
+{
+    const int g = Manager->GetMaskIndex(Manager->ConstData.IndexGLobalInfo, L"GLOBALINFO", L"GRIPIMAGE");
+    ASSERT_TRUE(Manager->IsValidImgIndex(g));
+    TsGrip* grip = NewPanel<TsGrip>(Form.get(), TRect(200, 150, 224, 174));
+    auto plain = [&]() {
+        TOwned<TBitmap> b = Painted();
+        return Colours(b.get(), grip->BoundsRect()).size();
+    };
+    EXPECT_GE(plain(), 2u) << "the picture over the fill";
+    TOwned<TBitmap> b = Painted();
+    // The picture's dots stand in the corner, the rest shows the fill.
+    const TRect corner(224 - WidthOfImage(Manager->ma[size_t(g)]), 174 - HeightOfImage(Manager->ma[size_t(g)]), 224, 174);
+    EXPECT_EQ(Colours(b.get(), TRect(200, 150, 224, corner.top)).size(), 1u);
+    EXPECT_GE(Colours(b.get(), corner).size(), 2u);
+    Manager->SetActive(false);
+    EXPECT_GE(plain(), 2u) << "the system's size grip";
+    Manager->SetActive(true);
+}

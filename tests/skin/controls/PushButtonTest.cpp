@@ -429,7 +429,7 @@ TEST_F(PushButtons, AClickDuringAFadeShowsThePressedLookAtOnce)
     ASSERT_FALSE(btn->States.empty());
     EXPECT_EQ(btn->States.front(), 2) << "the pressed look, before the release fades";
     EXPECT_NE(btn->States.back(), 2);
-    EXPECT_FALSE(fGlobalFlag);
+    EXPECT_FALSE(btn->Core().ForcedPressed);
     // The release's own fade runs to its end.
     for (int i = 0; i < 40 && btn->Fade(); ++i)
         btn->Fade()->Timer();

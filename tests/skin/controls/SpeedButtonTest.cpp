@@ -443,13 +443,12 @@ struct TMenuCloser {
 struct TPopupWatch {
     TsSpeedButton* Button = nullptr;
     int Calls = 0;
-    bool DroppedInside = false, FlagInside = false, TempInside = false, Raise = false;
+    bool DroppedInside = false, FlagInside = false, Raise = false;
     void OnPopup(TObject*)
     {
         ++Calls;
         DroppedInside = Button->IsDroppedDown();
         FlagInside = SpeedButtonDropDownOpen();
-        TempInside = TempControl == Button;
         if (Raise)
             throw Exception(L"no menu now");
     }
@@ -478,7 +477,6 @@ protected:
     {
         EXPECT_FALSE(Button->IsDroppedDown());
         EXPECT_FALSE(SpeedButtonDropDownOpen());
-        EXPECT_EQ(TempControl, nullptr);
         EXPECT_TRUE(Application->ShowHint()) << "hints are back";
     }
 };
@@ -488,7 +486,7 @@ TEST_F(DropDowns, MenuOpensBelowTheButtonAndEverythingClearsWhenItCloses)
     TMenuCloser closer;
     Press(Button);  // no OnClick: anywhere on the button
     EXPECT_EQ(Watch.Calls, 1);
-    EXPECT_TRUE(Watch.DroppedInside && Watch.FlagInside && Watch.TempInside);
+    EXPECT_TRUE(Watch.DroppedInside && Watch.FlagInside);
     EXPECT_GT(TMenuCloser::Seen, 0) << "Popup returned only once the menu had run";
     EXPECT_EQ(Menu->PopupComponent(), Button);
     EXPECT_EQ(Menu->PopupPoint().y, Button->ClientToScreen(TPoint(0, 25)).y);

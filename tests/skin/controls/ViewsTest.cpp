@@ -1,11 +1,11 @@
 // The skinned views: the list view in report and virtual mode with its
-// header painted from the built-in skin (states, free area, painting outside
-// a paint, the header's subclassing across its life), its skinned bars kept
-// current by inserts of both message forms, thumb tracking, the skin's
-// colours given back on removal and a list made at run time following later
-// skins; the memo and the tree view with skinned bars and their colours;
-// streaming by class name, teardown orders and resource counts, and a
-// contact sheet.
+// header painted from the built-in skin (states, free area, captions over
+// their columns' text, painting outside a paint, the header's subclassing
+// across its life), its skinned bars kept current by inserts of both
+// message forms, thumb tracking, the skin's colours given back on removal
+// and a list made at run time following later skins; the memo and the
+// tree view with skinned bars and their colours; streaming by class name,
+// teardown orders and resource counts, and a contact sheet.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -30,6 +30,7 @@
 #include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
+#include "support/TextInk.h"
 
 using namespace ctltest;
 
@@ -198,6 +199,103 @@ TEST_F(Views, ReportHeaderIsPaintedFromTheSkinInItsStates)
     ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM((c0.left + c0.right) / 2, c0.bottom / 2));
     EXPECT_EQ(lv->PressedColumn(), -1);
     ::ReleaseCapture();
+}
+
+// Each caption stands where its column's text stands in the rows: a left
+// column's first letters over the rows' first letters, a right column's
+// last over theirs, a centred one's middle over theirs, whether the first
+// column's text starts after an icon, after an icon's room or neither.
+TEST_F(Views, CaptionsLineUpWithTheirColumnsText)
+{
+    TOwned<TImageList> images(New<TImageList>(nullptr));
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TOwned<TBitmap> icon(New<TBitmap>(16, 16, pf24bit));
+    // Pale, so that it is not taken for the text beside it.
+    FillDC(icon->Canvas()->Handle(), TRect(0, 0, 16, 16), TColor(0xF0E0C8));
+    images->Add(icon.get(), nullptr);
+    const struct {
+        const char* Name;
+        TImageList* Small;
+        int Image;
+    } cases[] = {{"without images", nullptr, -1}, {"images but no icon", images.get(), -1},
+                 {"an icon", images.get(), 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        auto* lv = New<TsListView>(Form.get());
+        lv->SetParent(Form.get());
+        lv->SetBounds(10, 10, 320, 180);
+        lv->SetViewStyle(vsReport);
+        lv->SetSmallImages(k.Small);
+        const struct {
+            const wchar_t* Caption;
+            TAlignment Alignment;
+        } columns[] = {
+            {L"Name", taLeftJustify}, {L"Kind", taLeftJustify}, {L"Size", taRightJustify}, {L"Mode", taCenter}};
+        for (const auto& k : columns) {
+            TListColumn* col = lv->Columns()->Add();
+            col->SetCaption(k.Caption);
+            col->SetWidth(70);
+            col->SetAlignment(k.Alignment);
+        }
+        // The rows' texts begin and end with their captions' letters: what
+        // is compared is where the texts go, not how their letters differ.
+        for (int i = 0; i < 3; ++i) {
+            TListItem* item = lv->Items()->Add();
+            item->SetCaption(L"Name " + std::to_wstring(i));
+            item->SetImageIndex(k.Image);
+            for (const wchar_t* t : {L"Kind", L"Size", L"Mode"})
+                item->SubItems()->Add(t);
+        }
+        HWND header = lv->HeaderHandle();
+        ASSERT_NE(header, nullptr);
+        ::RedrawWindow(lv->Handle(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        // The whole list (its frame too): its client area lies in at its edge.
+        auto rows = Printed(lv->Handle());
+        auto captions = Printed(header, PRF_CLIENT);
+        POINT origin{0, 0};
+        ::MapWindowPoints(header, lv->Handle(), &origin, 1);
+        TRect window;
+        ::GetWindowRect(lv->Handle(), &window);
+        POINT edge{0, 0};
+        ::ClientToScreen(lv->Handle(), &edge);
+        edge.x -= window.left;
+        edge.y -= window.top;
+        int section = Manager->GetSkinIndex(s_ColHeader);
+        if (!Manager->IsValidSkinIndex(section))
+            section = Manager->GetSkinIndex(s_Button);
+        const uint32_t captionInk =
+            textink::RgbOfColorRef(COLORREF(ColorToRGB(Manager->gd[size_t(section)].FontColor[1])));
+        const uint32_t rowInk = textink::RgbOfColorRef(COLORREF(ColorToRGB(lv->Font()->Color())));
+        auto at = [](TBitmap* B, POINT At) {
+            return [B, At](int X, int Y) { return textink::RgbOfColorRef(COLORREF(Px(B, X + At.x, Y + At.y))); };
+        };
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const TRect c = lv->GetHeaderColumnRect(i);
+            RECT cell{LVIR_BOUNDS, i, 0, 0};
+            ASSERT_TRUE(::SendMessageW(lv->Handle(), LVM_GETSUBITEMRECT, 0, LPARAM(&cell)));
+            const textink::TInkSpan head = textink::InkColumns(c, captionInk, at(captions.get(), POINT{0, 0}));
+            // The first column's text after its icon.
+            RECT label{LVIR_LABEL, 0, 0, 0};
+            if (i == 0) {
+                ASSERT_TRUE(::SendMessageW(lv->Handle(), LVM_GETITEMRECT, 0, LPARAM(&label)));
+            }
+            const int from = i == 0 ? int(label.left) : c.left + origin.x;
+            const textink::TInkSpan row =
+                textink::InkColumns(RECT{from, cell.top, c.right + origin.x, cell.bottom}, rowInk, at(rows.get(), edge));
+            ASSERT_GE(head.First, 0);
+            ASSERT_GE(row.First, 0);
+            const int headFirst = head.First + origin.x, headLast = head.Last + origin.x;
+            switch (lv->Columns()->Items(i)->Alignment()) {
+            case taRightJustify: EXPECT_NEAR(headLast, row.Last, 1); break;
+            case taCenter: EXPECT_NEAR(headFirst + headLast, row.First + row.Last, 2); break;
+            default: EXPECT_NEAR(headFirst, row.First, 1); break;
+            }
+        }
+        FreeAndNil(lv);
+    }
 }
 
 TEST_F(Views, HeaderPaintedOutsideItsPaintLeavesTheUpdateRegion)

@@ -14,6 +14,7 @@
 #include "skin/editors/sDialogs.h"
 #include "support/PngFile.h"
 #include "tests/support/ResourceCount.h"
+#include "tests/support/SheetCells.h"
 
 using namespace dlgtest;
 
@@ -101,7 +102,7 @@ struct TBoxLook {
     UnicodeString Caption, Text;
     std::vector<int> Buttons;  // visible command buttons, by id
     int Focused = 0;           // the button that has the focus: Enter presses it
-    bool Icon = false;
+    HICON Icon = nullptr;      // the icon it shows
     TRect Bounds;
 };
 
@@ -119,7 +120,7 @@ TBoxLook LookAt(HWND Box)
         if (ClassOf(c) != L"Static" || !::IsWindowVisible(c))
             continue;
         if ((::GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            look.Icon = look.Icon || ::SendMessageW(c, STM_GETICON, 0, 0) != 0;
+            look.Icon = look.Icon ? look.Icon : reinterpret_cast<HICON>(::SendMessageW(c, STM_GETICON, 0, 0));
         else if (!TextOf(c).empty())
             look.Text = TextOf(c);
     }
@@ -193,6 +194,47 @@ TButton* ButtonOf(TCustomForm* Form, int ModalResult)
 
 const wchar_t* const kQuestion = L"변경 내용을 저장하시겠습니까?";
 
+// A 32 x 32 picture on a ground no icon uses, drawn by Draw.
+TOwned<TBitmap> IconCell(const std::function<void(HDC)>& Draw)
+{
+    TOwned<TBitmap> b(New<TBitmap>(32, 32, pf24bit));
+    b->Canvas()->Brush()->SetColor(TColor(0xFF00FF));
+    b->Canvas()->FillRect(TRect(0, 0, 32, 32));
+    Draw(b->Canvas()->Handle());
+    ::GdiFlush();
+    return b;
+}
+
+// Success when the message form shows the system's icon Id at its place, by
+// pixels, or no icon for nullptr.
+testing::AssertionResult ShowsIcon(TCustomForm* Form, LPCWSTR Id)
+{
+    TControl* icon = nullptr;
+    for (int i = 0; i < Form->ControlCount(); ++i)
+        if (Form->Controls(i)->ClassName() == L"TMessageIcon")
+            icon = Form->Controls(i);
+    if (!Id)
+        return icon ? testing::AssertionFailure() << "an icon on a form of no type" : testing::AssertionSuccess();
+    if (!icon)
+        return testing::AssertionFailure() << "no icon";
+    TOwned<TBitmap> shown = IconCell([&](HDC dc) { icon->Perform(WM_PAINT, WPARAM(dc), 0); });
+    TOwned<TBitmap> wanted = IconCell([&](HDC dc) {
+        ::DrawIconEx(dc, 0, 0, ::LoadIconW(nullptr, Id), 32, 32, 0, nullptr, DI_NORMAL);
+    });
+    int differ = 0, drawn = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const COLORREF w = ::GetPixel(wanted->Canvas()->Handle(), x, y);
+            differ += ::GetPixel(shown->Canvas()->Handle(), x, y) != w;
+            drawn += w != RGB(0xFF, 0x00, 0xFF);
+        }
+    if (drawn < 100)
+        return testing::AssertionFailure() << "the system's icon draws only " << drawn << " pixels";
+    if (differ)
+        return testing::AssertionFailure() << differ << " pixels differ from the system's icon";
+    return testing::AssertionSuccess();
+}
+
 class SkinMessageBox : public DialogTest {};
 
 } // namespace
@@ -208,16 +250,16 @@ TEST_F(SkinMessageBox, EveryButtonSetShowsItsButtonsFirstOneFocused)
         const wchar_t* Title;
         const wchar_t* Caption;
         std::vector<int> Buttons;  // in their order on the box
-        bool Icon;
+        LPCWSTR Icon;              // the system's icon of the type; none for nullptr
     };
     const TCase cases[] = {
-        {mtConfirmation, {mbYes, mbNo, mbCancel}, L"", L"Confirm", {IDYES, IDNO, IDCANCEL}, true},
-        {mtWarning, {mbOK, mbCancel}, L"", L"Warning", {IDOK, IDCANCEL}, true},
-        {mtError, {mbRetry, mbCancel}, L"", L"Error", {IDRETRY, IDCANCEL}, true},
-        {mtError, {mbAbort, mbRetry, mbIgnore}, L"오류", L"오류", {IDABORT, IDRETRY, IDIGNORE}, true},
-        {mtConfirmation, {mbYes, mbNo}, L"저장", L"저장", {IDYES, IDNO}, true},
-        {mtInformation, {}, L"", L"Information", {IDOK}, true},
-        {mtCustom, {mbOK, mbHelp}, L"", L"", {IDOK, IDHELP}, false},
+        {mtConfirmation, {mbYes, mbNo, mbCancel}, L"", L"Confirm", {IDYES, IDNO, IDCANCEL}, IDI_QUESTION},
+        {mtWarning, {mbOK, mbCancel}, L"", L"Warning", {IDOK, IDCANCEL}, IDI_WARNING},
+        {mtError, {mbRetry, mbCancel}, L"", L"Error", {IDRETRY, IDCANCEL}, IDI_ERROR},
+        {mtError, {mbAbort, mbRetry, mbIgnore}, L"오류", L"오류", {IDABORT, IDRETRY, IDIGNORE}, IDI_ERROR},
+        {mtConfirmation, {mbYes, mbNo}, L"저장", L"저장", {IDYES, IDNO}, IDI_QUESTION},
+        {mtInformation, {}, L"", L"Information", {IDOK}, IDI_INFORMATION},
+        {mtCustom, {mbOK, mbHelp}, L"", L"", {IDOK, IDHELP}, nullptr},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "buttons " << c.Set.Ord());
@@ -237,7 +279,7 @@ TEST_F(SkinMessageBox, EveryButtonSetShowsItsButtonsFirstOneFocused)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(buttons, expected);
         EXPECT_EQ(look.Focused, c.Buttons.front());
-        EXPECT_EQ(look.Icon, c.Icon);
+        EXPECT_EQ(look.Icon, c.Icon ? ::LoadIconW(nullptr, c.Icon) : nullptr);
         EXPECT_EQ(DlgLeft, -1);
         EXPECT_EQ(DlgTop, -1);
     }
@@ -355,6 +397,18 @@ TEST_F(SkinMessageBox, MessageFormKeepsTheTitleAndItsDefaultAndCancelButtons)
         }
     }
 
+    // Each type's icon, as the system's box shows it.
+    const std::pair<TMsgDlgType, LPCWSTR> icons[] = {{mtWarning, IDI_WARNING},
+                                                     {mtError, IDI_ERROR},
+                                                     {mtInformation, IDI_INFORMATION},
+                                                     {mtConfirmation, IDI_QUESTION},
+                                                     {mtCustom, nullptr}};
+    for (const auto& [type, id] : icons) {
+        SCOPED_TRACE(testing::Message() << "type " << int(type));
+        TOwned<TForm> form(sCreateMessageDialog(L"", kQuestion, type, {mbOK}));
+        EXPECT_TRUE(ShowsIcon(form.get(), id));
+    }
+
     // Shown under the skin: Enter gives the default button's result, Esc the
     // cancel button's (none for Abort/Retry/Ignore).
     for (const TCase& c : cases) {
@@ -456,16 +510,39 @@ TEST_F(SkinMessageBox, ShownBoxesLeaveNoResourcesBehind)
 
 // A picture for a reader: the skinned message form and the skinned input
 // box side by side.  (The system's box keeps the standard look, which the
-// headless driver cannot print.)
+// headless driver cannot print.)  Each shows its form's section, its
+// buttons' section and its text (the message, the prompt), by pixels.
 TEST_F(SkinMessageBox, ContactSheet)
 {
     std::vector<TOwned<TBitmap>> shots;
+    struct TShot {
+        UnicodeString Form, Button;   // sections
+        TRect ButtonAt, TextAt;       // in the shot
+    };
+    std::vector<TShot> parts;
+    // Where the client's point P of Wnd lies in its whole-window picture.
+    auto inShot = [](HWND Wnd, const TRect& R) {
+        POINT client{0, 0};
+        ::ClientToScreen(Wnd, &client);
+        const TRect w = WindowRectOf(Wnd);
+        const int dx = client.x - w.left, dy = client.y - w.top;
+        return TRect(R.left + dx, R.top + dy, R.right + dx, R.bottom + dy);
+    };
+    auto record = [&](HWND Wnd, TCustomForm* Form, TControl* Button, TControl* Text) {
+        // The buttons are standard ones, which the skin wraps.
+        TsSkinProvider* p = GetSkinProvider(Form);
+        parts.push_back({p ? p->SkinData()->SkinSection() : UnicodeString(), UnicodeString(L"BUTTON"),
+                         inShot(Wnd, Bounds(Button->Left(), Button->Top(), Button->Width(), Button->Height())),
+                         inShot(Wnd, Bounds(Text->Left(), Text->Top(), Text->Width(), Text->Height()))});
+    };
     {
         TOwned<TForm> form(sCreateMessageDialog(L"확인", kQuestion, mtConfirmation, {mbYes, mbNo, mbCancel}));
         TModalDriver driver(L"TMessageForm", [&](HWND wnd) {
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
             shots.push_back(Printed(wnd));
-            static_cast<TMessageForm*>(form.get())->Button(mbYes)->Click();
+            auto* mf = static_cast<TMessageForm*>(form.get());
+            record(wnd, mf, mf->Button(mbYes), mf->Message());
+            mf->Button(mbYes)->Click();
         });
         form->ShowModal();
     }
@@ -475,11 +552,27 @@ TEST_F(SkinMessageBox, ContactSheet)
             EditOf(form)->SetText(L"새 이름");
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
             shots.push_back(Printed(wnd));
+            TControl* prompt = nullptr;
+            for (int i = 0; i < form->ControlCount(); ++i)
+                if (dynamic_cast<TLabel*>(form->Controls(i)))
+                    prompt = form->Controls(i);
+            ASSERT_NE(prompt, nullptr);
+            record(wnd, form, ButtonOf(form, mrOk), prompt);
             ButtonOf(form, mrOk)->Click();
         });
         sInputBox(L"이름 바꾸기", L"이름을 입력하십시오:", L"옛 이름");
     }
     ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(parts.size(), 2u);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << (i ? "input box " : "message form ") << parts[i].Form.c_str());
+        TBitmap* shot = shots[i].get();
+        const TRect all(0, 0, shot->Width(), shot->Height());
+        ASSERT_FALSE(parts[i].Form.empty()) << "not skinned";
+        EXPECT_TRUE(sheettest::ShowsSection(shot, all, Manager.get(), parts[i].Form, all.Width() * all.Height() / 4));
+        EXPECT_TRUE(sheettest::ShowsSection(shot, parts[i].ButtonAt, Manager.get(), parts[i].Button, 20));
+        EXPECT_TRUE(sheettest::ShowsText(shot, parts[i].TextAt, clNone, 40));
+    }
     int width = 8, height = 0;
     for (auto& s : shots) {
         width += s->Width() + 8;

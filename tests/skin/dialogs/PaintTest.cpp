@@ -150,7 +150,7 @@ TEST_F(DialogPaint, MaximisedDialogsEdgeAndTheRegionAfterAShow)
     // that guards a region's own paint does not outlive it.
     ::ShowWindow(d, SW_RESTORE);
     dw->ShowEnded(255);
-    EXPECT_FALSE(InUpdateRgn);
+    EXPECT_FALSE(dw->InUpdateRgn);
     ::DestroyWindow(d);
     HWND next = NewDialog(TDialogTemplate(kSizeable, L"Next", 30, 30, 200, 100));
     HRGN rgn = ::CreateRectRgn(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 // and a contact sheet of the calculator and the number edits.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "classlib/controls/Clipbrd.h"
@@ -17,6 +18,8 @@
 #include "skin/editors/sCurrencyEdit.h"
 #include "skin/editors/sCustomComboEdit_Popup.h"
 #include "skin/editors/sEdit.h"
+#include "skin/forms/sCaptionBar.h"
+#include "skin/forms/sSkinProvider_SkinnedFrame.h"
 #include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "tests/support/ResourceCount.h"
@@ -187,20 +190,21 @@ TEST_F(Calcs, TheFormAsItsResourceStreamsIt)
     EXPECT_EQ(c->Status(), csFirst);
 
     // Every button, where the resource puts it, with its section.
+    // "=" takes the slot the hidden "1/%" leaves, above its own.
     struct Place {
         const wchar_t* Caption;
-        int X, Y, W;
+        int X, Y, W, H = 20;
     };
     const Place places[] = {
         {L"MC", 5, 51, 31},  {L"7", 38, 51, 31},    {L"/", 137, 51, 31}, {L"sqrt", 170, 51, 31},
         {L"MR", 5, 73, 31},  {L"%", 170, 73, 31},   {L"MS", 5, 95, 31},  {L"1/%", 170, 95, 31},
-        {L"MP", 5, 117, 31}, {L"0", 38, 117, 31},   {L"\u00b1", 71, 117, 31}, {L"=", 170, 117, 31},
+        {L"MP", 5, 117, 31}, {L"0", 38, 117, 31},   {L"\u00b1", 71, 117, 31}, {L"=", 170, 95, 31, 42},
         {L"<-", 89, 29, 55}, {L"C", 146, 29, 55},
     };
     for (const Place& p : places) {
         TsSpeedButton* b = ButtonOf(c, p.Caption);
         ASSERT_NE(b, nullptr) << std::wstring(p.Caption);
-        EXPECT_TRUE(b->BoundsRect() == Bounds(p.X, p.Y, p.W, 20)) << std::wstring(p.Caption);
+        EXPECT_TRUE(b->BoundsRect() == Bounds(p.X, p.Y, p.W, p.H)) << std::wstring(p.Caption);
         EXPECT_EQ(b->SkinData()->SkinSection(), L"SPEEDBUTTON_SMALL");
         EXPECT_EQ(b->Parent(), c->FCalculatorPanel);
     }
@@ -385,6 +389,121 @@ TEST_F(Calcs, TheClipboardUnderEachLocale)
     Keys(c, L"\x16");
     EXPECT_EQ(c->DisplayText(), UnicodeString(L"42.5")) << "nothing to paste";
     FreeAndNil(c);
+}
+
+// Every slot of the keypad holds a button a user can press ("=" takes two).
+TEST_F(Calcs, TheKeypadHasNoEmptySlot)
+{
+    TsCalcForm* c = NewCalc();
+    for (int y : {51, 73, 95, 117})
+        for (int x : {5, 38, 71, 104, 137, 170}) {
+            const TPoint centre(x + 15, y + 10);
+            bool covered = false;
+            for (int i = 0; i < c->FCalculatorPanel->ControlCount(); ++i) {
+                TControl* b = c->FCalculatorPanel->Controls(i);
+                covered = covered || (dynamic_cast<TsSpeedButton*>(b) && b->Visible() && b->BoundsRect().Contains(centre));
+            }
+            EXPECT_TRUE(covered) << x << ", " << y;
+        }
+    FreeAndNil(c);
+}
+
+// The colours of a skin image's frame State that are wholly its own (key
+// colour left out, and for an image with alpha the see-through and
+// half-through pixels): what shows of it exactly over any background.
+std::set<TColor> OpaqueColours(TsSkinManager* M, int Mask, int State)
+{
+    std::set<TColor> out;
+    const TsMaskData& md = M->ma[size_t(Mask)];
+    TBitmap* src = md.Bmp ? md.Bmp : M->MasterBitmap;
+    const TSize size = FrameFaceSize(M, Mask);
+    const TPoint at = md.Bmp ? TPoint(State * size.cx, 0) : TPoint(md.R.left + State * size.cx, md.R.top);
+    ::GdiFlush();
+    const TBitmapRows rows = src->Rows();
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const uint8_t* p = rows.Pixel(at.x + x, at.y + y);
+            if (rows.BytesPerPixel == 4 && p[3] != 255)
+                continue;
+            const TColor c = TColor(RGB(p[2], p[1], p[0]));
+            if (c != TColor(0xFF00FF))
+                out.insert(c);
+        }
+    return out;
+}
+
+// The title's buttons are the skin's caption-button faces, as a skinned
+// form's caption shows them, over the title bar: normal, hot under the
+// mouse and pressed, each showing its face's own colours and none of a
+// speed button's box.
+TEST_F(Calcs, TitleButtonsAreTheSkinsCaptionFaces)
+{
+    TsCalcForm* c = NewCalc();
+    c->SetBounds(0, 0, 214, 172);
+    c->Show();
+    const TsCaptionFaces faces = CaptionFaces(Manager, true, false);
+    ASSERT_TRUE(Manager->IsValidImgIndex(faces.Close));
+    ASSERT_TRUE(Manager->IsValidImgIndex(faces.Min));
+    // What a speed button's box shows that neither the bar nor a face does.
+    const TRect bar = c->sDragBar1->BoundsRect();
+    const TColor ground = Commonest(SectionOver(Manager, L"DRAGBAR", 0, bar.Width(), bar.Height(), clWhite).get(),
+                                    TRect(0, 0, bar.Width(), bar.Height()), clNone);
+    std::set<TColor> box;
+    for (auto [colour, n] : Colours(SectionOver(Manager, L"SPEEDBUTTON", 0, 20, 18, ground).get(), TRect(0, 0, 20, 18)))
+        box.insert(colour);
+    for (auto [colour, n] : Colours(SectionOver(Manager, L"DRAGBAR", 0, bar.Width(), bar.Height(), clWhite).get(),
+                                    TRect(0, 0, bar.Width(), bar.Height())))
+        box.erase(colour);
+    for (int face : {faces.Close, faces.Min})
+        for (int state = 0; state < 3; ++state)
+            for (TColor colour : OpaqueColours(Manager, face, state))
+                box.erase(colour);
+    ASSERT_FALSE(box.empty());
+
+    struct {
+        const char* Name;
+        TsSpeedButton* Button;
+        int Face;
+    } buttons[] = {{"close", c->sToolButton1, faces.Close}, {"minimise", c->sToolButton3, faces.Min}};
+    for (const auto& k : buttons) {
+        SCOPED_TRACE(k.Name);
+        ASSERT_NE(k.Button, nullptr);
+        EXPECT_EQ(k.Button->Width(), FrameFaceSize(Manager, k.Face).cx);
+        const TRect r = Bounds(bar.left + k.Button->Left(), bar.top + k.Button->Top(), k.Button->Width(),
+                               k.Button->Height());
+        TOwned<TBitmap> normal;
+        for (int state = 0; state < 3; ++state) {
+            SCOPED_TRACE(state);
+            if (state == 1)
+                k.Button->Perform(CM_MOUSEENTER, 0, 0);
+            else if (state == 2)
+                k.Button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            TOwned<TBitmap> b(New<TBitmap>(214, 172, pf24bit));
+            c->PaintTo(b->Canvas()->Handle(), 0, 0);
+            ::GdiFlush();
+            const std::set<TColor> own = OpaqueColours(Manager, k.Face, state);
+            int ownPixels = 0, boxPixels = 0;
+            for (auto [colour, n] : Colours(b.get(), r)) {
+                ownPixels += own.count(colour) ? n : 0;
+                boxPixels += box.count(colour) ? n : 0;
+            }
+            EXPECT_GE(ownPixels, 4) << "the face";
+            EXPECT_EQ(boxPixels, 0) << "a box";
+            if (state == 0) {
+                normal.reset(b.release());
+                continue;
+            }
+            int differ = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    differ += Px(b.get(), x, y) != Px(normal.get(), x, y);
+            EXPECT_GT(differ, 0) << "differs from the normal face";
+        }
+        // Let go outside the button: no click, no close.
+        k.Button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-50, -50));
+        k.Button->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+    EXPECT_TRUE(c->Visible());
 }
 
 // The calculator painted against the built-in skin: the panel, the display
@@ -692,6 +811,16 @@ TEST_F(Calcs, ContactSheet)
     ::GdiFlush();
     SaveArtifact(sheet.get(), "numbers_contact_sheet.png");
     EXPECT_GT(Colours(sheet.get(), TRect(0, 0, 690, 280)).size(), 20u);
+    // Each picture in its own look: the skinned calculator and the pop-up
+    // on the skin's panel surface, the unskinned one in the system's face;
+    // the edits' fields in the skin's edit colour.
+    const TColor panel = ColorToRGB(Manager->gd[size_t(Manager->GetSkinIndex(L"PANEL"))].Color);
+    const TColor field = ColorToRGB(Manager->gd[size_t(Manager->GetSkinIndex(L"EDIT"))].Color);
+    EXPECT_GT(CountColor(sheet.get(), Bounds(10, 90, 214, 172), panel), 500);
+    EXPECT_GT(CountColor(sheet.get(), Bounds(240, 120, 214, 148), panel), 500);
+    EXPECT_GT(CountColor(sheet.get(), Bounds(470, 90, 214, 172), ColorToRGB(clBtnFace)), 500);
+    EXPECT_EQ(CountColor(sheet.get(), Bounds(470, 90, 214, 172), panel), 0);
+    EXPECT_GT(CountColor(sheet.get(), Bounds(10, 10, 120, 21), field), 300);
     FreeAndNil(c);
 }
 

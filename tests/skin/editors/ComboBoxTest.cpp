@@ -23,6 +23,7 @@
 #include "support/ControlsFixture.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/ResourceCount.h"
+#include "tests/support/SheetCells.h"
 
 using namespace ctltest;
 
@@ -450,13 +451,29 @@ void SkinnedCombos::TearDownOnce(int order)
     }
 }
 
+// One row per look for a reader: the skinned combo box in every style and
+// state, then the family's string combo.  Each row shows its section's
+// colours (mixed when disabled) and its text (an owner-drawn one its fill).
 TEST_F(SkinnedCombos, ContactSheet)
 {
-    // One row per look: the skinned combo box, then the family's string combo.
     std::vector<TOwned<TBitmap>> looks;
+    struct TLook {
+        UnicodeString Section;
+        bool Enabled;
+        bool Text;
+    };
+    std::vector<TLook> wanted;
     TFakeInput input;
     auto add = [&](TWinControl* C, LPARAM Flags = PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN) {
         looks.push_back(Print(C, Flags, FormColour()));
+        TsCommonData* d = nullptr;
+        if (auto* combo = dynamic_cast<TsComboBox*>(C))
+            d = combo->SkinData();
+        else if (auto* common = dynamic_cast<TsCommonComboBox*>(C))
+            d = common->SkinData();
+        ASSERT_NE(d, nullptr);
+        auto* box = dynamic_cast<TCustomComboBox*>(C);
+        wanted.push_back({d->SkinSection(), C->Enabled(), !box || box->Style() != csOwnerDrawFixed});
     };
     TsComboBox* list = Place(csDropDownList, 10);
     list->SetItemIndex(1);
@@ -512,5 +529,19 @@ TEST_F(SkinnedCombos, ContactSheet)
     }
     ::GdiFlush();
     SaveArtifact(sheet.get(), "combo-sheet.png");
-    EXPECT_EQ(looks.size(), 10u);
+    ASSERT_EQ(looks.size(), 10u);
+
+    y = 4;
+    for (size_t i = 0; i < looks.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "look " << i << " " << wanted[i].Section.c_str());
+        const TRect row = Bounds(5, y, looks[i]->Width(), looks[i]->Height());
+        const TRect field(row.left + 2, row.top + 2, row.right - 22, std::min<int>(row.bottom, row.top + 20) - 2);
+        EXPECT_TRUE(wanted[i].Enabled ? sheettest::ShowsSection(sheet.get(), row, Manager, wanted[i].Section, 20)
+                                      : sheettest::ShowsOwnColours(sheet.get(), row, 20));
+        if (wanted[i].Text)
+            EXPECT_TRUE(sheettest::ShowsText(sheet.get(), field, clNone, 15));
+        else
+            EXPECT_GT(sheettest::PixelsOf(sheet.get(), field, {TColor(clRed)}), field.Width() * field.Height() / 2);
+        y += looks[i]->Height() + 4;
+    }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -513,12 +514,49 @@ TEST_F(ComboEdits, TeardownInAnyOrderLeavesNothing)
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
 }
 
+namespace {
+
+// The rows of R in B that a text covers: those with a pixel at least half
+// as far from the field's ground (its most common colour) as the text's
+// darkest, so that a pale disabled text and a dark one measure alike.
+// (-1, -1) when R shows no text.
+std::pair<int, int> TextRows(TBitmap* B, const TRect& R)
+{
+    std::map<TColor, int> counts;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            ++counts[Px(B, x, y)];
+    const TColor ground =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    auto sum = [](TColor c) { return int(c & 0xFF) + int((c >> 8) & 0xFF) + int((c >> 16) & 0xFF); };
+    int darkest = 0;
+    for (const auto& [c, n] : counts)
+        darkest = std::max(darkest, sum(ground) - sum(c));
+    int top = -1, bottom = -1;
+    if (darkest < 60)
+        return {top, bottom};
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            if ((sum(ground) - sum(Px(B, x, y))) * 2 >= darkest) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+} // namespace
+
 // Every edit of the library in its states, with the bound label on each
-// side, in one picture: build/artifacts/edits_contact_sheet.png.
+// side, in one picture: build/artifacts/edits_contact_sheet.png.  A
+// disabled edit's text stands where the enabled edit shows its own, and the
+// sheet holds every edit and label whole.
 TEST_F(ComboEdits, ContactSheet)
 {
     TFakeInput input;
-    Form->SetBounds(0, 0, 640, 380);
+    Form->SetClientSize(640, 340);
     Other->SetBounds(700, 400, 100, 22); // takes the focus, off the sheet
     const wchar_t* states[] = {L"normal", L"focused", L"disabled", L"read-only"};
     std::vector<TWinControl*> edits;
@@ -589,4 +627,23 @@ TEST_F(ComboEdits, ContactSheet)
     ::GdiFlush();
     SaveArtifact(sheet.get(), "edits_contact_sheet.png");
     EXPECT_GT(Colours(sheet.get(), TRect(0, 0, sheet->Width(), sheet->Height())).size(), 20u);
+
+    const TRect all(0, 0, sheet->Width(), sheet->Height());
+    for (TWinControl* e : edits) {
+        TRect in;
+        const TRect b = e->BoundsRect();
+        EXPECT_TRUE(::IntersectRect(&in, &b, &all) && ::EqualRect(&in, &b)) << "an edit cut off at " << b.right;
+    }
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        // The field, left of a combo edit's button.
+        auto field = [&](int col) {
+            const TRect b = edits[size_t(row * 4 + col)]->BoundsRect();
+            return TRect(b.left + 3, b.top + 3, b.right - 24, b.bottom - 3);
+        };
+        const auto normal = TextRows(sheet.get(), field(0)), disabled = TextRows(sheet.get(), field(2));
+        ASSERT_GE(normal.first, 0);
+        ASSERT_GE(disabled.first, 0);
+        EXPECT_EQ(disabled.first - field(2).top, normal.first - field(0).top) << "the disabled text's top";
+    }
 }

@@ -21,6 +21,7 @@
 #include "skin/editors/sComboEdit.h"
 #include "skin/editors/sTooledit.h"
 #include "support/ResourceCount.h"
+#include "support/SheetCells.h"
 
 using namespace caltest;
 using namespace localetest;
@@ -648,17 +649,21 @@ TEST_F(DateEdits, FreedInAnyOrderWithNothingLeftBehind)
 
 // The edits for a reader to look at, as the form paints them: Korean and
 // dotted dates, empty, with blanks shown, two-digit years, disabled; then
-// unskinned, and the open pop-up.
+// unskinned, and the open pop-up.  Each skinned cell shows its section's
+// colours (mixed when disabled) and its text, the unskinned ones their text
+// and none of the section's colours, the pop-up its section and its days.
 TEST_F(DateEdits, ContactSheet)
 {
     Other->SetBounds(700, 400, 100, 22);   // takes the focus, off the sheet
     const TDateTime leap = EncodeDate(2024, 2, 29);
     int slot = 0;
+    std::vector<TsDateEdit*> placed;
     auto place = [&](const TFormatSettings& Settings, auto&& Setup) {
         TFormatSettingsScope scope(Settings);
         TsDateEdit* e = Place(10 + (slot % 2) * 200, 10 + (slot / 2) * 30);
         e->SetWidth(150);
         Setup(e);
+        placed.push_back(e);
         ++slot;
     };
     for (const TFormatSettings& s : {KoreanSettings(), DottedSettings()}) {
@@ -699,5 +704,29 @@ TEST_F(DateEdits, ContactSheet)
     e->Calendar()->PaintTo(dc, 10, rows + 45);
     ::GdiFlush();
     SaveArtifact(sheet.get(), "dateedit_sheet.png");
-    EXPECT_EQ(slot, 10);
+    ASSERT_EQ(slot, 10);
+
+    for (TsDateEdit* d : placed) {
+        const UnicodeString section = d->SkinData()->SkinSection();
+        SCOPED_TRACE(testing::Message() << "date edit at " << d->Left() << "," << d->Top() << " " << section.c_str());
+        const TRect cell(d->Left(), d->Top(), d->Left() + d->Width(), d->Top() + d->Height());
+        const TRect field(cell.left, cell.top, cell.right - 24, cell.bottom);   // less the button
+        const TRect text(cell.left + 2, cell.top + 3, cell.right - 30, cell.bottom - 3);
+        // An empty date shows its separators alone, a few smoothed pixels.
+        const bool empty = d->Text().find_first_of(L"0123456789") == UnicodeString::npos;
+        const int glyphs = empty ? 2 : 20;
+        EXPECT_TRUE(d->Enabled() ? sheettest::ShowsSection(sheet.get(), field, Manager, section, 20)
+                                 : sheettest::ShowsOwnColours(sheet.get(), field, 20));
+        EXPECT_TRUE(sheettest::ShowsText(
+            sheet.get(), text, d->Enabled() && !empty ? sheettest::SectionText(Manager, section) : clNone, glyphs));
+        if (cell.bottom <= 40) {   // the first row, unskinned
+            EXPECT_TRUE(sheettest::ShowsNoSection(sheet.get(), sheettest::Moved(cell, 0, rows), Manager, section));
+            EXPECT_TRUE(sheettest::ShowsText(sheet.get(), sheettest::Moved(text, 0, rows),
+                                             empty ? clNone : clWindowText, glyphs));
+        }
+    }
+    TsMonthCalendar* calendar = e->Calendar()->sMonthCalendar1;
+    const TRect popup = Bounds(10, rows + 45, e->Calendar()->Width(), e->Calendar()->Height());
+    EXPECT_TRUE(sheettest::ShowsSection(sheet.get(), popup, Manager, calendar->SkinData()->SkinSection(), 100));
+    EXPECT_TRUE(sheettest::ShowsText(sheet.get(), popup, clNone, 300));
 }

@@ -499,7 +499,9 @@ end
     EXPECT_EQ(path->DialogOptions(), TSelectDirOpts{sdPrompt});
 }
 
-TEST_F(DialogComponents, PictureDialogsFilterEveryPictureFormatAndStoreOnlyAnotherFilter)
+// The picture dialogs offer every picture format by default, tell a filter
+// of their own from it, and run as an open and a save dialog.
+TEST_F(DialogComponents, PictureDialogsFilterEveryPictureFormatTellAnotherFilterAndOpenAndSave)
 {
     TOwned<TsOpenPictureDialog> open(New<TsOpenPictureDialog>(nullptr));
     TOwned<TsSavePictureDialog> save(New<TsSavePictureDialog>(nullptr));

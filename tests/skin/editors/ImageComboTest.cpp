@@ -230,6 +230,45 @@ TEST_F(ImageCombo, PictureRulesAndTheImageListsSize)
     EXPECT_EQ(C->ImgRect(inner, TOwnerDrawState{}), TRect(0, 0, 0, 0));
 }
 
+// The system measures the items of an owner-drawn list while it makes the
+// window, before the control can answer: the rows the dropped list shows
+// are nonetheless as high as the control's ItemHeight, so that the list
+// made room for three items shows them all, without a scroll bar of its
+// own (a list that scrolls is the one with more items than DropDownCount,
+// whose bar the skin paints).
+TEST_F(ImageCombo, TheDroppedListsRowsAreAsHighAsTheItemHeight)
+{
+    // A window of the form's own without an id: while the combo's window
+    // is made again (bigger pictures raise the item height) the system's
+    // measuring may reach it instead of the control.
+    HWND plain = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, Form->Handle(), nullptr, nullptr, nullptr);
+    const struct {
+        int Picture, FontHeight;
+    } cases[] = {{16, -11}, {24, -11}, {32, -24}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.Picture << "-pixel pictures, font " << k.FontHeight);
+        auto* c = New<TsComboBoxEx>(Form.get());
+        c->SetParent(Form.get());
+        c->SetBounds(10, 40, 180, 22);
+        c->Font()->SetHeight(k.FontHeight);
+        c->SetImages(Images.get());
+        for (int i = 0; i < 3; ++i)
+            c->ItemsEx()->AddItem(L"항목 " + IntToStr(i), 0, -1, -1, 0, nullptr);
+        c->HandleNeeded();
+        TOwned<TImageList> pictures = Pictures(k.Picture, {Red});
+        c->SetImages(pictures.get());
+        EXPECT_EQ(c->ItemHeight(), k.Picture);
+        EXPECT_EQ(::SendMessageW(c->Handle(), CB_GETITEMHEIGHT, 0, 0), c->ItemHeight());
+        c->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_DROPDOWN), LPARAM(c->Handle()));
+        TRect r;
+        ::SendMessageW(c->Handle(), CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&r));
+        EXPECT_GE(r.Height(), 3 * int(::SendMessageW(c->Handle(), CB_GETITEMHEIGHT, 0, 0)) + 2) << "every row shown";
+        c->SetImages(nullptr);
+        delete c;
+    }
+    ::DestroyWindow(plain);
+}
+
 // The list's items and the field, skinned and plain, found by pixels: the
 // picture where ImgRect puts it, the section's colour (or the control's)
 // behind, the selected item on the highlight colour.

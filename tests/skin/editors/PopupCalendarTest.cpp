@@ -17,6 +17,7 @@
 #include "skin/editors/sEdit.h"
 #include "skin/editors/sPopupClndr.h"
 #include "support/ResourceCount.h"
+#include "support/SheetCells.h"
 
 using namespace caltest;
 
@@ -418,7 +419,9 @@ TEST_F(Popups, ThePopupRegionIsHandedOverOncePerKeyAndARefusedOneIsDeleted)
 
 // A sheet of calendars for a reader to look at: a week from Sunday, from
 // Monday with week numbers and two weekend days, the today button, the
-// system's colours, and the pop-up.
+// system's colours, and the pop-up.  Each skinned cell shows its calendar
+// section's colours (on a quarter of it at least), the unskinned one none
+// of them, and each its days.
 TEST_F(Popups, ContactSheet)
 {
     const int W = 200, H = 180;
@@ -426,10 +429,17 @@ TEST_F(Popups, ContactSheet)
     sheet->Canvas()->Brush()->SetColor(clWhite);
     sheet->Canvas()->FillRect(TRect(0, 0, 3 * W, 2 * H));
     int slot = 0;
-    auto shoot = [&](TWinControl* C) {
+    struct TCell {
+        TRect R;
+        UnicodeString Section;
+        bool Skinned;
+    };
+    std::vector<TCell> cells;
+    auto shoot = [&](TWinControl* C, TsMonthCalendar* Calendar) {
         const int x = (slot % 3) * W + 4, y = (slot / 3) * H + 4;
         C->PaintTo(sheet->Canvas()->Handle(), x, y);
         ::GdiFlush();
+        cells.push_back({Bounds(x, y, C->Width(), C->Height()), Calendar->SkinData()->SkinSection(), Manager->Active()});
         ++slot;
     };
     auto place = [&](auto&& Setup) {
@@ -437,7 +447,7 @@ TEST_F(Popups, ContactSheet)
         c->SetDay(20);
         Setup(c);
         c->UpdateCalendar();
-        shoot(c);
+        shoot(c, c);
         FreeAndNil(c);
     };
     place([](TsMonthCalendar*) {});
@@ -454,12 +464,18 @@ TEST_F(Popups, ContactSheet)
     place([](TsMonthCalendar*) {});
     Manager->SetActive(true);
     Open();
-    shoot(Popup);
+    shoot(Popup, Cal());
     Cal()->SetShowTodayBtn(true);
     Popup->SetBounds(200, 60, 197, 160);
-    shoot(Popup);
+    shoot(Popup, Cal());
     SaveArtifact(sheet.get(), "calendar_sheet.png");
-    EXPECT_EQ(slot, 6);
+    ASSERT_EQ(slot, 6);
+    for (const TCell& c : cells) {
+        SCOPED_TRACE(testing::Message() << "calendar at " << c.R.left << "," << c.R.top << " " << c.Section.c_str());
+        EXPECT_TRUE(c.Skinned ? sheettest::ShowsSection(sheet.get(), c.R, Manager, c.Section, c.R.Width() * c.R.Height() / 4)
+                              : sheettest::ShowsNoSection(sheet.get(), c.R, Manager, c.Section));
+        EXPECT_TRUE(sheettest::ShowsText(sheet.get(), c.R, clNone, 300));   // the days, the month
+    }
 }
 
 } // namespace

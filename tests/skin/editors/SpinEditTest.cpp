@@ -10,12 +10,15 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "LocaleSettings.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/TypInfo.h"
 #include "support/ControlsFixture.h"
+#include "support/SheetCells.h"
 #include "skin/editors/sEdit.h"
+#include "skin/controls/sSpeedButton.h"
 #include "skin/editors/sSpinEdit.h"
 #include "support/FakeInput.h"
 #include "support/FakeTimers.h"
@@ -573,12 +576,17 @@ TEST_F(SpinEdits, FreedInAnyOrderWithNothingLeftBehind)
 
 // The spin edits for a reader to look at, as the form paints them, under
 // both settings: numbers, decimals, times, a disabled one; then unskinned.
+// Each skinned cell shows its buttons' section colours (mixed when
+// disabled) and its text (in the edit section's text colour when enabled),
+// each unskinned one its text and none of the buttons' section colours.
 TEST_F(SpinEdits, ContactSheet)
 {
     Other->SetBounds(700, 400, 100, 22);   // takes the focus, off the sheet
     int slot = 0;
+    std::vector<TsBaseSpinEdit*> placed;
     auto at = [&](TsBaseSpinEdit* E) {
         E->SetBounds(10 + (slot % 3) * 130, 10 + (slot / 3) * 30, 120, 22);
+        placed.push_back(E);
         ++slot;
     };
     for (const TFormatSettings& s : {DottedSettings(), KoreanSettings()}) {
@@ -615,5 +623,23 @@ TEST_F(SpinEdits, ContactSheet)
     ::BitBlt(dc, 0, rows, W, rows, plain->Canvas()->Handle(), 0, 0, SRCCOPY);
     ::GdiFlush();
     SaveArtifact(sheet.get(), "spinedit_sheet.png");
-    EXPECT_EQ(slot, 8);
+    ASSERT_EQ(slot, 8);
+
+    Manager->SetActive(true);
+    for (TsBaseSpinEdit* e : placed) {
+        const UnicodeString section = e->SkinData()->SkinSection();
+        const UnicodeString buttons = e->Button()->UpButton()->SkinData()->SkinSection();
+        SCOPED_TRACE(testing::Message() << "spin edit at " << e->Left() << "," << e->Top());
+        const TRect cell(e->Left(), e->Top(), e->Left() + e->Width(), e->Top() + e->Height());
+        const TRect spin(cell.right - 20, cell.top, cell.right, cell.bottom);
+        const TRect text(cell.left + 2, cell.top + 3, cell.left + 70, cell.bottom - 3);
+        const TColor skinnedText = e->Enabled() ? sheettest::SectionText(Manager, section) : clNone;
+        // A disabled edit mixes its buttons' colours with what lies behind.
+        EXPECT_TRUE(e->Enabled() ? sheettest::ShowsSection(sheet.get(), spin, Manager, buttons, 20)
+                                 : sheettest::ShowsOwnColours(sheet.get(), spin, 20));
+        EXPECT_TRUE(sheettest::ShowsText(sheet.get(), text, skinnedText, 8));
+        EXPECT_TRUE(sheettest::ShowsNoSection(sheet.get(), sheettest::Moved(spin, 0, rows), Manager, buttons));
+        EXPECT_TRUE(sheettest::ShowsText(sheet.get(), sheettest::Moved(text, 0, rows),
+                                         e->Enabled() ? clWindowText : clNone, 8));
+    }
 }

@@ -13,7 +13,7 @@ using namespace frametest;
 namespace {
 
 // A speed button of the skin's kind as far as the adapter sees one: skin
-// data with the speed button's kind code, and the mouse leaving it.
+// data with the speed button's kind code and trait, and the mouse leaving it.
 class TFakeSpeedButton : public TGraphicControl {
     KV_CLASS(TFakeSpeedButton)
     KV_PUBLISHED
@@ -21,6 +21,7 @@ public:
     explicit TFakeSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), Data(new TsCommonData(this, false))
     {
         Data->COC = COC_TsSpeedButton;
+        Data->AddTraits(trHotAlone);
     }
     ~TFakeSpeedButton() override { FreeAndNil(Data); }
     TsCommonData* SkinData() const { return Data; }

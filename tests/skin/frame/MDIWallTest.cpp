@@ -3,11 +3,15 @@
 // children's system menus taken away when they are tiled, the maximised
 // child's buttons in the main form's menu line, and the MDI support made
 // once and freed without leaving anything behind.
+#include <vector>
+
 #include "skin/base/sMessages.h"
+#include "skin/controls/sPanel.h"
 #include "skin/forms/sMDIForm.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_MDI.h"
+#include "skin/wrappers/sSplitter.h"
 #include "support/FrameFixture.h"
 
 using namespace frametest;
@@ -97,6 +101,40 @@ TEST_F(MDIWall, MaximisedChildsButtonsInTheMenuLineAndNoWall)
     FillDC(wall->Canvas()->Handle(), TRect(0, 0, 20, 20), TColor(0x00FF00));
     ::SendMessageW(Main->ClientHandle(), WM_ERASEBKGND, WPARAM(wall->Canvas()->Handle()), 0);
     EXPECT_EQ(PixelAt(wall.get(), 5, 5), (TRgb{0, 255, 0}));
+}
+
+// With a maximised child the client's erase asks the form to draw what lies
+// behind each visible splitter of the form (the library's splitter, a part
+// of its parent's picture by its trait), and behind no other skinned control.
+TEST_F(MDIWall, MaximisedChildsEraseRedrawsTheFormBehindItsSplitters)
+{
+    auto* splitter = new TsSplitter(Main);
+    splitter->SetParent(Main);
+    splitter->SetBounds(0, 0, 6, 120);
+    auto* panel = new TsPanel(Main);
+    panel->SetParent(Main);
+    panel->SetBounds(10, 0, 40, 40);
+    Children[1]->SetWindowState(wsMaximized);
+    Application->ProcessMessages();
+    ASSERT_TRUE(ClientWrapper()->MaximisedChild());
+
+    struct TSpy {
+        TWndMethod Old;
+        std::vector<TRect> Asked;
+        void Proc(TMessage& M)
+        {
+            if (M.Msg == SM_KORVEXCMD && M.WParamHi == SMC_GET_BG_INFO)
+                if (auto* bg = reinterpret_cast<TkvBGInfo*>(M.LParam); bg && bg->PleaseDraw)
+                    Asked.push_back(bg->R);
+            Old(M);
+        }
+    } spy;
+    spy.Old = Main->WindowProc;
+    Main->WindowProc = Bind(&spy, &TSpy::Proc);
+    TOwned<TBitmap> wall(New<TBitmap>(20, 20, pf24bit));
+    ::SendMessageW(Main->ClientHandle(), WM_ERASEBKGND, WPARAM(wall->Canvas()->Handle()), 0);
+    Main->WindowProc = spy.Old;
+    EXPECT_EQ(spy.Asked, std::vector<TRect>{splitter->BoundsRect()});
 }
 
 TEST_F(MDIWall, SupportMadeOnceAndFreedWithoutLeaks)

@@ -130,8 +130,8 @@ TEST_F(MenuSkinning, TheExtraLineWidensTheFirstColumnWhenTheApplicationShowsIt)
     support->SetUseExtraLine(true);
     Menus->sMeasureItem(Item(0), bmp.Canvas(), wide, h);
     EXPECT_EQ(wide, plain + 32);
-    EXPECT_EQ(ExtraLineCaption, L"Line");
-    EXPECT_EQ(ExtraLineSection, L"EXTRALINE");
+    EXPECT_EQ(Menus->ExtraLineCaption, L"Line");
+    EXPECT_EQ(Menus->ExtraLineSection, L"EXTRALINE");
 
     // The skin-selection submenu never gets the line.
     App.Asked = 0;
@@ -275,11 +275,12 @@ TEST_F(MenuSkinning, ThePopupPictureCarriesTheIconColumnInsideTheSkinsBorder)
     ASSERT_NE(mi.Bmp, nullptr);
     EXPECT_EQ(mi.Bmp->Width(), 120);
     EXPECT_EQ(mi.Bmp->Height(), 90);
-    EXPECT_EQ(GlyphColumnWidth, 2 + 16 + 6);
+    const int glyphColumn = Menus->GlyphColumnWidth;
+    EXPECT_EQ(glyphColumn, 2 + 16 + 6);
     const int sbw = Menus->GetSkinBorderWidth();
     TCanvas* c = mi.Bmp->Canvas();
-    EXPECT_EQ(ColorToRGB(c->Pixels(sbw + GlyphColumnWidth / 2, 45)), ColorToRGB(Manager->gd[column].Color));
-    EXPECT_NE(c->Pixels(sbw + GlyphColumnWidth + 10, 45), c->Pixels(sbw + GlyphColumnWidth / 2, 45));
+    EXPECT_EQ(ColorToRGB(c->Pixels(sbw + glyphColumn / 2, 45)), ColorToRGB(Manager->gd[column].Color));
+    EXPECT_NE(c->Pixels(sbw + glyphColumn + 10, 45), c->Pixels(sbw + glyphColumn / 2, 45));
     // Asked again, the same picture comes back.
     EXPECT_EQ(Menus->GetMenuInfo(Item(3), 999, 999, nullptr).Bmp, mi.Bmp);
     ClearCache();
@@ -354,7 +355,7 @@ TEST_F(MenuSkinning, TheExtraLineQueryIsNotReentered)
     const TkvMenuInfo mi = Menus->GetMenuInfo(Item(0), 100, 80, nullptr);
     EXPECT_EQ(handler.Asked, 1);
     EXPECT_TRUE(mi.HaveExtraLine);
-    EXPECT_FALSE(InExtraLineQuery);
+    EXPECT_FALSE(Menus->InExtraLineQuery);
     ASSERT_EQ(MenuInfoArray.size(), 2u);
     EXPECT_FALSE(Menus->GetMenuInfo(item, 0, 0, nullptr).HaveExtraLine) << "built inside the question";
     Manager->OnGetMenuExtraLineData = nullptr;

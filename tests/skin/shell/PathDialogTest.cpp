@@ -27,6 +27,7 @@
 #include "support/KernelHandleCount.h"
 #include "support/ModalSteps.h"
 #include "support/ResourceCount.h"
+#include "support/SheetCells.h"
 #include "support/TempDir.h"
 
 using namespace ctltest;
@@ -458,24 +459,42 @@ TEST_F(PathDialogs, TeardownLeavesNothingBehind)
 }
 
 // The form skinned with a new folder being named, unskinned, and the file
-// and folder edits: build/artifacts/path_dialog_sheet.png.
+// and folder edits: build/artifacts/path_dialog_sheet.png.  Checked by
+// pixels: the skinned form shows its section, its buttons theirs and its
+// tree its folders; unskinned, none of those sections; each edit its
+// section (mixed when disabled) and its path, unskinned no section.
 TEST_F(PathDialogs, ContactSheet)
 {
     TOwned<TBitmap> sheet(New<TBitmap>(700, 560, pf24bit));
     HDC dc = sheet->Canvas()->Handle();
     ::PatBlt(dc, 0, 0, 700, 560, WHITENESS);
+    TPoint client;
     auto place = [&](TWinControl* C, int X, int Y) {
-        TOwned<TBitmap> shot = OnScreen(C);
+        TOwned<TBitmap> shot = OnScreen(C, &client);
+        client = TPoint(client.x + X, client.y + Y);
         ::BitBlt(dc, X, Y, shot->Width(), shot->Height(), shot->Canvas()->Handle(), 0, 0, SRCCOPY);
+        return Bounds(X, Y, shot->Width(), shot->Height());
     };
     TPathDialogForm* f = Show(Sub(L"가 폴더"));
     f->sShellTreeView1->BoundLabel()->SetText(L"폴더를 고르십시오");
     f->sBitBtn3->Click();
-    place(f, 10, 10);
+    const UnicodeString formSection = f->sSkinProvider1->SkinData()->SkinSection();
+    const UnicodeString buttonSection = f->sBitBtn1->SkinData()->SkinSection();
+    // Where the buttons and the tree lie on the sheet, for the form placed last.
+    auto parts = [&] {
+        std::vector<TRect> out;
+        for (TControl* c : {static_cast<TControl*>(f->sBitBtn1), static_cast<TControl*>(f->sBitBtn2),
+                            static_cast<TControl*>(f->sBitBtn3), static_cast<TControl*>(f->sShellTreeView1)})
+            out.push_back(Bounds(client.x + c->Left(), client.y + c->Top(), c->Width(), c->Height()));
+        return out;
+    };
+    const TRect skinnedForm = place(f, 10, 10);
+    const std::vector<TRect> skinnedParts = parts();
     f->sShellTreeView1->Selected()->EndEdit(true);
     Manager->SetActive(false);
     Application->ProcessMessages();
-    place(f, 350, 10);
+    const TRect plainForm = place(f, 350, 10);
+    const std::vector<TRect> plainParts = parts();
     Manager->SetActive(true);
     Shown.reset();
 
@@ -504,5 +523,33 @@ TEST_F(PathDialogs, ContactSheet)
     ::BitBlt(dc, 350, 440, plain->Width(), plain->Height(), plain->Canvas()->Handle(), 0, 0, SRCCOPY);
     ::GdiFlush();
     SaveArtifact(sheet.get(), "path_dialog_sheet.png");
-    EXPECT_GT(Colours(sheet.get(), TRect(0, 0, 700, 560)).size(), 50u);
+
+    TBitmap* s = sheet.get();
+    EXPECT_TRUE(sheettest::ShowsSection(s, skinnedForm, Manager, formSection, 200));
+    EXPECT_TRUE(sheettest::ShowsNoSection(s, plainForm, Manager, formSection));
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "button " << i);
+        EXPECT_TRUE(sheettest::ShowsSection(s, skinnedParts[i], Manager, buttonSection, 20));
+        EXPECT_TRUE(sheettest::ShowsNoSection(s, plainParts[i], Manager, buttonSection));
+        EXPECT_TRUE(sheettest::ShowsText(s, skinnedParts[i], clNone, 20));
+        EXPECT_TRUE(sheettest::ShowsText(s, plainParts[i], clNone, 20));
+    }
+    EXPECT_TRUE(sheettest::ShowsText(s, skinnedParts[3], clNone, 100));   // the folders
+    EXPECT_TRUE(sheettest::ShowsText(s, plainParts[3], clNone, 100));
+    for (TCustomEdit* e : {static_cast<TCustomEdit*>(file), static_cast<TCustomEdit*>(folder),
+                           static_cast<TCustomEdit*>(empty)}) {
+        SCOPED_TRACE(testing::Message() << "edit at " << e->Top());
+        const UnicodeString section = dynamic_cast<TsFilenameEdit*>(e)
+                                          ? static_cast<TsFilenameEdit*>(e)->SkinData()->SkinSection()
+                                          : static_cast<TsDirectoryEdit*>(e)->SkinData()->SkinSection();
+        const TRect field = Bounds(10 + e->Left(), 440 + e->Top(), e->Width() - 24, e->Height());
+        const TRect text(field.left + 2, field.top + 3, field.right - 4, field.bottom - 3);
+        EXPECT_TRUE(e->Enabled() ? sheettest::ShowsSection(s, field, Manager, section, 20)
+                                 : sheettest::ShowsOwnColours(s, field, 20));
+        EXPECT_TRUE(sheettest::ShowsNoSection(s, sheettest::Moved(field, 340, 0), Manager, section));
+        if (!e->Text().empty()) {
+            EXPECT_TRUE(sheettest::ShowsText(s, text, clNone, 100));
+            EXPECT_TRUE(sheettest::ShowsText(s, sheettest::Moved(text, 340, 0), clNone, 100));
+        }
+    }
 }

@@ -1,8 +1,8 @@
 // The list-view wrapper: a real report-view list view with its header
 // painted from the skin (column sections by pixels in their states, the
-// free area, sort arrows, reordered columns), its colours set only when
-// they differ and given back as they were, and thumb drags turned into
-// pixel scroll requests.
+// free area, captions over their columns' text, sort arrows, reordered
+// columns), its colours set only when they differ and given back as they
+// were, and thumb drags turned into pixel scroll requests.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +16,7 @@
 #include "skin/wrappers/kvSBUtils_ListView.h"
 #include "support/ResourceCount.h"
 #include "support/StdWrapFixture.h"
+#include "support/TextInk.h"
 
 using namespace stdwraptest;
 
@@ -148,6 +149,51 @@ TEST_F(ListViewWrapper, CaptionsAreWrittenInTheListsFont)
     // "Name" in a 26-pixel font is wider than the column's text in the
     // canvas's own font would be.
     EXPECT_GT(ink.Width(), 40);
+}
+
+// Each caption's first letters stand over its column's text in the rows,
+// in the columns' own order and reordered.
+TEST_F(ListViewWrapper, CaptionsLineUpWithTheirColumnsText)
+{
+    // The first row's texts begin with their captions' letters: what is
+    // compared is where the texts go, not how their letters differ.
+    List->Items()->Item(0)->SetCaption(L"Name 0");
+    List->Items()->Item(0)->SubItems()->Add(L"Size");
+    for (bool reordered : {false, true}) {
+        SCOPED_TRACE(reordered ? "reordered" : "in order");
+        if (reordered) {
+            int order[2] = {1, 0};
+            ::SendMessageW(List->Handle(), LVM_SETCOLUMNORDERARRAY, 2, LPARAM(order));
+        }
+        ::RedrawWindow(List->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        auto rows = Printed(List->Handle(), 0x00FF00, PRF_CLIENT | PRF_ERASEBKGND);
+        auto captions = PrintedHeader();
+        POINT origin{0, 0};
+        ::MapWindowPoints(Header(), List->Handle(), &origin, 1);
+        int section = Manager->GetSkinIndex(L"COLHEADER");
+        if (!Manager->IsValidSkinIndex(section))
+            section = Manager->GetSkinIndex(L"BUTTON");
+        const uint32_t captionInk =
+            textink::RgbOfColorRef(COLORREF(ColorToRGB(Manager->gd[size_t(section)].FontColor[1])));
+        const uint32_t rowInk =
+            textink::RgbOfColorRef(COLORREF(::SendMessageW(List->Handle(), LVM_GETTEXTCOLOR, 0, 0)));
+        auto at = [](TBitmap* B) {
+            return [B](int X, int Y) { return textink::RgbOfColorRef(COLORREF(Px(B, X, Y))); };
+        };
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            TRect c;
+            ::SendMessageW(Header(), HDM_GETITEMRECT, i, LPARAM(&c));
+            RECT cell{LVIR_BOUNDS, i, 0, 0};
+            ASSERT_TRUE(::SendMessageW(List->Handle(), LVM_GETSUBITEMRECT, 0, LPARAM(&cell)));
+            const textink::TInkSpan head = textink::InkColumns(c, captionInk, at(captions.get()));
+            const textink::TInkSpan row = textink::InkColumns(
+                RECT{c.left + origin.x, cell.top, c.right + origin.x, cell.bottom}, rowInk, at(rows.get()));
+            ASSERT_GE(head.First, 0);
+            ASSERT_GE(row.First, 0);
+            EXPECT_NEAR(head.First + origin.x, row.First, 1);
+        }
+    }
 }
 
 TEST_F(ListViewWrapper, ReorderedColumnsKeepTheirOwnCaptions)

@@ -9,9 +9,9 @@
 
 #include "support/StdWrapFixture.h"
 #include "classlib/controls/ExtCtrls.h"
+#include "skin/controls/sScrollBox.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
-#include "skin/wrappers/sScrollBox.h"
 #include "support/ResourceCount.h"
 
 using namespace stdwraptest;

@@ -9,10 +9,10 @@
 #include <commctrl.h>
 
 #include "support/StdWrapFixture.h"
+#include "skin/controls/sStatusBar.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/wrappers/kvSBUtils_StatusBar.h"
-#include "skin/wrappers/sStatusBar.h"
 #include "support/ResourceCount.h"
 
 using namespace stdwraptest;

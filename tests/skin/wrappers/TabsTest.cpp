@@ -9,12 +9,12 @@
 
 #include <commctrl.h>
 
+#include "skin/controls/sTabControl.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
 #include "skin/wrappers/kvSBUtils_Tabs.h"
-#include "skin/wrappers/sTabControl.h"
 #include "support/ResourceCount.h"
 #include "support/StdWrapFixture.h"
 

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "classlib/controls/Menus.h"
+#include "skin/controls/sToolBar.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sThirdParty.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/kvAlphaImageList.h"
 #include "skin/wrappers/kvSBUtils_ToolBar.h"
-#include "skin/wrappers/sToolBar.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
 #include "support/StdWrapFixture.h"

@@ -59,6 +59,20 @@ public:
     void DsgnWndProc(TMessage&) override {}
 };
 
+// A wrapper that gives its window back while it handles the next
+// WM_GETTEXT, and then passes the message on as every wrapper does.
+class TLeavingWnd : public TkvMainWnd {
+    KV_CLASS(TLeavingWnd)
+public:
+    bool LeaveOnText = true;
+    void kvWndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_GETTEXT && std::exchange(LeaveOnText, false))
+            GiveBack(false, false, false);
+        TkvMainWnd::kvWndProc(Message);
+    }
+};
+
 TColor PixelAt(TBitmap* Bmp, int X, int Y)
 {
     return ::GetPixel(Bmp->Canvas()->Handle(), X, Y);
@@ -142,6 +156,43 @@ TEST_F(WrapperTest, FreedWrapperLeavesALaterSubclasserInTheChain)
     ::SetWindowLongPtrW(edit, GWLP_WNDPROC, LONG_PTR(TopPrevious));
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"again"));
     EXPECT_TRUE(::DestroyWindow(edit));
+}
+
+// A wrapper that lets go of a raw window while it handles a message still
+// passes that message on from its place in the window's chain (through the
+// subclasser below it, to the window); once let go it passes nothing on.
+TEST_F(WrapperTest, AWrapperLettingGoMidMessageStillPassesThatMessageOn)
+{
+    HWND edit = Child(L"EDIT");
+    ::SetWindowTextW(edit, L"text");
+    const WNDPROC original = ProcOf(edit);
+    struct TBelow {
+        int Texts = 0;
+        TSubclassedWindow Sub{Bind(this, &TBelow::Proc)};
+        void Proc(TMessage& M)
+        {
+            Texts += M.Msg == WM_GETTEXT;
+            Sub.CallPrevious(M);
+        }
+    } below;
+    ASSERT_TRUE(below.Sub.Subclass(edit, L"below"));
+    TOwned<TLeavingWnd> w(CreateWnd<TLeavingWnd>(edit, nullptr, Manager, L"EDIT", false));
+    ASSERT_TRUE(w->Hooked());
+
+    below.Texts = 0;
+    wchar_t text[16] = {};
+    ::SendMessageW(edit, WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"text");
+    EXPECT_EQ(below.Texts, 1);
+    EXPECT_TRUE(w->Destroyed);
+    LPARAM none = 0;
+    EXPECT_EQ(w->CallPrevWndProc(edit, WM_GETTEXTLENGTH, 0, none), 0);
+    EXPECT_EQ(below.Texts, 1);
+
+    below.Sub.Release();
+    EXPECT_EQ(ProcOf(edit), original);
+    w.reset();
+    ::DestroyWindow(edit);
 }
 
 TEST_F(WrapperTest, WindowDestroyedFirstLeavesAnInertWrapper)

@@ -4,6 +4,7 @@
 // transparency.  The sheet is written to KV_ARTIFACTS/section-sheet.png.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "classlib/controls/Dialogs.h"
@@ -72,6 +73,30 @@ void PaintCell(TBuiltinStore& Skin, TBitmap* Sheet, int Index, int State, int X,
     ::BitBlt(Sheet->Canvas()->Handle(), X, Y, Size.cx, Size.cy, cell->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
+// Pixels of a cell whose brightness its caption changes by more than a
+// quarter: the caption as a reader can see it.
+int VisibleCaption(TBuiltinStore& Skin, int Index, int State, TSize Size)
+{
+    TBitmapPtr back(CreateBmp24(Size.cx, Size.cy));
+    PaintChecker(back.get());
+    TBitmapPtr with(CreateBmp24(Size.cx, Size.cy)), without(CreateBmp24(Size.cx, Size.cy));
+    const TsGeneralData& gd = Skin.gd[std::size_t(Index)];
+    for (TBitmap* b : {with.get(), without.get()})
+        PaintItem(Index, gd.ClassName, MakeCacheInfo(back.get(), 0, 0), true, State, TRect(0, 0, Size.cx, Size.cy),
+                  TPoint(0, 0), b, &Skin);
+    TRect r(2, 0, Size.cx - 2, Size.cy);
+    with->Canvas()->Font()->SetHeight(-11);
+    WriteTextEx(with->Canvas(), gd.ClassName.c_str(), true, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, Index,
+                State != 0, &Skin);
+    ::GdiFlush();
+    auto luma = [](uint32_t C) { return (int((C >> 16) & 0xFF) * 3 + int((C >> 8) & 0xFF) * 6 + int(C & 0xFF)) / 10; };
+    int n = 0;
+    for (int y = 0; y < Size.cy; ++y)
+        for (int x = 0; x < Size.cx; ++x)
+            n += std::abs(luma(PixelOf(with.get(), x, y)) - luma(PixelOf(without.get(), x, y))) > 64;
+    return n;
+}
+
 uint32_t CellPixel(TBitmap* Sheet, int Row, int Column, int X, int Y)
 {
     int cx = Gap;
@@ -109,6 +134,14 @@ TEST(ContactSheet, EverySectionOfTheBuiltinSkin)
     ::CreateDirectoryW(Wide(KV_ARTIFACTS).c_str(), nullptr);
     EXPECT_TRUE(pngfile::Write(sheet.get(), path)) << path;
     EXPECT_EQ(seam.Count(), 0u);
+
+    // Text on a band of its own section reads in every state.
+    for (const wchar_t* name : {L"BUTTON", L"DRAGBAR", L"PROGRESSH", L"PROGRESSV"}) {
+        const int row = skin.GetSkinIndex(name);
+        ASSERT_GE(row, 0) << name;
+        for (int state = 0; state < States; ++state)
+            EXPECT_GT(VisibleCaption(skin, row, state, Sizes[1]), 40) << std::wstring(name) << " state " << state;
+    }
 
     // The button's hot frame and the title's inactive frame differ from the normal ones.
     for (const wchar_t* name : {L"BUTTON", L"FORMTITLE"}) {

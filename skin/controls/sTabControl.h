@@ -10,6 +10,8 @@
 #include "skin/wrappers/kvSBUtils_Tabs.h"
 #include "skin/wrappers/sSkinFrame.h"
 
+constexpr int COC_TsTabControl = 143;
+
 class TsTabControl : public TTabControl, public TkvTabPainter, public TsSkinFrameHost {
     KV_CLASS(TsTabControl)
     KV_PUBLISHED
@@ -65,6 +67,7 @@ protected:
     bool ForeignSkinCommand(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
     void NotSkinnedMessage(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     bool FrameRunsCommonWndProc() override { return false; }
     void AfterInherited(TMessage& Message) override;

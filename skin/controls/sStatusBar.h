@@ -9,6 +9,8 @@
 #include "skin/core/sCommonData.h"
 #include "skin/wrappers/sSkinFrame.h"
 
+constexpr int COC_TsStatusBar = 151;
+
 class TsStatusBar : public TStatusBar, public TsSkinFrameHost {
     KV_CLASS(TsStatusBar)
     KV_PUBLISHED
@@ -45,6 +47,7 @@ protected:
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
 

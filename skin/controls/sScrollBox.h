@@ -7,13 +7,16 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/core/sCommonData.h"
+#include "skin/forms/sWheelTarget.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TkvScrollWnd;
 
 using TsPaintEvent = TMethod<void(TBitmap* ControlBmp)>;
 
-class TsScrollBox : public TScrollingWinControl, public TsSkinFrameHost {
+constexpr int COC_TsScrollBox = 58;
+
+class TsScrollBox : public TScrollingWinControl, public TsSkinFrameHost, public TsWheelTarget {
     KV_CLASS(TsScrollBox)
     KV_PUBLISHED
 public:
@@ -45,9 +48,11 @@ public:
     // The client area (and, direct, the frame) into aDC, the window's
     // context when 0.
     virtual void Paint(HDC aDC, bool SendUpdated);
-    // A wheel turn forwarded by the box's form (its provider finds the box
-    // under the cursor): handled as one that reached the box itself.
-    bool MouseWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos)
+    // TsWheelTarget: with AutoMouseWheel the box takes the turns no control
+    // of its form took (its form's provider finds the box under the
+    // cursor), handled as turns that reached the box itself.
+    bool TakesLeftoverWheel() const override { return FAutoMouseWheel; }
+    bool LeftoverWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos) override
     {
         return DoMouseWheel(Shift, WheelDelta, MousePos);
     }
@@ -70,6 +75,7 @@ protected:
     bool ForeignSkinCommand(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
     bool FrameSkinned() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     bool FrameRunsCommonWndProc() override { return false; }
     void AfterInherited(TMessage& Message) override;
@@ -79,6 +85,7 @@ private:
     void PaintDirect(HDC DC);
     bool SkinnedCommand(TMessage& Message);
     bool SkinnedMessage(TMessage& Message);
+    void PaintSkinned(HDC DC);
     void WMNCPaint(TMessage& Message);
     // Replaces the class library's handler: without the skin it goes on to
     // that one by name, never back through WndProc.

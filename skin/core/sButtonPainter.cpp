@@ -1,0 +1,96 @@
+#include "skin/core/sButtonPainter.h"
+
+#include "skin/core/sBorders.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sGraphUtils_Sections.h"
+#include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sSkinManager.h"
+#include "skin/paint/sGraphUtils.h"
+
+TRect ButtonCaptionRect(int Width, int Height, TSize Text, bool Pressed)
+{
+    const int x0 = (Width - Text.cx) / 2;
+    const int y0 = (Height - Text.cy) / 2;
+    TRect r(x0 - 1, y0, Width - x0 + 2, Height - y0);
+    if (Pressed)
+        ::OffsetRect(&r, 1, 1);
+    return r;
+}
+
+int ButtonMaxCaptionWidth(int Width, bool HasCaption, int GlyphWidth)
+{
+    if (!HasCaption)
+        return 0;
+    return GlyphWidth != 0 ? Width - 2 - (GlyphWidth + 2) : Width - 2;
+}
+
+TsPushButtonPainter::TsPushButtonPainter(TsCommonData* SkinData, const TCacheInfo& Back, const TPoint& Pos, int State)
+    : FSkinData(SkinData), FBack(Back), FPos(Pos), FState(State)
+{
+}
+
+TCanvas* TsPushButtonPainter::CanvasOr(TCanvas* Canvas) const
+{
+    return Canvas ? Canvas : FSkinData->FCacheBmp->Canvas();
+}
+
+TRect TsPushButtonPainter::Whole() const
+{
+    const TBitmap* cache = FSkinData->FCacheBmp;
+    return TRect(0, 0, cache->Width(), cache->Height());
+}
+
+void TsPushButtonPainter::Face(TsButtonBorder How, HRGN Region)
+{
+    if (How == TsButtonBorder::OverBackground) {
+        // Background, border with the parent's picture in its transparent
+        // corners, corner glyphs.
+        PaintItem(FSkinData, FBack, true, FState, Whole(), FPos, FSkinData->FCacheBmp, true);
+        return;
+    }
+    Background();
+    RegionBorder(Region);
+}
+
+void TsPushButtonPainter::Background()
+{
+    PaintItemBG(FSkinData, FBack, FState, Whole(), FPos, FSkinData->FCacheBmp);
+}
+
+void TsPushButtonPainter::RegionBorder(HRGN Region)
+{
+    TsSkinManager* m = FSkinData->GetSkinManager();
+    if (!m || !m->IsValidImgIndex(FSkinData->BorderIndex))
+        return;
+    const TsMaskData& mask = m->ma[FSkinData->BorderIndex];
+    if (FState != 0 || !(mask.DrawMode & 2))
+        PaintRgnBorder(FSkinData->FCacheBmp, Region, true, mask, FState);
+}
+
+void TsPushButtonPainter::Caption(const UnicodeString& Text, const TRect& R, UINT Flags, TCanvas* Canvas)
+{
+    TCanvas* c = CanvasOr(Canvas);
+    c->Brush()->SetStyle(bsClear);
+    TRect r = R;
+    kvWriteTextEx(c, Text.c_str(), true, r, Flags, FSkinData, FState != 0);
+}
+
+bool TsPushButtonPainter::SectionShowsFocus() const
+{
+    TsSkinManager* m = FSkinData->GetSkinManager();
+    return m && m->IsValidSkinIndex(FSkinData->SkinIndex) && m->gd[size_t(FSkinData->SkinIndex)].ShowFocus;
+}
+
+void TsPushButtonPainter::FocusFrame(const TRect& R, int Margin, TCanvas* Canvas)
+{
+    TRect r = R;
+    ::InflateRect(&r, Margin, Margin);
+    FocusRect(CanvasOr(Canvas), r);
+}
+
+TSize TsPushButtonPainter::MeasureCaption(TCanvas* Canvas, const UnicodeString& Text, int MaxWidth, UINT Flags)
+{
+    TRect r(0, 0, MaxWidth, 0);
+    kvDrawText(Canvas->Handle(), Text, r, DT_CALCRECT | Flags);
+    return TSize(r.Width(), r.Height());
+}
