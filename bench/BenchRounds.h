@@ -17,6 +17,12 @@ inline std::wstring Widen(const std::string& S)
     return std::wstring(S.begin(), S.end());
 }
 
+// Seconds on a steady clock.
+inline double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // Runs per second of one round of at least Seconds.
 inline double Round(const std::function<void()>& Run, double Seconds)
 {

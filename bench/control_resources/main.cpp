@@ -158,7 +158,7 @@ int main(int argc, char** argv)
         std::vector<TControlKind> Kinds;
     };
     std::vector<TKindLine> lines;
-    for (const TControlKind& k : AllKinds())
+    for (const TControlKind& k : MixedKinds())
         lines.push_back({k.Class + std::string(k.Standard ? " (wrapped)" : ""), {k}});
     lines.push_back({"mixed (every kind in turn)", MixedKinds()});
     bool met = true;

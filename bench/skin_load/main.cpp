@@ -16,7 +16,6 @@
 // "steps" also prints the best time of each step of a load, in
 // microseconds, the way the store's LoadSkin runs them.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -33,12 +32,14 @@
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/Streams.h"
 #include "skin/base/kvSkinPack.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Load.h"
 #include "skin/paint/kvPNG.h"
 
 namespace {
 
+using bench::Now;
 using bench::Widen;
 
 // Rounds of 0.25 s, 12 turns each.
@@ -65,11 +66,6 @@ void Floor(TMemoryStream& Packed)
             bmp.Assign(&png);
         }
     }
-}
-
-double Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The best time of each step of a load over many loads, in microseconds.
@@ -189,20 +185,6 @@ void WriteGeneratedSkin(const TkvSkinConvertor& Sc, const std::wstring& Dir, con
     out.SaveToFile(folder + L"\\Options.dat");
 }
 
-void RemoveSkinFolder(const std::wstring& Folder)
-{
-    WIN32_FIND_DATAW fd;
-    HANDLE h = ::FindFirstFileW((Folder + L"\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                ::DeleteFileW((Folder + L"\\" + fd.cFileName).c_str());
-        } while (::FindNextFileW(h, &fd));
-        ::FindClose(h);
-    }
-    ::RemoveDirectoryW(Folder.c_str());
-}
-
 // The best time of one load of the folder skin Name, over at least Rounds
 // loads and Seconds.
 double BestLoad(TsSkinManager& Sm, const std::wstring& Dir, const std::wstring& Name, const TsSkinLoadSettings& Settings,
@@ -252,10 +234,7 @@ void LinearLoads(TMemoryStream& Packed, TsSkinManager& Sm, const TsSkinLoadSetti
     std::printf("skin load per section, 40000 against 400: ratio %.2f (time per section at 40000 / at 400; goal at "
                 "most 2)\n",
                 perSection[1] / perSection[0]);
-    RemoveSkinFolder(dir + L"\\Base");
-    for (int n : sizes)
-        RemoveSkinFolder(dir + L"\\Gen" + std::to_wstring(n));
-    ::RemoveDirectoryW(dir.c_str());
+    ClearDir(dir, true);
 }
 
 } // namespace

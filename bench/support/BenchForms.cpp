@@ -1,6 +1,5 @@
 #include "BenchForms.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "classlib/controls/ExtCtrls.h"
@@ -24,15 +23,6 @@
 #include "skin/forms/sSkinProvider.h"
 
 namespace bench {
-
-namespace {
-
-std::wstring Widen(const std::string& S)
-{
-    return std::wstring(S.begin(), S.end());
-}
-
-} // namespace
 
 const std::vector<TControlKind>& MixedKinds()
 {
@@ -59,11 +49,6 @@ const std::vector<TControlKind>& MixedKinds()
         {"TsGauge", false, "Progress = 40"},
     };
     return kinds;
-}
-
-const std::vector<TControlKind>& AllKinds()
-{
-    return MixedKinds();
 }
 
 std::string FormText(const std::vector<TControlKind>& Kinds, int N)
@@ -243,11 +228,6 @@ void ForceFullRedraw(TForm* Form)
     MarkGraphicControls(Form);
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle(Form);
-}
-
-double Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace bench

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRounds.h"
 #include "classlib/controls/Forms.h"
 
 class TsSkinManager;
@@ -30,9 +31,6 @@ struct TControlKind {
 // The kinds a mixed form cycles through: the library's own and the
 // standard ones, one after the other.
 const std::vector<TControlKind>& MixedKinds();
-
-// Every kind, each alone (the mixed kinds and a few more).
-const std::vector<TControlKind>& AllKinds();
 
 // The size of one control on a benchmark form, and the grid the controls
 // take: Columns a row.  A form of 500 fits a screen of 1024 x 768 (Wine's
@@ -79,8 +77,5 @@ void Settle(TForm* Form);
 // the form's frame marked for rebuilding, then the form, its frame and all
 // its children invalidated and painted, and the form settled.
 void ForceFullRedraw(TForm* Form);
-
-// Seconds on a steady clock.
-double Now();
 
 } // namespace bench

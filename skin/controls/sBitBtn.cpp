@@ -281,14 +281,13 @@ void TsBitBtn::DrawCaption(TCanvas* Canvas)
     kvDrawText(c->Handle(), text, r, f);
 }
 
-bool TsBitBtn::OwnPaintHandler(HDC DC)
+bool TsBitBtn::DoPaint(TsPaintRequest& Request)
 {
-    if (Spacing() != FOldSpacing) {
+    if (Request.Skinned && !Request.Erase() && Spacing() != FOldSpacing) {
         FOldSpacing = Spacing();
         FCommonData->BGChanged = true;
     }
-    FCore->PaintHandler(DC);
-    return true;
+    return FCore->DoPaint(Request);
 }
 
 void TsBitBtn::CNDrawItem(TMessage& Message)

@@ -92,7 +92,7 @@ protected:
     TWinControl* FrameControl() override { return this; }
     TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TBitBtn::WndProc(Message); }
-    bool OwnPaintHandler(HDC DC) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void SkinSetAdapt() override { FCore->RegionChanged = true; }
     void SkinRemovedAdapt() override;
     bool SkinCommandBefore(TMessage& Message) override;

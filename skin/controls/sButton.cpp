@@ -247,6 +247,26 @@ bool TsPushButtonCore::MouseUp(TMouseButton Button, bool InheritedWithoutPress)
     return true;
 }
 
+bool TsPushButtonCore::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    const bool designing = FButton.ComponentState().Contains(csDesigning);
+    if (Request.Erase()) {
+        if (!FButton.Visible() && !designing)
+            return false;
+        Request.Message.Result = EraseAnswer;
+        return true;
+    }
+    // A picture asked for gets the region made for it.
+    if (Request.Printing())
+        RegionChanged = true;
+    PaintHandler(Request.DC());
+    if (Request.Paint() && designing)
+        FHost.InheritedWndProc(Request.Message);
+    return true;
+}
+
 bool TsPushButtonCore::SkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = Data();
@@ -265,15 +285,10 @@ bool TsPushButtonCore::SkinnedMessage(TMessage& Message)
         if (!CommonWndProc(Message, d))
             PassOn(FButton, FHost, Message);
         return true;
-    case WM_ERASEBKGND:
     case WM_UPDATEUISTATE:
         if (!FButton.Visible() && !designing)
             return false;
         Message.Result = EraseAnswer;
-        return true;
-    case WM_PRINT:
-        RegionChanged = true;
-        PaintHandler(reinterpret_cast<HDC>(Message.WParam));
         return true;
     case CM_DIALOGCHAR:
         if (Message.WParam == VK_SPACE && FButton.Enabled() && FButton.Focused()) {
@@ -472,10 +487,11 @@ void TsButton::DrawCaption()
         painter.FocusFrame(CaptionRect(), FFocusMargin);
 }
 
-bool TsButton::OwnPaintHandler(HDC DC)
+bool TsButton::DoPaint(TsPaintRequest& Request)
 {
-    FCore->PaintHandler(DC);
-    return true;
+    if (Request.Skinned && Request.Print())
+        FCommonData->FUpdating = false;
+    return FCore->DoPaint(Request);
 }
 
 // --- messages
@@ -519,9 +535,6 @@ bool TsButton::OwnSkinnedMessage(TMessage& Message)
     case CM_EXIT:
         FCore->RegionChanged = true;
         return false;
-    case WM_PRINT:
-        d->FUpdating = false;
-        break;
     case CM_DIALOGCHAR:
         if (Message.WParam == VK_SPACE && Enabled() && Focused() && d->GlowID >= 0) {
             HideGlow(d->GlowID);

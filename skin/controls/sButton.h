@@ -98,6 +98,9 @@ public:
 
     // The paint handler (WM_PAINT, WM_PRINT) with the region's renewal.
     void PaintHandler(HDC DC);
+    // The paint hook both push buttons answer while skinned: the erase
+    // (EraseAnswer while shown), the paint and the prints from the cache.
+    bool DoPaint(TsPaintRequest& Request);
 
     // The press and release, with their fades and hints.  Answer false when
     // the inherited handling must not follow (a release whose press began
@@ -106,8 +109,7 @@ public:
     bool MouseUp(TMouseButton Button, bool InheritedWithoutPress);
 
     // The window-procedure entries both push buttons have while skinned
-    // (bounds, clicks, erasing, printing, the space key, the caption, the
-    // owner drawing); true when the message is finished.
+    // (bounds, clicks, the space key, the caption, the owner drawing); true when the message is finished.
     bool SkinnedMessage(TMessage& Message);
     // The answer to WM_ERASEBKGND and WM_UPDATEUISTATE of a shown button (the
     // bit button answers 0).
@@ -185,7 +187,7 @@ protected:
     TWinControl* FrameControl() override { return this; }
     TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TButton::WndProc(Message); }
-    bool OwnPaintHandler(HDC DC) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void SkinSetAdapt() override;
     void SkinRemovedAdapt() override;
     bool SkinCommandBefore(TMessage& Message) override;

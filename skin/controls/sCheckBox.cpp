@@ -446,6 +446,23 @@ bool TsCheckCore::KeyUp(TMessage& Message)
     return true;
 }
 
+bool TsCheckCore::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Erase()) {
+        Request.Message.Result = 1;
+        return true;
+    }
+    // The native button's own print would paint its look over ours.
+    if (Request.Printing())
+        Data()->SetUpdating(false);
+    PaintHandler(Request.DC());
+    if (Request.Paint() && Designing())
+        PassOn(Request.Message);
+    return true;
+}
+
 bool TsCheckCore::SkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = Data();
@@ -469,19 +486,6 @@ bool TsCheckCore::SkinnedMessage(TMessage& Message)
     case WM_ENABLE:
     case WM_NCPAINT:
     case BM_SETSTATE:
-        return true;
-    case WM_PAINT:
-        PaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        if (Designing())
-            PassOn(Message);
-        return true;
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return true;
-    case WM_PRINT:
-        // The native button's own print would paint its look over ours.
-        d->SetUpdating(false);
-        PaintHandler(reinterpret_cast<HDC>(Message.WParam));
         return true;
     case WM_SETTEXT:
         // The text only: the native button would paint its caption now.

@@ -78,6 +78,9 @@ public:
     // The control's own entries while ready and skinned (after
     // CommonWndProc); true when finished.
     bool SkinnedMessage(TMessage& Message);
+    // The paint hook while skinned: the erase answered, the paint and the
+    // prints from the cache (never the native button's own picture).
+    bool DoPaint(TsPaintRequest& Request);
     // Skin refresh: sized again and repainted.
     void SkinRefreshed();
     // Skin removal: the native check mark and visual style come back.
@@ -177,6 +180,7 @@ protected:
     TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TAncestor::WndProc(Message); }
     bool OwnSkinnedMessage(TMessage& Message) override { return FCore->SkinnedMessage(Message); }
+    bool DoPaint(TsPaintRequest& Request) override { return FCore->DoPaint(Request); }
     void SkinSetAdapt() override { FCommonData->BGChanged = true; }
     void SkinRefreshed() override { FCore->SkinRefreshed(); }
     bool CommonWndProcFirst() override { return true; }

@@ -281,19 +281,6 @@ bool TsCtrlFrame::CommonEntries(TMessage& Message)
         return false;
     }
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (!FCtrlHost.OwnPaintHandler(reinterpret_cast<HDC>(Message.WParam)))
-            PaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        if (Designing())
-            FHost.InheritedWndProc(Message);
-        return true;
-    case WM_PRINT:
-        if (!FCtrlHost.OwnPaintHandler(reinterpret_cast<HDC>(Message.WParam)))
-            PaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        return true;
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return true;
     case WM_ENABLE:
         return true;
     case WM_MOVE:
@@ -318,6 +305,22 @@ bool TsCtrlFrame::CommonEntries(TMessage& Message)
         return true;
     }
     return false;
+}
+
+void TsCtrlFrame::DefaultPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned) {
+        TsSkinFrame::DefaultPaint(Request);
+        return;
+    }
+    // The cache paints the whole window: nothing to erase.
+    if (Request.Erase()) {
+        Request.Message.Result = 1;
+        return;
+    }
+    PaintHandler(Request.DC());
+    if (Request.Paint() && Designing())
+        FHost.InheritedWndProc(Request.Message);
 }
 
 void TsCtrlFrame::AfterSteps(TMessage& Message)

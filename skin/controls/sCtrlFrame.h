@@ -61,9 +61,6 @@ public:
     // Rebuilds the cache bitmap: TsCtrlFrame::BeginCache, the control's own
     // drawing, TsCtrlFrame::EndCache.
     virtual void PrepareCache() = 0;
-    // A paint handler of the control's own (buttons renew their window
-    // region); false leaves the paint to TsCtrlFrame::PaintHandler.
-    virtual bool OwnPaintHandler(HDC) { return false; }
 
     // Control-specific steps of the skin messages (buttons renew their window
     // region, restore their native style); nothing by default.
@@ -132,6 +129,9 @@ public:
     // The frame's table with the fading sub-commands 16, 23 and 24
     // (FRAME.md); true when the message is finished.
     bool Command(TMessage& Message) override;
+    // Skinned: WM_PAINT, WM_PRINT and WM_PRINTCLIENT copy the cache
+    // (PaintHandler), WM_ERASEBKGND answers 1.
+    void DefaultPaint(TsPaintRequest& Request) override;
 
 protected:
     bool Ignored(TMessage& Message) override;

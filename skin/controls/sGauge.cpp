@@ -368,10 +368,10 @@ bool TsGauge::OwnCommand(TMessage& Message)
     return true;
 }
 
-bool TsGauge::OwnSkinnedMessage(TMessage& Message)
+bool TsGauge::DoPaint(TsPaintRequest& Request)
 {
-    // The gauge paints all of itself.
-    return Message.Msg == WM_ERASEBKGND;
+    // The gauge paints all of itself: the erase is taken, nothing drawn.
+    return Request.Skinned && Request.Erase();
 }
 
 void TsGauge::WndProc(TMessage& Message) { FFrame.WndProc(Message); }

@@ -113,7 +113,7 @@ protected:
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
-    bool OwnSkinnedMessage(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
 
 private:
     bool Designing() const { return ComponentState().Contains(csDesigning); }

@@ -273,7 +273,7 @@ bool TsGroupBox::SkinnedCommand(TMessage& Message)
 void TsGroupBox::AfterInherited(TMessage& Message)
 {
     if (Message.Msg == WM_SIZE && ComponentState().Contains(csDesigning) && HandleAllocated())
-        SendMessageW(Handle(), WM_PAINT, 0, 0);
+        ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void TsGroupBox::WMPaintSkinned(TMessage& Message)
@@ -289,6 +289,25 @@ void TsGroupBox::WMPaintSkinned(TMessage& Message)
         EndPaint(Handle(), &ps);
     }
     Message.Result = 0;
+}
+
+bool TsGroupBox::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint()) {
+        WMPaintSkinned(Request.Message);
+    } else if (Request.Erase()) {
+        Request.Message.Result = 1;
+        if (ComponentState().Contains(csDesigning))
+            TGroupBox::WndProc(Request.Message);
+    } else if (Request.Print()) {
+        FCommonData->SetUpdating(false);
+        PaintToDC(Request.DC());
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool TsGroupBox::OwnSkinnedMessage(TMessage& Message)
@@ -307,18 +326,6 @@ bool TsGroupBox::OwnSkinnedMessage(TMessage& Message)
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         TGroupBox::WndProc(Message);
-        return true;
-    case WM_PAINT:
-        WMPaintSkinned(Message);
-        return true;
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        if (ComponentState().Contains(csDesigning))
-            TGroupBox::WndProc(Message);
-        return true;
-    case WM_PRINT:
-        d->SetUpdating(false);
-        PaintToDC(reinterpret_cast<HDC>(Message.WParam));
         return true;
     case CM_TEXTCHANGED:
         d->Invalidate();

@@ -70,6 +70,7 @@ protected:
     bool SkinCommandAfter(TMessage& Message) override;
     bool ForeignSkinCommand(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
 

@@ -310,10 +310,37 @@ void TsCustomListView::ClearHotColumn()
     PaintHeader();
 }
 
+bool TsCustomListView::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    TMessage& Message = Request.Message;
+    if (Request.Erase()) {
+        if (kvPrintDC) {
+            Message.WParam = reinterpret_cast<WPARAM>(kvPrintDC);
+            TCustomListView::WndProc(Message);
+            return true;
+        }
+        if (FCommonData->FUpdating) {
+            Message.Result = 1;
+            return true;
+        }
+        return false;
+    }
+    if (Request.PrintClient()) {
+        // The system's picture, then the skin's header over it.
+        TControlLifeWatch life(this);
+        FFrame.PassOn(Message);
+        if (life.Alive() && FCommonData && SkinnedNow())
+            PrintHeader(Request.DC());
+        return true;
+    }
+    return false;
+}
+
 // The entries of the skinned list's own; true when the message is finished.
 bool TsCustomListView::OwnSkinnedMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
     switch (Message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
@@ -330,17 +357,6 @@ bool TsCustomListView::OwnSkinnedMessage(TMessage& Message)
             ::SendMessageW(Handle(), LVM_REDRAWITEMS, WPARAM(selected), LPARAM(selected));
         return true;
     }
-    case WM_ERASEBKGND:
-        if (kvPrintDC) {
-            Message.WParam = reinterpret_cast<WPARAM>(kvPrintDC);
-            TCustomListView::WndProc(Message);
-            return true;
-        }
-        if (d->FUpdating) {
-            Message.Result = 1;
-            return true;
-        }
-        return false;
     case WM_HSCROLL:
         switch (LOWORD(Message.WParam)) {
         case SB_LINELEFT:
@@ -413,7 +429,6 @@ void TsCustomListView::AfterInherited(TMessage& Message)
         if (FHighlightHeaders)
             ClearHotColumn();
         break;
-    case WM_PRINTCLIENT: PrintHeader(reinterpret_cast<HDC>(Message.WParam)); break;
     // Items came or went: the bars follow (both forms of the insert; the
     // virtual list's count and the emptied list too).
     case LVM_INSERTITEMA:

@@ -93,6 +93,7 @@ protected:
     bool OwnCommand(TMessage& Message) override;
     bool BeforeFrame(TMessage& Message) override;
     bool FrameSkinned() override { return FCommonData && SkinnedNow(); }
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
     void AfterMessage(TMessage& Message) override;

@@ -92,7 +92,6 @@ TkvHeaderLook LookOf(TsCustomListView* List, HWND Header, int Pressed)
     TkvHeaderLook look;
     look.Header = Header;
     look.Manager = List->SkinData()->GetSkinManager();
-    look.FontWnd = List->Handle();
     look.List = List->Handle();
     look.BackColor = List->Color();
     look.Images = List->SmallImages();

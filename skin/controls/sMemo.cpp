@@ -83,10 +83,11 @@ bool TsMemo::BeforeFrame(TMessage& Message)
     return false;
 }
 
-bool TsMemo::OwnSkinnedMessage(TMessage& Message)
+bool TsMemo::DoPaint(TsPaintRequest& Request)
 {
-    if (Message.Msg != WM_PAINT)
+    if (!Request.Skinned || !Request.Paint())
         return false;
+    TMessage& Message = Request.Message;
     TsCommonData* d = FCommonData;
     d->FUpdating = d->GetUpdating();
     if (d->FUpdating) {

@@ -48,7 +48,7 @@ protected:
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
     bool BeforeFrame(TMessage& Message) override;
-    bool OwnSkinnedMessage(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void AfterInherited(TMessage& Message) override;
     void AfterMessage(TMessage& Message) override;
 

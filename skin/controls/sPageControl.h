@@ -117,7 +117,12 @@ protected:
     void Paint() override;
 };
 
-class TsTabSheet : public TTabSheet {
+// A page runs on the frame every skinned control shares with its page
+// control's skin data, not its own: the frame never runs CommonWndProc for
+// it, and its own command table answers the skin messages (queries 7 and 60
+// by AnswerFrameQuery).  Skinned means that its page control is; the page
+// is painted in the erase, from the page control's cache.
+class TsTabSheet : public TTabSheet, public TsSkinFrameHost {
     KV_CLASS(TsTabSheet)
     KV_PUBLISHED
 public:
@@ -145,6 +150,18 @@ protected:
 private:
     bool Command(TMessage& Message);
     bool PagesSkinned() const;
+    bool PagesDestroying() const;
+
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return nullptr; }
+    void InheritedWndProc(TMessage& Message) override { TTabSheet::WndProc(Message); }
+    bool BeforeFrame(TMessage& Message) override;
+    bool ForeignSkinCommand(TMessage& Message) override;
+    bool OwnCommand(TMessage& Message) override;
+    bool FrameSkinned() override;
+    bool DoPaint(TsPaintRequest& Request) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
     // The page control's cache behind the page into DC, then its graphic children.
     void EraseFromPages(HDC DC);
     void PaintBorder(HDC Given);
@@ -153,6 +170,7 @@ private:
     UnicodeString FButtonSkin;
     bool FUseCloseBtn = true;
     std::unique_ptr<TsTabSkinData> FCommonData{new TsTabSkinData()};
+    TsSkinFrame FFrame{*this};
 };
 
 // ---------------------------------------------------------------------------
@@ -280,6 +298,7 @@ protected:
     bool BeforeFrame(TMessage& Message) override;
     bool FrameSkinned() override;
     void NotSkinnedMessage(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     bool FrameRunsCommonWndProc() override { return false; }
     void AfterInherited(TMessage& Message) override;

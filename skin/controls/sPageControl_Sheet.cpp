@@ -226,71 +226,90 @@ bool TsTabSheet::Command(TMessage& Message)
     return AnswerFrameQuery(Message);
 }
 
-void TsTabSheet::WndProc(TMessage& Message)
+void TsTabSheet::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
+
+bool TsTabSheet::BeforeFrame(TMessage& Message)
 {
+    // A page of another page control, or of one without skin data: the
+    // class library's page alone.
     TsPageControl* pages = SkinnedPages();
-    if (!pages || !pages->SkinData()) {
-        TTabSheet::WndProc(Message);
-        return;
-    }
-    if (Message.Msg == SM_KORVEXCMD) {
-        if (!Command(Message))
-            TTabSheet::WndProc(Message);
-        return;
-    }
-    if (!PagesSkinned()) {
-        TTabSheet::WndProc(Message);
-        return;
-    }
-    const bool designing = ComponentState().Contains(csDesigning);
+    if (pages && pages->SkinData())
+        return false;
+    TTabSheet::WndProc(Message);
+    return true;
+}
+
+bool TsTabSheet::ForeignSkinCommand(TMessage& Message) { return Command(Message); }
+
+bool TsTabSheet::OwnCommand(TMessage& Message) { return Command(Message); }
+
+bool TsTabSheet::FrameSkinned() { return PagesSkinned(); }
+
+bool TsTabSheet::PagesDestroying() const
+{
+    return ComponentState().Contains(csDestroying) || SkinnedPages()->ComponentState().Contains(csDestroying);
+}
+
+bool TsTabSheet::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
     const bool showing = Showing() || ControlState().Contains(csPaintCopy);
-    const bool destroying =
-        ComponentState().Contains(csDestroying) || pages->ComponentState().Contains(csDestroying);
-    switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        if (destroying || !showing)
-            break;
-        EraseFromPages(reinterpret_cast<HDC>(Message.WParam));
+    TMessage& Message = Request.Message;
+    if (Request.Erase()) {
+        if (PagesDestroying() || !showing)
+            return false;
+        EraseFromPages(Request.DC());
         Message.Result = 1;
-        return;
-    case WM_NCPAINT:
-        if (BorderWidth() <= 0 || !showing)
-            break;
-        PaintBorder(reinterpret_cast<HDC>(Message.WParam));
-        Message.Result = 1;
-        return;
-    case WM_PAINT:
+        return true;
+    }
+    if (Request.Paint()) {
         if (!Visible())
-            break;
+            return false;
         // Everything is painted in the erase.
-        if (!Message.WParam) {
-            if (Parent() && !destroying)
+        if (!Request.DC()) {
+            if (Parent() && !PagesDestroying())
                 ::InvalidateRect(Handle(), nullptr, TRUE);
             PAINTSTRUCT ps{};
             ::BeginPaint(Handle(), &ps);
             ::EndPaint(Handle(), &ps);
         }
         Message.Result = 0;
-        return;
-    case WM_PRINT:
-        if (!destroying)
-            EraseFromPages(reinterpret_cast<HDC>(Message.WParam));
+        return true;
+    }
+    if (Request.Print()) {
+        if (!PagesDestroying())
+            EraseFromPages(Request.DC());
         Message.Result = 0;
-        return;
+        return true;
+    }
+    return false;
+}
+
+bool TsTabSheet::OwnSkinnedMessage(TMessage& Message)
+{
+    const bool designing = ComponentState().Contains(csDesigning);
+    switch (Message.Msg) {
+    case WM_NCPAINT:
+        if (BorderWidth() <= 0 || !(Showing() || ControlState().Contains(csPaintCopy)))
+            break;
+        PaintBorder(reinterpret_cast<HDC>(Message.WParam));
+        Message.Result = 1;
+        return true;
     case WM_MOUSEMOVE:
         if (!designing && DefaultManager)
             DefaultManager->SetActiveControl(nullptr);
         break;
     case WM_PARENTNOTIFY: {
         const UINT event = LOWORD(Message.WParam);
-        if ((event != WM_CREATE && event != WM_DESTROY) || designing || pages->Reading())
+        if ((event != WM_CREATE && event != WM_DESTROY) || designing || SkinnedPages()->Reading())
             break;
         TControlLifeWatch alive(this);
         TTabSheet::WndProc(Message);
         if (alive.Alive() && event == WM_CREATE)
             AddToAdapter(this);
-        return;
+        return true;
     }
     }
-    TTabSheet::WndProc(Message);
+    return false;
 }

@@ -429,26 +429,40 @@ void TsPageControl::PaintMessage(TMessage& Message)
     Message.Result = 0;
 }
 
-// CommonWndProc and the paint entries; true when the message is finished.
+bool TsPageControl::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned) {
+        // The class library paints the tabs where the layout puts them.
+        if (Request.Paint() || Request.Print())
+            ArrangeNow();
+        return false;
+    }
+    if (Request.Paint()) {
+        if (!Visible() && !ComponentState().Contains(csDesigning))
+            return false;
+        PaintMessage(Request.Message);
+        return true;
+    }
+    if (Request.Erase()) {
+        PaintMessage(Request.Message);
+        return true;
+    }
+    if (Request.Print()) {
+        ArrangeNow();
+        FCommonData->FUpdating = false;
+        KvPaint(Request.DC());
+        return true;
+    }
+    return false;
+}
+
+// CommonWndProc and the frame's paint; true when the message is finished.
 bool TsPageControl::CommonSkinned(TMessage& Message)
 {
     if (CommonWndProc(Message, FCommonData))
         return true;
     const bool loading = Reading();
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (!Visible() && !ComponentState().Contains(csDesigning))
-            break;
-        PaintMessage(Message);
-        return true;
-    case WM_ERASEBKGND:
-        PaintMessage(Message);
-        return true;
-    case WM_PRINT:
-        ArrangeNow();
-        FCommonData->FUpdating = false;
-        KvPaint(reinterpret_cast<HDC>(Message.WParam));
-        return true;
     case WM_NCPAINT:
         PaintNonClient();
         Message.Result = 0;
@@ -539,8 +553,6 @@ bool TsPageControl::FrameSkinned() { return ControlIsReady(this) && FCommonData-
 void TsPageControl::NotSkinnedMessage(TMessage& Message)
 {
     TControlLifeWatch alive(this);
-    if (Message.Msg == WM_PAINT || Message.Msg == WM_PRINT)
-        ArrangeNow();
     TPageControl::WndProc(Message);
     if (alive.Alive() && (Message.Msg == WM_WINDOWPOSCHANGING || Message.Msg == CM_INVALIDATE || Message.Msg == WM_SIZE))
         LayoutChanged();

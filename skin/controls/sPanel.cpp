@@ -343,17 +343,6 @@ bool TsPanel::OwnSkinnedMessage(TMessage& Message)
     if (Message.Msg == SM_KORVEXCMD)
         return SkinnedCommand(Message);
     switch (Message.Msg) {
-    case WM_PAINT:
-        return WMPaintSkinned(Message);
-    case WM_ERASEBKGND:
-        FCommonData->FUpdating = FCommonData->GetUpdating();
-        if (!UsesCache() && !FCommonData->FUpdating)
-            OurPaint(reinterpret_cast<HDC>(Message.WParam), true);
-        Message.Result = 1;
-        return true;
-    case WM_PRINT:
-        WMPrintSkinned(Message);
-        return true;
     case WM_SIZE:
         FCommonData->BGChanged = true;
         return false;
@@ -391,19 +380,35 @@ void TsPanel::AfterInherited(TMessage& Message)
         FCommonData->Invalidate();
 }
 
-void TsPanel::NotSkinnedMessage(TMessage& Message)
+bool TsPanel::DoPaint(TsPaintRequest& Request)
 {
-    if (Message.Msg == WM_ERASEBKGND) {
-        if (!FOnPaint)
-            TPanel::WndProc(Message);
-        return;
+    TMessage& Message = Request.Message;
+    if (!Request.Skinned) {
+        if (Request.Erase()) {
+            if (!FOnPaint)
+                TPanel::WndProc(Message);
+        } else if (Request.Print()) {
+            if (HDC dc = Request.DC())
+                PrintPlain(dc);
+        } else {
+            return false;
+        }
+        return true;
     }
-    if (Message.Msg == WM_PRINT) {
-        if (HDC dc = reinterpret_cast<HDC>(Message.WParam))
-            PrintPlain(dc);
-        return;
+    if (Request.Paint())
+        return WMPaintSkinned(Message);
+    if (Request.Erase()) {
+        FCommonData->FUpdating = FCommonData->GetUpdating();
+        if (!UsesCache() && !FCommonData->FUpdating)
+            OurPaint(Request.DC(), true);
+        Message.Result = 1;
+        return true;
     }
-    TPanel::WndProc(Message);
+    if (Request.Print()) {
+        WMPrintSkinned(Message);
+        return true;
+    }
+    return false;
 }
 
 // Without a skin a printed panel shows the class library's look (bevels,

@@ -442,24 +442,46 @@ bool TsScrollBox::SkinnedCommand(TMessage& Message)
     return true;
 }
 
+void TsScrollBox::PaintSkinned(HDC DC)
+{
+    if (DC) {
+        Paint(DC, true);
+    } else if (Cached()) {
+        TkvPaintScope paint(Handle(), nullptr);
+        Paint(nullptr, true);
+    } else {
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+        WindowPaint paint(Handle());
+        if (paint.DC)
+            ::PaintControls(paint.DC, this, true, TPoint(0, 0));
+    }
+}
+
+bool TsScrollBox::DoPaint(TsPaintRequest& Request)
+{
+    // Ready, skinned or not: the erase and the print decide by the skin
+    // themselves; the paint is the box's own only while skinned.
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint()) {
+        if (!FCommonData->Skinned())
+            return false;
+        PaintSkinned(Request.DC());
+    } else if (Request.Erase()) {
+        WMEraseBkgnd(Request.Message);
+    } else if (Request.Print()) {
+        WMPrint(Request.Message);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool TsScrollBox::SkinnedMessage(TMessage& Message)
 {
     if (Message.Msg == SM_KORVEXCMD)
         return SkinnedCommand(Message);
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (Message.WParam) {
-            Paint(reinterpret_cast<HDC>(Message.WParam), true);
-        } else if (Cached()) {
-            TkvPaintScope paint(Handle(), nullptr);
-            Paint(nullptr, true);
-        } else {
-            ::InvalidateRect(Handle(), nullptr, TRUE);
-            WindowPaint paint(Handle());
-            if (paint.DC)
-                ::PaintControls(paint.DC, this, true, TPoint(0, 0));
-        }
-        return true;
     case CM_VISIBLECHANGED:
         FCommonData->BGChanged = true;
         return false;
@@ -517,12 +539,6 @@ bool TsScrollBox::OwnSkinnedMessage(TMessage& Message)
         return true;
     case WM_NCPAINT:
         WMNCPaint(Message);
-        return true;
-    case WM_ERASEBKGND:
-        WMEraseBkgnd(Message);
-        return true;
-    case WM_PRINT:
-        WMPrint(Message);
         return true;
     }
     return false;

@@ -75,6 +75,7 @@ protected:
     bool ForeignSkinCommand(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
     bool FrameSkinned() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     bool FrameRunsCommonWndProc() override { return false; }
     void AfterInherited(TMessage& Message) override;
@@ -84,6 +85,7 @@ private:
     void PaintDirect(HDC DC);
     bool SkinnedCommand(TMessage& Message);
     bool SkinnedMessage(TMessage& Message);
+    void PaintSkinned(HDC DC);
     void WMNCPaint(TMessage& Message);
     // Replaces the class library's handler: without the skin it goes on to
     // that one by name, never back through WndProc.

@@ -976,15 +976,26 @@ void TsSpeedButton::AfterInherited(TMessage& Message)
     }
 }
 
+bool TsSpeedButton::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Erase()) {
+        Request.Message.Result = 1;
+        return true;
+    }
+    if (Request.Paint() && Request.DC() && !Designing()) {
+        // The common procedure has nothing to do with a paint: the cache goes
+        // straight to the context.
+        SkinnedPaint(Request.DC());
+        return true;
+    }
+    return false;
+}
+
 bool TsSpeedButton::OwnSkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
-    if (Message.Msg == WM_PAINT && Message.WParam && !Designing()) {
-        // The common procedure has nothing to do with a paint: the cache goes
-        // straight to the context.
-        SkinnedPaint(reinterpret_cast<HDC>(Message.WParam));
-        return true;
-    }
     if (Message.Msg == SM_KORVEXCMD) {
         switch (Message.WParamHi) {
         case SMC_GET_UPDATING:
@@ -1004,9 +1015,6 @@ bool TsSpeedButton::OwnSkinnedMessage(TMessage& Message)
         if (Visible())
             d->BGChanged = true;
         break;
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return true;
     case WM_LBUTTONUP:
         if (!Designing() && FadeTimer && FadeTimer->Enabled()) {
             StopFade();

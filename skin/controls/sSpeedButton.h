@@ -181,6 +181,7 @@ protected:
     bool OwnCommand(TMessage& Message) override;
     bool BeforeFrame(TMessage& Message) override;
     void NotSkinnedMessage(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
 

@@ -296,6 +296,31 @@ void TsStatusBar::PrintClient(TMessage& Message)
     OurPaintHandler(dc);
 }
 
+bool TsStatusBar::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint()) {
+        if (InAnimationProcess)
+            return true;
+        // The picture first, then the bar's own painting with csCustomPaint.
+        SetControlState(ControlState() + csCustomPaint);
+        OurPaintHandler(Request.DC());
+        TControlLifeWatch life(this);
+        FFrame.PassOn(Request.Message);
+        if (life.Alive())
+            SetControlState(ControlState() - csCustomPaint);
+        return true;
+    }
+    if (Request.Erase())
+        EraseBkgnd(Request.Message);
+    else if (Request.PrintClient())
+        PrintClient(Request.Message);
+    else
+        return false;  // WM_PRINT: the system's, which asks for WM_PRINTCLIENT
+    return true;
+}
+
 bool TsStatusBar::OwnSkinnedMessage(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -311,20 +336,8 @@ bool TsStatusBar::OwnSkinnedMessage(TMessage& Message)
         }
         return false;
     }
-    case WM_PAINT:
-        if (InAnimationProcess)
-            return true;
-        SetControlState(ControlState() + csCustomPaint);
-        OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        return false;
-    case WM_ERASEBKGND:
-        EraseBkgnd(Message);
-        return true;
     case WM_NCPAINT:
         NCPaint();
-        return true;
-    case WM_PRINTCLIENT:
-        PrintClient(Message);
         return true;
     }
     return false;
@@ -336,9 +349,6 @@ void TsStatusBar::AfterInherited(TMessage& Message)
     case WM_SIZE:
         if (Visible() && BorderWidth() > 0)
             Perform(WM_NCPAINT);
-        break;
-    case WM_PAINT:
-        SetControlState(ControlState() - csCustomPaint);
         break;
     // What the bar shows changed (a mere query such as SB_GETRECT changes nothing).
     case SB_SETTEXTA:

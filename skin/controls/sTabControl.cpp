@@ -282,6 +282,36 @@ void TsTabControl::MouseLeft(TMessage& Message)
     CurItem = -1;
 }
 
+bool TsTabControl::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint()) {
+        if (Request.DC()) {
+            KV_WMPaint(Request.DC());
+        } else {
+            // The whole picture comes with the erase that BeginPaint sends.
+            if (!ComponentState().Contains(csDestroying) && Parent())
+                ::InvalidateRect(Handle(), nullptr, TRUE);
+            TkvPaintScope paint(Handle(), nullptr);
+        }
+        return true;
+    }
+    if (Request.Erase()) {
+        if (!Visible())
+            return false;
+        if (!InAnimationProcess)
+            KV_WMPaint(Request.DC());
+        Request.Message.Result = 0;
+        return true;
+    }
+    if (Request.Print()) {
+        KV_WMPaint(Request.DC());
+        return true;
+    }
+    return false;
+}
+
 bool TsTabControl::SkinnedMessage(TMessage& Message)
 {
     const bool designing = ComponentState().Contains(csDesigning);
@@ -292,22 +322,6 @@ bool TsTabControl::SkinnedMessage(TMessage& Message)
     case CM_EXIT:
         FocusChanged(Message);
         return false;
-    case WM_PAINT:
-        if (Message.WParam) {
-            KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        } else {
-            if (!ComponentState().Contains(csDestroying) && Parent())
-                ::InvalidateRect(Handle(), nullptr, TRUE);
-            TkvPaintScope paint(Handle(), nullptr);
-        }
-        return true;
-    case WM_ERASEBKGND:
-        if (!Visible())
-            return false;
-        if (!InAnimationProcess)
-            KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        Message.Result = 0;
-        return true;
     case WM_WINDOWPOSCHANGING:
         FCommonData->BGChanged = true;
         return false;
@@ -322,9 +336,6 @@ bool TsTabControl::SkinnedMessage(TMessage& Message)
                 FCommonData->BGChanged = false;
         }
         return false;
-    case WM_PRINT:
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        return true;
     case CM_MOUSEENTER:
         if (!FCommonData->FFocused && !designing)
             FCommonData->FMouseAbove = true;

@@ -67,6 +67,7 @@ protected:
     bool ForeignSkinCommand(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
     void NotSkinnedMessage(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     bool FrameRunsCommonWndProc() override { return false; }
     void AfterInherited(TMessage& Message) override;

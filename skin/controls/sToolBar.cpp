@@ -269,6 +269,34 @@ void TsToolBar::PrintAndDividers(HDC DC)
     PaintDivider(DC, this);
 }
 
+bool TsToolBar::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint()) {
+        if (InAnimationProcess && !kvPrintDC)
+            return true;
+        // The bar paints, then its dividers over it.
+        TControlLifeWatch life(this);
+        FFrame.PassOn(Request.Message);
+        if (life.Alive() && FCommonData && ControlIsReady(this))
+            PaintDividers(Request.DC());
+        return true;
+    }
+    if (Request.Erase()) {
+        if (Designing(this))
+            return false;
+        FCommonData->SetUpdating(FCommonData->GetUpdating());
+        Request.Message.Result = 1;
+        return true;
+    }
+    if (Request.Print()) {
+        PrintAndDividers(Request.DC());
+        return true;
+    }
+    return false;
+}
+
 bool TsToolBar::OwnSkinnedMessage(TMessage& Message)
 {
     if (Message.Msg == SM_KORVEXCMD) {
@@ -281,19 +309,8 @@ bool TsToolBar::OwnSkinnedMessage(TMessage& Message)
     case WM_SIZE:
         FCommonData->BGChanged = true;
         return false;
-    case WM_PAINT:
-        return InAnimationProcess && !kvPrintDC;
-    case WM_ERASEBKGND:
-        if (Designing(this))
-            return false;
-        FCommonData->SetUpdating(FCommonData->GetUpdating());
-        Message.Result = 1;
-        return true;
     case WM_NCPAINT:
         WMNCPaint();
-        return true;
-    case WM_PRINT:
-        PrintAndDividers(reinterpret_cast<HDC>(Message.WParam));
         return true;
     case CM_COLORCHANGED:
         return true;
@@ -318,9 +335,6 @@ void TsToolBar::AfterInherited(TMessage& Message)
         FCommonData->BGChanged = true;
         if (HandleAllocated())
             ::InvalidateRect(Handle(), nullptr, FALSE);
-        break;
-    case WM_PAINT:
-        PaintDividers(reinterpret_cast<HDC>(Message.WParam));
         break;
     case WM_MOUSEMOVE:
         TrackMouse(TPoint(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))));

@@ -202,10 +202,10 @@ void TsUpDown::DrawBtn(TBitmap* Btn, TsBtnKind Kind)
                 0);
 }
 
-void TsUpDown::PaintSkinned(TMessage& Message)
+void TsUpDown::PaintSkinned(HDC DC)
 {
     PAINTSTRUCT ps{};
-    const HDC given = reinterpret_cast<HDC>(Message.WParam);
+    const HDC given = DC;
     const HDC dc = given ? given : ::BeginPaint(Handle(), &ps);
     {
         SavedDC saved(dc);
@@ -224,7 +224,6 @@ void TsUpDown::PaintSkinned(TMessage& Message)
     }
     if (!given)
         ::EndPaint(Handle(), &ps);
-    Message.Result = 0;
 }
 
 void TsUpDown::HitTest(TMessage& Message)
@@ -269,9 +268,11 @@ void TsUpDown::Release()
                                    Inaccessible(UpDownSecondKind(vertical))));
 }
 
-bool TsUpDown::Command(TMessage& Message)
+bool TsUpDown::ForeignSkinCommand(TMessage& Message)
 {
-    switch (HIWORD(Message.WParam)) {
+    // Without skin data every skin message arrives here; the removal and the
+    // refresh of the manager the buttons are painted with repaint them.
+    switch (Message.WParamHi) {
     case SMC_SKIN_REMOVE:
     case SMC_SKIN_REFRESH:
         if (Message.LParam != reinterpret_cast<LPARAM>(Manager()))
@@ -279,44 +280,44 @@ bool TsUpDown::Command(TMessage& Message)
         Repaint();
         return true;
     }
-    return AnswerFrameQuery(Message);
+    return false;
 }
 
-void TsUpDown::WndProc(TMessage& Message)
+bool TsUpDown::DoPaint(TsPaintRequest& Request)
 {
-    if (Message.Msg == SM_KORVEXCMD && Command(Message))
-        return;
+    if (!Request.Skinned)
+        return false;
+    // Both buttons cover the whole control: nothing to erase.
+    if (!Request.Erase()) {
+        PaintSkinned(Request.DC());
+        Request.Message.Result = 0;
+    }
+    return true;
+}
+
+bool TsUpDown::OwnSkinnedMessage(TMessage& Message)
+{
+    return Message.Msg == WM_NCPAINT;
+}
+
+void TsUpDown::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
+
+bool TsUpDown::BeforeFrame(TMessage& Message)
+{
     const bool designing = ComponentState().Contains(csDesigning);
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (HandleAllocated() && SkinPainting()) {
-            PaintSkinned(Message);
-            return;
-        }
-        break;
-    case WM_PRINT:
-        if (HandleAllocated() && SkinPainting()) {
-            Message.Result = ::SendMessageW(Handle(), WM_PAINT, Message.WParam, Message.LParam);
-            return;
-        }
-        break;
-    case WM_ERASEBKGND:
-    case WM_NCPAINT:
-        if (SkinPainting())
-            return;
-        break;
     case WM_NCHITTEST:
         TCustomUpDown::WndProc(Message);
         HitTest(Message);
-        return;
+        return true;
     case WM_LBUTTONDOWN: {
         TControlLifeWatch alive(this);
         TCustomUpDown::WndProc(Message);
         if (!alive.Alive() || designing)
-            return;
+            return true;
         Press();
         Message.Result = 1;
-        return;
+        return true;
     }
     case WM_LBUTTONDBLCLK:
     case WM_NCLBUTTONDBLCLK: {
@@ -324,16 +325,16 @@ void TsUpDown::WndProc(TMessage& Message)
         TCustomUpDown::WndProc(Message);
         if (alive.Alive())
             Press();
-        return;
+        return true;
     }
     case WM_LBUTTONUP: {
         TControlLifeWatch alive(this);
         TCustomUpDown::WndProc(Message);
         if (!alive.Alive() || designing)
-            return;
+            return true;
         Release();
         Message.Result = 1;
-        return;
+        return true;
     }
     case CM_MOUSELEAVE:
         TCustomUpDown::WndProc(Message);
@@ -341,9 +342,9 @@ void TsUpDown::WndProc(TMessage& Message)
             Pressed = false;
             SetDrawingState(dsDefault);
         }
-        return;
+        return true;
     }
-    TCustomUpDown::WndProc(Message);
+    return false;
 }
 
 // ---------------------------------------------------------------------------

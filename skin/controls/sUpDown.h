@@ -11,6 +11,7 @@
 
 #include "classlib/controls/ComCtrls.h"
 #include "skin/base/sConst.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsSkinManager;
 
@@ -42,7 +43,9 @@ TsDrawingState UpDownHotState(const TPoint& P, const TSize& Size, bool Vertical,
 TPoint UpDownArrowPos(const TSize& Btn, const TSize& Arrow);
 
 // ---------------------------------------------------------------------------
-class TsUpDown : public TCustomUpDown {
+// It runs on the frame every skinned control shares without skin data of its
+// own: "skinned" there means that the skin paints the buttons now.
+class TsUpDown : public TCustomUpDown, public TsSkinFrameHost {
     KV_CLASS(TsUpDown)
     KV_PUBLISHED
 public:
@@ -82,11 +85,26 @@ protected:
 private:
     bool Vertical() const { return Orientation() == udVertical; }
     bool Inaccessible(TsBtnKind Kind);
-    void PaintSkinned(TMessage& Message);
+    // Both buttons from the skin onto DC (the window's own, through
+    // BeginPaint, when 0).
+    void PaintSkinned(HDC DC);
     void HitTest(TMessage& Message);
     void Press();
     void Release();
-    bool Command(TMessage& Message);
+
+    // TsSkinFrameHost: the queries 7 and 60 and the own manager's removal
+    // and refresh (a repaint) answered without skin data; hit test and mouse
+    // before the frame, skinned or not; the paint hook while the skin paints.
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return nullptr; }
+    void InheritedWndProc(TMessage& Message) override { TCustomUpDown::WndProc(Message); }
+    bool ForeignSkinCommand(TMessage& Message) override;
+    bool BeforeFrame(TMessage& Message) override;
+    bool FrameSkinned() override { return HandleAllocated() && SkinPainting(); }
+    bool DoPaint(TsPaintRequest& Request) override;
+    bool OwnSkinnedMessage(TMessage& Message) override;
+
+    TsSkinFrame FFrame{*this};
 
     bool FShowInaccessibility = true;
     TsDisabledKind FDisabledKind{dkBlended};

@@ -92,7 +92,6 @@ public:
     ~TkvCustomShellTreeView() override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void WndProc(TMessage& Message) override;
 
     const TkvRoot& Root() const { return FRoot; }
     void SetRoot(const TkvRoot& Value);
@@ -162,6 +161,12 @@ protected:
     void GetImageIndex(TTreeNode* Node) override;
     void GetSelectedIndex(TTreeNode* Node) override;
 
+    // The frame's hooks: the shell menu's and the view's own messages, the
+    // image list's background after showing, the frame and a refresh.
+    bool BeforeFrame(TMessage& Message) override;
+    bool SkinCommandAfter(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
+
 private:
     void ClearItems();
     void DefferedRefreshEvent();
@@ -209,7 +214,6 @@ public:
     ~TkvCustomShellComboBox() override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void WndProc(TMessage& Message) override;
 
     const TkvRoot& Root() const { return FRoot; }
     void SetRoot(const TkvRoot& Value);
@@ -253,6 +257,10 @@ public:
     void ViewUnlink(IkvShellView* View) override { FLinks.Unlink(View); }
 
 protected:
+    // The frame's hooks: the icons' background follows the colour after
+    // showing and a refresh.
+    bool SkinCommandAfter(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
     void CreateWnd() override;
     void DestroyWnd() override;
     void Click() override;
@@ -294,7 +302,6 @@ public:
     ~TkvCustomShellListView() override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void WndProc(TMessage& Message) override;
     bool OwnerDataFetch(TListItem* Item, TItemRequest Request) override;
     int OwnerDataFind(TItemFind Find, const UnicodeString& FindString, const TPoint& FindPosition, void* FindData,
                       int StartIndex, TSearchDirection Direction, bool Wrap) override;
@@ -363,6 +370,10 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
     void Edit(const LVITEMW& Item) override;
+    // The frame's hooks: the shell menu's and the view's own messages; the
+    // columns listed again when the view becomes the report.
+    bool BeforeFrame(TMessage& Message) override;
+    void AfterMessage(TMessage& Message) override;
 
 private:
     void CreateRoot();

@@ -209,16 +209,22 @@ void TkvCustomShellComboBox::Loaded()
     ExtUpdating = false;
 }
 
-void TkvCustomShellComboBox::WndProc(TMessage& Message)
+bool TkvCustomShellComboBox::SkinCommandAfter(TMessage& Message)
 {
-    // The message's handlers may free the combo.
-    TControlLifeWatch alive(this);
-    TsComboBoxEx::WndProc(Message);
-    if (!alive.Alive() || !FImagesHandle)
-        return;
-    if (Message.Msg == CM_SHOWINGCHANGED)
+    const bool finished = TsComboBoxEx::SkinCommandAfter(Message);
+    if (finished && Message.WParamHi == SMC_SKIN_REFRESH && FImagesHandle)
         ImageList_SetBkColor(FImagesHandle, COLORREF(ColorToRGB(Color())));
-    else if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH)
+    return finished;
+}
+
+void TkvCustomShellComboBox::AfterMessage(TMessage& Message)
+{
+    // Only while the combo lives (its handlers may free it), after the
+    // frame's steps and after a refresh that went on as an ordinary message.
+    TsComboBoxEx::AfterMessage(Message);
+    if (!FImagesHandle)
+        return;
+    if (Message.Msg == CM_SHOWINGCHANGED || (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH))
         ImageList_SetBkColor(FImagesHandle, COLORREF(ColorToRGB(Color())));
 }
 

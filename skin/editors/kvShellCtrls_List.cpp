@@ -586,7 +586,7 @@ void TkvCustomShellListView::CommandCompleted(const UnicodeString& Verb, bool Su
 // ---------------------------------------------------------------------------
 // The window
 
-void TkvCustomShellListView::WndProc(TMessage& Message)
+bool TkvCustomShellListView::BeforeFrame(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_DRAWITEM:
@@ -598,23 +598,27 @@ void TkvCustomShellListView::WndProc(TMessage& Message)
             Message.Result = 0;
         }
         if (Message.Msg == WM_DRAWITEM && FUpdating)
-            return;
+            return true;
         break;
     case WM_NOTIFIEDREFRESH:
         Refresh();
-        return;
+        return true;
     default:
         break;
     }
+    return TsCustomListView::BeforeFrame(Message);
+}
+
+void TkvCustomShellListView::AfterMessage(TMessage& Message)
+{
+    TsCustomListView::AfterMessage(Message);
     // The columns are listed when the view becomes the report: any other
     // change of style (the skin's borders) keeps them, with the widths the
     // user gave them, and spares a listing of the shell's details.
-    bool viewChanged = false;
-    if (Message.Msg == WM_STYLECHANGED && Message.WParam == WPARAM(GWL_STYLE) && Message.LParam) {
-        const auto* change = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
-        viewChanged = ((change->styleOld ^ change->styleNew) & LVS_TYPEMASK) != 0;
-    }
-    TsCustomListView::WndProc(Message);
+    if (Message.Msg != WM_STYLECHANGED || Message.WParam != WPARAM(GWL_STYLE) || !Message.LParam)
+        return;
+    const auto* change = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
+    const bool viewChanged = ((change->styleOld ^ change->styleNew) & LVS_TYPEMASK) != 0;
     if (viewChanged && !ControlState().Contains(csReadingState) && !ComponentState().Contains(csLoading) &&
         ViewStyle() == vsReport)
         EnumColumns();

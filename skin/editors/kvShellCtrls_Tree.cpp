@@ -246,7 +246,7 @@ void TkvCustomShellTreeView::Delete(TTreeNode* Node)
     Node->SetData(nullptr);
 }
 
-void TkvCustomShellTreeView::WndProc(TMessage& Message)
+bool TkvCustomShellTreeView::BeforeFrame(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_MEASUREITEM:
@@ -256,36 +256,46 @@ void TkvCustomShellTreeView::WndProc(TMessage& Message)
         if (IContextMenu2* menu = TrackedContextMenu())
             menu->HandleMenuMsg(Message.Msg, Message.WParam, Message.LParam);
         Message.Result = 0;
-        return;
+        return true;
     case TVM_SETIMAGELIST:
         if (!FImageListChanging) {
             TFlagScope guard(FImageListChanging);
             HIMAGELIST list = Images() ? Images()->Handle() : FUseShellImages ? FImage : nullptr;
             Message.Result = Perform(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list));
-            return;
+            return true;
         }
-        break;
+        return false;
     case WM_DEFFEREDREFRESH:
         RefreshEvent();
-        return;
+        return true;
     case WM_REFRESHEDITED:
         if (TTreeNode* parent = std::exchange(FEditedParent, nullptr))
             Refresh(parent);
-        return;
+        return true;
     case CM_SHOWINGCHANGED:
         SetImageListBackground(Color());
-        break;
+        return false;
     case WM_NCPAINT:
-        if (InAnimationProcess)
-            return;
-        TsTreeView::WndProc(Message);
-        SetImageListBackground(Color());
-        return;
+        return InAnimationProcess;
     default:
-        break;
+        return false;
     }
-    TsTreeView::WndProc(Message);
-    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH)
+}
+
+bool TkvCustomShellTreeView::SkinCommandAfter(TMessage& Message)
+{
+    const bool finished = TsTreeView::SkinCommandAfter(Message);
+    if (finished && Message.WParamHi == SMC_SKIN_REFRESH)
+        SetImageListBackground(Color());
+    return finished;
+}
+
+void TkvCustomShellTreeView::AfterMessage(TMessage& Message)
+{
+    TsTreeView::AfterMessage(Message);
+    // After the frame's painting, and after a refresh that went on as an
+    // ordinary message (another manager's).
+    if (Message.Msg == WM_NCPAINT || (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH))
         SetImageListBackground(Color());
 }
 

@@ -512,6 +512,23 @@ bool TsCustomComboBox::Printing(TMessage& Message)
     return true;
 }
 
+bool TsCustomComboBox::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint()) {
+        PAINTSTRUCT ps{};
+        ::BeginPaint(Handle(), &ps);
+        if (!InAnimationProcess)
+            OurPaintHandler(Request.DC());
+        ::EndPaint(Handle(), &ps);
+        return true;
+    }
+    if (Request.Print())
+        return Printing(Request.Message);
+    return false;
+}
+
 bool TsCustomComboBox::OwnSkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
@@ -522,20 +539,10 @@ bool TsCustomComboBox::OwnSkinnedMessage(TMessage& Message)
     case CM_EXIT:
         FocusChange(Message);
         return true;
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        ::BeginPaint(Handle(), &ps);
-        if (!InAnimationProcess)
-            OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        ::EndPaint(Handle(), &ps);
-        return true;
-    }
     case WM_NCPAINT:
         if (InAnimationProcess)
             OurPaintHandler(nullptr);
         return true;
-    case WM_PRINT:
-        return Printing(Message);
     case WM_SETFONT:
     case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:

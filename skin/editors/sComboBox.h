@@ -91,6 +91,7 @@ protected:
     void InheritedWndProc(TMessage& Message) override { TCustomComboBox::WndProc(Message); }
     bool SkinCommandAfter(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
 

@@ -76,6 +76,14 @@ bool TsCustomListControl::FrameSkinned()
     return FCommonData && ControlIsReady(this);
 }
 
+bool TsCustomListControl::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned || !FCommonData->Skinned() || !Request.Print() || !Request.DC())
+        return false;
+    Print(Request.DC(), Request.Message.LParam);
+    return true;
+}
+
 bool TsCustomListControl::OwnSkinnedMessage(TMessage& Message)
 {
     if (!FCommonData->Skinned())
@@ -91,11 +99,6 @@ bool TsCustomListControl::OwnSkinnedMessage(TMessage& Message)
         FCommonData->BGChanged = true;
         return false;
     case WM_VSCROLL:
-        return true;
-    case WM_PRINT:
-        if (!Message.WParam)
-            return false;
-        Print(reinterpret_cast<HDC>(Message.WParam), Message.LParam);
         return true;
     default:
         return false;

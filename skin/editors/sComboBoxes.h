@@ -81,6 +81,7 @@ protected:
     void InheritedWndProc(TMessage& Message) override { MessageHandlers(Message); }
     bool FrameSkinned() override;
     bool CommonWndProcFirst() override { return true; }
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterMessage(TMessage& Message) override;
 

@@ -529,20 +529,25 @@ bool TsCustomComboEdit::BeforeFrame(TMessage& Message)
         return false;
     if (Message.Msg == CM_CANCELMODE)
         CMCancelMode(Message);
-    if (!d->Skinned() || !ControlIsReady(this))
-        return false;
-    switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        if (!HandleAllocated() || !::IsWindowVisible(Handle()))
-            return false;
-        d->FUpdating = d->GetUpdating();
-        return d->FUpdating;
-    case WM_PRINT:
-        PrintWithButton(reinterpret_cast<HDC>(Message.WParam));
-        return true;
-    default:
-        return false;
+    return false;
+}
+
+bool TsCustomComboEdit::DoPaint(TsPaintRequest& Request)
+{
+    // Skinned, the skin active or not: a shown edit waiting for its parent
+    // swallows the erase, and a print shows the button.
+    TsCommonData* d = FCommonData;
+    if (d && d->Skinned() && ControlIsReady(this)) {
+        if (Request.Erase() && HandleAllocated() && ::IsWindowVisible(Handle())) {
+            d->FUpdating = d->GetUpdating();
+            if (d->FUpdating)
+                return true;
+        } else if (Request.Print()) {
+            PrintWithButton(Request.DC());
+            return true;
+        }
     }
+    return TsMaskEdit::DoPaint(Request);
 }
 
 bool TsCustomComboEdit::OwnCommand(TMessage& Message)

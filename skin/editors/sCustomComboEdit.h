@@ -192,6 +192,7 @@ protected:
     // with "not updating"; the skin messages reach the button and the edit
     // rectangle follows; the steps after every message.
     bool BeforeFrame(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnCommand(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
     void AfterMessage(TMessage& Message) override;

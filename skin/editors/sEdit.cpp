@@ -222,25 +222,39 @@ void TsEdit::PrintWithFrame(TMessage& Message)
     ::RestoreDC(dc, saved);
 }
 
+void TsEdit::PassUnlessWaiting(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    d->FUpdating = d->GetUpdating();
+    if (!InAnimationProcess && !d->FUpdating && Enabled())
+        TEdit::WndProc(Message);
+}
+
+bool TsEdit::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint())
+        PaintSkinned(Request.Message);
+    else if (Request.Erase())
+        PassUnlessWaiting(Request.Message);
+    else if (Request.Print())
+        PrintWithFrame(Request.Message);
+    else
+        return false;  // WM_PRINTCLIENT: the system's client print
+    return true;
+}
+
 bool TsEdit::OwnSkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
     switch (Message.Msg) {
-    case WM_PAINT:
-        PaintSkinned(Message);
-        return true;
-    case WM_ERASEBKGND:
     case CN_DRAWITEM:
-        d->FUpdating = d->GetUpdating();
-        if (!InAnimationProcess && !d->FUpdating && Enabled())
-            TEdit::WndProc(Message);
+        PassUnlessWaiting(Message);
         return true;
     case WM_NCPAINT:
         if (!InAnimationProcess)
             PaintBorder();
-        return true;
-    case WM_PRINT:
-        PrintWithFrame(Message);
         return true;
     case CM_COLORCHANGED:
         if (d->CustomColor())

@@ -51,11 +51,15 @@ protected:
     void InheritedWndProc(TMessage& Message) override { TEdit::WndProc(Message); }
     bool SkinCommandAfter(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
 
 private:
     void ApplySkinColours();
     void PaintSkinned(TMessage& Message);
+    // The erase and CN_DRAWITEM reach the system's edit unless the edit
+    // waits for its parent or a form animation runs.
+    void PassUnlessWaiting(TMessage& Message);
     void PrintWithFrame(TMessage& Message);
 };

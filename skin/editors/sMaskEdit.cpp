@@ -153,6 +153,68 @@ bool TsMaskEdit::OwnCommand(TMessage& Message)
     return true;
 }
 
+void TsMaskEdit::PassUnlessWaiting(TMessage& Message)
+{
+    TsCommonData* d = FCommonData;
+    d->FUpdating = d->GetUpdating();
+    if (!InAnimationProcess && !d->FUpdating)
+        TMaskEdit::WndProc(Message);
+}
+
+void TsMaskEdit::PrintSkinned(HDC DC)
+{
+    TsCommonData* d = FCommonData;
+    d->SetUpdating(false);
+    if (d->BGChanged)
+        PrepareCache();
+    UpdateCorners(d, 0);
+    OurPaintHandler(DC);
+    TBitmap* cache = d->FCacheBmp;
+    BitBltBorder(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderWidth());
+}
+
+void TsMaskEdit::PrintClientPart(HDC DC)
+{
+    // The cache holds the frame too: the whole picture, as a print of the
+    // window shows it (with what a descendant adds, the button), and its
+    // client part at the context's origin.
+    RECT w, c;
+    ::GetWindowRect(Handle(), &w);
+    ::GetClientRect(Handle(), &c);
+    POINT at{0, 0};
+    ::ClientToScreen(Handle(), &at);
+    TOwned<TBitmap> whole(CreateBmp24(w.right - w.left, w.bottom - w.top));
+    TMessage print = MakeMessage(WM_PRINT, WPARAM(whole->Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT);
+    TControlLifeWatch life(this);
+    FFrame.WndProc(print);
+    if (life.Alive())
+        ::BitBlt(DC, 0, 0, c.right, c.bottom, whole->Canvas()->Handle(), at.x - w.left, at.y - w.top, SRCCOPY);
+}
+
+bool TsMaskEdit::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    TsCommonData* d = FCommonData;
+    if (Request.Paint()) {
+        // Active, the system draws the text and the caret; else the whole
+        // picture, text included, comes from the cache.
+        if (ControlIsActive(d)) {
+            TMaskEdit::WndProc(Request.Message);
+            PaintBorder(nullptr);
+        } else {
+            OurPaintHandler(Request.DC());
+        }
+    } else if (Request.Erase()) {
+        PassUnlessWaiting(Request.Message);
+    } else if (Request.Print()) {
+        PrintSkinned(Request.DC());
+    } else if (Request.DC()) {
+        PrintClientPart(Request.DC());
+    }
+    return true;
+}
+
 bool TsMaskEdit::OwnSkinnedMessage(TMessage& Message)
 {
     TsCommonData* d = FCommonData;
@@ -161,37 +223,13 @@ bool TsMaskEdit::OwnSkinnedMessage(TMessage& Message)
         if (ComponentState().Contains(csDesigning))
             d->BGChanged = true;
         return false;
-    case WM_PAINT:
-        // Active, the system draws the text and the caret; else the whole
-        // picture, text included, comes from the cache.
-        if (ControlIsActive(d)) {
-            TMaskEdit::WndProc(Message);
-            PaintBorder(nullptr);
-        } else {
-            OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
-        }
-        return true;
-    case WM_ERASEBKGND:
     case CN_DRAWITEM:
-        d->FUpdating = d->GetUpdating();
-        if (!InAnimationProcess && !d->FUpdating)
-            TMaskEdit::WndProc(Message);
+        PassUnlessWaiting(Message);
         return true;
     case WM_NCPAINT:
         if (!InAnimationProcess && !d->GetUpdating())
             PaintBorder(nullptr);
         return true;
-    case WM_PRINT: {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        d->SetUpdating(false);
-        if (d->BGChanged)
-            PrepareCache();
-        UpdateCorners(d, 0);
-        OurPaintHandler(dc);
-        TBitmap* cache = d->FCacheBmp;
-        BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderWidth());
-        return true;
-    }
     case CM_COLORCHANGED:
     case CM_CHANGED:
         d->BGChanged = true;

@@ -69,6 +69,16 @@ protected:
     void InheritedWndProc(TMessage& Message) override { TMaskEdit::WndProc(Message); }
     bool SkinCommandAfter(TMessage& Message) override;
     bool OwnCommand(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
+
+private:
+    // The erase and CN_DRAWITEM reach the system's edit unless the edit
+    // waits for its parent or a form animation runs.
+    void PassUnlessWaiting(TMessage& Message);
+    // WM_PRINT: the cached picture and its frame onto DC.
+    void PrintSkinned(HDC DC);
+    // WM_PRINTCLIENT: the client part of the printed picture onto DC.
+    void PrintClientPart(HDC DC);
 };

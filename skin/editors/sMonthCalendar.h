@@ -19,6 +19,7 @@
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sSpeedButton.h"
 #include "skin/editors/sMonthCalendar_Layout.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsMonthCalendar;
 
@@ -57,7 +58,11 @@ extern UnicodeString s_Today;
 // "Today: mmmm d, yyyy" without s_Today.
 UnicodeString TodayCaption(TDateTime Today, const TFormatSettings& Settings = FormatSettings);
 
-class TsCalendGrid : public TDrawGrid {
+// The grid runs on the frame every skinned control shares, without skin
+// data of its own: it paints every cell and the strip beside them, so the
+// paint hook takes the erase, skinned or not; the mouse and the clicks come
+// before the frame.
+class TsCalendGrid : public TDrawGrid, public TsSkinFrameHost {
     KV_CLASS(TsCalendGrid)
     KV_PUBLISHED
 public:
@@ -95,7 +100,17 @@ private:
     void PaintRightStrip(TCanvas* Canvas);
     void ButtonReleased(TMessage& Message);
     void DoubleClicked();
+
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return nullptr; }
+    void InheritedWndProc(TMessage& Message) override { TDrawGrid::WndProc(Message); }
+    bool FrameAnswersQueries() override { return false; }
+    bool BeforeFrame(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
+
     TsMonthCalendar* FOwner = nullptr;   // the calendar that made the grid
+    TsSkinFrame FFrame{*this};
 };
 
 class TsMonthCalendar : public TsPanel {

@@ -185,32 +185,39 @@ void TsCalendGrid::DoubleClicked()
     FOwner->OnDblClick(FOwner);
 }
 
-void TsCalendGrid::WndProc(TMessage& Message)
+void TsCalendGrid::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
+
+bool TsCalendGrid::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Erase())
+        return false;
+    Request.Message.Result = 1;
+    return true;
+}
+
+bool TsCalendGrid::BeforeFrame(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return;
     case WM_MOUSEMOVE:
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
-        return;
+        return true;
     case WM_LBUTTONUP: {
         TControlLifeWatch alive(this);
         TDrawGrid::WndProc(Message);
         if (alive.Alive())
             ButtonReleased(Message);
-        return;
+        return true;
     }
     case WM_LBUTTONDBLCLK: {
         TControlLifeWatch alive(this);
         TDrawGrid::WndProc(Message);
         if (alive.Alive())
             DoubleClicked();
-        return;
+        return true;
     }
     default:
-        TDrawGrid::WndProc(Message);
+        return false;
     }
 }
 

@@ -264,7 +264,7 @@ void TsSpinButton::BtnMouseDown(TObject* Sender, TMouseButton Button, TShiftStat
         SetFocus();
 }
 
-bool TsSpinButton::SkinCommand(TMessage& Message)
+bool TsSpinButton::OwnCommand(TMessage& Message)
 {
     switch (Message.WParamHi) {
     case SMC_GET_UPDATING:
@@ -291,14 +291,14 @@ bool TsSpinButton::SkinCommand(TMessage& Message)
     }
 }
 
-void TsSpinButton::WndProc(TMessage& Message)
+void TsSpinButton::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
+
+bool TsSpinButton::BeforeFrame(TMessage& Message)
 {
-    if (Message.Msg == SM_KORVEXCMD && SkinCommand(Message))
-        return;
     switch (Message.Msg) {
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS;
-        return;
+        return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         TWinControl::WndProc(Message);
@@ -307,7 +307,7 @@ void TsSpinButton::WndProc(TMessage& Message)
             FFocusedButton->SetTimeBtnState(Message.Msg == WM_SETFOCUS ? s + tbFocusRect : s - tbFocusRect);
             FFocusedButton->Invalidate();
         }
-        return;
+        return true;
     case WM_SIZE: {
         TWinControl::WndProc(Message);
         int w = Width(), h = Height();
@@ -315,11 +315,10 @@ void TsSpinButton::WndProc(TMessage& Message)
         if (w != Width() || h != Height())
             SetBounds(Left(), Top(), w, h);
         Message.Result = 0;
-        return;
+        return true;
     }
     default:
-        TWinControl::WndProc(Message);
-        return;
+        return false;
     }
 }
 
@@ -507,6 +506,27 @@ namespace {
 int WheelNotches(const TMessage& Message) { return int(short(Message.WParamHi)) / WHEEL_DELTA; }
 } // namespace
 
+bool TsBaseSpinEdit::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Paint())
+        return TsEdit::DoPaint(Request);
+    // After the edit's painting the buttons, their fades stopped, paint
+    // themselves anew over it.
+    TControlLifeWatch life(this);
+    if (!TsEdit::DoPaint(Request))
+        FFrame.DefaultPaint(Request);
+    TsCommonData* d = FCommonData;
+    if (!life.Alive() || !d || !d->Skinned())
+        return true;
+    d->SetUpdating(d->GetUpdating());
+    if (!d->FUpdating && Enabled())
+        ButtonsOf([](TsRepeatSpeedButton* b) {
+            b->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_STOP_FADING), 0);
+            b->SkinData()->BGChanged = true;
+        });
+    return true;
+}
+
 void TsBaseSpinEdit::AfterMessage(TMessage& Message)
 {
     TsEdit::AfterMessage(Message);
@@ -545,16 +565,6 @@ void TsBaseSpinEdit::AfterMessage(TMessage& Message)
     case WM_SETFOCUS:
         if (AutoSelect())
             SelectAll();
-        break;
-    case WM_PAINT:
-        if (d->Skinned()) {
-            d->SetUpdating(d->GetUpdating());
-            if (!d->FUpdating && Enabled())
-                ButtonsOf([](TsRepeatSpeedButton* b) {
-                    b->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_STOP_FADING), 0);
-                    b->SkinData()->BGChanged = true;
-                });
-        }
         break;
     case CM_ENABLEDCHANGED:
         if (FButton) {

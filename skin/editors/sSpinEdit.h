@@ -70,7 +70,10 @@ private:
     TTimeBtnState FTimeBtnState;
 };
 
-class TsSpinButton : public TWinControl {
+// The buttons' container runs on the frame every skinned control shares,
+// without skin data of its own: its parent edit's waiting and background
+// answered for the buttons, focus and size before the frame.
+class TsSpinButton : public TWinControl, public TsSkinFrameHost {
     KV_CLASS(TsSpinButton)
     KV_PUBLISHED
 public:
@@ -105,7 +108,16 @@ private:
     void BtnClick(TObject* Sender);
     void BtnMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void SetFocusBtn(TsRepeatSpeedButton* Btn);
-    bool SkinCommand(TMessage& Message);
+
+    // TsSkinFrameHost
+    TControl* FrameControl() override { return this; }
+    TsCommonData* FrameSkinData() override { return nullptr; }
+    void InheritedWndProc(TMessage& Message) override { TWinControl::WndProc(Message); }
+    bool FrameAnswersQueries() override { return false; }
+    bool OwnCommand(TMessage& Message) override;
+    bool BeforeFrame(TMessage& Message) override;
+
+    TsSkinFrame FFrame{*this};
 
     TsBaseSpinEdit* FOwner;
     TsRepeatSpeedButton* FUpButton = nullptr;     // owned as components
@@ -164,6 +176,7 @@ protected:
     // buttons; after every message the buttons, the edit rectangle and the
     // colours follow (FRAME.md).
     bool SkinCommandAfter(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void AfterMessage(TMessage& Message) override;
 
 private:

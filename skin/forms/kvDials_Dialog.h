@@ -52,6 +52,9 @@ public:
     void BeforeDestruction() override;
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    // The dialog's own procedure takes every paint message (its frame's
+    // facts are renewed first), the print included.
+    bool DoPaint(TsPaintRequest&) override { return false; }
     void kvWndProc(TMessage& Message) override;
 
     // Reads the dialog's styles, icon, caption-button faces and caption

@@ -647,7 +647,6 @@ void FreeCaptionCover(TsSkinProvider* Provider);
 TForm* CurrentMDIIconsForm();
 bool HaveBorder(TsSkinProvider* Provider);
 bool InAnimation(TsSkinProvider* Provider);
-bool BigButtons(TsSkinProvider* Provider);
 bool IsBorderUnchanged(int MaskIndex, TsSkinManager* Manager);
 // The size grip into a device context of image coordinates.
 void PaintGrip(HDC DC, TsSkinProvider* Provider);

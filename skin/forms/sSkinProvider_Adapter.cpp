@@ -206,9 +206,10 @@ namespace {
 
 // The list of each class met during one walk of AddAllItems, so that the
 // manager's lists are read once a class rather than once a control (the
-// adapter walks the whole form whenever a window is made on it).  Classes
-// are told apart by their type's name, whose text is one per type in the
-// program (hashing it as text would cost more than the lists).
+// adapter walks the whole form whenever a window is made on it); a list
+// changed during a walk (by an OnSkinItem handler) holds from the next one.
+// Classes are told apart by their type's name, whose text is one per type
+// in the program (hashing it as text would cost more than the lists).
 std::unordered_map<const char*, int>* WalkLists = nullptr;
 
 int ListOf(TsSkinManager* Manager, TControl* Control)
@@ -298,7 +299,8 @@ void TkvCtrlAdapter::AddChildren(TWinControl* Owner, std::unordered_set<TWinCont
         if (w && w->HandleAllocated() && w->Parent() && (w->ComponentCount() > 0 || w->ControlCount() > 0))
             AddChildren(w, Visited);
     };
-    // Wrapping sends messages; the lists are read afresh at every step.
+    // Wrapping sends messages: the owner's components and controls are
+    // counted afresh at every step.
     for (int i = 0; i < Owner->ComponentCount(); ++i) {
         TComponent* c = Owner->Components(i);
         TakeControl(c);

@@ -1,7 +1,5 @@
 #include "skin/forms/sSkinProvider_Title.h"
 
-#include <utility>
-
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sSkinProvider.h"
 
@@ -184,8 +182,8 @@ void ShowTitleButtonHint(TsTitleButton* Button)
     const UnicodeString hint = Button->Hint();
     if (hint.empty())
         return;
-    auto* wnd = new THintWindow(Application);
-    Button->HintWnd = wnd;
+    Button->HintWnd.reset(new THintWindow(nullptr));
+    THintWindow* wnd = Button->HintWnd.get();
     wnd->SetColor(clInfoBk);
     const TPoint mouse = kvMousePos();
     TRect r = wnd->CalcHintRect(800, hint, nullptr);
@@ -214,8 +212,5 @@ void ShowTitleButtonHint(TsTitleButton* Button)
 
 void HideTitleButtonHint(TsTitleButton* Button)
 {
-    if (Button->HintWnd) {
-        TObject* o = std::exchange(Button->HintWnd, nullptr);
-        FreeAndNil(o);
-    }
+    Button->HintWnd.reset();
 }

@@ -69,8 +69,9 @@ public:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
 
     TsCaptionButton BtnData;
-    // The hint shown while the button is hot (owned; nil otherwise).
-    THintWindow* HintWnd = nullptr;
+    // The hint shown while the button is hot (nil otherwise); the button's
+    // alone: no component owner frees it behind the button's back.
+    TOwned<THintWindow> HintWnd;
 
 protected:
     UnicodeString GetDisplayName() override;

@@ -189,12 +189,6 @@ bool InAnimation(TsSkinProvider* Provider)
     return Provider->FInAnimation;
 }
 
-bool BigButtons(TsSkinProvider* Provider)
-{
-    TForm* f = Provider->Form;
-    return f && (f->BorderStyle() == bsSingle || f->BorderStyle() == bsSizeable);
-}
-
 bool IsBorderUnchanged(int MaskIndex, TsSkinManager* Manager)
 {
     return MaskIndex < 0 || (Manager && Manager->IsValidImgIndex(MaskIndex) && Manager->ma[MaskIndex].ImageCount == 1);

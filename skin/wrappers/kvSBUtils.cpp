@@ -2,6 +2,8 @@
 // root window procedure and the unit's start-up.
 #include "skin/wrappers/kvSBUtils.h"
 
+#include <utility>
+
 
 #include "classlib/controls/Forms.h"
 #include "skin/base/kvWndMethodHook.h"
@@ -10,6 +12,7 @@
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
+#include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 
 bool kvDlgMode = false;
@@ -210,7 +213,7 @@ LRESULT TkvMainWnd::CallPrevWndProc(HWND, UINT Msg, WPARAM WParam, LPARAM& LPara
 // taking over a window of another thread.
 bool TkvMainWnd::TakeOverByHandle(HWND Handle)
 {
-    auto subclass = std::make_unique<TSubclassedWindow>(Bind(this, &TkvMainWnd::kvWndProc));
+    auto subclass = std::make_unique<TSubclassedWindow>(Bind(this, &TkvMainWnd::WrapperProc));
     const auto previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(Handle, GWLP_WNDPROC));
     if (!subclass->Subclass(Handle, KVSBSC))
         return false;
@@ -249,6 +252,69 @@ void TkvMainWnd::GiveBack(bool RestoreLook, bool RedrawFrame, bool Repaint)
 // ---------------------------------------------------------------------------
 // The root window procedure.
 
+void TkvMainWnd::WrapperProc(TMessage& Message)
+{
+    if (IsPaintMessage(Message.Msg)) {
+        TsPaintRequest request{Message, !Destroyed && SkinData && SkinData->Skinned()};
+        if (DoPaint(request))
+            return;
+    }
+    kvWndProc(Message);
+}
+
+void TkvMainWnd::PaintNow()
+{
+    TMessage paint = MakeMessage(WM_PAINT);
+    WrapperProc(paint);
+}
+
+namespace {
+// The window whose client print is being made from its whole print (the
+// system's own print, reached meanwhile, asks for the client again).
+HWND PrintingClientOf = nullptr;
+
+// WM_PRINTCLIENT of a skinned wrapper: the client part of its whole print
+// (WrapperProc with WM_PRINT) onto DC.
+void PrintClientPart(TkvMainWnd* Wnd, HDC DC)
+{
+    const HWND h = Wnd->CtrlHandle;
+    RECT w, c;
+    ::GetWindowRect(h, &w);
+    ::GetClientRect(h, &c);
+    POINT at{0, 0};
+    ::ClientToScreen(h, &at);
+    TOwned<TBitmap> whole(CreateBmp24(w.right - w.left, w.bottom - w.top));
+    TMessage print =
+        MakeMessage(WM_PRINT, WPARAM(whole->Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    const HWND outer = std::exchange(PrintingClientOf, h);
+    const bool alive = Wnd->Survives([&] { Wnd->WrapperProc(print); });
+    PrintingClientOf = outer;
+    if (alive)
+        ::BitBlt(DC, 0, 0, c.right, c.bottom, whole->Canvas()->Handle(), at.x - w.left, at.y - w.top, SRCCOPY);
+}
+} // namespace
+
+bool TkvMainWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (Destroyed)
+        return false;
+    // A skinned client print: the client part of the window's print, as the
+    // skin paints it, not the system's own look.
+    if (Request.PrintClient() && Request.Skinned && Request.DC() && PrintingClientOf != CtrlHandle) {
+        PrintClientPart(this, Request.DC());
+        return true;
+    }
+    if (!Request.Print())
+        return false;
+    // The given device context is painted like a normal paint.
+    TMessage paint = Request.Message;
+    paint.Msg = WM_PAINT;
+    paint.Result = 0;
+    WrapperProc(paint);
+    Request.Message.Result = paint.Result;
+    return true;
+}
+
 void TkvMainWnd::kvWndProc(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -268,10 +334,6 @@ void TkvMainWnd::kvWndProc(TMessage& Message)
     case WM_MOUSEMOVE:
         WMMouseMove(Message);
         break;
-    case WM_PRINT:
-        // The given device context is painted like a normal paint.
-        Message.Result = ::SendMessageW(CtrlHandle, WM_PAINT, Message.WParam, Message.LParam);
-        return;
     }
     TsSkinManager* m = ManagerOf(SkinData);
     if (!m || !m->Active()) {
@@ -382,7 +444,7 @@ void TkvMainWnd::SkinRefresh(TMessage& Message)
     SkinData->UpdateIndexes();
     SkinData->BGChanged = true;
     SkinData->SetUpdating(false);
-    ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0);
+    PaintNow();
 }
 
 void TkvMainWnd::ParentUpdated(TMessage& Message)
@@ -424,7 +486,7 @@ void InitializeKVWnd(TkvMainWnd* Wnd, HWND Handle)
     }
     ::SetPropW(Handle, KVSBSC, Wnd);
     if (TControl* owner = Wnd->WindowProcOwner()) {
-        Wnd->FProcHook = new TkvWndMethodHook(owner, Bind(Wnd, &TkvMainWnd::kvWndProc));
+        Wnd->FProcHook = new TkvWndMethodHook(owner, Bind(Wnd, &TkvMainWnd::WrapperProc));
         Wnd->OldWndProc = Wnd->FProcHook->Old();
         Wnd->FPassOn = Wnd->OldWndProc;
         return;

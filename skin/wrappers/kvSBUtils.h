@@ -15,9 +15,15 @@
 //     3. RestoreStdParams: put them back.
 //     4. SetSkinParams:    give the control the skin's colours (the override
 //        calls the parent's, which sets ParamsChanged).
-//     5. kvWndProc(Message): the window procedure.  Handle what the wrapper
+//     5. DoPaint(Request): the paint hook.  WM_PAINT, WM_PRINT,
+//        WM_PRINTCLIENT and WM_ERASEBKGND come here first, once (the
+//        frame's TsPaintRequest); answer what the wrapper paints and hand
+//        the rest to the parent's DoPaint; what no one answers goes on to
+//        kvWndProc.
+//     6. kvWndProc(Message): the window procedure.  Handle what the wrapper
 //        needs and hand the rest to the parent's kvWndProc, which ends in
-//        CallPrevWndProc (the window's previous procedure).
+//        CallPrevWndProc (the window's previous procedure).  WrapperProc,
+//        the one procedure the window reaches, runs 5 and 6.
 // - Create wrappers through a class reference, never with a bare `new`:
 //     TkvWndClass::Of<TkvEditWnd>().Create(Handle, SkinData, Manager, L"EDIT", true)
 //   or the typed CreateWnd<TkvEditWnd>(...).  The factory constructs the
@@ -50,6 +56,7 @@
 #include "classlib/rtl/ComponentRef.h"
 #include "classlib/rtl/System.h"
 #include "skin/core/sCommonData.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsSkinManager;
 class TkvMainWnd;
@@ -101,7 +108,14 @@ public:
     virtual void SaveStdParams() {}
     virtual void RestoreStdParams() {}
     virtual void SetSkinParams() { ParamsChanged = true; }
+    virtual bool DoPaint(TsPaintRequest& Request);
     virtual void kvWndProc(TMessage& Message);
+    // The window procedure the window reaches: a paint message through
+    // DoPaint first, then kvWndProc.
+    void WrapperProc(TMessage& Message);
+    // A paint now into the window's own context, through WrapperProc: what
+    // a WM_PAINT sent without a context asks.
+    void PaintNow();
 
     // Passes a message on from the wrapper's place: to the WindowProc it
     // took over, or down the window's subclass chain.  A wrapper that let go

@@ -143,6 +143,21 @@ void TkvBtnWnd::KV_WMPaint(TMessage& Message)
 
 // --- the window procedure
 
+bool TkvBtnWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!WrapperSkinned(this))
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Erase()) {
+        Request.Message.Result = 1;
+        return true;
+    }
+    // The client is the whole button: a print of either paints it as a paint does.
+    if (Request.Paint() && !ParamsChanged)
+        SetSkinParams();
+    KV_WMPaint(Request.Message);
+    return true;
+}
+
 void TkvBtnWnd::kvWndProc(TMessage& Message)
 {
     if (!WrapperSkinned(this)) {
@@ -181,15 +196,6 @@ void TkvBtnWnd::kvWndProc(TMessage& Message)
     case BM_SETSTATE:
         SetStateMsg(Message);
         return;
-    case WM_PAINT:
-        if (!ParamsChanged)
-            SetSkinParams();
-        KV_WMPaint(Message);
-        return;
-    case WM_PRINT:
-        KV_WMPaint(Message);
-        return;
-    case WM_ERASEBKGND:
     case WM_NCPAINT:
     case WM_UPDATEUISTATE:
         Message.Result = 1;
@@ -222,7 +228,7 @@ void TkvBtnWnd::MouseEnter(TMessage& Message)
         SkinData->FMouseAbove = true;
         SkinData->BGChanged = true;
         SkinData->SetUpdating(false);
-        if (!Survives([&] { ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0); }))
+        if (!Survives([&] { PaintNow(); }))
             return;
         ShowGlowingIfNeeded(SkinData, false, CtrlHandle);
     }

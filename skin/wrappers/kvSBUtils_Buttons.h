@@ -29,6 +29,7 @@ public:
     // "BUTTON" when the creator names no section.
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // --- painting steps (in the cache bitmap)
@@ -95,6 +96,7 @@ public:
     // "CHECKBOX" when the creator names no section.
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     TCheckBoxState State() const;
@@ -127,6 +129,7 @@ public:
     // "GROUPBOX" when the creator names no section.
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // The caption band (window coordinates); its height is the caption

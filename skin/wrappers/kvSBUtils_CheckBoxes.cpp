@@ -188,21 +188,39 @@ void TkvCheckBoxWnd::KV_WMPaint(TMessage& Message)
     ::BitBlt(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
-void TkvCheckBoxWnd::kvWndProc(TMessage& Message)
+bool TkvCheckBoxWnd::DoPaint(TsPaintRequest& Request)
 {
     if (!WrapperSkinned(this)) {
         // Without its section the system paints the button; a context given
         // for it (WM_PRINT comes here as WM_PAINT) reaches the system's
         // painter with its clipping as a meta region (see MetaClipScope).
-        const bool given = (Message.Msg == WM_PAINT || Message.Msg == WM_PRINTCLIENT) && Message.WParam;
-        MetaClipScope meta(given ? reinterpret_cast<HDC>(Message.WParam) : nullptr);
+        if (Request.Print())
+            return TkvMainWnd::DoPaint(Request);
+        const bool given = (Request.Paint() || Request.PrintClient()) && Request.DC();
+        MetaClipScope meta(given ? Request.DC() : nullptr);
+        TkvMainWnd::kvWndProc(Request.Message);
+        return true;
+    }
+    if (Request.Paint()) {
+        KV_WMPaint(Request.Message);
+        return true;
+    }
+    // The skin paints it all: nothing to erase.
+    if (Request.Erase())
+        return true;
+    return TkvMainWnd::DoPaint(Request);
+}
+
+void TkvCheckBoxWnd::kvWndProc(TMessage& Message)
+{
+    if (!WrapperSkinned(this)) {
         TkvMainWnd::kvWndProc(Message);
         return;
     }
     if (Message.Msg == SM_KORVEXCMD) {
         if (Message.WParamHi == SMC_MOUSE_ENTER || Message.WParamHi == SMC_MOUSE_LEAVE) {
             SkinData->SetUpdating(false);
-            if (!Survives([&] { ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0); }))
+            if (!Survives([&] { PaintNow(); }))
                 return;
         }
         TkvMainWnd::kvWndProc(Message);
@@ -216,14 +234,10 @@ void TkvCheckBoxWnd::kvWndProc(TMessage& Message)
     case CM_TEXTCHANGED:
         if (::IsWindowVisible(CtrlHandle)) {
             if (QuietRoot(this, Message))
-                ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0);
+                PaintNow();
             return;
         }
         break;
-    case WM_PAINT:
-        KV_WMPaint(Message);
-        return;
-    case WM_ERASEBKGND:
     case WM_NCPAINT:
         return;
     }
@@ -232,11 +246,11 @@ void TkvCheckBoxWnd::kvWndProc(TMessage& Message)
     switch (Message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0);
+        PaintNow();
         break;
     case WM_KEYDOWN:
         if (Message.WParam == VK_SPACE)
-            ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0);
+            PaintNow();
         break;
     case WM_NCHITTEST:
         if (::IsWindowEnabled(CtrlHandle) && DefaultManager && DefaultManager->ActiveControl() != CtrlHandle)
@@ -363,6 +377,31 @@ void TkvGroupBoxWnd::Command(TMessage& Message)
     TkvMainWnd::kvWndProc(Message);
 }
 
+bool TkvGroupBoxWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!WrapperSkinned(this))
+        return TkvMainWnd::DoPaint(Request);
+    TMessage& Message = Request.Message;
+    if (Request.Print()) {
+        SkinData->BGChanged = true;
+        KV_WMPaint(Request.DC());
+        return true;
+    }
+    // In dialog mode the frame is painted in the non-client paint.
+    if (DlgMode)
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Paint()) {
+        KV_WMPaint(Message.LParam == 1 ? Request.DC() : nullptr);
+        Message.Result = 0;
+        return true;
+    }
+    if (Request.Erase()) {
+        EraseBkgnd(Message);
+        return true;
+    }
+    return TkvMainWnd::DoPaint(Request);
+}
+
 void TkvGroupBoxWnd::kvWndProc(TMessage& Message)
 {
     if (!WrapperSkinned(this)) {
@@ -381,17 +420,6 @@ void TkvGroupBoxWnd::kvWndProc(TMessage& Message)
         }
         return;
     }
-    case WM_PAINT:
-        if (DlgMode)
-            break;
-        KV_WMPaint(Message.LParam == 1 ? reinterpret_cast<HDC>(Message.WParam) : nullptr);
-        Message.Result = 0;
-        return;
-    case WM_ERASEBKGND:
-        if (DlgMode)
-            break;
-        EraseBkgnd(Message);
-        return;
     case WM_NCPAINT:
         if (!DlgMode)
             break;
@@ -406,10 +434,6 @@ void TkvGroupBoxWnd::kvWndProc(TMessage& Message)
             return;
         }
         break;
-    case WM_PRINT:
-        SkinData->BGChanged = true;
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        return;
     }
     TkvMainWnd::kvWndProc(Message);
 }

@@ -365,6 +365,19 @@ void TkvComboBoxWnd::CtlColorEdit(TMessage& Message)
 // ---------------------------------------------------------------------------
 // TkvComboBoxWnd: the window procedure
 
+bool TkvComboBoxWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!SkinData || !SkinData->Skinned() || Destroyed)
+        return TkvEditWnd::DoPaint(Request);
+    if (Request.Paint())
+        WMPaint(Request.Message);
+    else if (Request.Print() && Request.DC())
+        Print(Request.DC(), Request.Message.LParam);
+    else if (!Request.Erase() && !Request.Print())
+        return TkvEditWnd::DoPaint(Request);
+    return true;
+}
+
 void TkvComboBoxWnd::kvWndProc(TMessage& Message)
 {
     if (!SkinData || !SkinData->Skinned() || Destroyed) {
@@ -379,11 +392,6 @@ void TkvComboBoxWnd::kvWndProc(TMessage& Message)
         return;
     }
     switch (Message.Msg) {
-    case WM_PAINT:
-        WMPaint(Message);
-        return;
-    case WM_ERASEBKGND:
-        return;
     case WM_DRAWITEM: {
         if (PassOnAlive(Message))
             Invalidate();
@@ -403,10 +411,6 @@ void TkvComboBoxWnd::kvWndProc(TMessage& Message)
             return;
         }
         break;
-    case WM_PRINT:
-        if (Message.WParam)
-            Print(reinterpret_cast<HDC>(Message.WParam), Message.LParam);
-        return;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE: {
         if (!Survives([&] { TkvEditWnd::kvWndProc(Message); }))
@@ -574,6 +578,20 @@ void TkvComboListWnd::Print(TMessage& Message)
     ::SendMessageW(CtrlHandle, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
 }
 
+bool TkvComboListWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!SkinData || !SkinData->Skinned() || Destroyed)
+        return TkvEditWnd::DoPaint(Request);
+    // The list erases its own rows.
+    if (Request.Erase())
+        PassOn(Request.Message);
+    else if (Request.Printing())
+        Print(Request.Message);
+    else
+        return TkvEditWnd::DoPaint(Request);
+    return true;
+}
+
 void TkvComboListWnd::kvWndProc(TMessage& Message)
 {
     if (!SkinData || !SkinData->Skinned() || Destroyed) {
@@ -581,7 +599,6 @@ void TkvComboListWnd::kvWndProc(TMessage& Message)
         return;
     }
     switch (Message.Msg) {
-    case WM_ERASEBKGND:
     case WM_HSCROLL:
     case WM_VSCROLL:
         PassOn(Message);
@@ -611,10 +628,6 @@ void TkvComboListWnd::kvWndProc(TMessage& Message)
         break;
     case WM_LBUTTONUP:
         ButtonUp(Message);
-        return;
-    case WM_PRINT:
-    case WM_PRINTCLIENT:
-        Print(Message);
         return;
     }
     if (Survives([&] { TkvEditWnd::kvWndProc(Message); }) && Message.Msg == WM_WINDOWPOSCHANGED)

@@ -22,6 +22,7 @@ public:
                 bool Repaint) override;
     // Frees the list's wrapper and the list's skin data.
     ~TkvComboBoxWnd() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // The drop-down button in window coordinates: at the right (at the left
@@ -81,6 +82,7 @@ public:
     // size that makes it compute its frame with the skinned bars.
     static TkvComboListWnd* CreateEx(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                      const UnicodeString& SkinSection, bool Repaint, bool Simply);
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     bool IsDropDownList() const override { return !SimplyBox; }
 

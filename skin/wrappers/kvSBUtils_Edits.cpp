@@ -294,6 +294,30 @@ bool TkvEditWnd::Command(TMessage& Message)
     return false;
 }
 
+bool TkvEditWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!Skinned(SkinData) || Destroyed)
+        return TkvBaseWnd::DoPaint(Request);
+    const bool visible = ::IsWindowVisible(CtrlHandle) != 0;
+    if (Request.Paint() && visible)
+        Paint(Request.Message);
+    else if (Request.Erase() && visible)
+        EraseBkgnd(Request.Message);
+    else if (Request.Print() && Request.DC())
+        PrintWindow(Request.DC());
+    else if (!Request.Print())
+        return TkvBaseWnd::DoPaint(Request);
+    return true;
+}
+
+bool TkvEditWnd::PaintAsEdit(TsPaintRequest& Request)
+{
+    return Survives([&] {
+        if (!TkvEditWnd::DoPaint(Request))
+            TkvEditWnd::kvWndProc(Request.Message);
+    });
+}
+
 void TkvEditWnd::kvWndProc(TMessage& Message)
 {
     if (!Skinned(SkinData) || Destroyed) {
@@ -304,18 +328,6 @@ void TkvEditWnd::kvWndProc(TMessage& Message)
         return;
     const bool visible = ::IsWindowVisible(CtrlHandle) != 0;
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (visible) {
-            Paint(Message);
-            return;
-        }
-        break;
-    case WM_ERASEBKGND:
-        if (visible) {
-            EraseBkgnd(Message);
-            return;
-        }
-        break;
     case WM_NCPAINT:
         if (visible) {
             if (!InAnimationProcess)
@@ -323,10 +335,6 @@ void TkvEditWnd::kvWndProc(TMessage& Message)
             return;
         }
         break;
-    case WM_PRINT:
-        if (Message.WParam)
-            PrintWindow(reinterpret_cast<HDC>(Message.WParam));
-        return;
     case CM_FONTCHANGED:
         if (!SkinData->FUpdating)
             ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);

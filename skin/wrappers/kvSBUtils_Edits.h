@@ -32,7 +32,12 @@ public:
     void SaveStdParams() override;
     void RestoreStdParams() override;
     void SetSkinParams() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
+    // A paint message the way this wrapper takes it (its hook, else its
+    // procedure), for a descendant that adds steps around it; false when
+    // the wrapper went meanwhile.
+    bool PaintAsEdit(TsPaintRequest& Request);
 
     TColor Color = clWindow;     // the background of a window without owner control
     TColor FocusColor = clNone;  // the control's own published "FocusColor"
@@ -64,6 +69,7 @@ public:
     void SaveStdParams() override;
     void RestoreStdParams() override;
     void SetSkinParams() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     COLORREF StdTreeBkColor = 0xFFFFFFFF; // the tree's own background (TVM_GETBKCOLOR; CLR_NONE: the system's)
@@ -83,6 +89,7 @@ public:
     void SaveStdParams() override;
     void RestoreStdParams() override;
     void SetSkinParams() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     TColor FixedColor = 0, FooterColor = 0, FooterCellColor = 0, TitleFontColor = 0, TitleColor = 0, IndColor = 0,

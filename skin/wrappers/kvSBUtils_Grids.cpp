@@ -50,26 +50,33 @@ void TkvTreeViewWnd::RestoreStdParams()
         ::SendMessageW(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(StdTreeBkColor));
 }
 
-void TkvTreeViewWnd::kvWndProc(TMessage& Message)
+bool TkvTreeViewWnd::DoPaint(TsPaintRequest& Request)
 {
-    if (Message.Msg == WM_ERASEBKGND && SkinData && SkinData->Skinned() && !Destroyed) {
+    if (!Request.Erase() || !SkinData || !SkinData->Skinned() || Destroyed)
+        return TkvEditWnd::DoPaint(Request);
+    TMessage& Message = Request.Message;
+    {
         auto* tree = dynamic_cast<TCustomTreeView*>(SkinData->FOwnerControl);
         if (tree && tree->OnAdvancedCustomDraw.Assigned()) {
             PassOn(Message); // the tree erases its own background
-            return;
+            return true;
         }
         if (RecheckUpdating(SkinData))
-            return;
+            return true;
         InitCtrlData(this);
         if (SkinData->BGChanged)
             ::PrepareCache(SkinData, CtrlHandle, DlgMode);
         TsSkinManager* m = SkinData->GetSkinManager();
         const TColor back = DlgMode ? clWindow : m->gd[std::size_t(SkinData->SkinIndex)].HotColor;
-        TkvTargetDC dc(CtrlHandle, reinterpret_cast<HDC>(Message.WParam));
+        TkvTargetDC dc(CtrlHandle, Request.DC());
         FillDC(dc, TRect(0, 0, WndSize.cx, WndSize.cy), back);
         Message.Result = 0;
-        return;
+        return true;
     }
+}
+
+void TkvTreeViewWnd::kvWndProc(TMessage& Message)
+{
     if (Survives([&] { TkvEditWnd::kvWndProc(Message); }) && Message.Msg == WM_LBUTTONUP)
         ::ReleaseCapture();
 }
@@ -239,6 +246,29 @@ void TkvGridWnd::DataAwareScroll(const TMessage& Message)
     ::SetScrollInfo(CtrlHandle, SB_VERT, &si, FALSE);
 }
 
+bool TkvGridWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!SkinData || !SkinData->Skinned() || Destroyed)
+        return TkvEditWnd::DoPaint(Request);
+    if (Request.Erase()) {
+        RecheckUpdating(SkinData);
+        return true;
+    }
+    // The edit wrapper's paint, then the grid's steps: the client printed
+    // over the printed frame, the bars after a paint.
+    if (Request.Print()) {
+        if (PaintAsEdit(Request) && Request.DC())
+            ToClient(Request.DC(), WM_PAINT, Request.Message.LParam);
+        return true;
+    }
+    if (Request.Paint()) {
+        if (PaintAsEdit(Request))
+            UpdateScrolls(this, true);
+        return true;
+    }
+    return TkvEditWnd::DoPaint(Request);
+}
+
 void TkvGridWnd::kvWndProc(TMessage& Message)
 {
     if (!SkinData || !SkinData->Skinned() || Destroyed) {
@@ -247,25 +277,14 @@ void TkvGridWnd::kvWndProc(TMessage& Message)
     }
     TControl* grid = SkinData->FOwnerControl;
     switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        RecheckUpdating(SkinData);
-        return;
     case WM_VSCROLL:
         if (grid && kvntUtils::HasProperty(grid, L"DataSource"))
             DataAwareScroll(Message);
         break;
-    case WM_PRINT: {
-        if (Survives([&] { TkvEditWnd::kvWndProc(Message); }) && Message.WParam)
-            ToClient(reinterpret_cast<HDC>(Message.WParam), WM_PAINT, Message.LParam);
-        return;
-    }
     }
     if (!Survives([&] { TkvEditWnd::kvWndProc(Message); }))
         return;
     switch (Message.Msg) {
-    case WM_PAINT:
-        UpdateScrolls(this, true);
-        break;
     case WM_WINDOWPOSCHANGED:
         if (::IsWindowVisible(CtrlHandle))
             ::SendMessageW(CtrlHandle, WM_NCPAINT, 0, 0);

@@ -114,7 +114,7 @@ void PaintColumnContent(const TkvHeaderLook& Look, TBitmap& Bmp, const TRect& R,
     TCanvas* canvas = Bmp.Canvas();
     // The canvas's own font: the text writer sets its colour, which would
     // put back a font selected beside it.
-    AssignWndFont(canvas, Look.FontWnd);
+    AssignWndFont(canvas, Look.List);
     HDC bdc = canvas->Handle();
     BkModeScope mode(bdc, TRANSPARENT);
     TCustomImageList* images = Look.Images;

@@ -23,8 +23,7 @@ class TsSkinManager;
 struct TkvHeaderLook {
     HWND Header = nullptr;
     TsSkinManager* Manager = nullptr;
-    HWND FontWnd = nullptr;              // the window whose font the text takes (the list)
-    HWND List = nullptr;                 // the list whose rows' text the captions line up with
+    HWND List = nullptr;                 // the list: the text takes its font and lines up with its rows
     TColor BackColor = clWindow;         // what lies behind the section (the list's colour)
     TCustomImageList* Images = nullptr;  // the list's small images (nil: no column images)
     bool ImagesEnabled = true;           // images drawn enabled (as the list is)

@@ -192,7 +192,6 @@ TkvHeaderLook TkvListViewWnd::HeaderLook() const
     TkvHeaderLook look;
     look.Header = FhWndHeader;
     look.Manager = SkinData ? SkinData->GetSkinManager() : nullptr;
-    look.FontWnd = CtrlHandle;
     look.List = CtrlHandle;
     TCustomListView* lv = Owner();
     look.BackColor = lv ? lv->Color() : clWindow;
@@ -388,9 +387,7 @@ void TkvListViewWnd::ClearHeaderStates()
 void TkvListViewWnd::UnskinnedMessage(TMessage& Message)
 {
     const bool header = HeaderSkinned();
-    if (header && Message.Msg == WM_PAINT)
-        ApplyListColours();
-    else if (header && Message.Msg == WM_NCHITTEST)
+    if (header && Message.Msg == WM_NCHITTEST)
         ClearHeaderStates();
     const bool refresh = Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REFRESH &&
                          IsOwnManager(SkinData, Message.LParam);
@@ -410,6 +407,26 @@ void TkvListViewWnd::RetakeHeader(const TMessage& Message)
         return;
     if (HWND header = ::FindWindowExW(CtrlHandle, nullptr, WC_HEADERW, nullptr))
         HoldHeader(header);
+}
+
+bool TkvListViewWnd::DoPaint(TsPaintRequest& Request)
+{
+    // The list's colours before it paints (the header's, while only that is
+    // skinned), the edit wrapper's painting, the skin's header over a print.
+    const bool skinned = !Destroyed && SkinData && SkinData->Skinned();
+    if (Request.Paint()) {
+        if (!skinned) {
+            if (HeaderSkinned())
+                ApplyListColours();
+        } else if (ParamsChanged) {
+            ApplyListColours();
+        } else {
+            SetSkinParams();
+        }
+    }
+    if (PaintAsEdit(Request) && skinned && Request.Print())
+        PrintHeader(Request.DC());
+    return true;
 }
 
 void TkvListViewWnd::kvWndProc(TMessage& Message)
@@ -435,12 +452,6 @@ void TkvListViewWnd::kvWndProc(TMessage& Message)
         }
     }
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (ParamsChanged)
-            ApplyListColours();
-        else
-            SetSkinParams();
-        break;
     case WM_NCHITTEST: ClearHeaderStates(); break;
     case WM_NCPAINT: Message.Result = 0; break;
     case WM_HSCROLL:
@@ -466,7 +477,6 @@ void TkvListViewWnd::kvWndProc(TMessage& Message)
         break;
     case WM_LBUTTONUP: ::ReleaseCapture(); break;
     case WM_PARENTNOTIFY: ParentNotify(Message); break;
-    case WM_PRINT: PrintHeader(reinterpret_cast<HDC>(Message.WParam)); break;
     default: break;
     }
 }

@@ -27,6 +27,7 @@ public:
     void SaveStdParams() override;
     void RestoreStdParams() override;
     void SetSkinParams() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // The owner list view's view style; of a raw window, from LVM_GETVIEW.

@@ -109,17 +109,42 @@ void TkvMDIWnd::UpdateGraphControls()
     if (!FForm || !FForm->HandleAllocated() || !MaximisedChild())
         return;
     for (int i = 0; i < FForm->ControlCount(); ++i) {
-        // The library's splitter, known by its kind code.
-        TControl* splitter = FForm->Controls(i);
-        const TsCommonData* sd = SkinDataOf(splitter);
-        if (!sd || sd->COC != COC_TsSplitter || !splitter->Visible())
+        // A control that paints over the form's picture as a part of it
+        // (the library's splitter) is drawn again with the form.
+        TControl* part = FForm->Controls(i);
+        const TsCommonData* sd = SkinDataOf(part);
+        if (!sd || !sd->Has(trPartOfParentPicture) || !part->Visible())
             continue;
         TkvBGInfo info;
         info.PleaseDraw = true;
-        info.R = splitter->BoundsRect();
+        info.R = part->BoundsRect();
         info.DrawDC = FForm->Canvas() ? FForm->Canvas()->Handle() : nullptr;
         ::SendMessageW(FForm->Handle(), SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_BG_INFO), reinterpret_cast<LPARAM>(&info));
     }
+}
+
+bool TkvMDIWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (Destroyed)
+        return TkvBaseWnd::DoPaint(Request);
+    TMessage& Message = Request.Message;
+    if (Request.Paint()) {
+        if (!SkinProvider || !SkinProvider->Animating())
+            return TkvBaseWnd::DoPaint(Request);
+        // The animation shows the client: the paint is only taken as done,
+        // or it would come back at once, for ever.
+        ::ValidateRect(CtrlHandle, nullptr);
+        Message.Result = 0;
+        return true;
+    }
+    // The wallpaper, when there is one, on the client and in a print.
+    if (!Request.DC() || !WallEnabled() || Request.PrintClient())
+        return TkvBaseWnd::DoPaint(Request);
+    if (Request.Erase())
+        EraseBkgnd(Message);
+    else
+        Print(Message);
+    return true;
 }
 
 void TkvMDIWnd::kvWndProc(TMessage& Message)
@@ -143,19 +168,6 @@ void TkvMDIWnd::kvWndProc(TMessage& Message)
 bool TkvMDIWnd::HandleOwn(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (!SkinProvider || !SkinProvider->Animating())
-            return false;
-        // The animation shows the client: the paint is only taken as done,
-        // or it would come back at once, for ever.
-        ::ValidateRect(CtrlHandle, nullptr);
-        Message.Result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        if (!Message.WParam || !WallEnabled())
-            return false;
-        EraseBkgnd(Message);
-        return true;
     case WM_STYLECHANGED:
         PassOn(Message);
         return true;
@@ -173,11 +185,6 @@ bool TkvMDIWnd::HandleOwn(TMessage& Message)
             SkinProvider->MenuReplaced();
         return true;
     }
-    case WM_PRINT:
-        if (!Message.WParam || !WallEnabled())
-            return false;
-        Print(Message);
-        return true;
     default:
         return false;
     }

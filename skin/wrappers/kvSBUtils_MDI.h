@@ -44,6 +44,7 @@ class TkvMDIWnd : public TkvBaseWnd {
 public:
     // Forgets MDISkinData and SkinProvider (it owns neither).
     ~TkvMDIWnd() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // Splitters of the form draw their background while a maximised child

@@ -42,6 +42,15 @@ void TkvMnuWnd::PrepareCache()
     SkinData->BGChanged = false;
 }
 
+bool TkvMnuWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (Request.Erase() && MenusHooked() && !Destroyed && SkinData) {
+        EraseBkgnd(Request.Message);
+        return true;
+    }
+    return TkvScrollWnd::DoPaint(Request);
+}
+
 void TkvMnuWnd::kvWndProc(TMessage& Message)
 {
     if (Message.Msg == WM_DESTROY || Message.Msg == WM_NCDESTROY) {
@@ -53,10 +62,6 @@ void TkvMnuWnd::kvWndProc(TMessage& Message)
         return;
     }
     if (MenusHooked() && !Destroyed && SkinData) {
-        if (Message.Msg == WM_ERASEBKGND) {
-            EraseBkgnd(Message);
-            return;
-        }
         if (Message.Msg == WM_NCPAINT && IsNT) {
             NCPaint();
             return;

@@ -40,6 +40,7 @@ class TkvMnuWnd : public TkvScrollWnd {
 public:
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // 1 once the menu skinning gave the visible window its region (it says

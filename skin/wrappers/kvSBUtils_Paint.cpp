@@ -101,7 +101,7 @@ void RepaintNow(TkvMainWnd* Wnd)
 {
     if (Wnd->SkinData)
         Wnd->SkinData->BGChanged = true;
-    ::SendMessageW(Wnd->CtrlHandle, WM_PAINT, 0, 0);
+    Wnd->PaintNow();
 }
 
 void RedrawWnd(HWND Wnd)

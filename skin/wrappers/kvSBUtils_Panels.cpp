@@ -187,19 +187,6 @@ bool TkvPanelWnd::SkinnedMessage(TMessage& Message)
         if (QuietRoot(this, Message))
             RepaintNow(this);
         return true;
-    case WM_PAINT: {
-        // Painted in the erase that BeginPaint asks for.
-        ::InvalidateRect(CtrlHandle, nullptr, TRUE);
-        TkvPaintScope paint(CtrlHandle, nullptr);
-        return true;
-    }
-    case WM_ERASEBKGND: {
-        const auto dc = reinterpret_cast<HDC>(Message.WParam);
-        TWindowOrigin origin(dc, FrameWidth(CtrlHandle));
-        KV_WMPaint(dc);
-        Message.Result = 1;
-        return true;
-    }
     case WM_UPDATEUISTATE:
         Message.Result = 1;
         return true;
@@ -215,12 +202,30 @@ bool TkvPanelWnd::SkinnedMessage(TMessage& Message)
                 AddToAdapter(Panel());
         }
         return true;
-    case WM_PRINT:
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        KV_WMNCPaint(reinterpret_cast<HDC>(Message.WParam));
-        return true;
     }
     return false;
+}
+
+bool TkvPanelWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!WrapperSkinned(this) || !Serves() || !SkinData->Skinned())
+        return TkvMainWnd::DoPaint(Request);
+    const HDC dc = Request.DC();
+    if (Request.Paint()) {
+        // Painted in the erase that BeginPaint asks for.
+        ::InvalidateRect(CtrlHandle, nullptr, TRUE);
+        TkvPaintScope paint(CtrlHandle, nullptr);
+    } else if (Request.Erase()) {
+        TWindowOrigin origin(dc, FrameWidth(CtrlHandle));
+        KV_WMPaint(dc);
+        Request.Message.Result = 1;
+    } else if (Request.Print()) {
+        KV_WMPaint(dc);
+        KV_WMNCPaint(dc);
+    } else {
+        return TkvMainWnd::DoPaint(Request);
+    }
+    return true;
 }
 
 void TkvPanelWnd::kvWndProc(TMessage& Message)
@@ -339,6 +344,25 @@ void TkvDlgPanelWnd::EraseBkgnd(TMessage& Message)
     Message.Result = 1;
 }
 
+bool TkvDlgPanelWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!WrapperSkinned(this))
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Paint()) {
+        // Painted in the erase.
+        TakeGlobalColor();
+        TkvPaintScope paint(CtrlHandle, nullptr);
+    } else if (Request.Erase()) {
+        EraseBkgnd(Request.Message);
+    } else if (Request.Print()) {
+        KV_WMPaint(Request.DC());
+        KV_WMNCPaint(Request.DC());
+    } else {
+        return TkvMainWnd::DoPaint(Request);
+    }
+    return true;
+}
+
 void TkvDlgPanelWnd::kvWndProc(TMessage& Message)
 {
     if (!WrapperSkinned(this)) {
@@ -352,14 +376,6 @@ void TkvDlgPanelWnd::kvWndProc(TMessage& Message)
         if (::IsWindowVisible(CtrlHandle))
             SkinData->BGChanged = true;
         break;
-    case WM_PAINT: {
-        TakeGlobalColor();
-        TkvPaintScope paint(CtrlHandle, nullptr);
-        return;
-    }
-    case WM_ERASEBKGND:
-        EraseBkgnd(Message);
-        return;
     case WM_NCPAINT:
         KV_WMNCPaint(nullptr);
         Message.Result = 1;
@@ -377,10 +393,6 @@ void TkvDlgPanelWnd::kvWndProc(TMessage& Message)
             return;
         }
         break;
-    case WM_PRINT:
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        KV_WMNCPaint(reinterpret_cast<HDC>(Message.WParam));
-        return;
     case WM_THEMECHANGED:
         if (Panel && Panel->Color() != clBtnFace)
             Panel->SetColor(clBtnFace);
@@ -403,20 +415,25 @@ void TkvTransPanelWnd::KV_WMPaint(HDC Given)
     CopyHwndCache(CtrlHandle, SkinData, TRect(0, 0, 0, 0), TRect(0, 0, WndSize.cx, WndSize.cy), dc, false);
 }
 
+bool TkvTransPanelWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!WrapperSkinned(this))
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Erase()) {
+        KV_WMPaint(nullptr); // the whole window, frame included
+        Request.Message.Result = 1;
+    } else if (Request.Print()) {
+        KV_WMPaint(Request.DC());
+    } else {
+        return TkvMainWnd::DoPaint(Request);
+    }
+    return true;
+}
+
 void TkvTransPanelWnd::kvWndProc(TMessage& Message)
 {
-    if (WrapperSkinned(this))
-        switch (Message.Msg) {
-        case WM_ERASEBKGND:
-            KV_WMPaint(nullptr); // the whole window, frame included
-            Message.Result = 1;
-            return;
-        case WM_NCPAINT:
-            return;
-        case WM_PRINT:
-            KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-            return;
-        }
+    if (WrapperSkinned(this) && Message.Msg == WM_NCPAINT)
+        return;
     TkvMainWnd::kvWndProc(Message);
 }
 
@@ -462,23 +479,25 @@ void TkvTabWnd::KV_WMNCPaint(HDC Given)
     ::BitBlt(dc, 0, d.top, d.left, WndSize.cy - d.top, cache, 0, d.top, SRCCOPY);
 }
 
+bool TkvTabWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!WrapperSkinned(this) || Request.PrintClient())
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Erase())
+        return true;
+    KV_WMPaint(Request.DC());
+    // A printed frame shows the bands its non-client paint copies.
+    if (Request.Print() && Request.DC() && (Request.Message.LParam & PRF_NONCLIENT)) {
+        InitCtrlData(this);
+        KV_WMNCPaint(Request.DC());
+    }
+    return true;
+}
+
 void TkvTabWnd::kvWndProc(TMessage& Message)
 {
     if (WrapperSkinned(this))
         switch (Message.Msg) {
-        case WM_PAINT:
-            KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-            return;
-        case WM_PRINT:
-            KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-            // A printed frame shows the bands its non-client paint copies.
-            if (Message.WParam && (Message.LParam & PRF_NONCLIENT)) {
-                InitCtrlData(this);
-                KV_WMNCPaint(reinterpret_cast<HDC>(Message.WParam));
-            }
-            return;
-        case WM_ERASEBKGND:
-            return;
         case WM_NCPAINT:
             if (!DlgMode)
                 break;

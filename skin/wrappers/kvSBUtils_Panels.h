@@ -19,6 +19,7 @@ class TkvPanelWnd : public TkvMainWnd {
 public:
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // The section a panel's bevels and border ask for.
@@ -49,6 +50,7 @@ public:
     void SaveStdParams() override;
     void RestoreStdParams() override;
     void SetSkinParams() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     virtual void PrepareCache();
@@ -68,6 +70,7 @@ private:
 class TkvTransPanelWnd : public TkvMainWnd {
     KV_CLASS(TkvTransPanelWnd)
 public:
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     // Paints into DC (window coordinates) or the window's context.
     virtual void KV_WMPaint(HDC DC);
@@ -79,6 +82,7 @@ public:
 class TkvTabWnd : public TkvMainWnd {
     KV_CLASS(TkvTabWnd)
 public:
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     TRect DisplayRect() const;
     void PrepareCache();

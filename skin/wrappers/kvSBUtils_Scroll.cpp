@@ -216,6 +216,16 @@ void TkvScrollWnd::BarBackground(TkvBGInfo& Info)
         Info.Offset = p->HasBorderForm() ? p->BorderFormOffset() : TPoint(0, 0);
 }
 
+bool TkvScrollWnd::DoPaint(TsPaintRequest& Request)
+{
+    // The scroll family's procedure never reaches the root's: only the
+    // skinned print, the skin's bars over the window's own.
+    if (!Request.Print() || Destroyed || !SkinData || !SkinData->Skinned())
+        return false;
+    Print(Request.Message);
+    return true;
+}
+
 void TkvScrollWnd::kvWndProc(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -324,9 +334,6 @@ void TkvScrollWnd::SkinnedMessage(TMessage& Message)
         return;
     case WM_NCPAINT:
         NCPaint(Message);
-        return;
-    case WM_PRINT:
-        Print(Message);
         return;
     case WM_NCMOUSEMOVE:
         Message.Result = HandleNCMouseMove(this, wnd, Message.WParam, Message.LParam);

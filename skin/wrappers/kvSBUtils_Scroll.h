@@ -65,6 +65,7 @@ public:
     // Frees both bars.
     ~TkvScrollWnd() override;
     void BeforeDestruction() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     TkvScrollBar* sBarHorz = nullptr;

@@ -58,20 +58,28 @@ LRESULT TkvSpeedButtonHandler::CallPrevWndProc(TControl*, UINT Msg, WPARAM WPara
 // ---------------------------------------------------------------------------
 // The window procedure.
 
+bool TkvSpeedButtonHandler::DoPaint(TsPaintRequest& Request)
+{
+    // Without a skin the button paints itself.
+    if (!Request.Skinned || !Request.Paint())
+        return false;
+    KV_WMPaint(Request.Message);
+    return true;
+}
+
 void TkvSpeedButtonHandler::kvWndProc(TMessage& Message)
 {
     if (Message.Msg == SM_KORVEXCMD) {
         KorvexCommand(Message);
         return;
     }
-    switch (Message.Msg) {
-    case WM_PAINT:
-        // Without a skin the button paints itself.
-        if (SkinData->Skinned())
-            KV_WMPaint(Message);
-        else
+    if (IsPaintMessage(Message.Msg)) {
+        TsPaintRequest request{Message, SkinData->Skinned()};
+        if (!DoPaint(request))
             PassOn(Message);
-        break;
+        return;
+    }
+    switch (Message.Msg) {
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE: MouseEnterLeave(Message); break;
     default: PassOn(Message); break;

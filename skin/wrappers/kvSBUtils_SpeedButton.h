@@ -17,6 +17,7 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/Controls.h"
 #include "skin/core/sCommonData.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsSkinManager;
 class TkvWndMethodHook;
@@ -34,6 +35,9 @@ public:
     // items: a handler that is gone must not stay in the control's chain.
     ~TkvSpeedButtonHandler() override;
 
+    // The paint hook the frame's controls and the wrappers have: a skinned
+    // paint from the cache; true when answered.
+    virtual bool DoPaint(TsPaintRequest& Request);
     virtual void kvWndProc(TMessage& Message);
     // Hands a message to the control's previous WindowProc; LParam comes
     // back as that left it.  0 without a previous method.

@@ -119,29 +119,47 @@ bool TkvStaticWnd::PaintingMessage(TMessage& Message)
         }
         return true;
     }
-    case WM_PAINT: {
-        TkvPaintScope paint(CtrlHandle, nullptr); // painted on erase
-        return true;
-    }
-    case WM_ERASEBKGND:
-        if (!::IsWindowVisible(CtrlHandle))
-            return false;
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        Message.Result = 1;
-        return true;
     case WM_NCPAINT:
-        return true;
-    case WM_PRINT:
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
         return true;
     }
     return false;
 }
 
+bool TkvStaticWnd::PaintStatic(TsPaintRequest& Request)
+{
+    if (Request.Paint()) {
+        TkvPaintScope paint(CtrlHandle, nullptr); // painted on erase
+        return true;
+    }
+    if (Request.Erase()) {
+        if (!::IsWindowVisible(CtrlHandle))
+            return false;
+        KV_WMPaint(Request.DC());
+        Request.Message.Result = 1;
+        return true;
+    }
+    if (Request.Print()) {
+        KV_WMPaint(Request.DC());
+        return true;
+    }
+    return false;
+}
+
+bool TkvStaticWnd::OwnLook() const
+{
+    return (StyleOf(CtrlHandle) & WS_TABSTOP) || (ExStyleOf(CtrlHandle) & WS_EX_STATICEDGE);
+}
+
+bool TkvStaticWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (WrapperSkinned(this) && !OwnLook() && PaintStatic(Request))
+        return true;
+    return TkvMainWnd::DoPaint(Request);
+}
+
 void TkvStaticWnd::kvWndProc(TMessage& Message)
 {
-    const bool ownLook = (StyleOf(CtrlHandle) & WS_TABSTOP) || (ExStyleOf(CtrlHandle) & WS_EX_STATICEDGE);
-    if (WrapperSkinned(this) && !ownLook && PaintingMessage(Message))
+    if (WrapperSkinned(this) && !OwnLook() && PaintingMessage(Message))
         return;
     TkvMainWnd::kvWndProc(Message);
 }
@@ -209,6 +227,14 @@ void TkvLinkWnd::PaintText()
     kvWriteTextEx(c, text.c_str(), true, r, DT_NOCLIP | DT_EXPANDTABS | DT_WORDBREAK, SkinData, false);
 }
 
+bool TkvLinkWnd::DoPaint(TsPaintRequest& Request)
+{
+    // As a static, but painted with a tab stop too (links have one).
+    if (WrapperSkinned(this) && !(ExStyleOf(CtrlHandle) & WS_EX_STATICEDGE) && PaintStatic(Request))
+        return true;
+    return TkvStaticWnd::DoPaint(Request);
+}
+
 void TkvLinkWnd::kvWndProc(TMessage& Message)
 {
     if (!WrapperSkinned(this) || (ExStyleOf(CtrlHandle) & WS_EX_STATICEDGE)) {
@@ -219,10 +245,7 @@ void TkvLinkWnd::kvWndProc(TMessage& Message)
     switch (Message.Msg) {
     case WM_MOVE:
     case WM_SETTEXT:
-    case WM_PAINT:
-    case WM_ERASEBKGND:
     case WM_NCPAINT:
-    case WM_PRINT:
         if (PaintingMessage(Message))
             return;
         break;
@@ -263,20 +286,26 @@ void TkvSizerWnd::KV_WMPaint(HDC Given)
     ::BitBlt(dc, 0, 0, WndSize.cx, WndSize.cy, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
+bool TkvSizerWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!WrapperSkinned(this, false) || !IsSizeBox())
+        return TkvMainWnd::DoPaint(Request);
+    // The grip is all client: a client print paints as a paint does.
+    if (Request.Paint() || Request.PrintClient())
+        KV_WMPaint(Request.DC());
+    else if (!Request.Erase())
+        return TkvMainWnd::DoPaint(Request);
+    return true;
+}
+
 void TkvSizerWnd::kvWndProc(TMessage& Message)
 {
     if (!WrapperSkinned(this, false) || !IsSizeBox()) {
         TkvMainWnd::kvWndProc(Message);
         return;
     }
-    switch (Message.Msg) {
-    case WM_PAINT:
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
+    if (Message.Msg == WM_NCPAINT)
         return;
-    case WM_ERASEBKGND:
-    case WM_NCPAINT:
-        return;
-    }
     if (Survives([&] { TkvMainWnd::kvWndProc(Message); }) && Message.Msg == WM_NCHITTEST) {
         if (DefaultManager && ::IsWindowEnabled(CtrlHandle))
             DefaultManager->SetActiveControl(nullptr);
@@ -379,6 +408,18 @@ void TkvSpinWnd::KV_WMPaint(HDC Given)
     CopyCacheTo(dc, SkinData, WndSize, IsVertical() ? lOffset : 0);
 }
 
+bool TkvSpinWnd::DoPaint(TsPaintRequest& Request)
+{
+    // A section the skin lacks is replaced by "BUTTON" when painting.
+    if (!WrapperSkinned(this, false))
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Paint())
+        KV_WMPaint(Request.DC());
+    else if (!Request.Erase())
+        return TkvMainWnd::DoPaint(Request);
+    return true;
+}
+
 void TkvSpinWnd::kvWndProc(TMessage& Message)
 {
     // A section the skin lacks is replaced by "BUTTON" when painting.
@@ -387,10 +428,6 @@ void TkvSpinWnd::kvWndProc(TMessage& Message)
         return;
     }
     switch (Message.Msg) {
-    case WM_PAINT:
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        return;
-    case WM_ERASEBKGND:
     case WM_NCPAINT:
         return;
     case WM_LBUTTONDOWN:
@@ -408,7 +445,7 @@ void TkvSpinWnd::kvWndProc(TMessage& Message)
     switch (Message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-        ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0);
+        PaintNow();
         break;
     case WM_MOUSEMOVE: {
         TsSkinManager* m = DefaultManager;
@@ -418,7 +455,7 @@ void TkvSpinWnd::kvWndProc(TMessage& Message)
         const TPoint p = kvMousePos();
         if (::PtInRect(&WndRect, p)) {
             if (m->ActiveControl() == CtrlHandle)
-                ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0);
+                PaintNow();
             else
                 m->SetActiveControl(CtrlHandle);
         } else if (m->ActiveControl() == CtrlHandle) {

@@ -16,6 +16,7 @@
 class TkvStaticWnd : public TkvMainWnd {
     KV_CLASS(TkvStaticWnd)
 public:
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     // Draws the content over the cache (the window text here).
     virtual void PaintText();
@@ -25,6 +26,11 @@ public:
 protected:
     // The messages a painting static takes over; false for the others.
     bool PaintingMessage(TMessage& Message);
+    // The paint, erase and print of a static painted by the skin; false
+    // for what it leaves (a hidden window's erase, the client print).
+    bool PaintStatic(TsPaintRequest& Request);
+    // A tab stop or a static edge: the system's look.
+    bool OwnLook() const;
     // The text flags: no clipping, tabs expanded, wrapped; right-aligned
     // with WS_EX_RIGHT.
     unsigned TextFlags() const;
@@ -46,6 +52,7 @@ public:
 class TkvLinkWnd : public TkvStaticWnd {
     KV_CLASS(TkvLinkWnd)
 public:
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     void PaintText() override;
 };
@@ -61,6 +68,7 @@ UnicodeString LinkDisplayText(const UnicodeString& Text);
 class TkvSizerWnd : public TkvMainWnd {
     KV_CLASS(TkvSizerWnd)
 public:
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     bool IsSizeBox() const;
     void KV_WMPaint(HDC DC);
@@ -74,6 +82,7 @@ class TkvSpinWnd : public TkvMainWnd {
 public:
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     // The window lacks UDS_HORZ.
     virtual bool IsVertical() const;

@@ -241,29 +241,30 @@ void TkvStatusBarWnd::WMNCPaint(HDC DC)
 bool TkvStatusBarWnd::SkinnedMessage(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PAINT:
-        // A paint into a given context (a print) paints there; a screen
-        // paint is done by the erase that BeginPaint asks for.
-        if (Message.WParam) {
-            WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        } else {
-            ::InvalidateRect(CtrlHandle, nullptr, TRUE);
-            TkvPaintScope paint(CtrlHandle, nullptr);
-        }
-        return true;
-    case WM_ERASEBKGND:
-        WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        Message.Result = 1;
-        return true;
     case WM_NCPAINT:
         if (!InAnimationProcess)
             WMNCPaint(nullptr);
         return true;
-    case WM_PRINTCLIENT:
-        WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        return true;
     }
     return false;
+}
+
+bool TkvStatusBarWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!SkinData || !SkinData->Skinned() || Request.Print())
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Paint() && !Request.DC()) {
+        // A screen paint is done by the erase that BeginPaint asks for.
+        ::InvalidateRect(CtrlHandle, nullptr, TRUE);
+        TkvPaintScope paint(CtrlHandle, nullptr);
+        return true;
+    }
+    // A paint into a given context (a print), the erase and the client print
+    // paint there.
+    WMPaint(Request.DC());
+    if (Request.Erase())
+        Request.Message.Result = 1;
+    return true;
 }
 
 void TkvStatusBarWnd::kvWndProc(TMessage& Message)

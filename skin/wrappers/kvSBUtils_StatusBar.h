@@ -37,6 +37,7 @@ public:
     // The section is "STATUSBAR" unless the creator names one.
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // The owner control when it is a class-library status bar, else nil.

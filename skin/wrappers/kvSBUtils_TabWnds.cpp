@@ -249,31 +249,37 @@ void TkvTabControlWnd::Command(TMessage& Message)
 bool TkvTabControlWnd::SkinnedMessage(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_PAINT:
-        if (Message.WParam) {
-            KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
+    case WM_NCPAINT:
+        return true;
+    }
+    return false;
+}
+
+bool TkvTabControlWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!SkinData || !Painting())
+        return TkvMainWnd::DoPaint(Request);
+    const HDC dc = Request.DC();
+    if (Request.Paint()) {
+        if (dc) {
+            KV_WMPaint(dc);
         } else {
             // Painted in the erase that BeginPaint asks for.
             ::InvalidateRect(CtrlHandle, nullptr, TRUE);
             TkvPaintScope paint(CtrlHandle, nullptr);
         }
-        return true;
-    case WM_ERASEBKGND:
-        if (!::IsWindowVisible(CtrlHandle))
-            return false;
+    } else if (Request.Erase() && ::IsWindowVisible(CtrlHandle)) {
         if (!InAnimationProcess)
-            KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
+            KV_WMPaint(dc);
         CheckUpDown();
-        Message.Result = 0;
-        return true;
-    case WM_NCPAINT:
-        return true;
-    case WM_PRINT:
+        Request.Message.Result = 0;
+    } else if (Request.Print()) {
         CheckUpDown();
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        return true;
+        KV_WMPaint(dc);
+    } else {
+        return TkvMainWnd::DoPaint(Request);
     }
-    return false;
+    return true;
 }
 
 void TkvTabControlWnd::AfterRoot(const TMessage& Message, const TSize& OldSize)
@@ -350,17 +356,20 @@ void TkvPageControlWnd::InitPages(bool)
     ::EnumChildWindows(CtrlHandle, AddPageWrapper, reinterpret_cast<LPARAM>(CtrlHandle));
 }
 
+bool TkvPageControlWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!Painting() || !Request.Erase() || !::IsWindowVisible(CtrlHandle))
+        return TkvTabControlWnd::DoPaint(Request);
+    if (!InAnimationProcess)
+        KV_WMPaint(Request.DC());
+    Request.Message.Result = 1;
+    return true;
+}
+
 void TkvPageControlWnd::kvWndProc(TMessage& Message)
 {
     if (Painting()) {
         switch (Message.Msg) {
-        case WM_ERASEBKGND:
-            if (!::IsWindowVisible(CtrlHandle))
-                break;
-            if (!InAnimationProcess)
-                KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-            Message.Result = 1;
-            return;
         case WM_NCPAINT:
             InitPages(true);
             return;
@@ -467,6 +476,21 @@ void TkvPageWnd::Command(TMessage& Message)
     TkvMainWnd::kvWndProc(Message);
 }
 
+bool TkvPageWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!SkinData || !SkinData->Skinned() || Destroyed)
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Erase() && ::IsWindowVisible(CtrlHandle)) {
+        KV_WMEraseBKGnd(Request.DC());
+        Request.Message.Result = 1;
+        return true;
+    }
+    // A print: the page's background, then its paint into the same context.
+    if (Request.Print())
+        KV_WMEraseBKGnd(Request.DC());
+    return TkvMainWnd::DoPaint(Request);
+}
+
 void TkvPageWnd::kvWndProc(TMessage& Message)
 {
     if (!SkinData) {
@@ -477,22 +501,8 @@ void TkvPageWnd::kvWndProc(TMessage& Message)
         Command(Message);
         return;
     }
-    if (SkinData->Skinned() && !Destroyed) {
-        switch (Message.Msg) {
-        case WM_ERASEBKGND:
-            if (!::IsWindowVisible(CtrlHandle))
-                break;
-            KV_WMEraseBKGnd(reinterpret_cast<HDC>(Message.WParam));
-            Message.Result = 1;
-            return;
-        case WM_NCPAINT:
-            return;
-        case WM_PRINT:
-            KV_WMEraseBKGnd(reinterpret_cast<HDC>(Message.WParam));
-            ::SendMessageW(CtrlHandle, WM_PAINT, Message.WParam, Message.LParam);
-            return;
-        }
-    }
+    if (SkinData->Skinned() && !Destroyed && Message.Msg == WM_NCPAINT)
+        return;
     TLifeWatch life(this);
     const HWND h = CtrlHandle;
     TkvMainWnd::kvWndProc(Message);

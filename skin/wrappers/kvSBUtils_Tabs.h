@@ -162,6 +162,7 @@ public:
     // The section is "PAGECONTROL" unless the creator names one.
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     int TabCount() const;
@@ -199,6 +200,7 @@ class TkvPageControlWnd : public TkvTabControlWnd {
 public:
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     // Wraps each page window of the control (Skinned) that has no wrapper yet.
     void InitPages(bool Skinned);
@@ -209,6 +211,7 @@ class TkvPageWnd : public TkvMainWnd {
 public:
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
     TTabPosition TabPosition() const;
     void PrepareCache() {}

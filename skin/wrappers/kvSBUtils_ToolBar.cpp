@@ -260,6 +260,25 @@ void TkvToolBarWnd::KV_WMNCPaint()
                  (WndSize.cx - client.Width()) / 2);
 }
 
+bool TkvToolBarWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!WrapperSkinned(this) || !SkinData)
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Paint()) {
+        // A hidden bar paints only into a given context.
+        if (!::IsWindowVisible(CtrlHandle) && !Request.DC())
+            return TkvMainWnd::DoPaint(Request);
+        KV_WMPaint(Request.DC());
+    } else if (Request.Erase()) {
+        Request.Message.Result = 1;
+    } else if (Request.Print()) {
+        KV_WMPrint(Request.DC());
+    } else {
+        return TkvMainWnd::DoPaint(Request);
+    }
+    return true;
+}
+
 void TkvToolBarWnd::kvWndProc(TMessage& Message)
 {
     if (!WrapperSkinned(this) || !SkinData) {
@@ -274,19 +293,8 @@ void TkvToolBarWnd::kvWndProc(TMessage& Message)
             ::SendMessageW(CtrlHandle, WM_NCPAINT, 1, 0);
         return;
     }
-    case WM_PAINT:
-        if (!::IsWindowVisible(CtrlHandle) && !Message.WParam)
-            break;
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        return;
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return;
     case WM_NCPAINT:
         KV_WMNCPaint();
-        return;
-    case WM_PRINT:
-        KV_WMPrint(reinterpret_cast<HDC>(Message.WParam));
         return;
     }
     if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && SkinData->FUpdating) {
@@ -449,15 +457,9 @@ bool TkvToolBarVCLWnd::Command(TMessage& Message)
 bool TkvToolBarVCLWnd::SkinnedMessage(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return true;
     case WM_NCPAINT:
         if (!InAnimationProcess)
             WMNCPaint(nullptr);
-        return true;
-    case WM_PRINT:
-        Print(reinterpret_cast<HDC>(Message.WParam));
         return true;
     case CN_NOTIFY:
         Notified(Message);
@@ -482,6 +484,19 @@ void TkvToolBarVCLWnd::AfterRoot(const TMessage& Message)
         MouseLeft();
         break;
     }
+}
+
+bool TkvToolBarVCLWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (!ToolBar || !SkinData || !SkinData->Skinned())
+        return TkvMainWnd::DoPaint(Request);
+    if (Request.Erase())
+        Request.Message.Result = 1;
+    else if (Request.Print())
+        Print(Request.DC());
+    else
+        return TkvMainWnd::DoPaint(Request);
+    return true;
 }
 
 void TkvToolBarVCLWnd::kvWndProc(TMessage& Message)

@@ -16,6 +16,7 @@
 class TkvToolBarWnd : public TkvMainWnd {
     KV_CLASS(TkvToolBarWnd)
 public:
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     TRect ClientRect;    // the client rectangle, taken when the cache is rebuilt
@@ -50,6 +51,7 @@ public:
     void BeforeDestruction() override;
     // Gives the bar its own custom-draw handlers back.
     void RestoreStdParams() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // The owner control when it is a tool bar; nil otherwise (and once it is freed).

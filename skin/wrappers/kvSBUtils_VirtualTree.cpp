@@ -341,6 +341,19 @@ void TkvVirtualTreeViewWnd::ThumbTrack(const TMessage& Message)
     ::SetScrollInfo(CtrlHandle, kind, &si, FALSE);
 }
 
+bool TkvVirtualTreeViewWnd::DoPaint(TsPaintRequest& Request)
+{
+    if (Destroyed || !SkinData || !SkinData->Skinned())
+        return TkvEditWnd::DoPaint(Request);
+    if (Request.Erase())
+        Request.Message.Result = 1;
+    else if (Request.Print())
+        Print(Request.Message);
+    else
+        return TkvEditWnd::DoPaint(Request);
+    return true;
+}
+
 void TkvVirtualTreeViewWnd::kvWndProc(TMessage& Message)
 {
     if (Destroyed || !SkinData || !SkinData->Skinned()) {
@@ -348,7 +361,6 @@ void TkvVirtualTreeViewWnd::kvWndProc(TMessage& Message)
         return;
     }
     switch (Message.Msg) {
-    case WM_ERASEBKGND: Message.Result = 1; return;
     case WM_NCPAINT:
         if (::IsWindowVisible(CtrlHandle)) {
             NCPaint(Message);
@@ -360,7 +372,6 @@ void TkvVirtualTreeViewWnd::kvWndProc(TMessage& Message)
         if (LOWORD(Message.WParam) == SB_THUMBTRACK)
             ThumbTrack(Message);
         break;
-    case WM_PRINT: Print(Message); return;
     default: break;
     }
     TkvEditWnd::kvWndProc(Message);

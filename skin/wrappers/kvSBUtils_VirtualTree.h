@@ -63,6 +63,7 @@ public:
     void SaveStdParams() override;
     void RestoreStdParams() override;
     void SetSkinParams() override;
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // The window's own border as negative widths (x) and heights (y).

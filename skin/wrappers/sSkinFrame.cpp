@@ -26,6 +26,11 @@ bool AnswerFrameQuery(TMessage& Message)
     return false;
 }
 
+bool IsPaintMessage(UINT Msg)
+{
+    return Msg == WM_PAINT || Msg == WM_PRINT || Msg == WM_PRINTCLIENT || Msg == WM_ERASEBKGND;
+}
+
 bool TsSkinFrameHost::FrameSkinned()
 {
     TsCommonData* d = FrameSkinData();
@@ -62,7 +67,7 @@ bool TsSkinFrame::Command(TMessage& Message)
         CommonWndProc(Message, Data());
         return SkinCommandAfter(Message);
     }
-    return AnswerFrameQuery(Message) || FHost.OwnCommand(Message);
+    return (FHost.FrameAnswersQueries() && AnswerFrameQuery(Message)) || FHost.OwnCommand(Message);
 }
 
 void TsSkinFrame::PassOn(TMessage& Message, bool CommonRan)
@@ -90,6 +95,21 @@ void TsSkinFrame::SkinnedMessage(TMessage& Message)
     PassOn(Message, first);
 }
 
+void TsSkinFrame::DefaultPaint(TsPaintRequest& Request)
+{
+    if (Request.Skinned)
+        SkinnedMessage(Request.Message);
+    else
+        FHost.NotSkinnedMessage(Request.Message);
+}
+
+void TsSkinFrame::PaintMessage(TMessage& Message, bool Skinned)
+{
+    TsPaintRequest request{Message, Skinned};
+    if (!FHost.DoPaint(request))
+        DefaultPaint(request);
+}
+
 void TsSkinFrame::WndProc(TMessage& Message)
 {
     if (Ignored(Message) || FHost.BeforeFrame(Message))
@@ -97,7 +117,9 @@ void TsSkinFrame::WndProc(TMessage& Message)
     if (Message.Msg == SM_KORVEXCMD && Command(Message))
         return;
     TControlLifeWatch life(Ctrl());
-    if (FHost.FrameSkinned())
+    if (IsPaintMessage(Message.Msg))
+        PaintMessage(Message, FHost.FrameSkinned());
+    else if (FHost.FrameSkinned())
         SkinnedMessage(Message);
     else
         FHost.NotSkinnedMessage(Message);

@@ -21,6 +21,28 @@
 #include "skin/core/sCommonData.h"
 
 // ---------------------------------------------------------------------------
+// One paint message as the frame hands it to the control's paint hook
+// (TsSkinFrameHost::DoPaint): WM_PAINT, WM_PRINT, WM_PRINTCLIENT or
+// WM_ERASEBKGND, the DC it names (0: the window's own) and the way it came
+// (skinned or not).  The hook sets Message.Result where it answers.
+struct TsPaintRequest {
+    TMessage& Message;
+    bool Skinned;
+
+    HDC DC() const { return reinterpret_cast<HDC>(Message.WParam); }
+    bool Paint() const { return Message.Msg == WM_PAINT; }
+    bool Print() const { return Message.Msg == WM_PRINT; }
+    bool PrintClient() const { return Message.Msg == WM_PRINTCLIENT; }
+    bool Erase() const { return Message.Msg == WM_ERASEBKGND; }
+    // A picture of the control asked for (WM_PRINT or WM_PRINTCLIENT).
+    bool Printing() const { return Print() || PrintClient(); }
+};
+
+// WM_PAINT, WM_PRINT, WM_PRINTCLIENT and WM_ERASEBKGND: the messages the
+// frame routes through the paint hook.
+bool IsPaintMessage(UINT Msg);
+
+// ---------------------------------------------------------------------------
 // What the frame needs of a skinned control: the control, its skin data and
 // its ancestor's procedure, and the hooks where it deviates.  Every hook has
 // the frame's common behaviour as its default.
@@ -49,6 +71,17 @@ public:
     // The control's own sub-commands answered first, besides the frame's
     // table; true when the message is finished.
     virtual bool OwnCommand(TMessage&) { return false; }
+    // Sub-commands 7 and 60 answered by the frame (AnswerFrameQuery); parts
+    // of another control that never told they are skinned answer false.
+    virtual bool FrameAnswersQueries() { return true; }
+
+    // --- the paint hook: every paint message, skinned or not, comes here
+    // once (after BeforeFrame).  The control paints into its cache or into
+    // the request's DC and answers true; false leaves the message to the
+    // frame's default for the way: on the skinned way the cache frame
+    // paints from the cache (and answers the erase), other frames pass it
+    // on like any skinned message; unskinned, NotSkinnedMessage.
+    virtual bool DoPaint(TsPaintRequest&) { return false; }
 
     // --- the window procedure
     // Before everything, the command message included; true when finished.
@@ -95,6 +128,11 @@ public:
     // control's (controls that draw text), then the skin data's Loaded.
     void Loaded(bool CacheFont = false);
 
+    // A paint message the control's hook left: the frame's default for the
+    // way (see TsSkinFrameHost::DoPaint).  A hook that adds a step after
+    // the painting runs this itself first.
+    virtual void DefaultPaint(TsPaintRequest& Request);
+
 protected:
     TsCommonData* Data() { return FHost.FrameSkinData(); }
     TControl* Ctrl() { return FHost.FrameControl(); }
@@ -114,6 +152,7 @@ protected:
 
 private:
     void SkinnedMessage(TMessage& Message);
+    void PaintMessage(TMessage& Message, bool Skinned);
 };
 
 // The control's sub-commands 1, 2 and 3 are acted on only when LParam is

@@ -205,6 +205,15 @@ bool TsSplitter::SkinCommandAfter(TMessage& Message)
     return true;
 }
 
+bool TsSplitter::DoPaint(TsPaintRequest& Request)
+{
+    // Paint draws all of it.
+    if (!Request.Skinned || !Request.Erase())
+        return false;
+    Request.Message.Result = 1;
+    return true;
+}
+
 bool TsSplitter::OwnSkinnedMessage(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -215,14 +224,13 @@ bool TsSplitter::OwnSkinnedMessage(TMessage& Message)
     case CM_ENABLEDCHANGED:
         FCommonData->BGChanged = true;
         break;
-    case WM_ERASEBKGND:
     case WM_NCPAINT:
         Message.Result = 1;
         return true;
     }
     if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && FCommonData->FUpdating) {
         FCommonData->SetUpdating(false);
-        Perform(WM_PAINT);
+        Repaint();
         return true;
     }
     return false;

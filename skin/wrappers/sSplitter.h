@@ -42,6 +42,7 @@ protected:
     TsCommonData* FrameSkinData() override { return FCommonData; }
     void InheritedWndProc(TMessage& Message) override { TSplitter::WndProc(Message); }
     bool SkinCommandAfter(TMessage& Message) override;
+    bool DoPaint(TsPaintRequest& Request) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
 

@@ -277,6 +277,13 @@ TEST(SubclassedWindow, LeavingWhileAMessageIsHandledKeepsTheRestOfTheChain)
          {L"top", L"mid"}, {L"top", L"mid"}},
         {"the middle lets the one above go", [](TActor& t, TActor&, TActor&) { t.Sub.Release(); },
          {L"top", L"mid", L"low"}, {L"mid", L"low"}},
+        // The middle, out of the chain already, passes on past the one below.
+        {"the middle leaves, then lets the one below go",
+         [](TActor&, TActor& m, TActor& l) {
+             m.Sub.Release();
+             l.Sub.Release();
+         },
+         {L"top", L"mid"}, {L"top"}},
         {"all leave", [](TActor& t, TActor& m, TActor& l) { t.Sub.Release(); l.Sub.Release(); m.Sub.Release(); },
          {L"top", L"mid"}, {}},
     };

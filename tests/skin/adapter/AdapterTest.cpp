@@ -33,6 +33,7 @@
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 #include "skin/wrappers/kvSBUtils_ListView.h"
+#include "skin/wrappers/kvSBUtils_Panels.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 #include "skin/wrappers/kvSBUtils_SpeedButton.h"
 #include "support/FakeInput.h"
@@ -451,6 +452,33 @@ TEST_F(Adapter, ControlsInsertedAndRemovedWhileSkinned)
     EXPECT_TRUE(Skinned(f.Button));
     EXPECT_EQ(a->Count(), items + 1);
     EXPECT_EQ(a->IndexOf(f.Button) >= 0, true);
+}
+
+// The manager's class lists are read afresh at each walk of the form (a walk
+// may remember a class's list only while it lasts): a class listed while the
+// form shows is taken at the next window made on it, one taken off the list
+// is no longer taken, one kept is.
+TEST_F(Adapter, ClassListsChangedWhileTheFormShowsHoldFromTheNextWalk)
+{
+    TTestForm f;
+    TOwned<TForm> owned(f.Form);
+    f.Show();
+    ASSERT_FALSE(Skinned(f.Panel));
+
+    List(tpPanel, L"TPanel");
+    List(tpEdit, L"TListBox");
+    TButton* late = Place<TButton>(f.Form, f.Form, 8, 160);
+    late->HandleNeeded();
+    EXPECT_TRUE(Skinned(late)) << "still listed";
+    EXPECT_TRUE(Skinned(f.Panel)) << "listed since the last walk";
+    EXPECT_NE(dynamic_cast<TkvPanelWnd*>(WrapperOf(f.Panel)), nullptr);
+
+    TEdit* lateEdit = Place<TEdit>(f.Form, f.Form, 100, 160, 80, 21);
+    lateEdit->HandleNeeded();
+    EXPECT_FALSE(Skinned(lateEdit)) << "no longer listed";
+    TListBox* lateList = Place<TListBox>(f.Form, f.Form, 100, 190, 80, 40);
+    lateList->HandleNeeded();
+    EXPECT_TRUE(Skinned(lateList));
 }
 
 TEST_F(Adapter, FormsFreedInEveryOrder)

@@ -366,6 +366,11 @@ TEST_F(FrameForm, TitleButtonPressReleaseOutsideAndInside)
     ::GetWindowRect(b->HintWnd->Handle(), &hr);
     EXPECT_EQ(hr.left, input.Cursor.x + 8);
     EXPECT_EQ(hr.top, input.Cursor.y + 16);
+    // The hint is the button's alone: the application, which frees its
+    // components when it ends, holds none (a hint showing then would be
+    // freed twice).
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        EXPECT_NE(Application->Components(i), b->HintWnd.get()) << "the application owns the hint";
 
     mouse.Down(HTUDBTN);
     EXPECT_EQ(b->BtnData.State, 2);

@@ -104,8 +104,8 @@ TEST_F(MDIWall, MaximisedChildsButtonsInTheMenuLineAndNoWall)
 }
 
 // With a maximised child the client's erase asks the form to draw what lies
-// behind each visible splitter of the form (the library's splitter, known
-// by its kind code), and behind no other skinned control.
+// behind each visible splitter of the form (the library's splitter, a part
+// of its parent's picture by its trait), and behind no other skinned control.
 TEST_F(MDIWall, MaximisedChildsEraseRedrawsTheFormBehindItsSplitters)
 {
     auto* splitter = new TsSplitter(Main);

@@ -2,10 +2,12 @@
 // names in any case, a key written twice, and the walk over every key.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
+#include "classlib/rtl/SysUtils.h"
 #include "support/TempDir.h"
 #include "skin/core/sSkinManager_Description.h"
 
@@ -87,4 +89,30 @@ TEST(DescriptionIndex, EntriesOfADescriptionOnDiskOutliveTheReading)
         seen.push_back(UnicodeString(e.Section) + L"." + UnicodeString(e.Key) + L"=" + UnicodeString(e.Value));
     EXPECT_EQ(seen, (std::vector<std::wstring>{L"BUTTON.COLOR=10", L"BUTTON.LONGER_KEY_NAME=a much longer value",
                                                L"ANOTHER_SECTION.PARENTCLASS=BUTTON"}));
+}
+
+// A section long enough to have its keys indexed keeps the first value of a
+// key written twice, in any case, as a short one does.
+TEST(DescriptionIndex, ALongSectionKeepsTheFirstOfAKeyWrittenTwice)
+{
+    std::wstring text = L"[LONG]\r\n";
+    for (int i = 0; i < 20; ++i)
+        text += L"K" + std::to_wstring(i) + L"=" + std::to_wstring(i) + L"\r\n";
+    text += L"k7=70\r\nK19=190\r\n";
+    TStringList lines;
+    lines.SetText(text);
+    TMemIniFile ini;
+    ini.SetStrings(&lines);
+    int written = 0;
+    for (const TsDescriptionEntry& e : ReadEntries(&ini)) {
+        const UnicodeString key(e.Key);
+        if (SameText(key, L"K7") || key == L"K19") {
+            EXPECT_EQ(UnicodeString(e.Value), key == L"K19" ? L"19" : L"7") << key;
+            ++written;
+        }
+    }
+    EXPECT_EQ(written, 4);
+    TsSkinDescription desc(&ini);
+    EXPECT_EQ(desc.ReadInteger(L"long", L"K7", -5), 7);
+    EXPECT_EQ(desc.ReadInteger(L"LONG", L"k19", -5), 19);
 }

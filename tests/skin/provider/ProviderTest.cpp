@@ -433,6 +433,39 @@ TEST_F(Provider, LayeredShowOfASkinnedFormRunsThroughTheProvider)
     EXPECT_TRUE(::IsWindowVisible(form->Handle()));
 }
 
+// The show animation ends with the form's own picture on the screen: what
+// its OnPaint draws over the client is there without another paint.
+TEST_F(Provider, ShownFormShowsWhatItsOnPaintDraws)
+{
+    ASSERT_TRUE(Manager->AnimEffects()->FormShow()->Active());
+    struct TPainter {
+        TForm* Form = nullptr;
+        int Paints = 0;
+        void Paint(TObject*)
+        {
+            ++Paints;
+            Form->Canvas()->Brush()->SetColor(clRed);
+            Form->Canvas()->FillRect(TRect(0, 0, 20, 20));
+        }
+    } painter;
+    TOwned<TForm> form(NewForm());
+    painter.Form = form.get();
+    form->OnPaint = TNotifyEvent(&painter, &TPainter::Paint);
+    // The provider started before the show (a run-time one starts on the
+    // first non-client message), as for a form shown again.
+    form->HandleNeeded();
+    form->Perform(WM_NCHITTEST, 0, 0);
+    ASSERT_NE(GetSkinProvider(form.get()), nullptr);
+    ASSERT_FALSE(GetSkinProvider(form.get())->RTInit);
+    form->Show();
+    Application->ProcessMessages();
+    EXPECT_GT(painter.Paints, 0);
+    HDC dc = ::GetDC(form->Handle());
+    const COLORREF shown = ::GetPixel(dc, 10, 10);
+    ::ReleaseDC(form->Handle(), dc);
+    EXPECT_EQ(shown, RGB(0xFF, 0, 0));
+}
+
 TEST_F(Provider, FormsComeAndGoUnderTheSkinWithoutLeaks)
 {
     auto once = [this] {

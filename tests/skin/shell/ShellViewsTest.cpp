@@ -18,6 +18,7 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"
+#include "skin/base/sMessages.h"
 #include "skin/editors/kvShellCtrls.h"
 #include "support/ControlsFixture.h"
 #include "support/HeapWatch.h"
@@ -845,4 +846,19 @@ TEST_F(ShellViews, ContactSheet)
     // than the view's ground and its text.
     const TRect rootRow(tree->Left() + 2, tree->Top() + 2, tree->Left() + 40, tree->Top() + 18);
     EXPECT_GE(Colours(sheet.get(), rootRow).size(), 3u);
+}
+
+// The shell's icons are drawn on the tree's colour: the list's background
+// takes it again after a skin refresh, of the tree's own manager (a
+// finished command) or of another (an ordinary message).
+TEST_F(ShellViews, TheTreesIconsTakeItsColourAgainAfterARefresh)
+{
+    auto* tree = Place<TsShellTreeView>(TRect(0, 0, 200, 300), Dir.Path());
+    auto list = reinterpret_cast<HIMAGELIST>(::SendMessageW(tree->Handle(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+    ASSERT_NE(list, nullptr);
+    for (LPARAM manager : {reinterpret_cast<LPARAM>(Manager), LPARAM(0)}) {
+        ::ImageList_SetBkColor(list, RGB(1, 2, 3));
+        tree->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_REFRESH), manager);
+        EXPECT_EQ(::ImageList_GetBkColor(list), COLORREF(ColorToRGB(tree->Color()))) << manager;
+    }
 }

@@ -205,3 +205,27 @@ TEST_F(WrapperTest, SplitterIsNotClippedOutOfItsParent)
     r = plain->BoundsRect();
     EXPECT_FALSE(::RectVisible(dc, &r)) << "another graphic control is clipped out";
 }
+
+namespace {
+struct TPaintCount : TObject {
+    int Count = 0;
+    void Painted(TObject*) { ++Count; }
+};
+} // namespace
+
+// A splitter that waited while its parent updated paints itself once the
+// parent tells it is done.
+TEST_F(WrapperTest, SplitterPaintsWhenItsParentIsUpdated)
+{
+    TSplitterScene s(Form.get());
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&msg);
+    TPaintCount painted;
+    s.Bar->OnPaint = Bind(&painted, &TPaintCount::Painted);
+    s.Bar->SkinData()->FUpdating = true;
+    s.Bar->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_PARENT_UPDATED), 0);
+    EXPECT_FALSE(s.Bar->SkinData()->FUpdating);
+    EXPECT_GT(painted.Count, 0);
+    s.Bar->OnPaint = TNotifyEvent();
+}

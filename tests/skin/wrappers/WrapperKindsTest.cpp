@@ -13,6 +13,7 @@
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/graphics/GdiHandles.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "skin/wrappers/kvSBUtils_Combo.h"
@@ -33,6 +34,10 @@ struct TKind {
     DWORD Style;
     // The section the creator names; empty for the wrapper's own.
     const wchar_t* Section = L"";
+    // Its prints show what it paints on the screen.  Not yet so: the
+    // dialog panels and the tab frame (painted in the erase), the edit-like
+    // wrappers (their skinned bars and frame) and the combo wrappers.
+    bool PrintsAsPainted = true;
 };
 
 const TKind Kinds[] = {
@@ -46,17 +51,17 @@ const TKind Kinds[] = {
     {"link", TkvWndClass::Of<TkvLinkWnd>(), L"STATIC", WS_TABSTOP, L"CHECKBOX"},
     {"size grip", TkvWndClass::Of<TkvSizerWnd>(), L"SCROLLBAR", SBS_SIZEGRIP},
     {"up-down", TkvWndClass::Of<TkvSpinWnd>(), UPDOWN_CLASSW, 0},
-    {"dialog panel", TkvWndClass::Of<TkvDlgPanelWnd>(), L"STATIC", 0},
-    {"nested dialog", TkvWndClass::Of<TkvTransPanelWnd>(), L"STATIC", 0, L"BUTTON"},
-    {"tab frame", TkvWndClass::Of<TkvTabWnd>(), WC_TABCONTROLW, 0, L"BUTTON"},
-    {"edit", TkvWndClass::Of<TkvEditWnd>(), L"EDIT", WS_BORDER | WS_VSCROLL | ES_MULTILINE},
+    {"dialog panel", TkvWndClass::Of<TkvDlgPanelWnd>(), L"STATIC", 0, L"", false},
+    {"nested dialog", TkvWndClass::Of<TkvTransPanelWnd>(), L"STATIC", 0, L"BUTTON", false},
+    {"tab frame", TkvWndClass::Of<TkvTabWnd>(), WC_TABCONTROLW, 0, L"BUTTON", false},
+    {"edit", TkvWndClass::Of<TkvEditWnd>(), L"EDIT", WS_BORDER | WS_VSCROLL | ES_MULTILINE, L"", false},
     {"list box", TkvWndClass::Of<TkvEditWnd>(), L"LISTBOX", WS_BORDER | WS_VSCROLL},
     {"tree view", TkvWndClass::Of<TkvTreeViewWnd>(), WC_TREEVIEWW, WS_BORDER},
-    {"grid", TkvWndClass::Of<TkvGridWnd>(), L"EDIT", WS_BORDER},
-    {"combo box", TkvWndClass::Of<TkvComboBoxWnd>(), L"COMBOBOX", CBS_DROPDOWNLIST, L"COMBOBOX"},
-    {"simple combo box", TkvWndClass::Of<TkvComboBoxWnd>(), L"COMBOBOX", CBS_SIMPLE, L"COMBOBOX"},
+    {"grid", TkvWndClass::Of<TkvGridWnd>(), L"EDIT", WS_BORDER, L"", false},
+    {"combo box", TkvWndClass::Of<TkvComboBoxWnd>(), L"COMBOBOX", CBS_DROPDOWNLIST, L"COMBOBOX", false},
+    {"simple combo box", TkvWndClass::Of<TkvComboBoxWnd>(), L"COMBOBOX", CBS_SIMPLE, L"COMBOBOX", false},
     // (the section its combo box gives it)
-    {"combo list", TkvWndClass::Of<TkvComboListWnd>(), L"LISTBOX", WS_BORDER | WS_VSCROLL, L"EDIT"},
+    {"combo list", TkvWndClass::Of<TkvComboListWnd>(), L"LISTBOX", WS_BORDER | WS_VSCROLL, L"EDIT", false},
 };
 
 struct TWndSnapshot {
@@ -208,4 +213,77 @@ TEST_F(WrapperTest, WrapPaintAndUnwrapLeakNothing)
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
     for (HWND h : windows)
         ::DestroyWindow(h);
+}
+
+namespace {
+
+// The visible child windows of Wnd as a region of the picture whose (0, 0)
+// is the screen point Origin: a client print leaves them out.
+GdiObject<HRGN> ChildWindows(HWND Wnd, POINT Origin)
+{
+    GdiObject<HRGN> all(::CreateRectRgn(0, 0, 0, 0));
+    for (HWND c = ::GetWindow(Wnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(c))
+            continue;
+        RECT r;
+        ::GetWindowRect(c, &r);
+        GdiObject<HRGN> one(
+            ::CreateRectRgn(r.left - Origin.x, r.top - Origin.y, r.right - Origin.x, r.bottom - Origin.y));
+        ::CombineRgn(all.Get(), all.Get(), one.Get(), RGN_OR);
+    }
+    return all;
+}
+
+int DiffOutside(TBitmap* A, TBitmap* B, HRGN Skip)
+{
+    int n = 0;
+    for (int y = 0; y < A->Height(); ++y)
+        for (int x = 0; x < A->Width(); ++x)
+            n += !::PtInRegion(Skip, x, y) && Px(A, x, y) != Px(B, x, y);
+    return n;
+}
+
+} // namespace
+
+// Each wrapper answers the paint messages through its one paint hook: the
+// window's own painting (read back from its window context), a print of
+// the whole window and a print of its client area show the same pixels.
+TEST_F(WrapperTest, EachKindPrintsWhatItPaints)
+{
+    Form->Show();
+    const TColor paper = 0xFF00FF;
+    for (const TKind& k : Kinds) {
+        if (!k.PrintsAsPainted)
+            continue;
+        SCOPED_TRACE(k.Name);
+        HWND h = Child(k.WindowClass, k.Style, 90, 40, L"Text");
+        TkvMainWnd* w = k.Class.Create(h, nullptr, Manager, k.Section, false);
+        ::SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        TRect wr, cr;
+        ::GetWindowRect(h, &wr);
+        ::GetClientRect(h, &cr);
+        POINT clientAt{0, 0};
+        ::ClientToScreen(h, &clientAt);
+
+        TOwned<TBitmap> own(New<TBitmap>(wr.Width(), wr.Height(), pf24bit));
+        HDC wdc = ::GetWindowDC(h);
+        ::BitBlt(own->Canvas()->Handle(), 0, 0, wr.Width(), wr.Height(), wdc, 0, 0, SRCCOPY);
+        ::ReleaseDC(h, wdc);
+        TOwned<TBitmap> printed = Printed(h, paper, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+        TOwned<TBitmap> client(New<TBitmap>(cr.Width(), cr.Height(), pf24bit));
+        FillDC(client->Canvas()->Handle(), cr, paper);
+        ::SendMessageW(h, WM_PRINTCLIENT, WPARAM(client->Canvas()->Handle()), PRF_CLIENT | PRF_ERASEBKGND);
+        TOwned<TBitmap> ownClient(New<TBitmap>(cr.Width(), cr.Height(), pf24bit));
+        ::BitBlt(ownClient->Canvas()->Handle(), 0, 0, cr.Width(), cr.Height(), own->Canvas()->Handle(),
+                 clientAt.x - wr.left, clientAt.y - wr.top, SRCCOPY);
+        ::GdiFlush();
+
+        GdiObject<HRGN> inWindow = ChildWindows(h, POINT{wr.left, wr.top});
+        GdiObject<HRGN> inClient = ChildWindows(h, clientAt);
+        EXPECT_EQ(DiffOutside(own.get(), printed.get(), inWindow.Get()), 0);
+        EXPECT_EQ(DiffOutside(ownClient.get(), client.get(), inClient.Get()), 0);
+        UninitializeKVWnd(h, true, false, w);
+        ::DestroyWindow(h);
+    }
 }
