@@ -69,6 +69,7 @@ public:
     // Free for the application: the control itself neither sets nor reads
     // them (they start empty).
     HWND FChildHandle = nullptr;
+    WNDPROC FDefListProc = nullptr;
     HWND bFormHandle = nullptr;
     void* bFormDefProc = nullptr;
 
