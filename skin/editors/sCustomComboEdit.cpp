@@ -138,6 +138,8 @@ TsCustomComboEdit::TsCustomComboEdit(TComponent* AOwner) : TsMaskEdit(AOwner)
     FButton->SetParent(this);
     FButton->SetVisible(true);
     FButton->OnClick = Bind(this, &TsCustomComboEdit::EditButtonClick);
+    FButton->OnMouseDown = Bind(this, &TsCustomComboEdit::EditButtonMouseDown);
+    FButton->OnMouseUp = Bind(this, &TsCustomComboEdit::EditButtonMouseUp);
     FGlyphMode = new TsGlyphMode(this);
     FGlyphMode->Btn = FButton;
     SetHeight(21);
@@ -146,8 +148,11 @@ TsCustomComboEdit::TsCustomComboEdit(TComponent* AOwner) : TsMaskEdit(AOwner)
 TsCustomComboEdit::~TsCustomComboEdit()
 {
     SetPopupWindow(nullptr);
-    if (FButton)
+    if (FButton) {
         FButton->OnClick = TNotifyEvent();
+        FButton->OnMouseDown = TMouseEvent();
+        FButton->OnMouseUp = TMouseEvent();
+    }
     delete std::exchange(FGlyphMode, nullptr);
 }
 
@@ -434,6 +439,10 @@ void TsCustomComboEdit::EditButtonClick(TObject*)
     if (!FReadOnly)
         ButtonClick();
 }
+
+void TsCustomComboEdit::EditButtonMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+
+void TsCustomComboEdit::EditButtonMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
 
 void TsCustomComboEdit::ButtonClick()
 {
