@@ -578,6 +578,12 @@ public:
     TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false);
     // Realigns the aligned children.
     void Realign();
+    // Mirrors the children from left to right within the client area: each
+    // child's left edge goes where its right edge was, left-aligned children
+    // become right-aligned and the other way round, and an anchor on one
+    // side moves to the other.  AllLevels: the windowed children mirror
+    // their own children too.
+    virtual void FlipChildren(bool AllLevels);
     void DisableAlign() { ++FAlignLevel; }
     void EnableAlign();
     // Sends Message to every child through its WindowProc; stops at a non-zero Result.

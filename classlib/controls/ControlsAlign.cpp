@@ -57,6 +57,34 @@ void TWinControl::Realign()
     AlignControls(nullptr, r);
 }
 
+void TWinControl::FlipChildren(bool AllLevels)
+{
+    if (FControls.empty())
+        return;
+    const int width = GetClientRect().Width();
+    const std::vector<TControl*> children = FControls;
+    DisableAlign();
+    for (TControl* c : children) {
+        c->SetBounds(width - c->FLeft - c->FWidth, c->FTop, c->FWidth, c->FHeight);
+        if (c->FAlign == alLeft)
+            c->SetAlign(alRight);
+        else if (c->FAlign == alRight)
+            c->SetAlign(alLeft);
+        const bool l = c->FAnchors.Contains(akLeft), r = c->FAnchors.Contains(akRight);
+        if (l != r) {
+            TAnchors a = c->FAnchors;
+            a -= l ? akLeft : akRight;
+            a += l ? akRight : akLeft;
+            c->SetAnchors(a);
+        }
+    }
+    EnableAlign();
+    if (AllLevels)
+        for (TControl* c : children)
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                w->FlipChildren(true);
+}
+
 void TWinControl::AdjustClientRect(TRect& Rect)
 {
     Rect.left += FBorderWidth;

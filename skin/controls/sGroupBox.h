@@ -131,6 +131,9 @@ public:
     // Whether the button of NewIndex may be checked: OnChanging's answer,
     // True without one.
     virtual bool CanModify(int NewIndex);
+    // The group places its buttons itself (right to left where it reads
+    // so): mirroring leaves them alone.
+    void FlipChildren(bool AllLevels) override { (void)AllLevels; }
 
     TStrings* Items() const { return FItems; }
     void SetItems(TStrings* Value) { FItems->Assign(Value); }

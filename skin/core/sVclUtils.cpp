@@ -370,6 +370,14 @@ TPoint kvMousePos()
     return kvCursorPos();
 }
 
+bool LeftToRight(TControl* Control, bool Normal)
+{
+    const bool leftToRight = !Control || Control->BiDiMode() == bdLeftToRight;
+    if (Normal)
+        return leftToRight || !SysLocale.MiddleEast;
+    return !leftToRight && SysLocale.MiddleEast;
+}
+
 
 // ---------------------------------------------------------------------------
 void RepaintsControls(TWinControl* Parent, bool)
@@ -402,6 +410,12 @@ void SetPanelFocus(TWinControl* Parent)
             c->SetFocus();
             return;
         }
+}
+
+void RepaintShadows(TWinControl* Parent, TBitmap* Bmp)
+{
+    (void)Parent;
+    (void)Bmp;
 }
 
 bool CheckPanelFilled(TCustomPanel* Panel)

@@ -117,6 +117,11 @@ TRect KVClientRect(HWND Handle);
 TRect WorkRect();
 // The mouse position on the screen.
 TPoint kvMousePos();
+// Normal: the control reads left to right (its BiDiMode says so, or the
+// locale is not a middle-east one, where BiDiMode is not honoured); not
+// Normal: the opposite, it reads right to left.  A nil control reads left
+// to right.
+bool LeftToRight(TControl* Control, bool Normal = true);
 
 // ---------------------------------------------------------------------------
 // Routines over children.
@@ -131,6 +136,9 @@ void SetControlsEnabled(TWinControl* Parent, bool Value);
 void SetPanelFocus(TWinControl* Parent);
 // False when an edit or combo box child has an empty text.
 bool CheckPanelFilled(TCustomPanel* Panel);
+// Kept for callers of the unit: children paint their own shadows, so this
+// does nothing.
+void RepaintShadows(TWinControl* Parent, TBitmap* Bmp);
 
 // ---------------------------------------------------------------------------
 // Painting.

@@ -113,6 +113,15 @@ public:
     void SetDisplay(Extended R);
     // The display as a number (0 in error or when it reads as none).
     Extended GetDisplay();
+    // The form's own value is not kept (its edit takes the result through
+    // TsCalcEditor): GetValue answers 0, SetValue shows 0 whatever it is
+    // given.
+    Extended GetValue() const { return 0; }
+    void SetValue(Extended Value)
+    {
+        (void)Value;
+        SetDisplay(0);
+    }
     // In csFirst a new number starts: csValid and "0".
     void CheckFirst();
     void UpdateMemoryLabel();

@@ -66,6 +66,13 @@ public:
     // The list is down (from the notifications).
     bool DropDownShown() const { return FDropDown; }
 
+    // Free for the application: the control itself neither sets nor reads
+    // them (they start empty).
+    HWND FChildHandle = nullptr;
+    WNDPROC FDefListProc = nullptr;
+    HWND bFormHandle = nullptr;
+    void* bFormDefProc = nullptr;
+
 protected:
     void CreateWnd() override;
     void DestroyWnd() override;

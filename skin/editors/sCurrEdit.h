@@ -121,6 +121,9 @@ protected:
     void KeyPress(wchar_t& Key) override;
     void SetFocused(bool Value);
     void CalcWindowClose(TObject* Sender, TCloseAction& Action);
+    // A descendant's hook for reformatting the text while it is typed; this
+    // class never formats while editing, so nothing here calls it.
+    virtual void ReformatEditText() {}
 
 private:
     TAlignment FAlignment = taRightJustify;

@@ -138,6 +138,8 @@ TsCustomComboEdit::TsCustomComboEdit(TComponent* AOwner) : TsMaskEdit(AOwner)
     FButton->SetParent(this);
     FButton->SetVisible(true);
     FButton->OnClick = Bind(this, &TsCustomComboEdit::EditButtonClick);
+    FButton->OnMouseDown = Bind(this, &TsCustomComboEdit::EditButtonMouseDown);
+    FButton->OnMouseUp = Bind(this, &TsCustomComboEdit::EditButtonMouseUp);
     FGlyphMode = new TsGlyphMode(this);
     FGlyphMode->Btn = FButton;
     FPopupWindow.OnFreed = Bind(this, &TsCustomComboEdit::PopupWindowFreed);
@@ -147,8 +149,11 @@ TsCustomComboEdit::TsCustomComboEdit(TComponent* AOwner) : TsMaskEdit(AOwner)
 TsCustomComboEdit::~TsCustomComboEdit()
 {
     SetPopupWindow(nullptr);
-    if (FButton)
+    if (FButton) {
         FButton->OnClick = TNotifyEvent();
+        FButton->OnMouseDown = TMouseEvent();
+        FButton->OnMouseUp = TMouseEvent();
+    }
     delete std::exchange(FGlyphMode, nullptr);
 }
 
@@ -423,6 +428,10 @@ void TsCustomComboEdit::EditButtonClick(TObject*)
     if (!FReadOnly)
         ButtonClick();
 }
+
+void TsCustomComboEdit::EditButtonMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+
+void TsCustomComboEdit::EditButtonMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
 
 void TsCustomComboEdit::ButtonClick()
 {

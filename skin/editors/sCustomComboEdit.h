@@ -156,6 +156,10 @@ protected:
     // OnButtonClick, then the pop-up opens or closes.
     virtual void ButtonClick();
     void EditButtonClick(TObject* Sender);
+    // The button's OnMouseDown and OnMouseUp: nothing here (the press and
+    // its look are the button's own); an application may bind its own.
+    void EditButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
     int FDefBmpID = -1;
 

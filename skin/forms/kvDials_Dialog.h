@@ -93,6 +93,13 @@ public:
     int BorderHeight() { return FFrame.Current().SysBorderHeight(true); }
     int OffsetX() { return FFrame.Current().OffsetX(); }
     int OffsetY() { return FFrame.Current().OffsetY(); }
+    TRect IconRect() { return FFrame.Current().IconRect(); }
+    // The caption buttons' height, a button's face width, the room the
+    // buttons take and the skin's bar behind them (mask MaskIndex).
+    int ButtonHeight() { return FFrame.Current().Facts().ButtonHeight; }
+    int SysButtonWidth(const TsCaptionButton& Button) { return CaptionBar().SysButtonWidth(Button); }
+    int TitleBtnsWidth() { return FFrame.Current().TitleBtnsWidth(); }
+    int BarWidth(int MaskIndex) { return CaptionBar().BarWidth(FFrame.Current(), MaskIndex); }
     // The skin's shadow around the image while a border window exists.
     TRect ShadowSize() const { return FFrame.ShadowSize(); }
     TsSystemMenu* SystemMenu() const { return FFrame.SystemMenu(); }
@@ -110,6 +117,9 @@ public:
     // A screen point relative to the window's top-left.
     TPoint CursorToPoint(int X, int Y);
     void DropSysMenu(int X, int Y);
+    // The mouse message's point lies within 2 pixels of the window's edge
+    // (the hot caption button goes out then).
+    bool AboveBorder(TMessage& Message);
 
     // --- painting (kvDials_DialogPaint.cpp)
     void PaintAll() override;
@@ -119,6 +129,8 @@ public:
     void UpdateIconsIndexes() { CaptionBar().UpdateIconsIndexes(); }
     void Kv_WMPaint(TMessage& Msg);
     void Kv_WMNCPaint(TMessage& Message);
+    // The caption buttons into the image, the strip behind them saved first.
+    void PaintBorderIcons() { CaptionBar().PaintButtons(FFrame.Current()); }
     void FillArOR();
     void UpdateRgn(bool Repaint);
 
@@ -207,7 +219,6 @@ private:
     void WMNCRButtonUp(TMessage& Message);
     void Kv_WMNCActivate();
     void Kv_DrawStaticItem(TMessage& Message);
-    bool AboveBorder(TMessage& Message);
     void PaintDialogTitle(const TsFrameMetrics& M, TBitmap* TitleBand = nullptr);
     void PaintExtendedFrame(const TsFrameMetrics& M);
 };

@@ -635,10 +635,25 @@ void TsCaptionBar::DrawTitleBar(const TsFrameMetrics& M)
     if (!sm->IsValidImgIndex(bar))
         return;
     const TsMaskData& md = sm->ma[std::size_t(bar)];
-    const int side = md.Bmp ? md.Bmp->Width() / 9 : WidthOfImage(md);
-    const int width = M.TitleBtnsWidth() + 2 * side;
+    const int width = BarWidth(M, bar);
     DrawSkinRect(img, TRect(M.ImageWidth() - width, 0, img->Width(), M.CaptionHeight(true) + M.SysBorderHeight(false)),
                  true, EmptyCI, md, Active() ? 1 : 0, true, sm);
+}
+
+int TsCaptionBar::SysButtonWidth(const TsCaptionButton& Btn)
+{
+    const int w = FrameFaceSize(Manager(), Btn.ImageIndex).cx;
+    return Manager() && Manager()->IsValidImgIndex(Btn.ImageIndex) ? w : 21;
+}
+
+int TsCaptionBar::BarWidth(const TsFrameMetrics& M, int MaskIndex)
+{
+    TsSkinManager* sm = Manager();
+    if (!sm || !sm->IsValidImgIndex(MaskIndex))
+        return M.TitleBtnsWidth();
+    const TsMaskData& md = sm->ma[std::size_t(MaskIndex)];
+    const int side = md.Bmp ? md.Bmp->Width() / 9 : WidthOfImage(md);
+    return M.TitleBtnsWidth() + 2 * side;
 }
 
 void TsCaptionBar::DrawIcon(const TsFrameMetrics& M)

@@ -136,6 +136,20 @@ public:
     void ButtonBackground(const TsCaptionButton& Btn, TBitmap* Dst);
     // A title button's glyph centred in Dst (nothing for other codes).
     void ButtonGlyph(int HitCode, TBitmap* Dst, bool Pressed);
+    // The icon into the image at the metrics' icon place.
+    void DrawIcon(const TsFrameMetrics& M);
+    // Keeps the strip behind the buttons (TempBmp), aligned with the
+    // image's right edge, over the title and menu rows.
+    void SaveBGForBtns(const TsFrameMetrics& M);
+
+    // --- sizes
+    // A caption button's face width (21 when the skin has no face for it).
+    int SysButtonWidth(const TsCaptionButton& Btn);
+    // A title button's width: its glyph's or the skin's "TITLEBUTTON" face's.
+    int UserButtonWidth(TsTitleButton* Button);
+    // The width of the skin's bar (mask MaskIndex) behind the buttons: the
+    // buttons' room and the bar's two ends.
+    int BarWidth(const TsFrameMetrics& M, int MaskIndex);
 
     // The strip behind the buttons as the last rebuild left it, aligned
     // with the image's right edge, and the kept title band.
@@ -158,15 +172,12 @@ private:
     TsTitleButtons* TitleButtons();
     TsTitleButton* TitleButton(int HitCode);
     int NormFace(const TsCaptionButton& Btn);
-    int UserButtonWidth(TsTitleButton* Button);
     bool Fades(int HitCode);
     void DrawButton(TsCaptionButton& Btn, int Face, bool Enabled);
     void DrawTitleGlyph(TsTitleButton* Button, const TRect& R, bool Pressed, TBitmap* Dst);
     void DrawMDIButtons(const TsFrameMetrics& M);
-    void DrawIcon(const TsFrameMetrics& M);
     void DrawTitleBar(const TsFrameMetrics& M);
     void PaintAddedTitle(TkvAddedTitle* Added, TRect TextR, int AddWidth, int Section);
-    void SaveBGForBtns(const TsFrameMetrics& M);
     void CopyButtonToWindow(const TRect& R);
     void DropGlow(TsCaptionButton& Btn);
     void TrackLeave();

@@ -78,6 +78,7 @@ public:
     // The width of the frame the skin's "MAINMENU" border mask paints,
     // measured on first use after each new skin.
     int GetSkinBorderWidth();
+    int SkinBorderWidth() { return GetSkinBorderWidth(); }
     void SetSkinBorderWidth(int Value) override { FSkinBorderWidth = Value; }
     TsMenuManagerDrawItemEvent OnDrawItem;
 

@@ -38,6 +38,8 @@
 //                              added title
 //   sSkinProvider_SysMenu.*    the system menu's rules
 //   sSkinProvider_Seams.cpp    what the engine reaches through its seams
+//   sSkinProvider_Forwards.cpp the unit's older names for what the frame,
+//                              its metrics and its caption bar do now
 // GUI thread only.
 #pragma once
 
@@ -66,6 +68,8 @@ class TsSkinProvider;
 class TkvScrollWnd;  // window wrappers: the scroll bars of an auto-scrolling form
 class TkvCtrlAdapter;
 class TkvWndMethodHook;
+class TsWheelTarget;
+class TkvDialogWnd;
 
 // Class-of-control code of a provider's skin data.
 constexpr int COC_TsSkinProvider = 224;
@@ -333,6 +337,38 @@ public:
     void SetHotHT(int HitCode, bool Repaint = true) { CaptionBar().SetHotHT(HitCode, Repaint); }
     void SetPressedHT(int HitCode) { CaptionBar().SetPressedHT(HitCode); }
     TsCaptionButton* ButtonByCode(int HitCode) { return CaptionBar().ButtonByCode(HitCode); }
+
+    // --- the unit's names for sizes, places and pieces of the window image
+    // that the frame's metrics and caption bar answer now
+    // (sSkinProvider_Forwards.cpp)
+    int BorderWidth(bool CheckSkin = true) { return Metrics().BorderWidth(CheckSkin); }
+    int GetLinesCount() { return LinesCount(); }
+    // The caption buttons' height, a button's face width, how many system
+    // buttons the caption shows, the MDI buttons' size, a title button's
+    // width, the room the buttons take and the skin's bar behind them.
+    int ButtonHeight() { return Metrics().Facts().ButtonHeight; }
+    int SysButtonWidth(const TsCaptionButton& Button) { return CaptionBar().SysButtonWidth(Button); }
+    int SysButtonsCount() { return Metrics().SysButtonsCount(); }
+    int SmallButtonWidth() { return Metrics().Facts().SmallButtonWidth; }
+    int SmallButtonHeight() { return Metrics().Facts().SmallButtonHeight; }
+    int UserButtonWidth(TsTitleButton* Button) { return CaptionBar().UserButtonWidth(Button); }
+    int TitleBtnsWidth() { return Metrics().TitleBtnsWidth(); }
+    int BarWidth(int MaskIndex) { return CaptionBar().BarWidth(Metrics(), MaskIndex); }
+    // Top-left, in the image, of a picture of mask MaskIndex's frame size
+    // set in the frame's bottom-right corner (the size grip's place).
+    TPoint RBGripPoint(int MaskIndex);
+    // A new region of the image's rectangle at (X, Y) without the skin's
+    // transparent corners (ArOR); the caller owns it.
+    HRGN GetRgnFromArOR(int X = 0, int Y = 0);
+    // The caption buttons into the image, the strip behind them saved first.
+    void PaintBorderIcons() { CaptionBar().PaintButtons(Metrics()); }
+    // A new snapshot of the title band (kept while the border looks the same
+    // in every state, which is what its presence tells).
+    void MakeTitleBG();
+    // The strip behind the caption buttons saved, over the title and menu
+    // rows whatever Full says, and put back into the image.
+    void SaveBGForBtns(bool Full = true);
+    void RestoreBtnsBG();
 
     // --- what later parts of the frame add
     void InitExBorders(bool Active);
@@ -617,3 +653,51 @@ void SnapCoordinate(int& V, int Edge, int Buffer, int Extent);
 // Hides a window by making it layered with an empty picture (True), or
 // shows it again.
 bool HideByLayering(TWinControl* Control, bool Hide);
+
+// ---------------------------------------------------------------------------
+// The unit's older routines, answered by the frame's metrics, the caption
+// bar and the scopes that do the work now (sSkinProvider_Forwards.cpp).
+
+// Drawing held back for as long as the answer is kept (see
+// TsDrawingForbidden), and given back before its end.
+[[nodiscard]] inline TsDrawingForbidden ForbidDrawing(TsSkinProvider* Provider, bool MDIAlso = false)
+{
+    return TsDrawingForbidden(Provider, MDIAlso);
+}
+inline void PermitDrawing(TsDrawingForbidden& Forbidden) { Forbidden.Permit(); }
+// A window's frame: with a border window its metrics answer (the skin's
+// extended border with CheckSkin); without one the frame its styles give.
+int SysBorderWidth(HWND Handle, TkvBorderForm* BorderForm, bool CheckSkin);
+// 0 with a border window, else SysBorderWidth.
+int SysBorderHeight(HWND Handle, TkvBorderForm* BorderForm, bool CheckSkin);
+// The skin's extended title height and border width, and how much the
+// border window's caption and frame are wider than the system's; 0 each
+// without a border window.
+int SkinTitleHeight(TkvBorderForm* BorderForm);
+int SkinBorderWidth(TkvBorderForm* BorderForm);
+int DiffTitle(TkvBorderForm* BorderForm);
+int DiffBorder(TkvBorderForm* BorderForm);
+// How far the skin's menu line lies from the system's with extended
+// borders ((0, 0) without).
+TPoint SkinMenuOffset(TsSkinProvider* Provider);
+bool IsGripVisible(TsSkinProvider* Provider);
+// The window's style has a sizing frame.
+bool HasSizingFrame(HWND Handle);
+// The title icon's size (0 when it is hidden).
+int TitleIconWidth(TsSkinProvider* Provider);
+int TitleIconHeight(TsSkinProvider* Provider);
+// The sizes of a window's rectangle and client rectangle.
+int GetWindowWidth(HWND Handle);
+int GetWindowHeight(HWND Handle);
+int GetClientWidth(HWND Handle);
+int GetClientHeight(HWND Handle);
+// The title icon into the provider's window image.
+void DrawAppIcon(TsSkinProvider* Provider);
+// The innermost control under a screen point, inside Control, that takes
+// the wheel turns no other control took (the skinned scroll box); nullptr
+// when none.
+TsWheelTarget* ScrollBoxAtPoint(TWinControl* Control, const TPoint& ScreenPoint);
+// A caption button's fade started or turned, for a form's provider or a
+// skinned dialog (the other nil): the fade of their frame.
+void StartSBAnimation(TsCaptionButton* Btn, int State, int Iterations, bool Up, TsSkinProvider* Provider,
+                      TkvDialogWnd* Dialog);

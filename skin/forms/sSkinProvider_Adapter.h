@@ -95,6 +95,12 @@ public:
     virtual bool IsControlSupported(TComponent* Control);
     // nullptr outside 0..Count-1.
     virtual TkvAdapterItem* GetItem(int Index);
+    // The adapter keeps no skin data of its own by index: nullptr.
+    virtual TsCommonData* GetCommonData(int Index)
+    {
+        (void)Index;
+        return nullptr;
+    }
     // Hands a listed speed button to a speed-button handler, unless the
     // provider's OnSkinItem vetoes it; its section follows its Flat.
     virtual void AddNewItem(TSpeedButton* Ctrl);

@@ -59,6 +59,31 @@ public:
     HRGN MakeRgn();
     HWND Handle() const;
 
+    // --- the owner's, as the border window's callers know them
+    HWND OwnerHandle() const { return FFrame ? FFrame->Handle() : nullptr; }
+    int OffsetX() { return FFrame->Current().OffsetX(); }
+    int OffsetY() { return FFrame->Current().OffsetY(); }
+    TRect ShadowSize() const { return FFrame->ShadowSize(); }
+    int CaptionHeight(bool CheckSkin = true) { return FFrame->Current().CaptionHeight(CheckSkin); }
+    TRect IconRect() { return FFrame->Current().IconRect(); }
+    // 0 for a dialog, which has no menu line.
+    int MenuHeight() { return FFrame->Current().MenuHeight(); }
+    void PaintAll() { FFrame->Owner().PaintAll(); }
+    void KillAnimations() { FFrame->CaptionBar().KillAnimations(); }
+    // The owner's buttons are always repainted.
+    void SetHotHT(int HitCode, bool Repaint = true)
+    {
+        (void)Repaint;
+        FFrame->CaptionBar().SetHotHT(HitCode, true);
+    }
+    // Copies of the owner's button records.
+    TsCaptionButton ButtonMin() { return FFrame->CaptionBar().ButtonMin; }
+    TsCaptionButton ButtonMax() { return FFrame->CaptionBar().ButtonMax; }
+    TsCaptionButton ButtonClose() { return FFrame->CaptionBar().ButtonClose; }
+    TsCaptionButton ButtonHelp() { return FFrame->CaptionBar().ButtonHelp; }
+    // A button's fade ends by itself; nothing to finish here.
+    void FinishAnimation(int BtnIndex) { (void)BtnIndex; }
+
     TsSkinnedFrame* FFrame;
     TsCommonData* SkinData;
     bool kvInMouseMsg = false;

@@ -433,6 +433,11 @@ TsWheelTarget* WheelTargetAtPoint(TWinControl* Control, const TPoint& ScreenPoin
 
 } // namespace
 
+TsWheelTarget* ScrollBoxAtPoint(TWinControl* Control, const TPoint& ScreenPoint)
+{
+    return WheelTargetAtPoint(Control, ScreenPoint);
+}
+
 void TsSkinProvider::KV_CMMouseWheel(TMessage& Message)
 {
     // A turn no control took goes to the skinned scroll box under the

@@ -54,6 +54,13 @@ public:
     bool EnabledSize() const { return State().EnabledSize; }
 
     void CommandClick(TObject* Sender);
+    // The standard items' commands under their own names.
+    void RestoreClick(TObject*) { CommandClick(ItemRestore); }
+    void MoveClick(TObject*) { CommandClick(ItemMove); }
+    void SizeClick(TObject*) { CommandClick(ItemSize); }
+    void MinClick(TObject*) { CommandClick(ItemMinimize); }
+    void MaxClick(TObject*) { CommandClick(ItemMaximize); }
+    void CloseClick(TObject*) { CommandClick(ItemClose); }
     void SkinSelect(TObject* Sender);
     void ExtClick(TObject* Sender);
 
@@ -73,3 +80,8 @@ private:
     TMenuItem* AddStandardItem(HMENU SysMenu, UINT Command);
     void AddSeparator();
 };
+
+// One class serves forms and dialogs (the frame answers the window's
+// rules), under the names of the base and of the dialog's menu too.
+using TsCustomSysMenu = TsSystemMenu;
+using TkvSystemMenu = TsSystemMenu;

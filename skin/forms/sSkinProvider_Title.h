@@ -40,6 +40,7 @@ struct TsCaptionButton {
             State = 0;
     }
 };
+using PsCaptionButton = TsCaptionButton*;
 
 class TsTitleButton : public TCollectionItem {
     KV_CLASS(TsTitleButton)

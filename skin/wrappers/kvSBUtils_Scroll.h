@@ -220,6 +220,14 @@ TkvBarGeometry Kv_BarGeometry(TkvScrollBar* Bar, const TRect& R);
 bool Kv_CalcThumbSize(TkvScrollBar* Bar, const TRect& R, int& ThumbSize, int& ThumbPos);
 // The portion under the point (screen), -1 outside the bar across its thickness.
 int GetPortionByType(TkvScrollBar* Bar, const TRect& R, const TPoint& P);
+// The same by the bar's kind: the portion of a horizontal (Horz) or
+// vertical (Vert) bar at R under P; the ...ScrollPortion forms look along
+// the bar only, the ...Portion forms answer -1 outside it across its
+// thickness too.  -1 for a bar of the other kind.
+int Kv_GetHorzScrollPortion(TkvScrollBar* Bar, HWND Wnd, const TRect& R, const TPoint& P);
+int Kv_GetVertScrollPortion(TkvScrollBar* Bar, HWND Wnd, const TRect& R, const TPoint& P);
+int Kv_GetHorzPortion(TkvScrollBar* Bar, HWND Wnd, const TRect& R, const TPoint& P);
+int Kv_GetVertPortion(TkvScrollBar* Bar, HWND Wnd, const TRect& R, const TPoint& P);
 // The position a thumb dragged to Offset (pixels from the track's start)
 // stands for, from nMin to the largest valid position.
 int Kv_ThumbPosition(TkvScrollBar* Bar, int Offset, int TrackLength, int ThumbSize);
@@ -239,6 +247,10 @@ LRESULT Kv_Notify(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM LPara
 LRESULT Kv_SetCursor(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM LParam);
 // Moves the dragged thumb to the cursor and tells the window.
 void Kv_ThumbTrack(TkvScrollWnd* ScrollWnd, HWND Wnd);
+// The same while the dragged thumb is the horizontal (Horz) or the
+// vertical (Vert) bar's; answer 0.
+LRESULT Kv_ThumbTrackHorz(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM LParam);
+LRESULT Kv_ThumbTrackVert(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM LParam);
 // Ends a press on the window's bars: Released (the button went up) or the
 // mouse was taken away.  Nothing when none of its bars is pressed.
 void Kv_EndPress(TkvScrollWnd* ScrollWnd, HWND Wnd, bool Released);
@@ -265,6 +277,9 @@ WORD ScrollMessagePos(int Pos);
 void Kv_NCPaint(TkvScrollWnd* ScrollWnd, HWND Wnd, int Unused1, int Unused2, int ThumbPos, HDC DC);
 // One bar at R (window coordinates) with Pressed drawn pressed; true when painted.
 bool Kv_NCDrawScrollbar(TkvScrollBar* Bar, HWND Wnd, HDC DC, const TRect& R, int Pressed, int ThumbPos);
+// The same for a bar of that kind only (false for the other kind).
+bool Kv_NCDrawHScrollbar(TkvScrollBar* Bar, HWND Wnd, HDC DC, const TRect& R, int Pressed, int ThumbPos);
+bool Kv_NCDrawVScrollbar(TkvScrollBar* Bar, HWND Wnd, HDC DC, const TRect& R, int Pressed, int ThumbPos);
 // A bar while its thumb is dragged to ThumbStart (window coordinates), on a
 // fresh window context.
 void Kv_DrawDraggedBar(TkvScrollBar* Bar, HWND Wnd, int ThumbStart);

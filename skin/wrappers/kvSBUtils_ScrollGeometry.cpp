@@ -242,6 +242,26 @@ int GetPortionByType(TkvScrollBar* Bar, const TRect& R, const TPoint& P)
     return Kv_BarGeometry(Bar, R).PortionAt(v ? P.y : P.x);
 }
 
+int Kv_GetHorzScrollPortion(TkvScrollBar* Bar, HWND, const TRect& R, const TPoint& P)
+{
+    return Bar && Bar->nBarType == SB_HORZ ? Kv_BarGeometry(Bar, R).PortionAt(P.x) : SBP_NONE;
+}
+
+int Kv_GetVertScrollPortion(TkvScrollBar* Bar, HWND, const TRect& R, const TPoint& P)
+{
+    return Bar && Bar->nBarType == SB_VERT ? Kv_BarGeometry(Bar, R).PortionAt(P.y) : SBP_NONE;
+}
+
+int Kv_GetHorzPortion(TkvScrollBar* Bar, HWND, const TRect& R, const TPoint& P)
+{
+    return Bar && Bar->nBarType == SB_HORZ ? GetPortionByType(Bar, R, P) : SBP_NONE;
+}
+
+int Kv_GetVertPortion(TkvScrollBar* Bar, HWND, const TRect& R, const TPoint& P)
+{
+    return Bar && Bar->nBarType == SB_VERT ? GetPortionByType(Bar, R, P) : SBP_NONE;
+}
+
 int Kv_ThumbPosition(TkvScrollBar* Bar, int Offset, int TrackLength, int ThumbSize)
 {
     const SCROLLINFO& si = Bar->ScrollInfo;

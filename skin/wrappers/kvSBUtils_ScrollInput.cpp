@@ -292,6 +292,20 @@ void Kv_ThumbTrack(TkvScrollWnd* ScrollWnd, HWND Wnd)
     Kv_DrawDraggedBar(bar, Wnd, h - (v ? w.top : w.left));
 }
 
+LRESULT Kv_ThumbTrackHorz(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM, LPARAM)
+{
+    if (ScrollWnd && S.ActiveBar == SB_HORZ)
+        Kv_ThumbTrack(ScrollWnd, Wnd);
+    return 0;
+}
+
+LRESULT Kv_ThumbTrackVert(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM, LPARAM)
+{
+    if (ScrollWnd && S.ActiveBar == SB_VERT)
+        Kv_ThumbTrack(ScrollWnd, Wnd);
+    return 0;
+}
+
 LRESULT Kv_MouseMove(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM LParam)
 {
     if (ScrollWnd->fThumbTracking && S.MouseWnd == Wnd) {

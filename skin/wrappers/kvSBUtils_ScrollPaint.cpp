@@ -322,6 +322,16 @@ bool Kv_NCDrawScrollbar(TkvScrollBar* Bar, HWND Wnd, HDC DC, const TRect& R, int
     return true;
 }
 
+bool Kv_NCDrawHScrollbar(TkvScrollBar* Bar, HWND Wnd, HDC DC, const TRect& R, int Pressed, int ThumbPos)
+{
+    return Bar && Bar->nBarType == SB_HORZ && Kv_NCDrawScrollbar(Bar, Wnd, DC, R, Pressed, ThumbPos);
+}
+
+bool Kv_NCDrawVScrollbar(TkvScrollBar* Bar, HWND Wnd, HDC DC, const TRect& R, int Pressed, int ThumbPos)
+{
+    return Bar && Bar->nBarType == SB_VERT && Kv_NCDrawScrollbar(Bar, Wnd, DC, R, Pressed, ThumbPos);
+}
+
 void Kv_DrawDraggedBar(TkvScrollBar* Bar, HWND Wnd, int ThumbStart)
 {
     TkvScrollWnd* w = Bar ? Bar->sw : nullptr;

@@ -1,9 +1,10 @@
-// The unskinned look under a visual style: this program asks for the common
-// controls of version 6 (Themed.rc) and runs in the shared Wine prefix,
-// whose light theme a new prefix turns on.  The speed button's faces (push
-// button, tool-bar button, divider) and the bit button's owner-drawn face
-// are the theme's elements for their states, compared by pixels with the
-// elements the theme itself draws.
+// The look under a visual style: this program asks for the common controls
+// of version 6 (Themed.rc) and runs in the shared Wine prefix, whose light
+// theme a new prefix turns on.  The speed button's faces (push button,
+// tool-bar button, divider), the bit button's owner-drawn face and the page
+// control's unskinned close buttons are the theme's elements for their
+// states, compared by pixels with the elements the theme itself draws; a
+// skinned check box switches its native theme off.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,8 +14,11 @@
 #include "classlib/controls/Themes.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/controls/sBitBtn.h"
+#include "skin/controls/sCheckBox.h"
+#include "skin/controls/sPageControl.h"
 #include "skin/controls/sSpeedButton.h"
 #include "support/ControlsFixture.h"
+#include "support/ManagerFixture.h"
 
 using ctltest::CountColor;
 using ctltest::Px;
@@ -174,4 +178,85 @@ TEST_F(Themed, BitButtonFacesAreTheThemesElements)
     }
     b->SetEnabled(true);
     SaveArtifact(sheet.get(), "themed-bitbuttons.png");
+}
+
+// Without a skin each tab of the page control gets a small close button;
+// under a visual style it is the theme's small caption close button for
+// its state (normal, hot, pushed) over what lies behind it.
+TEST_F(Themed, TabCloseButtonsAreTheThemesSmallCloseButton)
+{
+    auto* pc = New<TsPageControl>(Form.get());
+    pc->SetParent(Form.get());
+    pc->SetBounds(10, 10, 260, 150);
+    for (const wchar_t* caption : {L"First page", L"Second page"}) {
+        auto* s = New<TsTabSheet>(Form.get());
+        s->SetCaption(caption);
+        s->SetPageControl(pc);
+    }
+    pc->SetActivePage(pc->Pages(0));
+    pc->SetShowCloseBtns(true);
+    TsTabBtn* btn = static_cast<TsTabSheet*>(pc->Pages(1))->Btn;
+    ASSERT_NE(btn, nullptr);
+    const TRect r = btn->BoundsRect();
+    ASSERT_EQ(r.Width(), 15);
+
+    TOwned<TBitmap> sheet(New<TBitmap>(3 * 19, 19, pf24bit));
+    sheet->Canvas()->Brush()->SetColor(clWhite);
+    sheet->Canvas()->FillRect(TRect(0, 0, sheet->Width(), sheet->Height()));
+    const struct {
+        const char* Name;
+        int State;
+    } looks[] = {{"normal", twSmallCloseButtonNormal}, {"hot", twSmallCloseButtonHot},
+                 {"pushed", twSmallCloseButtonPushed}};
+    int i = 0;
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.Name);
+        if (look.State == twSmallCloseButtonHot)
+            btn->Perform(CM_MOUSEENTER, 0, 0);
+        if (look.State == twSmallCloseButtonPushed)
+            btn->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(7, 7));
+        // The element's opaque pixels: the same over white and over black.
+        TOwned<TBitmap> overWhite = Element(L"WINDOW", twSmallCloseButtonPart, look.State, 15, 15, clWhite);
+        TOwned<TBitmap> overBlack = Element(L"WINDOW", twSmallCloseButtonPart, look.State, 15, 15, clBlack);
+        TOwned<TBitmap> got(New<TBitmap>(pc->Width(), pc->Height(), pf24bit));
+        pc->PaintTo(got->Canvas()->Handle(), 0, 0);
+        ::GdiFlush();
+        int opaque = 0, differ = 0;
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 15; ++x) {
+                const TColor w = Px(overWhite.get(), x, y);
+                if (w != Px(overBlack.get(), x, y))
+                    continue;
+                ++opaque;
+                differ += Px(got.get(), r.left + x, r.top + y) != w;
+            }
+        EXPECT_GT(opaque, 100) << "the theme has a small close button";
+        EXPECT_EQ(differ, 0) << "the button shows the element";
+        ::BitBlt(sheet->Canvas()->Handle(), i++ * 19 + 2, 2, 15, 15, got->Canvas()->Handle(), r.left, r.top,
+                 SRCCOPY);
+    }
+    // Let go away from the button: nothing closes.
+    btn->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-20, -20));
+    EXPECT_EQ(pc->PageCount(), 2);
+    SaveArtifact(sheet.get(), "themed-tabclosebuttons.png");
+}
+
+// A skinned check box paints everything itself; when the system tells it
+// to change its focus cues it takes the native theme off its window, so
+// that the native button never draws the theme's look.
+TEST_F(Themed, ASkinnedCheckBoxSwitchesTheNativeThemeOffOnUIStateChanges)
+{
+    TOwned<TsSkinManager> manager(managertest::NewManager());
+    auto* box = New<TsCheckBox>(Form.get());
+    box->SetParent(Form.get());
+    box->SetBounds(20, 20, 120, 20);
+    box->SetCaption(L"Check");
+    const HWND h = box->Handle();
+    using TGetWindowTheme = HANDLE(WINAPI*)(HWND);
+    auto getWindowTheme = reinterpret_cast<TGetWindowTheme>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"uxtheme.dll"), "GetWindowTheme")));
+    ASSERT_NE(getWindowTheme, nullptr);
+    ASSERT_NE(getWindowTheme(h), nullptr) << "the native button opens its theme";
+    ::SendMessageW(h, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    EXPECT_EQ(getWindowTheme(h), nullptr) << "the theme is off";
 }

@@ -745,6 +745,59 @@ TEST(Align, ChildrenFillTheClientAreaInAlignOrder)
     FreeAndNil(o);
 }
 
+// Mirroring the children: positions within the client width, left and
+// right alignment swapped in mirrored order, one-sided anchors moved to the
+// other side; grandchildren only with AllLevels.
+TEST(Align, FlipChildrenMirrorsPositionsAlignmentAndAnchors)
+{
+    auto* parent = New<TTestPanel>(nullptr);
+    parent->SetBounds(0, 0, 200, 100);
+    auto make = [&](TWinControl* Parent, int Left, int Width, TAlign Align = alNone) {
+        auto* c = New<TTestPanel>(parent);
+        c->SetBounds(Left, 10, Width, 20);
+        c->SetAlign(Align);
+        c->SetParent(Parent);
+        return c;
+    };
+    auto* a = make(parent, 0, 20, alLeft);
+    auto* b = make(parent, 20, 30, alLeft);
+    auto* plain = make(parent, 100, 40);
+    auto* rightAnchored = make(parent, 150, 10);
+    rightAnchored->SetAnchors({akTop, akRight});
+    auto* stretched = make(parent, 60, 20);
+    stretched->SetAnchors({akLeft, akTop, akRight});
+    auto* grandchild = make(plain, 5, 10);
+    TControl* graphic = New<TTestGraphic>(parent);
+    graphic->SetParent(parent);  // 10, 10, 5 x 5
+
+    parent->FlipChildren(false);
+    EXPECT_EQ(a->Align(), alRight);
+    EXPECT_EQ(b->Align(), alRight);
+    EXPECT_EQ(a->BoundsRect(), Rect(180, 0, 200, 100)) << "the first on the left is the first on the right";
+    EXPECT_EQ(b->BoundsRect(), Rect(150, 0, 180, 100));
+    EXPECT_EQ(plain->BoundsRect(), Rect(60, 10, 100, 30));
+    EXPECT_EQ(rightAnchored->Left(), 40);
+    EXPECT_EQ(rightAnchored->Anchors(), TAnchors({akTop, akLeft}));
+    EXPECT_EQ(stretched->Anchors(), TAnchors({akLeft, akTop, akRight})) << "anchored both ways stays";
+    EXPECT_EQ(graphic->BoundsRect(), Rect(185, 10, 190, 15));
+    EXPECT_EQ(grandchild->Left(), 5) << "not without AllLevels";
+
+    // Twice is where it started; AllLevels reaches the grandchild.
+    parent->FlipChildren(true);
+    EXPECT_EQ(a->Align(), alLeft);
+    EXPECT_EQ(a->BoundsRect(), Rect(0, 0, 20, 100));
+    EXPECT_EQ(b->BoundsRect(), Rect(20, 0, 50, 100));
+    EXPECT_EQ(plain->Left(), 100);
+    EXPECT_EQ(rightAnchored->Anchors(), TAnchors({akTop, akRight}));
+    EXPECT_EQ(grandchild->Left(), 40 - 5 - 10);
+    // The anchor moved with its side: widening the parent keeps the child's
+    // distance to the right edge.
+    parent->SetBounds(0, 0, 300, 100);
+    EXPECT_EQ(rightAnchored->Left(), 250);
+    TObject* o = parent;
+    FreeAndNil(o);
+}
+
 namespace {
 // Takes Enter as a default button does.
 class TDefaultTaker : public TTestPanel {

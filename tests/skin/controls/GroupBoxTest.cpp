@@ -298,7 +298,7 @@ TEST_F(GroupBoxes, TheRadioGroupPutsItsButtonsInColumnsTheLastColumnMayHoldNone)
 
 // A group's button fills its cell whatever its caption would size it to,
 // so that no skin change moves it.
-TEST_F(GroupBoxes, TheRadioGroupsButtonsKeepTheirCellsThroughSkinChanges)
+TEST_F(GroupBoxes, TheRadioGroupsButtonsKeepTheirCellsThroughSkinChangesAndMirroring)
 {
     TGroupLog log;
     auto* g = NewRadioGroup(log, 2, 1, TRect(10, 10, 160, 80));
@@ -317,6 +317,9 @@ TEST_F(GroupBoxes, TheRadioGroupsButtonsKeepTheirCellsThroughSkinChanges)
     cells("skinned again");
     g->Buttons(0)->SetCaption(L"A caption longer than before");
     cells("a new caption");
+    // The group places its buttons itself; mirroring the children leaves them.
+    g->FlipChildren(true);
+    cells("mirrored");
 }
 
 TEST_F(GroupBoxes, TheRadioGroupAnswersTheKeyboardAcrossColumns)

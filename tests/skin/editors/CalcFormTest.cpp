@@ -312,6 +312,18 @@ TEST_F(Calcs, ErrorsOverflowAndTheirEvents)
     FreeAndNil(c);
 }
 
+// The form keeps no value of its own (its edit takes the result): whatever
+// it is given it shows 0, and it answers 0 whatever it shows.
+TEST_F(Calcs, ItsOwnValueIsNeitherKeptNorRead)
+{
+    TsCalcForm* c = NewCalc();
+    Keys(c, L"42");
+    EXPECT_EQ(c->GetValue(), 0);
+    c->SetValue(7);
+    EXPECT_EQ(c->DisplayText(), UnicodeString(L"0"));
+    FreeAndNil(c);
+}
+
 TEST_F(Calcs, TheMemoryAndItsIndicator)
 {
     TsCalcForm* c = NewCalc();

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "skin/forms/sSkinProvider.h"
 #include "skin/forms/sSkinProvider_Metrics.h"
 #include "skin/forms/sSkinProvider_Title.h"
 
@@ -208,6 +209,40 @@ TEST(FrameMetrics, IconSizeForCaption)
     } cases[] = {{-1000, 16}, {-101, 16}, {-100, 1}, {0, 1}, {8, 1}, {9, 8}, {16, 8}, {17, 16}, {19, 16}};
     for (const auto& c : cases)
         EXPECT_EQ(IconSizeForCaption(c.H), c.Size) << c.H;
+}
+
+// Without a border window a window's frame is the one its styles give: a
+// sizing frame wins over a plain border; with neither there is none.
+TEST(FrameMetrics, SystemFrameOfAWindowByItsStyle)
+{
+    const struct {
+        const char* Name;
+        DWORD Style;
+        int Border;
+        bool Sizing;
+    } cases[] = {
+        {"sizing", WS_POPUP | WS_THICKFRAME, ::GetSystemMetrics(SM_CXFRAME), true},
+        {"caption and sizing", WS_OVERLAPPEDWINDOW, ::GetSystemMetrics(SM_CXFRAME), true},
+        {"caption", WS_POPUP | WS_CAPTION, ::GetSystemMetrics(SM_CXDLGFRAME), false},
+        {"border", WS_POPUP | WS_BORDER, ::GetSystemMetrics(SM_CXDLGFRAME), false},
+        {"none", WS_POPUP, 0, false},
+    };
+    ASSERT_NE(::GetSystemMetrics(SM_CXFRAME), ::GetSystemMetrics(SM_CXDLGFRAME));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const HWND w = ::CreateWindowExW(0, L"STATIC", L"", c.Style, 0, 0, 100, 80, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(w, nullptr);
+        for (bool checkSkin : {false, true}) {
+            EXPECT_EQ(SysBorderWidth(w, nullptr, checkSkin), c.Border);
+            EXPECT_EQ(SysBorderHeight(w, nullptr, checkSkin), c.Border);
+        }
+        EXPECT_EQ(HasSizingFrame(w), c.Sizing);
+        ::DestroyWindow(w);
+    }
+    EXPECT_EQ(SysBorderWidth(nullptr, nullptr, true), 0);
+    EXPECT_EQ(DiffTitle(nullptr), 0);
+    EXPECT_EQ(DiffBorder(nullptr), 0);
+    EXPECT_EQ(SkinMenuOffset(nullptr), TPoint(0, 0));
 }
 
 // Help and title buttons: the title buttons follow 8 pixels left of the

@@ -8,6 +8,7 @@
 #include "RecordingControls.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/graphics/GdiHandles.h"
+#include "classlib/rtl/SysUtils.h"
 #include "skin/base/sConst.h"
 #include "skin/core/sVclUtils.h"
 
@@ -222,6 +223,37 @@ TEST_F(ControlUtils, ReadinessAndGeometryQuestions)
     EXPECT_EQ(GetControlByName(Form, L"child"), child);
     EXPECT_EQ(GetControlByName(Form, L"Missing.Child"), nullptr);
     EXPECT_EQ(GetParentFormHandle(child->Parent()->Handle()), Form->Handle());
+}
+
+// Whether a control reads left to right: its BiDiMode counts only under a
+// middle-east locale; not Normal asks the opposite.
+TEST_F(ControlUtils, LeftToRightByBiDiModeAndLocale)
+{
+    const bool middleEast = SysLocale.MiddleEast;
+    auto* panel = NewChild<TRecPanel>(Form, L"Panel");
+    const struct {
+        TBiDiMode Mode;
+        bool MiddleEast;
+        bool LeftToRight;
+    } cases[] = {
+        {bdLeftToRight, false, true},
+        {bdLeftToRight, true, true},
+        {bdRightToLeft, false, true},
+        {bdRightToLeft, true, false},
+        {bdRightToLeftNoAlign, true, false},
+        {bdRightToLeftReadingOnly, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.Mode << ", middle east " << c.MiddleEast);
+        SysLocale.MiddleEast = c.MiddleEast;
+        panel->SetBiDiMode(c.Mode);
+        EXPECT_EQ(LeftToRight(panel, true), c.LeftToRight);
+        EXPECT_EQ(LeftToRight(panel, false), !c.LeftToRight);
+    }
+    SysLocale.MiddleEast = true;
+    EXPECT_TRUE(LeftToRight(nullptr, true)) << "no control reads left to right";
+    EXPECT_FALSE(LeftToRight(nullptr, false));
+    SysLocale.MiddleEast = middleEast;
 }
 
 TEST_F(ControlUtils, AllEditSelectedOnlyForTheWholeText)

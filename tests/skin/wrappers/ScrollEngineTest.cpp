@@ -92,6 +92,42 @@ TEST(ScrollGeometry, DraggedThumbMapsOntoValidPositions)
     }
 }
 
+// The routines named by the bar's kind answer only for a bar of that kind;
+// the ...Portion forms also answer nothing beside the bar, the
+// ...ScrollPortion forms look along it only.
+TEST(ScrollGeometry, PortionByKindOfBar)
+{
+    using TPortion = int (*)(TkvScrollBar*, HWND, const TRect&, const TPoint&);
+    struct TCase {
+        const char* Name;
+        TPortion Routine;
+        WORD Kind;
+        bool AlongOnly;
+    } cases[] = {
+        {"HorzScrollPortion", Kv_GetHorzScrollPortion, SB_HORZ, true},
+        {"VertScrollPortion", Kv_GetVertScrollPortion, SB_VERT, true},
+        {"HorzPortion", Kv_GetHorzPortion, SB_HORZ, false},
+        {"VertPortion", Kv_GetVertPortion, SB_VERT, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (WORD type : {WORD(SB_HORZ), WORD(SB_VERT)}) {
+            TkvScrollBar bar;
+            bar.nArrowLength = 16;
+            bar.ScrollInfo = Range(0, 99, 10, 0);
+            bar.nBarType = type;
+            const bool h = type == SB_HORZ;
+            const TRect r = h ? TRect(100, 50, 300, 67) : TRect(50, 100, 67, 300);
+            const TPoint onLast = h ? TPoint(295, 55) : TPoint(55, 295);
+            const TPoint beside = h ? TPoint(295, 80) : TPoint(80, 295);
+            const bool mine = type == c.Kind;
+            EXPECT_EQ(c.Routine(&bar, nullptr, r, onLast), mine ? SBP_LINE_AFTER : SBP_NONE);
+            EXPECT_EQ(c.Routine(&bar, nullptr, r, beside), mine && c.AlongOnly ? SBP_LINE_AFTER : SBP_NONE);
+        }
+        EXPECT_EQ(c.Routine(nullptr, nullptr, TRect(0, 0, 10, 10), TPoint(1, 1)), SBP_NONE);
+    }
+}
+
 TEST(ScrollGeometry, MessagePositionsAreSixteenBitWords)
 {
     EXPECT_EQ(ScrollMessagePos(0), 0);
