@@ -328,7 +328,7 @@ void TCustomTabControl::CNNotify(TMessage& Message)
     case TCN_SELCHANGING: {
         // A control its OnChanging freed keeps its tab: the system's tab
         // control went with the window and must not go on selecting.
-        TControlLifeWatch life(this);
+        TLifeWatch life(this);
         const bool allow = CanChange();
         Message.Result = allow && life.Alive() ? 0 : 1;
         break;
@@ -568,7 +568,7 @@ void TPageControl::SelectNextPage(bool GoForward, bool CheckTabVisible)
     if (!page || page == FActivePage)
         return;
     // OnChanging may free this control or the page.
-    TControlLifeWatch life(this), pageLife(page);
+    TLifeWatch life(this), pageLife(page);
     if (!CanChange() || !life.Alive() || !pageLife.Alive())
         return;
     SetActivePage(page);
@@ -583,7 +583,7 @@ void TPageControl::ChangeActivePage(TTabSheet* Page)
 {
     if (FActivePage == Page)
         return;
-    TControlLifeWatch life(this), pageLife(Page);
+    TLifeWatch life(this), pageLife(Page);
     auto gone = [&] { return !life.Alive() || (Page && !pageLife.Alive()); };
     // The focus leaves a page that goes away.
     TCustomForm* form = GetParentForm(this);
@@ -611,7 +611,7 @@ void TPageControl::SetActivePage(TTabSheet* Page)
 {
     if (Page && Page->FPageControl != this)
         return;
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     ChangeActivePage(Page);
     if (life.Alive())
         SetTabIndex(FActivePage ? FActivePage->TabIndex() : -1);
@@ -630,7 +630,7 @@ void TPageControl::UpdateActivePage()
 
 void TPageControl::Change()
 {
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     UpdateActivePage();
     if (life.Alive())
         TCustomTabControl::Change();

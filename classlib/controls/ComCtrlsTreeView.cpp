@@ -756,7 +756,7 @@ void TCustomTreeView::GetDispInfo(TVITEMW& Item)
         node = NodeFromItem(Item.hItem);
     if (!node)
         return;
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     if (Item.mask & TVIF_IMAGE) {
         GetImageIndex(node);
         if (!life.Alive())

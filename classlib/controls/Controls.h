@@ -524,11 +524,6 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Watches a control across a call that may free it: the library's one life
-// watch (TLifeWatch, classlib/rtl/System.h) under the name the controls use.
-using TControlLifeWatch = TLifeWatch;
-
-// ---------------------------------------------------------------------------
 // What CreateParams fills and CreateWindowHandle uses.
 struct TCreateParams {
     UnicodeString Caption;

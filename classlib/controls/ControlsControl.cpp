@@ -119,7 +119,7 @@ void TControl::SetVisible(bool Value)
         return;
     FVisible = Value;
     // A handler of the change (a page shown) may free the control.
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
     if (life.Alive())
         RequestAlign();

@@ -284,7 +284,7 @@ void TControl::BeginDrag(bool Immediate, int Threshold)
     FControlState -= csLButtonDown;
     FControlState -= csClicked;
     TDragObject* object = nullptr;
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     DoStartDrag(object);
     if (!life.Alive() || TDragSession::Active)
         return;

@@ -122,7 +122,7 @@ void TControl::WMButtonDown(TMessage& Message, TMouseButton Button)
 {
     // The default handling may free the control (the focus it gives runs
     // OnEnter; a tab control asks OnChanging), and so may OnDblClick.
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     DefaultHandler(Message);
     if (!life.Alive())
         return;
@@ -155,7 +155,7 @@ void TControl::WMButtonUp(TMessage& Message, TMouseButton Button)
 {
     // A system button clicks (and may be freed by its OnClick) inside the
     // default handling; a graphic control inside Click.
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     DefaultHandler(Message);
     if (!life.Alive())
         return;

@@ -31,7 +31,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control)
     // OnExit and OnEnter may free any of the controls involved, the target
     // and this form included: each is watched across the handlers, and a
     // freed target is never recorded as focused.
-    TControlLifeWatch self(this), target(Control);
+    TLifeWatch self(this), target(Control);
     auto targetGone = [&] { return !self.Alive() || (Control && !target.Alive()); };
     // CM_EXIT up from the old control to the first parent that holds the new
     // one (that parent holds the target: it goes only with it).

@@ -194,7 +194,7 @@ void TRadioButton::WndProc(TMessage& Message)
         return;
     }
     // The focus runs OnEnter, which may free the button.
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     TButtonControl::WndProc(Message);
     if (!life.Alive())
         return;

@@ -210,6 +210,9 @@ public:
 
     // State.
     TComponentState ComponentState() const { return FComponentState; }
+    // The component is being freed, alone or with its owner (csDestroying):
+    // the one liveness query of a component.
+    bool IsDestroying() const { return FComponentState.Contains(csDestroying); }
     TComponentStyle ComponentStyle() const { return FComponentStyle; }
     void SetSubComponent(bool IsSubComponent);
     // Used by the reader and by the layer's own state changes.

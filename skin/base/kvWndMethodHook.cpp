@@ -18,9 +18,9 @@ std::vector<TkvWndMethodHook*>& PassThroughs()
 } // namespace
 
 TkvWndMethodHook::TkvWndMethodHook(TControl* Control, TWndMethod Target)
-    : TComponent(nullptr), FControl(Control), FTarget(Target), FOld(Control->WindowProc)
+    : FControl(Control), FTarget(Target), FOld(Control->WindowProc)
 {
-    Control->FreeNotification(this);
+    FControl.OnFreed = Bind(this, &TkvWndMethodHook::ControlFreed);
     Control->WindowProc = Method();
 }
 
@@ -56,7 +56,7 @@ void TkvWndMethodHook::Release(TkvWndMethodHook*& Hook)
     }
     // A control being freed may still send messages through the hook; it
     // passes them on until the control's notification says it is gone.
-    if (h->OnTop() && !c->ComponentState().Contains(csDestroying)) {
+    if (h->OnTop() && !c->IsDestroying()) {
         c->WindowProc = h->FOld;
         delete h;
         return;
@@ -64,13 +64,8 @@ void TkvWndMethodHook::Release(TkvWndMethodHook*& Hook)
     PassThroughs().push_back(h);
 }
 
-void TkvWndMethodHook::Notification(TComponent* AComponent, TOperation Operation)
+void TkvWndMethodHook::ControlFreed(TObject*)
 {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove || AComponent != FControl)
-        return;
-    FControl = nullptr;
-    // A released hook has nothing left to pass on.
     if (!FTarget.Assigned())
         Forget();
 }

@@ -20,9 +20,9 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/Messages.h"
-#include "classlib/rtl/Classes.h"
+#include "classlib/rtl/ComponentRef.h"
 
-class TkvWndMethodHook final : public TComponent {
+class TkvWndMethodHook final : public TObject {
     KV_CLASS(TkvWndMethodHook)
 public:
     // Puts Target in front of Control's WindowProc.
@@ -49,13 +49,13 @@ public:
     // The pass-throughs that exist now.
     static size_t PassThroughCount();
 
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     void Proc(TMessage& Message);
     void Forget();
+    // The control is being freed: a released hook has nothing left to pass on.
+    void ControlFreed(TObject* Sender);
 
-    TControl* FControl;
+    TComponentRef<TControl> FControl;  // nullptr once the control is freed
     TWndMethod FTarget;
     TWndMethod FOld;
 };

@@ -19,7 +19,7 @@
 #include "skin/paint/sGraphUtils.h"
 
 TsBitBtn::TsBitBtn(TComponent* AOwner)
-    : TBitBtn(AOwner), FCommonData(std::make_unique<TsCommonData>(this, true)),
+    : TBitBtn(AOwner), FCommonData(new TsCommonData(this, true)),
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsPushButtonCore>(*this, *this, *FFrame))
 {
     FControlStyle -= csOpaque;
@@ -52,13 +52,6 @@ void TsBitBtn::Loaded()
     // The image list wins over the glyph.
     if (ImageValid())
         SetGlyph(nullptr);
-}
-
-void TsBitBtn::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TBitBtn::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages.List())
-        FImages.SetList(nullptr);
 }
 
 bool TsBitBtn::Skinned() const { return FCommonData && FCommonData->Skinned(true); }
@@ -120,7 +113,7 @@ void TsBitBtn::ActionChange(TObject* Sender, bool CheckDefaults)
     if (a->ActionList() && a->ActionList()->Images())
         SetImages(a->ActionList()->Images());
     SetImageIndex(a->ImageIndex());
-    if (!ComponentState().Contains(csDestroying) && !ComponentState().Contains(csLoading))
+    if (!IsDestroying() && !ComponentState().Contains(csLoading))
         Changed();
 }
 

@@ -21,7 +21,6 @@ public:
     ~TsBitBtn() override;
     void AfterConstruction() override;
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TsCommonData* SkinData() const { return FCommonData.get(); }
     bool Down() const { return FCore->Down; }
@@ -117,7 +116,7 @@ private:
     void StdDrawItem(const DRAWITEMSTRUCT& Dis);
     bool StdDrawThemedFace(const DRAWITEMSTRUCT& Dis, RECT& Focus);
     void StdDrawClassicFace(const DRAWITEMSTRUCT& Dis, RECT& Focus);
-    std::unique_ptr<TsCommonData> FCommonData;
+    TOwned<TsCommonData> FCommonData;
     std::unique_ptr<TsCtrlFrame> FFrame;
     std::unique_ptr<TsPushButtonCore> FCore;
     int FOldSpacing = 4;
@@ -126,7 +125,7 @@ private:
     bool FGrayed = false;
     int FBlend = 0;
     int FOffset = 0;
-    TsButtonImages FImages{this};
+    TsButtonImages FImages;
     bool FShowCaption = true;
     bool FShowFocus = true;
     TAlignment FAlignment = taCenter;

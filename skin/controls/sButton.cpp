@@ -151,7 +151,7 @@ void TsPushButtonCore::BoundsMayChange(bool Changed)
 
 bool TsPushButtonCore::PassOn(TButton& Button, TsFrameHost& Host, TMessage& Message)
 {
-    TControlLifeWatch life(&Button);
+    TLifeWatch life(&Button);
     Host.InheritedWndProc(Message);
     return life.Alive();
 }
@@ -219,7 +219,7 @@ bool TsPushButtonCore::MouseUp(TMouseButton Button, bool InheritedWithoutPress)
     TsCommonData* d = Data();
     if (Button == mbLeft)
         FFrame.Hints.Release();
-    if (!MouseClicked || FButton.ComponentState().Contains(csDestroying)) {
+    if (!MouseClicked || FButton.IsDestroying()) {
         if (!InheritedWithoutPress)
             return false;
         FFrame.StopFade();
@@ -239,7 +239,7 @@ bool TsPushButtonCore::MouseUp(TMouseButton Button, bool InheritedWithoutPress)
         ::Sleep(30);
     }
     d->SetUpdating(false);
-    if (!FButton.ComponentState().Contains(csDestroying)) {
+    if (!FButton.IsDestroying()) {
         RegionChanged = true;
         d->BGChanged = false;
         FFrame.ChangePaint(true, aeMouseUp);
@@ -299,7 +299,7 @@ bool TsPushButtonCore::SkinnedMessage(TMessage& Message)
         }
         return false;
     case CM_TEXTCHANGED:
-        if (FButton.ComponentState().Contains(csDestroying))
+        if (FButton.IsDestroying())
             return false;
         d->Invalidate();
         return true;
@@ -328,7 +328,7 @@ bool TsPushButtonCore::SkinnedMessage(TMessage& Message)
 // TsButton
 
 TsButton::TsButton(TComponent* AOwner)
-    : TButton(AOwner), FCommonData(std::make_unique<TsCommonData>(this, true)),
+    : TButton(AOwner), FCommonData(new TsCommonData(this, true)),
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsPushButtonCore>(*this, *this, *FFrame))
 {
     FControlStyle -= csOpaque;

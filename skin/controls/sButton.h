@@ -201,7 +201,7 @@ protected:
 private:
     bool Skinned() const;
     void SetOwnerDrawn(bool Value);
-    std::unique_ptr<TsCommonData> FCommonData;
+    TOwned<TsCommonData> FCommonData;
     // After the skin data, so that it goes first.
     std::unique_ptr<TsCtrlFrame> FFrame;
     std::unique_ptr<TsPushButtonCore> FCore;

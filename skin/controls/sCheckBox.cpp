@@ -370,7 +370,7 @@ bool TsCheckCore::MouseDown(TMessage& Message)
     if (FHost.GetReadOnly())
         return true;
     Pressed = true;
-    TControlLifeWatch life(&FControl);
+    TLifeWatch life(&FControl);
     FFrame.ChangePaint(true, aeMouseDown);
     if (life.Alive() && !FControl.Focused())
         FHost.FocusWithoutClick();
@@ -388,7 +388,7 @@ bool TsCheckCore::MouseDown(TMessage& Message)
 
 bool TsCheckCore::ReleasePress()
 {
-    TControlLifeWatch life(&FControl);
+    TLifeWatch life(&FControl);
     if (!Pressed)
         return true;
     Pressed = false;
@@ -416,7 +416,7 @@ bool TsCheckCore::KeyDown(TMessage& Message)
     if (FHost.GetReadOnly())
         return true;
     Pressed = true;
-    TControlLifeWatch life(&FControl);
+    TLifeWatch life(&FControl);
     if (!FControl.Focused())
         FHost.FocusWithoutClick();
     if (!life.Alive())
@@ -492,7 +492,7 @@ bool TsCheckCore::SkinnedMessage(TMessage& Message)
         Message.Result = ::DefWindowProcW(FControl.Handle(), WM_SETTEXT, Message.WParam, Message.LParam);
         return true;
     case CM_ENABLEDCHANGED: {
-        TControlLifeWatch life(&FControl);
+        TLifeWatch life(&FControl);
         PassOn(Message);
         if (life.Alive())
             RepaintLook();
@@ -524,7 +524,7 @@ bool TsCheckCore::SkinnedMessage(TMessage& Message)
 
 template <class TAncestor>
 TsCheckControl<TAncestor>::TsCheckControl(TComponent* AOwner, int COC)
-    : TAncestor(AOwner), FCommonData(std::make_unique<TsCommonData>(this, false)),
+    : TAncestor(AOwner), FCommonData(new TsCommonData(this, false)),
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsCheckCore>(*this, *this, *FFrame))
 {
     FCommonData->COC = COC;
@@ -660,6 +660,7 @@ template class TsCheckControl<TRadioButton>;
 
 TsCheckBox::TsCheckBox(TComponent* AOwner) : TsCheckControl(AOwner, COC_TsCheckBox)
 {
+    FImages.OnFreed = Bind(this, &TsCheckBox::ImagesFreed);
 }
 
 TsCheckBox::~TsCheckBox() { SetImages(nullptr); }
@@ -673,7 +674,7 @@ void TsCheckBox::SetChecked(bool Value)
     }
     if (Value != Checked())
         FCommonData->BGChanged = true;
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     TCustomCheckBox::SetChecked(Value);
     if (life.Alive() && FCommonData->BGChanged)
         Repaint();
@@ -698,11 +699,7 @@ void TsCheckBox::SetImages(TCustomImageList* Value)
 {
     if (Value == FImages)
         return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
     FImages = Value;
-    if (FImages)
-        FImages->FreeNotification(this);
     if (!FCommonData)
         return;
     SizeChanged();
@@ -730,20 +727,16 @@ void TsCheckBox::SetImgUnchecked(int Value)
         FCommonData->Invalidate();
 }
 
-void TsCheckBox::Notification(TComponent* AComponent, TOperation Operation)
+void TsCheckBox::ImagesFreed(TObject*)
 {
-    TCustomCheckBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages) {
-        FImages = nullptr;
-        if (FCommonData && !ComponentState().Contains(csDestroying))
-            FCommonData->Invalidate();
-    }
+    if (FCommonData && !IsDestroying())
+        FCommonData->Invalidate();
 }
 
 void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults)
 {
     FCommonData->BGChanged = true;
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     TCustomCheckBox::ActionChange(Sender, CheckDefaults);
     if (life.Alive())
         Repaint();

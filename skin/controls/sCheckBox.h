@@ -14,6 +14,7 @@
 
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/controls/sCheckBox_Layout.h"
 #include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sCommonData.h"
@@ -189,7 +190,7 @@ protected:
     TBitmap* StateGlyph() override;
     void FocusWithoutClick() override;
 
-    std::unique_ptr<TsCommonData> FCommonData;
+    TOwned<TsCommonData> FCommonData;
     // After the skin data, so that they go first.
     std::unique_ptr<TsCtrlFrame> FFrame;
     std::unique_ptr<TsCheckCore> FCore;
@@ -238,7 +239,6 @@ public:
 
 protected:
     void ActionChange(TObject* Sender, bool CheckDefaults) override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // TsFrameHost
     void SkinRemovedAdapt() override { FCore->SkinRemoved(WPARAM(State())); }
@@ -252,7 +252,8 @@ protected:
     void ParentUpdatedPaint() override;
 
 private:
-    TCustomImageList* FImages = nullptr;  // not owned; cleared by its free notification
+    void ImagesFreed(TObject* Sender);
+    TComponentRef<TCustomImageList> FImages;  // not owned; nullptr once it is freed
     int FImgChecked = -1;
     int FImgUnchecked = -1;
 };

@@ -170,12 +170,12 @@ void TsCtrlFrame::ChangePaint(bool Clicked, TkvAnimatEvent Event)
 
 bool TsCtrlFrame::Ignored(TMessage& Message)
 {
-    return Message.Msg == WM_KILLFOCUS && Destroying() && FCtrlHost.IgnoresKillFocusWhileDestroying();
+    return Message.Msg == WM_KILLFOCUS && Ctrl()->IsDestroying() && FCtrlHost.IgnoresKillFocusWhileDestroying();
 }
 
 bool TsCtrlFrame::SkinCommandBefore(TMessage& Message)
 {
-    if (Message.WParamHi == SMC_SKIN_REMOVE && Destroying())
+    if (Message.WParamHi == SMC_SKIN_REMOVE && Ctrl()->IsDestroying())
         return false;
     if (!TsSkinFrame::SkinCommandBefore(Message))
         return false;
@@ -294,7 +294,7 @@ bool TsCtrlFrame::CommonEntries(TMessage& Message)
     case CM_ENTER:
     case WM_KILLFOCUS:
     case CM_EXIT:
-        if (Designing() || !c->Visible() || !c->Enabled() || Destroying())
+        if (Designing() || !c->Visible() || !c->Enabled() || c->IsDestroying())
             return false;
         if (!FHost.CommonWndProcFirst() && CommonWndProc(Message, d))
             return true;
@@ -331,13 +331,13 @@ void TsCtrlFrame::AfterSteps(TMessage& Message)
     switch (Message.Msg) {
     case WM_SETFONT:
     case CM_ENABLEDCHANGED:
-        if (Destroying() || !shown)
+        if (c->IsDestroying() || !shown)
             break;
         d->SetUpdating(false);
         d->Invalidate();
         break;
     case CM_VISIBLECHANGED:
-        if (Destroying())
+        if (c->IsDestroying())
             break;
         d->BGChanged = true;
         d->SetUpdating(false);

@@ -78,7 +78,7 @@ TsGauge::TsGauge(TComponent* AOwner) : TGraphicControl(AOwner)
     Timer->SetOnTimer(Bind(this, &TsGauge::TimerAction));
     FLongTime = AnimLongDelay + 1;
     FAnimPos = 9999;
-    FCommonData = New<TsCommonData>(this, false);
+    FCommonData.reset(New<TsCommonData>(this, false));
     FCommonData->COC = COC_TsGauge;
     FControlStyle += csOpaque;
     FSuffix = L"%";
@@ -88,7 +88,7 @@ TsGauge::TsGauge(TComponent* AOwner) : TGraphicControl(AOwner)
 
 TsGauge::~TsGauge()
 {
-    delete std::exchange(FCommonData, nullptr);
+    FCommonData.reset();
     FreeAndNil(Timer);
     FreeAndNil(Light);
     FreeAndNil(FTmpProgressBmp);
@@ -320,7 +320,7 @@ void TsGauge::PaintFrame()
     TWinControl* parent = Parent();
     if (!parent || !parent->HandleAllocated() || Width() <= 0 || Height() <= 0)
         return;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     d->FUpdating = d->GetUpdating();
     if (d->FUpdating)
         return;
@@ -360,7 +360,7 @@ bool TsGauge::SkinCommandAfter(TMessage& Message)
 
 bool TsGauge::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->FUpdating)
         return false;
     d->FUpdating = false;

@@ -67,7 +67,7 @@ public:
     int BarLength() const;
 
     // --- published
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TsGaugeKind Kind() const { return FKind; }
     void SetKind(TsGaugeKind Value);
     bool ShowText() const { return FShowText; }
@@ -108,7 +108,7 @@ protected:
 
     // TsSkinFrameHost
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TGraphicControl::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -146,7 +146,7 @@ private:
     bool FShowText = true;
     UnicodeString FSuffix;
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;  // owned, freed first
+    TOwned<TsCommonData> FCommonData;  // owned, freed first
     TColor FForeColor = clBlack;
     TBorderStyle FBorderStyle = bsSingle;
     TColor FBackColor = clWhite;

@@ -60,7 +60,7 @@ TOwned<TBitmap> Rotated(TBitmap* Src, bool CW)
 
 void TsGauge::Paint()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d->Skinned()) {
         PaintClassic();
         return;
@@ -81,7 +81,7 @@ void TsGauge::Paint()
 
 void TsGauge::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
     TBitmap* cache = d->FCacheBmp;
     const TRect R(0, 0, Width(), Height());
@@ -105,7 +105,7 @@ void TsGauge::PaintSkinnedText(TBitmap* Cache, const TRect& R)
     c->Pen()->SetStyle(psInsideFrame);
     c->Brush()->SetStyle(bsClear);
     TRect r = R;
-    WriteTextEx(c, Text().c_str(), Enabled(), r, TextFlags(this), FCommonData, false);
+    WriteTextEx(c, Text().c_str(), Enabled(), r, TextFlags(this), FCommonData.get(), false);
 }
 
 void TsGauge::WriteBarText(TBitmap* Bar, const TPoint& Origin, int I)

@@ -20,7 +20,7 @@ int Cmd(const TMessage& M) { return HIWORD(M.WParam); }
 // ---------------------------------------------------------------------------
 // TsGroupBox
 
-TsGroupBox::TsGroupBox(TComponent* AOwner) : TGroupBox(AOwner), FCommonData(std::make_unique<TsCommonData>(this, true))
+TsGroupBox::TsGroupBox(TComponent* AOwner) : TGroupBox(AOwner), FCommonData(new TsCommonData(this, true))
 {
     FControlStyle -= csOpaque;
     FCommonData->COC = COC_TsGroupBox;
@@ -42,7 +42,7 @@ void TsGroupBox::Loaded()
 
 void TsGroupBox::AdjustClientRect(TRect& Rect)
 {
-    if (ComponentState().Contains(csDestroying))
+    if (IsDestroying())
         return;
     TGroupBox::AdjustClientRect(Rect);
     Rect.top += FCaptionYOffset;
@@ -181,7 +181,7 @@ void TsGroupBox::WriteText(TRect R, TCacheInfo CI)
 void TsGroupBox::PaintToDC(HDC DC)
 {
     TsCommonData* d = FCommonData.get();
-    if (!d || !d->Skinned(true) || ComponentState().Contains(csDestroying))
+    if (!d || !d->Skinned(true) || IsDestroying())
         return;
     if (!Visible() && !ComponentState().Contains(csDesigning))
         return;
@@ -396,7 +396,7 @@ void TsGroupButton::CNCommand(TMessage& Message)
         return;
     FInClick = true;
     // The group's OnClick may rebuild its items, and so free this button.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     try {
         const WORD code = HIWORD(Message.WParam);
         if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && FGroup->CanModify(OwnIndex()))

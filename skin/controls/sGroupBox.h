@@ -75,7 +75,7 @@ protected:
     void AfterInherited(TMessage& Message) override;
 
     TsSkinFrame FFrame{*this};
-    std::unique_ptr<TsCommonData> FCommonData;
+    TOwned<TsCommonData> FCommonData;
 
 private:
     bool SkinnedCommand(TMessage& Message);

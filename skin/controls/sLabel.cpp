@@ -20,7 +20,7 @@ bool PaintGuard = false;
 TsSkinManager* ActiveManager()
 {
     TsSkinManager* m = DefaultManager;
-    if (!m || !m->SkinData || !m->SkinData->Active || m->ComponentState().Contains(csDestroying))
+    if (!m || !m->SkinData || !m->SkinData->Active || m->IsDestroying())
         return nullptr;
     return m;
 }
@@ -84,7 +84,7 @@ TFont* TsCustomLabel::GetCurrentFont()
 
 void TsCustomLabel::Paint()
 {
-    if (!Destroying()) {
+    if (!IsDestroying()) {
         if (!PaintGuard) {
             // The font changes made here are the skin's, not the
             // application's: the label neither resizes nor repaints for them.
@@ -133,7 +133,7 @@ void TsCustomLabel::DoDrawText(TRect& Rect, UINT Flags)
 
 void TsCustomLabel::WndProc(TMessage& Message)
 {
-    if (Message.Msg == CM_FONTCHANGED && !Destroying()) {
+    if (Message.Msg == CM_FONTCHANGED && !IsDestroying()) {
         // The skin's own colour changes during a paint go no further.
         if (!PaintGuard) {
             if (AutoSize())
@@ -149,7 +149,7 @@ void TsCustomLabel::WndProc(TMessage& Message)
     TCustomLabel::WndProc(Message);
     switch (KorvexCommand(Message)) {
     case SMC_SKIN_REMOVE:
-        if (!Destroying() && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager))
+        if (!IsDestroying() && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager))
             Font()->SetColor(clWindowText);
         break;
     case SMC_SKIN_REFRESH:
@@ -166,7 +166,7 @@ void TsCustomLabel::WndProc(TMessage& Message)
 
 TFont* TsLabel::GetCurrentFont()
 {
-    if (Destroying() || !ActiveManager() || !FUseSkinColor || DesignedInFrame())
+    if (IsDestroying() || !ActiveManager() || !FUseSkinColor || DesignedInFrame())
         return Font();
     return TsCustomLabel::GetCurrentFont();
 }
@@ -174,7 +174,7 @@ TFont* TsLabel::GetCurrentFont()
 void TsLabel::WndProc(TMessage& Message)
 {
     if (KorvexCommand(Message) == SMC_SKIN_REMOVE) {
-        if (!Destroying() && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager) && FUseSkinColor &&
+        if (!IsDestroying() && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager) && FUseSkinColor &&
             !DesignedInFrame())
             Font()->SetColor(clWindowText);
         return;

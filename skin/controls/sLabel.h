@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/base/sConst.h"
 #include "skin/core/sGraphUtils_Sections.h"
 
@@ -54,8 +55,6 @@ public:
 protected:
     void Paint() override;
     void DoDrawText(TRect& Rect, UINT Flags) override;
-    // The label is being freed.
-    bool Destroying() const { return ComponentState().Contains(csDestroying); }
     // Designed inside a frame: keeps its own font colour.
     bool DesignedInFrame() const;
 
@@ -138,7 +137,7 @@ class TsStickyLabel : public TsLabel {
     KV_CLASS(TsStickyLabel)
     KV_PUBLISHED
 public:
-    explicit TsStickyLabel(TComponent* AOwner) : TsLabel(AOwner) {}
+    explicit TsStickyLabel(TComponent* AOwner);
     ~TsStickyLabel() override;
     void BeforeDestruction() override;
 
@@ -153,7 +152,6 @@ public:
     // goes beside the label.
     void Adjust(bool MoveLabel);
 
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void WndProc(TMessage& Message) override;
 
 private:
@@ -161,7 +159,9 @@ private:
     void NewWinProc(TMessage& Message);
     // Lets go of the attached control and gives its WindowProc back.
     void Detach();
-    TWinControl* FAttachTo = nullptr;
+    // The attached control was freed: the label lets go of its hook.
+    void AttachedFreed(TObject* Sender);
+    TComponentRef<TWinControl> FAttachTo;  // not owned; nullptr once it is freed
     TAlignTo FAlignTo = altLeft;
     int FGap = 2;
     TkvWndMethodHook* FHook = nullptr; // the attached control's WindowProc, taken over

@@ -61,6 +61,11 @@ void PlaceBeside(TControl* M, TControl* A, TAlignTo Side, int Gap)
 
 } // namespace
 
+TsStickyLabel::TsStickyLabel(TComponent* AOwner) : TsLabel(AOwner)
+{
+    FAttachTo.OnFreed = Bind(this, &TsStickyLabel::AttachedFreed);
+}
+
 TsStickyLabel::~TsStickyLabel()
 {
     SetAttachTo(nullptr);
@@ -81,7 +86,6 @@ void TsStickyLabel::SetAttachTo(TWinControl* Value)
     if (!Value)
         return;
     FAttachTo = Value;
-    Value->FreeNotification(this);
     Adjust(true);
     SetEnabled(Value->Enabled());
     SetVisible(Value->Visible());
@@ -90,12 +94,15 @@ void TsStickyLabel::SetAttachTo(TWinControl* Value)
 
 void TsStickyLabel::Detach()
 {
-    TWinControl* c = std::exchange(FAttachTo, nullptr);
-    // A control being freed is left alone: the hook lets go of it when
-    // the control's own notification arrives.
+    FAttachTo = nullptr;
+    // A control being freed keeps its WindowProc: the hook lets go of it
+    // when the control's own notification arrives.
     TkvWndMethodHook::Release(FHook);
-    if (c && !c->ComponentState().Contains(csDestroying))
-        c->RemoveFreeNotification(this);
+}
+
+void TsStickyLabel::AttachedFreed(TObject*)
+{
+    TkvWndMethodHook::Release(FHook);
 }
 
 void TsStickyLabel::SetAlignTo(TAlignTo Value)
@@ -125,12 +132,6 @@ void TsStickyLabel::Adjust(bool MoveLabel)
         PlaceBeside(FAttachTo, this, Opposite(FAlignTo), FGap);
 }
 
-void TsStickyLabel::Notification(TComponent* AComponent, TOperation Operation)
-{
-    if (Operation == opRemove && AComponent && AComponent == FAttachTo)
-        SetAttachTo(nullptr);
-    TsLabel::Notification(AComponent, Operation);
-}
 
 void TsStickyLabel::NewWinProc(TMessage& Message)
 {
@@ -139,7 +140,7 @@ void TsStickyLabel::NewWinProc(TMessage& Message)
     // of the control may free the label meanwhile.
     TLifeWatch alive(this);
     FHook->CallOld(Message);
-    if (!alive.Alive() || Destroying() || !FAttachTo || FRealigning)
+    if (!alive.Alive() || IsDestroying() || !FAttachTo || FRealigning)
         return;
     TFlagScope realigning(FRealigning, true);
     switch (Message.Msg) {
@@ -154,7 +155,7 @@ void TsStickyLabel::NewWinProc(TMessage& Message)
 
 void TsStickyLabel::WndProc(TMessage& Message)
 {
-    if (Message.Msg == WM_WINDOWPOSCHANGED && !Destroying() && FAttachTo && !FRealigning) {
+    if (Message.Msg == WM_WINDOWPOSCHANGED && !IsDestroying() && FAttachTo && !FRealigning) {
         TFlagScope realigning(FRealigning, true);
         Adjust(false);
     }

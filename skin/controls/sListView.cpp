@@ -46,10 +46,10 @@ int FirstItemHeight(HWND Wnd)
 
 TsCustomListView::TsCustomListView(TComponent* AOwner) : TCustomListView(AOwner)
 {
-    FCommonData = New<TsCommonData>(this, true);
+    FCommonData.reset(New<TsCommonData>(this, true));
     FCommonData->COC = COC_TsListView;
     FCommonData->BGChanged = true;
-    FBoundLabel = new TsBoundLabel(this, FCommonData);
+    FBoundLabel = new TsBoundLabel(this, FCommonData.get());
     ListLineHeight = Font()->Size();
     // The bevels this list publishes as its defaults (drawn with a BevelKind).
     SetBevelInner(bvLowered);
@@ -70,7 +70,7 @@ TsCustomListView::~TsCustomListView()
     ReleaseHeader();
     FreeObjectInstance(FhHeaderProc);
     InitControl(false);
-    delete std::exchange(FCommonData, nullptr);
+    FCommonData.reset();
 }
 
 void TsCustomListView::AfterConstruction()
@@ -164,7 +164,7 @@ int TsCustomListView::AllColWidth()
 
 void TsCustomListView::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
     PaintItem(d, GetParentCache(d), true, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()), d->FCacheBmp,
               true);
@@ -182,7 +182,7 @@ void TsCustomListView::NewAdvancedCustomDraw(TCustomListView* Sender, const TRec
     if (Stage != cdPrePaint && Stage != cdPreErase)
         return;
     DefaultDraw = true;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (d && d->Skinned()) {
         d->FUpdating = d->GetUpdating();
         if (d->FUpdating)
@@ -221,7 +221,7 @@ bool TsCustomListView::SkinCommandBefore(TMessage& Message)
 bool TsCustomListView::SkinCommandAfter(TMessage& Message)
 {
     const int cmd = Message.WParamHi;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (cmd) {
     case SMC_SKIN_REMOVE:
         // The wrapper goes first: it gives back the colours it found, which
@@ -329,7 +329,7 @@ bool TsCustomListView::DoPaint(TsPaintRequest& Request)
     }
     if (Request.PrintClient()) {
         // The system's picture, then the skin's header over it.
-        TControlLifeWatch life(this);
+        TLifeWatch life(this);
         FFrame.PassOn(Message);
         if (life.Alive() && FCommonData && SkinnedNow())
             PrintHeader(Request.DC());
@@ -406,7 +406,7 @@ void TsCustomListView::AfterInherited(TMessage& Message)
 {
     if (!SkinnedNow())
         return;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
     case WM_MOVE:
     case WM_SIZE:
@@ -414,7 +414,7 @@ void TsCustomListView::AfterInherited(TMessage& Message)
     case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:
         // Frame, skinned bars and header again.
-        if (!ComponentState().Contains(csDestroying))
+        if (!IsDestroying())
             Perform(WM_NCPAINT, 0, 0);
         break;
     case WM_STYLECHANGED:

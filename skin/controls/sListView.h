@@ -67,7 +67,7 @@ public:
     TkvScrollWnd* ScrollWrapper() const { return ListSW; }
 
     // --- published
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TsBoundLabel* BoundLabel() const { return FBoundLabel; }
     bool HighlightHeaders() const { return FHighlightHeaders; }
     void SetHighlightHeaders(bool Value) { FHighlightHeaders = Value; }
@@ -86,7 +86,7 @@ protected:
 
     // TsSkinFrameHost
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TCustomListView::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -99,7 +99,7 @@ protected:
     void AfterMessage(TMessage& Message) override;
 
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;  // owned, freed last
+    TOwned<TsCommonData> FCommonData;  // owned, freed last
     TkvScrollWnd* ListSW = nullptr;       // owned: the skinned bars; nil while unskinned
 
 private:

@@ -105,7 +105,7 @@ TkvHeaderLook LookOf(TsCustomListView* List, HWND Header, int Pressed)
 
 void TsCustomListView::PaintHeaderTo(HDC DC)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!DC || !FhWndHeader || !d || !d->Skinned() || ViewStyle() != vsReport)
         return;
     // Nothing before the list's picture is ready.
@@ -130,7 +130,7 @@ void TsCustomListView::PaintHeader()
 void TsCustomListView::ColumnSkinPaint(const TRect& R, int Index)
 {
     try {
-        TsCommonData* d = FCommonData;
+        TsCommonData* d = FCommonData.get();
         if (!FhWndHeader || !d || !d->Skinned())
             return;
         if (HDC dc = ::GetDC(FhWndHeader)) {
@@ -206,7 +206,7 @@ void TsCustomListView::HeaderMessage(TMessage& Message)
         // The header's own print first (frame and all), the skin's columns
         // over it.
         const HWND header = FhWndHeader;
-        TControlLifeWatch life(this);
+        TLifeWatch life(this);
         PassOnHeader(Message);
         if (life.Alive() && FhWndHeader == header)
             PaintHeaderTo(reinterpret_cast<HDC>(Message.WParam));
@@ -214,7 +214,7 @@ void TsCustomListView::HeaderMessage(TMessage& Message)
     }
     case WM_NCHITTEST:
         if (ColumnClick()) {
-            TControlLifeWatch life(this);
+            TLifeWatch life(this);
             PassOnHeader(Message);
             if (life.Alive() && FhWndHeader && FHighlightHeaders)
                 HeaderHitTest(Message);
@@ -228,7 +228,7 @@ void TsCustomListView::HeaderMessage(TMessage& Message)
         }
         break;
     }
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     PassOnHeader(Message);
     if (!life.Alive() || !FhWndHeader)
         return;
@@ -248,7 +248,7 @@ void TsCustomListView::HeaderWndProc(TMessage& Message)
             PassOnHeader(Message);
             return;
         }
-        TsCommonData* d = FCommonData;
+        TsCommonData* d = FCommonData.get();
         if (ViewStyle() != vsReport || !d || !d->Skinned()) {
             PassOnHeader(Message);
             return;

@@ -11,10 +11,10 @@
 
 TsMemo::TsMemo(TComponent* AOwner) : TMemo(AOwner)
 {
-    FCommonData = New<TsCommonData>(this, true);
+    FCommonData.reset(New<TsCommonData>(this, true));
     // Its code's default section is "EDIT".
     FCommonData->COC = COC_TsMemo;
-    FBoundLabel = new TsBoundLabel(this, FCommonData);
+    FBoundLabel = new TsBoundLabel(this, FCommonData.get());
     FControlStyle -= csOpaque;
 }
 
@@ -23,7 +23,7 @@ TsMemo::~TsMemo()
     if (ListSW)
         UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, false, ListSW);
     delete std::exchange(FBoundLabel, nullptr);
-    delete std::exchange(FCommonData, nullptr);
+    FCommonData.reset();
 }
 
 void TsMemo::AfterConstruction()
@@ -36,7 +36,7 @@ void TsMemo::Loaded()
 {
     TMemo::Loaded();
     FFrame.Loaded();
-    RefreshEditScrolls(FCommonData, ListSW);
+    RefreshEditScrolls(FCommonData.get(), ListSW);
 }
 
 void TsMemo::SetDisabledKind(TsDisabledKind Value)
@@ -70,7 +70,7 @@ bool TsMemo::SkinCommandAfter(TMessage& Message)
     if (cmd == SMC_SKIN_REMOVE && HandleAllocated())
         RecreateWnd();
     if (cmd == SMC_SKIN_REFRESH) {
-        RefreshEditScrolls(FCommonData, ListSW);
+        RefreshEditScrolls(FCommonData.get(), ListSW);
         Redraw();
     }
     return true;
@@ -88,7 +88,7 @@ bool TsMemo::DoPaint(TsPaintRequest& Request)
     if (!Request.Skinned || !Request.Paint())
         return false;
     TMessage& Message = Request.Message;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     d->FUpdating = d->GetUpdating();
     if (d->FUpdating) {
         // Not now: the request is only validated.
@@ -120,7 +120,7 @@ void TsMemo::AfterInherited(TMessage& Message)
         if (ListSW)
             UpdateScrolls(ListSW, true);
         break;
-    case CM_SHOWINGCHANGED: RefreshEditScrolls(FCommonData, ListSW); break;
+    case CM_SHOWINGCHANGED: RefreshEditScrolls(FCommonData.get(), ListSW); break;
     }
 }
 

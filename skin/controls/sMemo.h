@@ -30,7 +30,7 @@ public:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TsBoundLabel* BoundLabel() const { return FBoundLabel; }
     TsDisabledKind DisabledKind() const { return FDisabledKind; }
     void SetDisabledKind(TsDisabledKind Value);
@@ -43,7 +43,7 @@ public:
 protected:
     // TsSkinFrameHost
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TMemo::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -56,7 +56,7 @@ private:
     void Redraw();
 
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;  // owned, freed last
+    TOwned<TsCommonData> FCommonData;  // owned, freed last
     TsDisabledKind FDisabledKind{dkBlended};
     TsBoundLabel* FBoundLabel = nullptr;  // owned
 };

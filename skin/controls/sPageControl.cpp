@@ -94,19 +94,19 @@ int TsPageTabs::HiddenByScroll(int Limit) const
 
 TsPageControl::TsPageControl(TComponent* AOwner) : TPageControl(AOwner)
 {
-    FCommonData = New<TsCommonData>(this, true);
+    FCommonData.reset(New<TsCommonData>(this, true));
     FCommonData->COC = COC_TsPageControl;
 }
 
 TsPageControl::~TsPageControl()
 {
     FreeButtons();
-    TsUpDown* ud = std::exchange(UpDown, nullptr);
+    TsUpDown* ud = UpDown;
+    UpDown = nullptr;
     delete ud;
     // The pages outlive this part of the control: they stop asking it.
     FHotBtnPage = FPressedPage = FClosingPage = nullptr;
-    TsCommonData* d = std::exchange(FCommonData, nullptr);
-    delete d;
+    FCommonData.reset();
 }
 
 void TsPageControl::AfterConstruction()
@@ -142,8 +142,6 @@ void TsPageControl::Notification(TComponent* AComponent, TOperation Operation)
     TPageControl::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    if (AComponent == UpDown)
-        UpDown = nullptr;
     ForgetPage(AComponent);
 }
 
@@ -333,7 +331,7 @@ int TsPageControl::GetInVisibleItemCount()
 void TsPageControl::CheckUpDown()
 {
     if (Reading() || ControlState().Contains(csCreating) || !HandleAllocated() ||
-        ComponentState().Contains(csDestroying))
+        IsDestroying())
         return;
     const bool skinned = Skinned();
     if (skinned)
@@ -346,7 +344,8 @@ void TsPageControl::CheckUpDown()
             ShowSkinUpDown();
         return;
     }
-    TsUpDown* ud = std::exchange(UpDown, nullptr);
+    TsUpDown* ud = UpDown;
+    UpDown = nullptr;
     delete ud;
 }
 
@@ -355,7 +354,6 @@ void TsPageControl::ShowSkinUpDown()
     TComponent* owner = ComponentState().Contains(csDesigning) ? static_cast<TComponent*>(Application) : this;
     auto* ud = New<TsUpDown>(owner);
     UpDown = ud;
-    ud->FreeNotification(this);
     ud->SetVisible(false);
     ud->SetOrientation(udHorizontal);
     ud->SetBounds(0, 0, 2 * ::GetSystemMetrics(SM_CXHSCROLL) + 2, ::GetSystemMetrics(SM_CYHSCROLL) + 1);
@@ -401,7 +399,7 @@ void TsPageControl::LayoutChanged()
 
 void TsPageControl::UpdateTabPadding()
 {
-    if (!HandleAllocated() || ComponentState().Contains(csDestroying))
+    if (!HandleAllocated() || IsDestroying())
         return;
     const int pad = TabPadding();
     if (pad == FPaddingSet)
@@ -435,7 +433,7 @@ void DeletePage(TTabSheet* Sheet)
     TPageControl* pages = Sheet->PageControl();
     // Showing the next page runs the application's code: it may free the
     // sheet (or the page control, and the sheet with it).
-    TControlLifeWatch life(Sheet);
+    TLifeWatch life(Sheet);
     if (pages && pages->ActivePage() == Sheet) {
         // The left neighbour with a tab, else the right one.
         const int index = Sheet->PageIndex();

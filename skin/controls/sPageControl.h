@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "classlib/controls/ComCtrls.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/controls/sSpeedButton.h"
 #include "skin/controls/sUpDown.h"
 #include "skin/core/sCommonData.h"
@@ -185,7 +186,7 @@ public:
     void WndProc(TMessage& Message) override;
 
     // --- published
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TkvAnimatEvents AnimatEvents() const { return FAnimatEvents; }
     void SetAnimatEvents(TkvAnimatEvents Value) { FAnimatEvents = Value; }
     const UnicodeString& CloseBtnSkin() const { return FCloseBtnSkin; }
@@ -252,7 +253,7 @@ public:
     int StoredVisiblePageCount = 0;
     UnicodeString ChangedSkinSection;
     // The skinned scroller (owned); nil while the system's is in use or none is needed.
-    TsUpDown* UpDown = nullptr;
+    TComponentRef<TsUpDown> UpDown;
     // The page of the hot tab, -1 none.
     int CurItem = -1;
     // The close-button picture: skin index (-1 none) and size.
@@ -263,9 +264,9 @@ public:
     // --- TkvTabPainter
     TkvTabLayout Layout() override;
     HWND TabWnd() const override { return const_cast<TsPageControl*>(this)->Handle(); }
-    TsCommonData* TabData() const override { return FCommonData; }
+    TsCommonData* TabData() const override { return FCommonData.get(); }
     TPoint PosInParent() override { return TPoint(Left(), Top()); }
-    TCacheInfo ParentCI() override { return GetParentCache(FCommonData); }
+    TCacheInfo ParentCI() override { return GetParentCache(FCommonData.get()); }
     void AssignTabFont(TCanvas* Canvas) override;
     TSize IconSize() override;
     bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) override;
@@ -289,7 +290,7 @@ protected:
     // pages, of any manager; every other command ends here.  Skinned, the
     // control runs CommonWndProc before its paint entries.
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TPageControl::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -345,7 +346,7 @@ private:
     int FBodyIndex = -1;
 
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;  // owned, freed last
+    TOwned<TsCommonData> FCommonData;  // owned, freed last
     // The page count before a CM_CONTROLLISTCHANGE reached the class library.
     int FPagesBeforeChange = 0;
     TkvAnimatEvents FAnimatEvents{aeGlobalDef};

@@ -49,7 +49,7 @@ void TsPageControl::ArrangeButtons()
         FreeButtons();
         return;
     }
-    if (!HandleAllocated() || Reading() || ComponentState().Contains(csDestroying))
+    if (!HandleAllocated() || Reading() || IsDestroying())
         return;
     for (int i = 0; i < PageCount(); ++i) {
         auto* sheet = dynamic_cast<TsTabSheet*>(Pages(i));
@@ -84,7 +84,7 @@ void TsPageControl::CloseClick(TObject* Sender)
     if (index < 0)
         return;
     FClosingPage = page;
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     bool canClose = true;
     TkvCloseAction action = kvaFree;
     // The page's index among all pages, as the skinned buttons report it.

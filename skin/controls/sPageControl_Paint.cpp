@@ -180,7 +180,7 @@ void TsPageControl::DrawFocusFrame(TBitmap* Bmp, int PageIndex)
 
 void TsPageControl::DrawSkinTabs(const TCacheInfo& CI)
 {
-    if (ComponentState().Contains(csDestroying) || !HandleAllocated())
+    if (IsDestroying() || !HandleAllocated())
         return;
     TkvTabPainter::DrawSkinTabs(Layout(), CI);
 }
@@ -256,9 +256,9 @@ void TsPageControl::SectionForPosition()
 void TsPageControl::KvPaint(HDC DC)
 {
     TWinControl* parent = Parent();
-    if (!Skinned() || !HandleAllocated() || (parent && parent->ComponentState().Contains(csDestroying)) || Reading())
+    if (!Skinned() || !HandleAllocated() || (parent && parent->IsDestroying()) || Reading())
         return;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     d->FUpdating = d->GetUpdating();
     if (!d->FUpdating && parent)
         d->FUpdating = GetBoolMsg(parent, SMC_GET_UPDATING);
@@ -324,7 +324,7 @@ void TsPageControl::KvPaint(HDC DC)
 
 void TsPageControl::PaintNonClient()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TTabSheet* page = ActivePage();
     if (InAnimationProcess || !HandleAllocated() || !IsCached(d) || !page || d->FUpdating)
         return;
@@ -347,7 +347,7 @@ void TsPageControl::PaintNonClient()
 void TsPageControl::UpdateActivePage()
 {
     // The pages shown and hidden may free the control.
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     TPageControl::UpdateActivePage();
     if (!life.Alive())
         return;

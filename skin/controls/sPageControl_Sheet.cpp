@@ -247,7 +247,7 @@ bool TsTabSheet::FrameSkinned() { return PagesSkinned(); }
 
 bool TsTabSheet::PagesDestroying() const
 {
-    return ComponentState().Contains(csDestroying) || SkinnedPages()->ComponentState().Contains(csDestroying);
+    return IsDestroying() || SkinnedPages()->IsDestroying();
 }
 
 bool TsTabSheet::DoPaint(TsPaintRequest& Request)
@@ -304,7 +304,7 @@ bool TsTabSheet::OwnSkinnedMessage(TMessage& Message)
         const UINT event = LOWORD(Message.WParam);
         if ((event != WM_CREATE && event != WM_DESTROY) || designing || SkinnedPages()->Reading())
             break;
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TTabSheet::WndProc(Message);
         if (alive.Alive() && event == WM_CREATE)
             AddToAdapter(this);

@@ -97,7 +97,7 @@ bool TsPageControl::OwnCommand(TMessage& Message)
             if (TTabSheet* page = ActivePage())
                 SendAMessage(page, SMC_PARENT_UPDATED);
         }
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         return true;
     case SMC_GET_UPDATING:
         Message.Result = FCommonData->FUpdating ? 1 : 0;
@@ -118,14 +118,14 @@ bool TsPageControl::OwnCommand(TMessage& Message)
             return true;
         }
         if (Parent() && Parent()->HandleAllocated()) {
-            UpdateSkinState(FCommonData, false);
+            UpdateSkinState(FCommonData.get(), false);
             if (TTabSheet* page = ActivePage())
                 for (int i = 0; i < page->ControlCount(); ++i)
                     SendAMessage(page->Controls(i), SMC_CTRL_STATE, 1);
         }
         return true;
     }
-    if (!CommonMessage(Message, FCommonData))
+    if (!CommonMessage(Message, FCommonData.get()))
         TPageControl::WndProc(Message);
     return true;
 }
@@ -137,7 +137,7 @@ void TsPageControl::AnswerBGInfo(PkvBGInfo Info)
     TBitmap* cache = FCommonData->FCacheBmp;
     const bool ready = cache && cache->Width() == Width() && cache->Height() == Height() && !FCommonData->BGChanged;
     if (!ready) {
-        InitBGInfo(FCommonData, Info, 0, HandleAllocated() ? Handle() : nullptr);
+        InitBGInfo(FCommonData.get(), Info, 0, HandleAllocated() ? Handle() : nullptr);
         return;
     }
     Info->BgType = btCache;
@@ -230,7 +230,7 @@ void TsPageControl::MouseMove(TMessage& Message)
 
 void TsPageControl::MouseLeft(TMessage& Message)
 {
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TPageControl::WndProc(Message);
     if (!alive.Alive())
         return;
@@ -260,7 +260,7 @@ bool TsPageControl::CloseBtnMouse(TMessage& Message)
         if (pressed != Pages(page))
             return true;
         FClosingPage = pressed;
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         bool canClose = true;
         TkvCloseAction action = kvaFree;
         if (OnCloseBtnClick)
@@ -303,7 +303,7 @@ void TsPageControl::CNNotifySkinned(TMessage& Message)
     TsSkinManager* m = FCommonData->GetSkinManager();
     const bool designing = ComponentState().Contains(csDesigning);
     const bool animate = !designing && m && m->AnimEffects()->PageChange()->Active();
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     switch (hdr->code) {
     case TCN_SELCHANGING:
         if (animate)
@@ -371,7 +371,7 @@ bool TsPageControl::SkinnedWindowMessage(TMessage& Message)
         if (designing)
             return false;
         const bool changed = FCommonData->BGChanged;
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TPageControl::WndProc(Message);
         if (!alive.Alive())
             return true;
@@ -412,7 +412,7 @@ bool TsPageControl::SkinnedWindowMessage(TMessage& Message)
 void TsPageControl::PaintMessage(TMessage& Message)
 {
     ArrangeNow();
-    const bool cached = IsCached(FCommonData);
+    const bool cached = IsCached(FCommonData.get());
     if (Message.Msg == WM_ERASEBKGND) {
         if (!InAnimationProcess && !kv_v5PaintMode && !cached)
             KvPaint(reinterpret_cast<HDC>(Message.WParam));
@@ -459,7 +459,7 @@ bool TsPageControl::DoPaint(TsPaintRequest& Request)
 // CommonWndProc and the frame's paint; true when the message is finished.
 bool TsPageControl::CommonSkinned(TMessage& Message)
 {
-    if (CommonWndProc(Message, FCommonData))
+    if (CommonWndProc(Message, FCommonData.get()))
         return true;
     const bool loading = Reading();
     switch (Message.Msg) {
@@ -552,7 +552,7 @@ bool TsPageControl::FrameSkinned() { return ControlIsReady(this) && FCommonData-
 
 void TsPageControl::NotSkinnedMessage(TMessage& Message)
 {
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TPageControl::WndProc(Message);
     if (alive.Alive() && (Message.Msg == WM_WINDOWPOSCHANGING || Message.Msg == CM_INVALIDATE || Message.Msg == WM_SIZE))
         LayoutChanged();

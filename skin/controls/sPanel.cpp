@@ -30,14 +30,13 @@ int Cmd(const TMessage& M) { return HIWORD(M.WParam); }
 
 TsPanel::TsPanel(TComponent* AOwner) : TPanel(AOwner)
 {
-    FCommonData = New<TsCommonData>(this, true);
+    FCommonData.reset(New<TsCommonData>(this, true));
     FCommonData->COC = COC_TsPanel;
 }
 
 TsPanel::~TsPanel()
 {
-    TsCommonData* d = std::exchange(FCommonData, nullptr);
-    delete d;
+    FCommonData.reset();
 }
 
 void TsPanel::AfterConstruction()
@@ -60,7 +59,7 @@ int TsPanel::BevelInset() const
 
 bool TsPanel::UsesCache()
 {
-    return FCommonData && IsCached(FCommonData) && !FCommonData->CustomColor();
+    return FCommonData && IsCached(FCommonData.get()) && !FCommonData->CustomColor();
 }
 
 void TsPanel::Paint()
@@ -80,12 +79,12 @@ void TsPanel::PrepareCache()
 {
     if (!FCommonData)
         return;
-    if (!IsCached(FCommonData) && !InAnimationProcess && !dynamic_cast<TsColorsPanel*>(this))
+    if (!IsCached(FCommonData.get()) && !InAnimationProcess && !dynamic_cast<TsColorsPanel*>(this))
         return;
     const bool behindChanged = FCommonData->BGChanged;
     FCommonData->InitCacheBmp();
     // The border mask's centre is filled for the drag bar only.
-    PaintSkinControl(FCommonData, Parent(), dynamic_cast<TsDragBar*>(this) != nullptr, 0,
+    PaintSkinControl(FCommonData.get(), Parent(), dynamic_cast<TsDragBar*>(this) != nullptr, 0,
                      TRect(0, 0, Width(), Height()), TPoint(Left(), Top()), FCommonData->FCacheBmp, true);
     TRect r = ClientRect();
     InflateRect(&r, -BevelInset(), -BevelInset());
@@ -122,7 +121,7 @@ void TsPanel::WriteText(TRect R, TCanvas* aCanvas, HDC aDC)
     R.bottom = R.top + th;
     const UINT flags = GetStringFlags(this, Alignment());
     const UnicodeString caption = Caption();
-    kvWriteTextEx(canvas, caption.c_str(), Enabled(), R, flags, FCommonData, false);
+    kvWriteTextEx(canvas, caption.c_str(), Enabled(), R, flags, FCommonData.get(), false);
     if (temp)
         temp->SetHandle(nullptr);
 }
@@ -141,14 +140,14 @@ void TsPanel::PaintCached(HDC DC)
         FCommonData->HalfVisible = false;
     if (needRepaint && !FCommonData->UrgentPainting)
         PrepareCache();
-    CopyWinControlCache(this, FCommonData, TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), DC, false, 0, 0);
+    CopyWinControlCache(this, FCommonData.get(), TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), DC, false, 0, 0);
     ::PaintControls(DC, this, needRepaint && FCommonData->RepaintIfMoved(), TPoint(0, 0));
 }
 
 void TsPanel::PaintDirect(HDC DC)
 {
     FCommonData->FUpdating = false;
-    const int b = SkinBorderMaxWidth(FCommonData);
+    const int b = SkinBorderMaxWidth(FCommonData.get());
     TRect r(0, 0, Width(), Height());
     const int saved = SaveDC(DC);
     ExcludeControls(DC, this, kvtGraphic, 0, 0);
@@ -161,11 +160,11 @@ void TsPanel::PaintDirect(HDC DC)
         GetBGInfo(&info, Parent(), false);
 
     const TsSkinManager* manager = FCommonData->GetSkinManager();
-    const bool transparent = manager && BgIsTransparent(FCommonData);
+    const bool transparent = manager && BgIsTransparent(FCommonData.get());
     TOwned<TBitmap> border;
     auto paintBorder = [&](TColor Inner) {
         border.reset(CreateBmp24(Width(), Height()));
-        TRect inner = PaintBorderFast(border->Canvas()->Handle(), r, b, FCommonData, 0);
+        TRect inner = PaintBorderFast(border->Canvas()->Handle(), r, b, FCommonData.get(), 0);
         FillDC(DC, inner, Inner);
         BitBltBorder(DC, 0, 0, Width(), Height(), border->Canvas()->Handle(), 0, 0, b);
         return inner;
@@ -184,9 +183,9 @@ void TsPanel::PaintDirect(HDC DC)
         }
     } else if (b == 0)
         // A panel that hides nothing of its parent shows its own colour.
-        FillDC(DC, r, transparent || FCommonData->CustomColor() ? info.Color : GetBGColor(FCommonData, 0));
+        FillDC(DC, r, transparent || FCommonData->CustomColor() ? info.Color : GetBGColor(FCommonData.get(), 0));
     else
-        paintBorder(transparent ? info.Color : GetBGColor(FCommonData, 0));
+        paintBorder(transparent ? info.Color : GetBGColor(FCommonData.get(), 0));
 
     TRect tr = ClientRect();
     InflateRect(&tr, -BevelInset(), -BevelInset());
@@ -216,7 +215,7 @@ void TsPanel::AnswerBGInfo(PkvBGInfo Info)
 {
     if (FCommonData->BGChanged && !FCommonData->GetUpdating())
         PrepareCache();
-    InitBGInfo(FCommonData, Info, 0);
+    InitBGInfo(FCommonData.get(), Info, 0);
     // A panel with a non-client frame: the children's offsets start inside it.
     if (ClientRect().Width() != Width() && Info->BgType == btCache && !Info->PleaseDraw) {
         Info->Offset.x += BevelInset();
@@ -306,7 +305,7 @@ void TsPanel::WMPrintSkinned(TMessage& Message)
     if (temporary)
         FCommonData->InitCacheBmp();
     PrepareCache();
-    UpdateCorners(FCommonData, 0);
+    UpdateCorners(FCommonData.get(), 0);
     // A printed picture is a copy painted off screen, also of a hidden form.
     const bool copying = FControlState.Contains(csPaintCopy);
     FControlState += csPaintCopy;
@@ -333,7 +332,7 @@ bool TsPanel::SkinnedCommand(TMessage& Message)
         Message.Result = FCommonData->GetUpdating() ? 1 : 0;
         return true;
     default:
-        CommonMessage(Message, FCommonData);
+        CommonMessage(Message, FCommonData.get());
         return true;
     }
 }
@@ -347,7 +346,7 @@ bool TsPanel::OwnSkinnedMessage(TMessage& Message)
         FCommonData->BGChanged = true;
         return false;
     case WM_WINDOWPOSCHANGING:
-        if (BgIsTransparent(FCommonData))
+        if (BgIsTransparent(FCommonData.get()))
             FCommonData->BGChanged = true;
         return false;
     case WM_SETFOCUS:
@@ -471,20 +470,7 @@ void TsDragBar::ReadState(TReader* Reader)
 
 void TsDragBar::SetDraggedControl(TControl* Value)
 {
-    if (FDraggedControl == Value)
-        return;
-    if (FDraggedControl)
-        FDraggedControl->RemoveFreeNotification(this);
     FDraggedControl = Value;
-    if (FDraggedControl)
-        FDraggedControl->FreeNotification(this);
-}
-
-void TsDragBar::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TsPanel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FDraggedControl)
-        FDraggedControl = nullptr;
 }
 
 void TsDragBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -523,7 +509,7 @@ void TsDragBar::CreateWnd()
 // once; a hidden one is activated when it shows.
 void TsDragBar::WatchForm()
 {
-    TCustomForm* form = ComponentState().Contains(csDestroying) || ComponentState().Contains(csDesigning)
+    TCustomForm* form = IsDestroying() || ComponentState().Contains(csDesigning)
                             ? nullptr
                             : GetParentForm(this, true);
     if (FFormHook && FFormHook->Control() == form)
@@ -572,20 +558,7 @@ TsGrip::TsGrip(TComponent* AOwner) : TsPanel(AOwner)
 
 void TsGrip::SetLinkedControl(TWinControl* Value)
 {
-    if (FLinkedControl == Value)
-        return;
-    if (FLinkedControl)
-        FLinkedControl->RemoveFreeNotification(this);
     FLinkedControl = Value;
-    if (FLinkedControl)
-        FLinkedControl->FreeNotification(this);
-}
-
-void TsGrip::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TsPanel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FLinkedControl)
-        FLinkedControl = nullptr;
 }
 
 void TsGrip::Paint()
@@ -650,7 +623,7 @@ void TsGrip::PaintGripBackground(HDC dc)
         FillDC(dc, all, ci.FillColor);
         return;
     }
-    FillDC(dc, all, FCommonData->Skinned() ? GetBGColor(FCommonData, 0) : ColorToRGB(Color()));
+    FillDC(dc, all, FCommonData->Skinned() ? GetBGColor(FCommonData.get(), 0) : ColorToRGB(Color()));
 }
 
 // ---------------------------------------------------------------------------
@@ -817,7 +790,7 @@ void TsColorsPanel::PaintSelection(HDC DC)
 
 void TsColorsPanel::OurPaint(HDC DC, bool SendUpdated)
 {
-    if (ComponentState().Contains(csDestroying) || !FCommonData)
+    if (IsDestroying() || !FCommonData)
         return;
     if (Parent() && Parent()->ControlState().Contains(csCreating))
         return;
@@ -834,7 +807,7 @@ void TsColorsPanel::OurPaint(HDC DC, bool SendUpdated)
             }
             TBitmap* cache = FCommonData->FCacheBmp;
             if (!FCommonData->UrgentPainting) {
-                PaintItem(FCommonData, GetParentCache(FCommonData), false, 0, TRect(0, 0, Width(), Height()),
+                PaintItem(FCommonData.get(), GetParentCache(FCommonData.get()), false, 0, TRect(0, 0, Width(), Height()),
                           TPoint(Left(), Top()), cache, false);
                 FCommonData->BGChanged = false;
                 if (!FOnPaint)
@@ -842,7 +815,7 @@ void TsColorsPanel::OurPaint(HDC DC, bool SendUpdated)
             }
             if (FOnPaint)
                 FOnPaint(this, cache->Canvas());
-            CopyWinControlCache(this, FCommonData, TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), DC, true);
+            CopyWinControlCache(this, FCommonData.get(), TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), DC, true);
             ::PaintControls(DC, this, true, TPoint(0, 0));
             if (SendUpdated)
                 SetParentUpdated(this);

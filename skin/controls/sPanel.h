@@ -15,6 +15,7 @@
 
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sGraphUtils_Text.h"
@@ -48,7 +49,7 @@ public:
     // The panel keeps a cache bitmap and paints from it.
     bool UsesCache();
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     const TPaintEvent& OnPaint() const { return FOnPaint; }
     void SetOnPaint(const TPaintEvent& Value) { FOnPaint = Value; }
     TNotifyEvent FOnMouseEnter;
@@ -64,7 +65,7 @@ protected:
     // children, of any manager, and answers their background requests
     // whatever its own skin state.
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TPanel::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -76,7 +77,7 @@ protected:
     void AfterMessage(TMessage& Message) override;
 
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;  // owned
+    TOwned<TsCommonData> FCommonData;  // owned
     TPaintEvent FOnPaint;
 
 private:
@@ -102,7 +103,6 @@ public:
     ~TsDragBar() override;
     void ReadState(TReader* Reader) override;
     void WndProc(TMessage& Message) override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void SetParent(TWinControl* AParent) override;
 
     TControl* DraggedControl() const { return FDraggedControl; }
@@ -118,7 +118,7 @@ private:
     void WatchForm();
     void FormWndProc(TMessage& Message);
 
-    TControl* FDraggedControl = nullptr;  // not owned; cleared by its free notification
+    TComponentRef<TControl> FDraggedControl;  // not owned; nullptr once it is freed
     TkvWndMethodHook* FFormHook = nullptr;  // on its form's WindowProc; released with the bar
 };
 
@@ -141,7 +141,6 @@ public:
     TWinControl* LinkedControl() const { return FLinkedControl; }
     void SetLinkedControl(TWinControl* Value);
     void OurPaint(HDC DC = nullptr, bool SendUpdated = true) override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
     void Paint() override;
@@ -149,7 +148,7 @@ protected:
 private:
     void PaintGrip(HDC DC);
     void PaintGripBackground(HDC DC);
-    TWinControl* FLinkedControl = nullptr;
+    TComponentRef<TWinControl> FLinkedControl;
 };
 
 // One cell of a colour grid.

@@ -16,7 +16,7 @@ void TsRadioButton::Invalidate()
     // Not while the window is being made again: the change would make it anew inside that.
     const TComponentState s = ComponentState();
     const TControlState c = ControlState();
-    if (AutoSize() && WordWrap() && !s.Contains(csLoading) && !s.Contains(csDestroying) &&
+    if (AutoSize() && WordWrap() && !s.Contains(csLoading) && !IsDestroying() &&
         !c.Contains(csRecreating) && !c.Contains(csCreating) && !c.Contains(csDestroyingHandle))
         SetWordWrap(false);
 }
@@ -68,7 +68,7 @@ void TsRadioButton::ParentUpdatedPaint()
 // reads it when the button gets the focus), the control takes it and shows it.
 void TsRadioButton::CheckMessage(TMessage& Message)
 {
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     TRadioButton::WndProc(Message);
     if (!life.Alive())
         return;

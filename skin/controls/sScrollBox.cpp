@@ -42,8 +42,7 @@ TsScrollBox::~TsScrollBox()
 {
     if (ListSW)
         FreeAndNil(ListSW);
-    delete FCommonData;
-    FCommonData = nullptr;
+    FCommonData.reset();
     delete FCanvas;
     FCanvas = nullptr;
 }
@@ -141,13 +140,13 @@ bool TsScrollBox::DoMouseWheel(TShiftState Shift, int WheelDelta, const TPoint& 
 
 bool TsScrollBox::Cached() const
 {
-    return (IsCached(FCommonData) && !FCommonData->FCustomColor) || OnPaint;
+    return (IsCached(FCommonData.get()) && !FCommonData->FCustomColor) || OnPaint;
 }
 
 void TsScrollBox::PrepareCache()
 {
     FCommonData->InitCacheBmp();
-    PaintSkinControl(FCommonData, Parent(), false, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()),
+    PaintSkinControl(FCommonData.get(), Parent(), false, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()),
                      FCommonData->FCacheBmp, true);
     FCommonData->BGChanged = false;
     if (OnPaint)
@@ -156,7 +155,7 @@ void TsScrollBox::PrepareCache()
 
 void TsScrollBox::PaintCached(HDC DC)
 {
-    if (RecheckUpdating(FCommonData))
+    if (RecheckUpdating(FCommonData.get()))
         return;
     const bool need = FCommonData->HalfVisible || FCommonData->BGChanged;
     const bool ifMoved = FCommonData->RepaintIfMoved();
@@ -171,9 +170,9 @@ void TsScrollBox::PaintCached(HDC DC)
     }
     if (need || !FCommonData->FCacheBmp || FCommonData->FCacheBmp->Empty())
         PrepareCache();
-    UpdateCorners(FCommonData, 0);
+    UpdateCorners(FCommonData.get(), 0);
     const int d = FrameWidth();
-    CopyWinControlCache(this, FCommonData, TRect(d, d, Width(), Height()), TRect(0, 0, Width() - 2 * d, Height() - 2 * d),
+    CopyWinControlCache(this, FCommonData.get(), TRect(d, d, Width(), Height()), TRect(0, 0, Width() - 2 * d, Height() - 2 * d),
                         DC, false);
     ::PaintControls(DC, this, need && ifMoved, TPoint(0, 0));
 }
@@ -182,7 +181,7 @@ void TsScrollBox::PaintDirect(HDC DC)
 {
     FCommonData->SetUpdating(false);
     TsSkinManager* m = FCommonData->GetSkinManager();
-    const int w = SkinBorderMaxWidth(FCommonData);
+    const int w = SkinBorderMaxWidth(FCommonData.get());
     const int d = FrameWidth();
     {
         SavedDC saved(DC);
@@ -201,15 +200,15 @@ void TsScrollBox::PaintDirect(HDC DC)
         if (g.Transparency == 100 && bg.BgType == btCache && bg.Bmp) {
             const HDC parent = bg.Bmp->Canvas()->Handle();
             if (w > 0) {
-                PaintBorderFast(DC, all, w, FCommonData, 0);
+                PaintBorderFast(DC, all, w, FCommonData.get(), 0);
                 ::BitBlt(DC, w, w, Width() - 2 * w, Height() - 2 * w, parent, bg.Offset.x + w, bg.Offset.y + w,
                          SRCCOPY);
             } else {
                 ::BitBlt(DC, 0, 0, Width(), Height(), parent, bg.Offset.x, bg.Offset.y, SRCCOPY);
             }
         } else if (w > 0) {
-            const TRect client = PaintBorderFast(DC, all, w, FCommonData, 0);
-            FillDC(DC, client, g.Transparency == 100 ? bg.Color : GetBGColor(FCommonData, 0));
+            const TRect client = PaintBorderFast(DC, all, w, FCommonData.get(), 0);
+            FillDC(DC, client, g.Transparency == 100 ? bg.Color : GetBGColor(FCommonData.get(), 0));
         } else {
             FillDC(DC, all, bg.Color);
         }
@@ -245,18 +244,18 @@ void TsScrollBox::WMNCPaint(TMessage& Message)
     TkvTargetDC dc(Handle(), nullptr, true);
     SavedDC saved(dc);
     if (Cached()) {
-        if (!ControlIsReady(this) || RecheckUpdating(FCommonData))
+        if (!ControlIsReady(this) || RecheckUpdating(FCommonData.get()))
             return;
         if (FCommonData->BGChanged || !FCommonData->FCacheBmp || FCommonData->FCacheBmp->Empty())
             PrepareCache();
-        UpdateCorners(FCommonData, 0);
+        UpdateCorners(FCommonData.get(), 0);
         BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, d);
         if (ListSW && ListSW->sBarVert)
             Kv_NCPaint(ListSW, Handle(), 0, 0, -1, dc);
         return;
     }
     FCommonData->InitCacheBmp();
-    PaintBorderFast(dc, TRect(0, 0, Width(), Height()), d, FCommonData, 0);
+    PaintBorderFast(dc, TRect(0, 0, Width(), Height()), d, FCommonData.get(), 0);
     FreeAndNil(FCommonData->FCacheBmp);
 }
 
@@ -288,7 +287,7 @@ void TsScrollBox::WMPrint(TMessage& Message)
     const auto dc = reinterpret_cast<HDC>(Message.WParam);
     const int d = FrameWidth();
     PrepareCache();
-    UpdateCorners(FCommonData, 0);
+    UpdateCorners(FCommonData.get(), 0);
     BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, d);
     if (ListSW)
         Kv_NCPaint(ListSW, Handle(), 0, 0, -1, dc);
@@ -363,7 +362,7 @@ bool TsScrollBox::SkinCommandAfter(TMessage& Message)
     case SMC_SKIN_SET:
         return true;
     case SMC_SKIN_REMOVE:
-        if (!ComponentState().Contains(csDestroying)) {
+        if (!IsDestroying()) {
             FCommonData->BorderIndex = -1;
             FCommonData->SkinIndex = -1;
             SetControlStyle(ControlStyle() - csOpaque);
@@ -376,7 +375,7 @@ bool TsScrollBox::SkinCommandAfter(TMessage& Message)
         if (HandleAllocated())
             Redraw(Handle(), RDW_FRAME | RDW_ERASE | RDW_INVALIDATE |
                                  (updating || InAnimationProcess ? 0 : RDW_UPDATENOW));
-        RefreshScrolls(FCommonData, ListSW);
+        RefreshScrolls(FCommonData.get(), ListSW);
         break;
     }
     }
@@ -399,7 +398,7 @@ bool TsScrollBox::OwnCommand(TMessage& Message)
                 Redraw(Handle(), RDW_FRAME | RDW_INVALIDATE);
             FCommonData->SetUpdating(false);
         } else {
-            CommonMessage(Message, FCommonData);
+            CommonMessage(Message, FCommonData.get());
         }
         return true;
     case SMC_REPAINT_NOW:
@@ -429,7 +428,7 @@ bool TsScrollBox::SkinnedCommand(TMessage& Message)
             return true;
         }
         const bool drawing = bg->PleaseDraw;
-        InitBGInfo(FCommonData, bg, 0);
+        InitBGInfo(FCommonData.get(), bg, 0);
         if (bg->BgType == btCache && !drawing) {
             bg->Offset.x += FrameWidth();
             bg->Offset.y += FrameWidth();
@@ -438,7 +437,7 @@ bool TsScrollBox::SkinnedCommand(TMessage& Message)
         return true;
     }
     }
-    CommonMessage(Message, FCommonData);
+    CommonMessage(Message, FCommonData.get());
     return true;
 }
 
@@ -520,7 +519,7 @@ void TsScrollBox::AfterInherited(TMessage& Message)
             UpdateScrolls(ListSW, true);
         break;
     case CM_SHOWINGCHANGED:
-        RefreshScrolls(FCommonData, ListSW);
+        RefreshScrolls(FCommonData.get(), ListSW);
         break;
     }
 }
@@ -531,7 +530,7 @@ bool TsScrollBox::OwnSkinnedMessage(TMessage& Message)
 {
     if (FCommonData->Skinned() && SkinnedMessage(Message))
         return true;
-    if (CommonWndProc(Message, FCommonData))
+    if (CommonWndProc(Message, FCommonData.get()))
         return true;
     switch (Message.Msg) {
     case WM_NCHITTEST:

@@ -28,7 +28,7 @@ public:
     void WndProc(TMessage& Message) override;
     void ScrollBy(int DeltaX, int DeltaY) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TControlCanvas* Canvas() const { return FCanvas; }
     bool AutoMouseWheel() const { return FAutoMouseWheel; }
     void SetAutoMouseWheel(bool Value) { FAutoMouseWheel = Value; }
@@ -68,7 +68,7 @@ protected:
     // children, of any manager.  Ready, skinned or not, the box paints its
     // frame and runs CommonWndProc itself, after its skinned entries.
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TScrollingWinControl::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -95,7 +95,7 @@ private:
     void ScrollEnd(const TMessage& Message);
     bool Cached() const;
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData;
+    TOwned<TsCommonData> FCommonData;
     TControlCanvas* FCanvas;
     bool FAutoMouseWheel = false;
     TBorderStyle FBorderStyle = bsSingle;

@@ -55,11 +55,12 @@ bool SpeedButtonDropDownOpen() { return DropDownOpen; }
 // Construction and lifetime.
 TsSpeedButton::TsSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner)
 {
-    FCommonData = New<TsCommonData>(this, true);
+    FCommonData.reset(New<TsCommonData>(this, true));
     FCommonData->COC = COC_TsSpeedButton;
     FCommonData->AddTraits(trHotAlone);
     OldOnChange = GlyphOnChange();
     GlyphOnChange() = Bind(this, &TsSpeedButton::GlyphChanged);
+    FImages.OnListFreed() = Bind(this, &TsSpeedButton::ImagesFreed);
     OldLayout = Layout();
     FOldSpacing = Spacing();
     FOldNumGlyphs = NumGlyphs();
@@ -72,9 +73,7 @@ TsSpeedButton::~TsSpeedButton()
     // A button freed in its own OnClick between press and release gives the
     // hints back here (FHints).
     FHints.Release();
-    TsCommonData* d = FCommonData;
-    FCommonData = nullptr;
-    delete d;
+    FCommonData.reset();
 }
 
 bool TsSpeedButton::Creating() const
@@ -106,19 +105,8 @@ void TsSpeedButton::GlyphChanged(TObject* Sender)
 {
     if (OldOnChange)
         OldOnChange(Sender);
-    if (!Loading() && !Destroying() && !Creating() && FCommonData)
+    if (!Loading() && !IsDestroying() && !Creating() && FCommonData)
         FCommonData->Invalidate();
-}
-
-void TsSpeedButton::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TSpeedButton::Notification(AComponent, Operation);
-    if (Operation != opRemove)
-        return;
-    if (AComponent == FImages.List())
-        SetImages(nullptr);
-    if (AComponent == FDropdownMenu)
-        FDropdownMenu = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -152,13 +140,7 @@ void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value)
 
 void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value)
 {
-    if (FDropdownMenu == Value)
-        return;
-    if (FDropdownMenu)
-        FDropdownMenu->RemoveFreeNotification(this);
     FDropdownMenu = Value;
-    if (Value)
-        Value->FreeNotification(this);
 }
 
 void TsSpeedButton::SetBlend(int Value) { StoreLook(FBlend, std::clamp(Value, 0, 100), true); }
@@ -247,7 +229,7 @@ TsBtnGlyphInfo TsSpeedButton::GlyphInfo()
         i.SectionColor = m->gd[FCommonData->SkinIndex].Color;
         i.Cache = FCommonData->FCacheBmp;
     }
-    i.Active = FCommonData && ControlIsActive(FCommonData);
+    i.Active = FCommonData && ControlIsActive(FCommonData.get());
     return i;
 }
 
@@ -258,11 +240,7 @@ bool TsButtonImages::SetList(TCustomImageList* Value)
 {
     if (FList == Value)
         return false;
-    if (FList)
-        FList->RemoveFreeNotification(FButton);
     FList = Value;
-    if (FList)
-        FList->FreeNotification(FButton);
     return true;
 }
 
@@ -418,7 +396,7 @@ int TsSpeedButton::CurrentState()
     const TButtonState s = ButtonState();
     if (s == bsDown || s == bsExclusive)
         return 2;
-    if (FCommonData && ControlIsActive(FCommonData))
+    if (FCommonData && ControlIsActive(FCommonData.get()))
         return 1;
     return 0;
 }
@@ -433,7 +411,7 @@ void TsSpeedButton::DoDrawText(TRect& R, UINT Flags)
         TCanvas* c = FCommonData->FCacheBmp->Canvas();
         if (!FInCache)
             c->Font()->Assign(Font());
-        kvWriteTextEx(c, text.c_str(), true, R, Flags, FCommonData, CurrentState() != 0);
+        kvWriteTextEx(c, text.c_str(), true, R, Flags, FCommonData.get(), CurrentState() != 0);
         return;
     }
     TCanvas* c = Canvas();
@@ -476,7 +454,7 @@ void TsSpeedButton::DrawGlyph()
 
 void TsSpeedButton::PaintArrowZone(const TCacheInfo& CI)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TsSkinManager* m = d->GetSkinManager();
     TBitmap* cache = d->FCacheBmp;
     const int W = Width(), H = Height();
@@ -514,7 +492,7 @@ void TsSpeedButton::PaintArrowZone(const TCacheInfo& CI)
 
 void TsSpeedButton::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || !d->Skinned())
         return;
     TsSkinManager* m = d->GetSkinManager();
@@ -585,7 +563,7 @@ void TsSpeedButton::PrepareCache()
 // Painting.
 void TsSpeedButton::Paint()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TsSkinManager* m = d->GetSkinManager();
     if (m && d->SkinIndex < 0 && !m->SkinName().empty())
         d->UpdateIndexes();
@@ -601,7 +579,7 @@ void TsSpeedButton::WMPaint(TMessage& Message)
     // A skinned button copies its cache to the given context straight away:
     // the canvas's font, pen and brush are not needed for that.
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (dc && d && d->SkinIndex >= 0 && d->Skinned() && !Designing()) {
         SkinnedPaint(dc);
         return;
@@ -611,7 +589,7 @@ void TsSpeedButton::WMPaint(TMessage& Message)
 
 void TsSpeedButton::SkinnedPaint(HDC dc)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Width() <= 0 || Height() <= 0)
         return;
     if (FadeTimer && FadeTimer->Enabled() && FadeTimer->TmpBmp->Width() == Width()) {
@@ -641,9 +619,9 @@ void TsSpeedButton::SkinnedPaint(HDC dc)
 
 void TsSpeedButton::GraphRepaint()
 {
-    if (Creating() || Destroying() || Loading() || !Visible() || !Parent() || !Parent()->HandleAllocated())
+    if (Creating() || IsDestroying() || Loading() || !Visible() || !Parent() || !Parent()->HandleAllocated())
         return;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || !d->Skinned() || Designing()) {
         Repaint();
         return;
@@ -694,7 +672,7 @@ void TsSpeedButton::PaintOverlappingSiblings(TCanvas* Canvas)
 // Fades.
 void TsSpeedButton::ChangeStatePaint(bool Clicked, TkvAnimatEvent Event)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d)
         return;
     const bool allow = EventEnabled(Event, FAnimatEvents, d->GetSkinManager());
@@ -712,7 +690,7 @@ void TsSpeedButton::ChangeStatePaint(bool Clicked, TkvAnimatEvent Event)
 
 void TsSpeedButton::StartFade(bool Clicked)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Designing() || !d)
         return;
     int start = 1;
@@ -750,7 +728,7 @@ void TsSpeedButton::StopFade()
     const bool stepped = t->FadeLevel > 1;
     t->SetEnabled(false);
     delete t;
-    if (!Destroying() && !Designing() && stepped && FCommonData) {
+    if (!IsDestroying() && !Designing() && stepped && FCommonData) {
         FCommonData->BGChanged = true;
         Repaint();
     }
@@ -849,7 +827,7 @@ void TsSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults)
 // Window procedure.
 bool TsSpeedButton::SkinCommandBefore(TMessage& Message)
 {
-    if (Message.WParamHi == SMC_SKIN_REMOVE && Destroying())
+    if (Message.WParamHi == SMC_SKIN_REMOVE && IsDestroying())
         return false;
     StopFade();
     return true;
@@ -876,7 +854,7 @@ bool TsSpeedButton::SkinCommandAfter(TMessage& Message)
 
 bool TsSpeedButton::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
         if (d->FUpdating) {
@@ -917,7 +895,7 @@ void TsSpeedButton::NotSkinnedMessage(TMessage& Message)
 
 void TsSpeedButton::SkinnedMouse(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!Enabled())
         return;
     if (Message.Msg == CM_MOUSEENTER) {
@@ -938,7 +916,7 @@ void TsSpeedButton::SkinnedMouse(TMessage& Message)
 
 void TsSpeedButton::AfterInherited(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
     case WM_MOVE:
         if (Designing() && !d->FUpdating)
@@ -955,7 +933,7 @@ void TsSpeedButton::AfterInherited(TMessage& Message)
             ChangeStatePaint(true, aeMouseDown);
         break;
     case WM_LBUTTONUP:
-        if (Designing() || Destroying())
+        if (Designing() || IsDestroying())
             Message.Result = 1;
         else
             ChangeStatePaint(true, aeMouseUp);
@@ -995,7 +973,7 @@ bool TsSpeedButton::DoPaint(TsPaintRequest& Request)
 
 bool TsSpeedButton::OwnSkinnedMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Message.Msg == SM_KORVEXCMD) {
         switch (Message.WParamHi) {
         case SMC_GET_UPDATING:

@@ -23,6 +23,7 @@
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/Menus.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/base/sConst.h"
 #include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sCommonData.h"
@@ -39,11 +40,12 @@ constexpr int sArrowZoneWidth = 16;
 // notification (and then stores nil).
 class TsButtonImages {
 public:
-    explicit TsButtonImages(TComponent* Button) : FButton(Button) {}
     TCustomImageList* List() const { return FList; }
     int Index = -1;
-    // Stores Value and moves the button's free notification to it; false
-    // when it was the list already.
+    // Told when the list is freed elsewhere (List() is nullptr by then).
+    TNotifyEvent& OnListFreed() { return FList.OnFreed; }
+    // Stores Value (watched for its freeing); false when it was the list
+    // already.
     bool SetList(TCustomImageList* Value);
     // The list holds Index.
     bool Valid() const;
@@ -53,8 +55,7 @@ public:
     TSize GlyphSize(TBitmap* Glyph, int NumGlyphs, bool ImagesFirst) const;
 
 private:
-    TComponent* FButton;
-    TCustomImageList* FList = nullptr;
+    TComponentRef<TCustomImageList> FList;
 };
 
 class TsSpeedButton : public TSpeedButton,
@@ -97,7 +98,7 @@ public:
     int MaxCaptionWidth();
 
     // --- published
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value) { StoreLook(FAlignment, Value); }
     TkvAnimatEvents AnimatEvents() const { return FAnimatEvents; }
@@ -147,7 +148,6 @@ public:
     void SetNumGlyphs(int Value) override { TSpeedButton::SetNumGlyphs(Value); }
     void InvalidateButton() override;
 
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
     void Paint() override;
@@ -174,7 +174,7 @@ protected:
     // TsSkinFrameHost: the frame's order with the button's own fade (no
     // cache protocol of the windowed controls).
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TSpeedButton::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -189,19 +189,19 @@ protected:
     int FOldSpacing = 4;
     bool FStoredDown = false;
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;
+    TOwned<TsCommonData> FCommonData;
     TsDisabledKind FDisabledKind{dkBlended};
     TsAnimTimer* FadeTimer = nullptr;
     TsDisabledGlyphKind FDisabledGlyphKind{dgBlended};
     bool FGrayed = false;
     int FBlend = 0;
     int FOffset = 0;
-    TsButtonImages FImages{this};
+    TsButtonImages FImages;
     bool FShowCaption = true;
     TAlignment FAlignment = taCenter;
     int FTextLayout = 0;
     TToolButtonStyle FButtonStyle = tbsButton;
-    TPopupMenu* FDropdownMenu = nullptr;
+    TComponentRef<TPopupMenu> FDropdownMenu;  // not owned; nullptr once it is freed
     bool FDrawOverBorder = true;
     TAlignment FTextAlignment = taCenter;
     TkvAnimatEvents FAnimatEvents{aeGlobalDef};
@@ -215,6 +215,7 @@ private:
     void GlyphChanged(TObject* Sender);
     // Store, then the look is rebuilt when the button shows.
     void LookChanged(bool SkipInUpdate = false);
+    void ImagesFreed(TObject*) { LookChanged(true); }
     template <class T>
     void StoreLook(T& Field, T Value, bool SkipInUpdate = false)
     {
@@ -222,7 +223,6 @@ private:
             LookChanged(SkipInUpdate);
     }
     bool Creating() const;
-    bool Destroying() const { return ComponentState().Contains(csDestroying); }
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     bool Loading() const { return ComponentState().Contains(csLoading); }
     void SkinnedMouse(TMessage& Message);

@@ -26,8 +26,7 @@ TsStatusBar::TsStatusBar(TComponent* AOwner) : TStatusBar(AOwner), FCommonData(n
 
 TsStatusBar::~TsStatusBar()
 {
-    delete FCommonData;
-    FCommonData = nullptr;
+    FCommonData.reset();
 }
 
 void TsStatusBar::AfterConstruction()
@@ -57,10 +56,10 @@ void TsStatusBar::InternalDrawPanel(TStatusPanel* Panel, const UnicodeString& Te
 {
     TsSkinManager* m = FCommonData->GetSkinManager();
     if (m && m->IsValidSkinIndex(FCommonData->SkinIndex)) {
-        const int mask = kvStatusPanels::PanelMask(FCommonData);
+        const int mask = kvStatusPanels::PanelMask(FCommonData.get());
         const bool last = !Panel || Panel->Index() == Panels()->Count() - 1;
         if (mask >= 0) {
-            kvStatusPanels::DrawPanelFrame(FCommonData, mask, Panel ? P : TRect(0, 0, Width(), Height()));
+            kvStatusPanels::DrawPanelFrame(FCommonData.get(), mask, Panel ? P : TRect(0, 0, Width(), Height()));
         } else if (Panel && !last) {
             int divider;
             const int dm = kvStatusPanels::DividerMask(m, divider);
@@ -68,7 +67,7 @@ void TsStatusBar::InternalDrawPanel(TStatusPanel* Panel, const UnicodeString& Te
                 // Centred on the border between the panels.
                 const int w = std::max(m->ma[size_t(dm)].WL + m->ma[size_t(dm)].WR, 2);
                 const int x = P.right - w / 2 - 1;
-                kvStatusPanels::DrawDividerStrip(FCommonData, divider, TRect(x, 1, x + w, 1 + Height() - 2));
+                kvStatusPanels::DrawDividerStrip(FCommonData.get(), divider, TRect(x, 1, x + w, 1 + Height() - 2));
             }
         }
     }
@@ -92,7 +91,7 @@ void TsStatusBar::DoDrawText(const UnicodeString& Text, TRect R, UINT Flags)
     canvas->Font()->Assign(Font());
     canvas->Brush()->SetStyle(bsClear);
     kvWriteTextEx(canvas, Text.c_str(), true, R, DrawTextBiDiModeFlags(Flags | DT_SINGLELINE | DT_VCENTER),
-                  FCommonData, ControlIsActive(FCommonData));
+                  FCommonData.get(), ControlIsActive(FCommonData.get()));
 }
 
 void TsStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect)
@@ -168,9 +167,9 @@ void TsStatusBar::PrepareCache()
                       (Parent() && GetBoolMsg(Parent(), SMC_GET_HALFVISIBLE));
     if (!need || FCommonData->UrgentPainting)
         return;
-    const TCacheInfo ci = GetParentCache(FCommonData);
+    const TCacheInfo ci = GetParentCache(FCommonData.get());
     FCommonData->InitCacheBmp();
-    PaintItem(FCommonData, ci, false, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()),
+    PaintItem(FCommonData.get(), ci, false, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()),
               FCommonData->FCacheBmp, true);
     PaintPanels();
     if (SizeGrip())
@@ -181,7 +180,7 @@ void TsStatusBar::PrepareCache()
 void TsStatusBar::CopyCacheTo(HDC DC)
 {
     const int b = BorderWidth();
-    CopyWinControlCache(this, FCommonData, TRect(b, b, Width(), Height()), TRect(0, 0, Width(), Height()), DC, true);
+    CopyWinControlCache(this, FCommonData.get(), TRect(b, b, Width(), Height()), TRect(0, 0, Width(), Height()), DC, true);
 }
 
 void TsStatusBar::OurPaintHandler(HDC DC)
@@ -306,7 +305,7 @@ bool TsStatusBar::DoPaint(TsPaintRequest& Request)
         // The picture first, then the bar's own painting with csCustomPaint.
         SetControlState(ControlState() + csCustomPaint);
         OurPaintHandler(Request.DC());
-        TControlLifeWatch life(this);
+        TLifeWatch life(this);
         FFrame.PassOn(Request.Message);
         if (life.Alive())
             SetControlState(ControlState() - csCustomPaint);

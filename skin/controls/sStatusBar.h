@@ -21,7 +21,7 @@ public:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
 
     // The widths of the panels before panel Index.
     int PanelOffset(int Index) const;
@@ -42,7 +42,7 @@ protected:
 
     // TsSkinFrameHost
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TStatusBar::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -59,5 +59,5 @@ private:
     // Half visible: a corner lies outside the parent's client area.
     bool CheckHalfVisible();
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData;
+    TOwned<TsCommonData> FCommonData;
 };

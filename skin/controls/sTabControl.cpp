@@ -17,8 +17,7 @@ TsTabControl::TsTabControl(TComponent* AOwner) : TTabControl(AOwner), FCommonDat
 
 TsTabControl::~TsTabControl()
 {
-    delete FCommonData;
-    FCommonData = nullptr;
+    FCommonData.reset();
     FreeUpDown();
 }
 
@@ -131,7 +130,7 @@ bool TsTabControl::OwnerDrawTab(TBitmap* Bmp, int Index, const TRect&)
 
 void TsTabControl::CopyCache(HDC DC)
 {
-    CopyWinControlCache(this, FCommonData, TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), DC, false, 0, 0);
+    CopyWinControlCache(this, FCommonData.get(), TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), DC, false, 0, 0);
 }
 
 void TsTabControl::AfterPaint(HDC DC)
@@ -195,7 +194,7 @@ bool TsTabControl::SkinCommandAfter(TMessage& Message)
 bool TsTabControl::ForeignSkinCommand(TMessage& Message)
 {
     if (Message.WParamHi != SMC_SKIN_REMOVE)
-        return CommonWndProc(Message, FCommonData);
+        return CommonWndProc(Message, FCommonData.get());
     KorvexBroadCast(this, Message);
     TTabControl::WndProc(Message);
     return true;
@@ -217,10 +216,10 @@ bool TsTabControl::OwnCommand(TMessage& Message)
     case SMC_GET_BG_INFO:
         if (!FCommonData->Skinned())
             break;
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
         return true;
     }
-    return CommonWndProc(Message, FCommonData);
+    return CommonWndProc(Message, FCommonData.get());
 }
 
 void TsTabControl::FocusChanged(const TMessage& Message)
@@ -263,7 +262,7 @@ void TsTabControl::MouseMove(TMessage& Message)
     if (CurItem != -1 && HotTrack())
         RepaintTab(CurItem, 0, nullptr);
     TTabControl::WndProc(Message);
-    if (ComponentState().Contains(csDestroying))
+    if (IsDestroying())
         return;
     CurItem = c;
     if (c != -1 && HotTrack()) {
@@ -291,7 +290,7 @@ bool TsTabControl::DoPaint(TsPaintRequest& Request)
             KV_WMPaint(Request.DC());
         } else {
             // The whole picture comes with the erase that BeginPaint sends.
-            if (!ComponentState().Contains(csDestroying) && Parent())
+            if (!IsDestroying() && Parent())
                 ::InvalidateRect(Handle(), nullptr, TRUE);
             TkvPaintScope paint(Handle(), nullptr);
         }
@@ -357,7 +356,7 @@ bool TsTabControl::SkinnedMessage(TMessage& Message)
 
 void TsTabControl::AfterInherited(TMessage& Message)
 {
-    if (!HandleAllocated() || ComponentState().Contains(csDestroying))
+    if (!HandleAllocated() || IsDestroying())
         return;
     switch (Message.Msg) {
     case WM_MOVE:
@@ -389,14 +388,14 @@ void TsTabControl::AfterInherited(TMessage& Message)
 void TsTabControl::NotSkinnedMessage(TMessage& Message)
 {
     if (Message.Msg != SM_KORVEXCMD)
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
     TTabControl::WndProc(Message);
 }
 
 bool TsTabControl::OwnSkinnedMessage(TMessage& Message)
 {
     if (Message.Msg != SM_KORVEXCMD)
-        CommonWndProc(Message, FCommonData);
+        CommonWndProc(Message, FCommonData.get());
     if (SkinnedMessage(Message))
         return true;
     if (Message.Msg == WM_SIZE)

@@ -22,7 +22,7 @@ public:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
 
     // The hot-tracked tab, -1 none.
     int CurItem = -1;
@@ -45,9 +45,9 @@ public:
     // TkvTabPainter
     TkvTabLayout Layout() override;
     HWND TabWnd() const override { return const_cast<TsTabControl*>(this)->Handle(); }
-    TsCommonData* TabData() const override { return FCommonData; }
+    TsCommonData* TabData() const override { return FCommonData.get(); }
     TPoint PosInParent() override { return TPoint(Left(), Top()); }
-    TCacheInfo ParentCI() override { return GetParentCache(FCommonData); }
+    TCacheInfo ParentCI() override { return GetParentCache(FCommonData.get()); }
     void AssignTabFont(TCanvas* Canvas) override;
     TSize IconSize() override;
     bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) override;
@@ -60,7 +60,7 @@ protected:
     // test (the control runs it itself); the skin removal of any manager
     // reaches the children and the class library.
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TTabControl::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -79,7 +79,7 @@ private:
     void MouseMove(TMessage& Message);
     void MouseLeft(TMessage& Message);
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData;
+    TOwned<TsCommonData> FCommonData;
     // The size before a WM_SIZE reached the class library.
     TSize FSizeBefore;
 };

@@ -75,8 +75,7 @@ TsToolBar::TsToolBar(TComponent* AOwner) : TToolBar(AOwner), FCommonData(new TsC
 
 TsToolBar::~TsToolBar()
 {
-    delete FCommonData;
-    FCommonData = nullptr;
+    FCommonData.reset();
 }
 
 void TsToolBar::AfterConstruction()
@@ -233,7 +232,7 @@ void TsToolBar::AnswerBGInfo(TMessage& Message)
 {
     auto* bg = reinterpret_cast<PkvBGInfo>(Message.LParam);
     bg->Offset = TPoint(0, 0);
-    InitBGInfo(FCommonData, bg, 0, nullptr);
+    InitBGInfo(FCommonData.get(), bg, 0, nullptr);
     bg->Offset.x += OffsetX();
     bg->Offset.y += OffsetY();
     Message.Result = 1;
@@ -241,7 +240,7 @@ void TsToolBar::AnswerBGInfo(TMessage& Message)
 
 void TsToolBar::WMNCPaint()
 {
-    if (ComponentState().Contains(csDestroying) || !HandleAllocated())
+    if (IsDestroying() || !HandleAllocated())
         return;
     FCommonData->SetUpdating(FCommonData->GetUpdating());
     if (FCommonData->FUpdating)
@@ -277,7 +276,7 @@ bool TsToolBar::DoPaint(TsPaintRequest& Request)
         if (InAnimationProcess && !kvPrintDC)
             return true;
         // The bar paints, then its dividers over it.
-        TControlLifeWatch life(this);
+        TLifeWatch life(this);
         FFrame.PassOn(Request.Message);
         if (life.Alive() && FCommonData && ControlIsReady(this))
             PaintDividers(Request.DC());

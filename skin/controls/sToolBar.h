@@ -31,7 +31,7 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void WndProc(TMessage& Message) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TsDisabledKind BtnDisabledKind() const { return FDisabledKind; }
     void SetDisabledKind(TsDisabledKind Value);
 
@@ -47,7 +47,7 @@ public:
 
     // TkvToolBarPainter
     TToolBar* PaintedBar() const override { return const_cast<TsToolBar*>(this); }
-    TsCommonData* PainterData() const override { return FCommonData; }
+    TsCommonData* PainterData() const override { return FCommonData.get(); }
     TPoint BarPosition() override { return TPoint(Left(), Top()); }
     void DrawButtonEvent(TToolButton* Button, TCustomDrawState State, TTBCustomDrawFlags& Flags) override;
     TsDisabledKind ButtonDisabledKind() const override { return FDisabledKind; }
@@ -59,7 +59,7 @@ public:
 protected:
     // TsSkinFrameHost
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TToolBar::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -75,6 +75,6 @@ private:
     void AnswerBGInfo(TMessage& Message);
     void SetVisualStyles(bool On);
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData;
+    TOwned<TsCommonData> FCommonData;
     TsDisabledKind FDisabledKind{dkBlended};
 };

@@ -14,9 +14,9 @@
 TsTreeView::TsTreeView(TComponent* AOwner) : TTreeView(AOwner)
 {
     // Its code's default section is "EDIT".
-    FCommonData = New<TsCommonData>(this, true);
+    FCommonData.reset(New<TsCommonData>(this, true));
     FCommonData->COC = COC_TsTreeView;
-    FBoundLabel = new TsBoundLabel(this, FCommonData);
+    FBoundLabel = new TsBoundLabel(this, FCommonData.get());
 }
 
 TsTreeView::~TsTreeView()
@@ -24,7 +24,7 @@ TsTreeView::~TsTreeView()
     if (ListSW)
         UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, false, ListSW);
     delete std::exchange(FBoundLabel, nullptr);
-    delete std::exchange(FCommonData, nullptr);
+    FCommonData.reset();
 }
 
 void TsTreeView::AfterConstruction()
@@ -39,7 +39,7 @@ void TsTreeView::Loaded()
     FFrame.Loaded();
     if (FCommonData->Skinned())
         FCommonData->ApplySectionColors();
-    RefreshTreeScrolls(FCommonData, ListSW);
+    RefreshTreeScrolls(FCommonData.get(), ListSW);
 }
 
 // --- the frame's hooks
@@ -55,7 +55,7 @@ bool TsTreeView::SkinCommandBefore(TMessage& Message)
 bool TsTreeView::SkinCommandAfter(TMessage& Message)
 {
     const int cmd = Message.WParamHi;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (cmd == SMC_SKIN_REMOVE) {
         if (!d->CustomColor())
             SetColor(clWindow);
@@ -71,7 +71,7 @@ bool TsTreeView::SkinCommandAfter(TMessage& Message)
 
 bool TsTreeView::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->FUpdating)
         return false;
     d->SetUpdating(false);
@@ -83,7 +83,7 @@ bool TsTreeView::FrameSkinned() { return FCommonData && ControlIsReady(this); }
 
 bool TsTreeView::OwnSkinnedMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (d->Skinned()) {
         switch (Message.Msg) {
         case WM_MOVE:
@@ -98,7 +98,7 @@ bool TsTreeView::OwnSkinnedMessage(TMessage& Message)
 void TsTreeView::AfterInherited(TMessage& Message)
 {
     if (Message.Msg == CM_SHOWINGCHANGED)
-        RefreshTreeScrolls(FCommonData, ListSW);
+        RefreshTreeScrolls(FCommonData.get(), ListSW);
 }
 
 void TsTreeView::AfterMessage(TMessage& Message)

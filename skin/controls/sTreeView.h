@@ -30,7 +30,7 @@ public:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TsBoundLabel* BoundLabel() const { return FBoundLabel; }
 
     // The skinned bars' wrapper; nil while unskinned.
@@ -39,7 +39,7 @@ public:
 protected:
     // TsSkinFrameHost
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TTreeView::WndProc(Message); }
     bool SkinCommandBefore(TMessage& Message) override;
     bool SkinCommandAfter(TMessage& Message) override;
@@ -51,7 +51,7 @@ protected:
     void AfterMessage(TMessage& Message) override;
 
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;  // owned, freed last
+    TOwned<TsCommonData> FCommonData;  // owned, freed last
 
 private:
     TsBoundLabel* FBoundLabel = nullptr;  // owned

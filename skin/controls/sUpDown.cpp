@@ -135,7 +135,7 @@ TsSkinManager* TsUpDown::Manager()
 bool TsUpDown::SkinPainting()
 {
     TsSkinManager* m = Manager();
-    if (!m || !m->SkinData || !m->SkinData->Active || m->ComponentState().Contains(csDestroying))
+    if (!m || !m->SkinData || !m->SkinData->Active || m->IsDestroying())
         return false;
     const TConstantSkinData& c = m->ConstData;
     return Vertical() ? c.IndexScrollTop >= 0 && c.IndexScrollBottom >= 0
@@ -311,7 +311,7 @@ bool TsUpDown::BeforeFrame(TMessage& Message)
         HitTest(Message);
         return true;
     case WM_LBUTTONDOWN: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TCustomUpDown::WndProc(Message);
         if (!alive.Alive() || designing)
             return true;
@@ -321,14 +321,14 @@ bool TsUpDown::BeforeFrame(TMessage& Message)
     }
     case WM_LBUTTONDBLCLK:
     case WM_NCLBUTTONDBLCLK: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TCustomUpDown::WndProc(Message);
         if (alive.Alive())
             Press();
         return true;
     }
     case WM_LBUTTONUP: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TCustomUpDown::WndProc(Message);
         if (!alive.Alive() || designing)
             return true;

@@ -29,7 +29,7 @@ TkvGlowEffect::~TkvGlowEffect()
     // goes through its message queue, unless the manager is going away now.
     // Freed the class library's way, so that the window goes while the form
     // is whole (BeforeDestruction).
-    if (SkinManager && SkinManager->ComponentState().Contains(csDestroying))
+    if (SkinManager && SkinManager->IsDestroying())
         FreeAndNil(Wnd);
     else
         Wnd->Release();

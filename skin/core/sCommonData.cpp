@@ -82,11 +82,6 @@ TsProviderSeam* TsCommonData::OwnerProvider() const
     return FOwnerControl ? nullptr : dynamic_cast<TsProviderSeam*>(FOwnerObject);
 }
 
-bool TsCommonData::OwnerDestroying() const
-{
-    return FOwnerComponent && FOwnerComponent->ComponentState().Contains(csDestroying);
-}
-
 bool TsCommonData::OwnerLoading() const
 {
     return FOwnerControl && FOwnerControl->ComponentState().Contains(csLoading);
@@ -100,7 +95,7 @@ TsSkinManager* TsCommonData::GetSkinManager() const
 bool TsCommonData::Skinned(bool CheckSkinActive) const
 {
     TsSkinManager* m = GetSkinManager();
-    if (!m || SkinIndex < 0 || OwnerDestroying() || m->ComponentState().Contains(csDestroying))
+    if (!m || SkinIndex < 0 || (FOwnerComponent && FOwnerComponent->IsDestroying()) || m->IsDestroying())
         return false;
     if (CheckSkinActive && !(m->SkinData && m->SkinData->Active))
         return false;
@@ -172,7 +167,7 @@ void TsCommonData::SetSkinSection(const UnicodeString& Value)
         UpdateIndexes();
     if (FOwnerControl) {
         TComponentState s = FOwnerControl->ComponentState();
-        if (!s.Contains(csLoading) && !s.Contains(csReading) && !s.Contains(csDestroying) && FOwnerControl->Parent())
+        if (!s.Contains(csLoading) && !s.Contains(csReading) && !FOwnerControl->IsDestroying() && FOwnerControl->Parent())
             FOwnerControl->Perform(SM_KORVEXCMD, RefreshOrRemove(m), reinterpret_cast<LPARAM>(m));
     } else if (TsProviderSeam* p = OwnerProvider()) {
         BGChanged = true;
@@ -194,7 +189,7 @@ void TsCommonData::SetSkinManager(TsSkinManager* Value)
     TMessage msg = MakeMessage(SM_KORVEXCMD, RefreshOrRemove(Value), reinterpret_cast<LPARAM>(Value), 0);
     if (TsProviderSeam* p = OwnerProvider()) {
         p->DsgnWndProc(msg);
-    } else if (FOwnerControl && FOwnerControl->Parent() && !OwnerDestroying()) {
+    } else if (FOwnerControl && FOwnerControl->Parent() && !FOwnerControl->IsDestroying()) {
         FOwnerControl->Perform(msg.Msg, msg.WParam, msg.LParam);
     }
 }
@@ -249,7 +244,7 @@ bool TsCommonData::GetUpdating()
         return false;
     if (!IsCached(this))
         return FUpdating;
-    if (!FOwnerControl || OwnerDestroying())
+    if (!FOwnerControl || FOwnerControl->IsDestroying())
         return FUpdating;
     if (FUpdating)
         return true;
@@ -290,7 +285,7 @@ void TsCommonData::Invalidate()
 {
     if (FOwnerControl) {
         TComponentState s = FOwnerControl->ComponentState();
-        if (s.Contains(csDestroying) || s.Contains(csLoading))
+        if (FOwnerControl->IsDestroying() || s.Contains(csLoading))
             return;
         BGChanged = true;
         if (ControlIsReady(FOwnerControl))

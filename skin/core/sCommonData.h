@@ -111,13 +111,12 @@ public:
     // The owner is a form's skin provider (skin/forms); nullptr otherwise.
     TsProviderSeam* OwnerProvider() const;
     // The owner as a component (control or provider), nullptr for another
-    // kind of owner; OwnerDestroying: it is being destroyed.
+    // kind of owner.
     TComponent* OwnerComponent() const { return FOwnerComponent; }
     // Another owner for data made without one (the provider's adapter hooks
     // a control it did not make): sets FOwnerObject, FOwnerControl and the
     // component cast together.
     void SetOwner(TObject* AOwner);
-    bool OwnerDestroying() const;
     // A skinned edit-like owner takes the section's colour and font colour,
     // unless it keeps its own.
     void ApplySectionColors();

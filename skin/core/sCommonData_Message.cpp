@@ -55,7 +55,7 @@ void OnSkinRemove(TsCommonData* SkinData, const TMessage& Message)
     if (!FromOwnManager(SkinData, Message))
         return;
     TsSkinManager* m = SkinData->GetSkinManager();
-    if (m && m->ComponentState().Contains(csDestroying))
+    if (m && m->IsDestroying())
         SkinData->StoreManager(nullptr);
     SkinData->BorderIndex = SkinData->SkinIndex = SkinData->Texture = SkinData->HotTexture = -1;
     SkinData->FUpdating = true;
@@ -116,7 +116,7 @@ void OnRepaintIfMoved(TsCommonData* SkinData, int Arg)
         return;
     for (int i = 0; i < w->ControlCount(); ++i) {
         TControl* child = w->Controls(i);
-        if (!child->ComponentState().Contains(csDestroying))
+        if (!child->IsDestroying())
             SendAMessage(child, SMC_REPAINT_IF_MOVED, 0);
     }
 }

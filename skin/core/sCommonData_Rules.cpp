@@ -130,7 +130,7 @@ bool ControlIsActive(TsCommonData* SkinData)
     if (!c || !c->Enabled())
         return false;
     TComponentState s = c->ComponentState();
-    if (s.Contains(csDestroying) || s.Contains(csDesigning))
+    if (c->IsDestroying() || s.Contains(csDesigning))
         return false;
     if (SkinData->FFocused)
         return true;

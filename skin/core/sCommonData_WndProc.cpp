@@ -66,7 +66,7 @@ void OnSize(TsCommonData* SkinData)
         for (int i = 0; i < w->ControlCount(); ++i) {
             TControl* child = w->Controls(i);
             TAnchors a = child->Anchors();
-            if (!child->ComponentState().Contains(csDestroying) && !a.Contains(akRight) && !a.Contains(akBottom))
+            if (!child->IsDestroying() && !a.Contains(akRight) && !a.Contains(akBottom))
                 RepaintIfMovedNow(child);
         }
     }

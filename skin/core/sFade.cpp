@@ -32,16 +32,11 @@ int FadingIterations(TsCommonData* SkinData)
     return s ? s->FadingIterations : 0;
 }
 
-bool IsDestroying(TComponent* C)
-{
-    return C && C->ComponentState().Contains(csDestroying);
-}
-
 // The control of a fade, when it is there and not going away.
 TControl* LiveControl(TsCommonData* SkinData)
 {
     TControl* c = SkinData ? SkinData->FOwnerControl : nullptr;
-    return c && !IsDestroying(c) ? c : nullptr;
+    return c && !c->IsDestroying() ? c : nullptr;
 }
 
 bool Terminating()
@@ -134,7 +129,7 @@ void TsFadeTimer::SetOwnerData(TsCommonData* Value)
 
 void TsFadeTimer::Timer()
 {
-    if (!FOwnerData || IsDestroying(this) || ToEnd())
+    if (!FOwnerData || IsDestroying() || ToEnd())
         return;
     if (FDirection == fdUp || FDirection == fdDown)
         Change();
@@ -232,14 +227,14 @@ void TsAnimTimer::SetOwnerData(TsCommonData* Value)
 
 void TsAnimTimer::Timer()
 {
-    if (!IsDestroying(this) && !ToEnd())
+    if (!IsDestroying() && !ToEnd())
         DoFade();
 }
 
 bool TsAnimTimer::ToEnd()
 {
     TControl* c = LiveControl(FOwnerData);
-    if (IsDestroying(this) || !c || Terminating())
+    if (IsDestroying() || !c || Terminating())
         return true;
     if (FadeLevel >= 0 && FadeLevel <= Iterations)
         return false;
@@ -331,7 +326,7 @@ void AnimChange(TsFadeTimer*& Timer, TsCommonData* SkinData, bool Clicked, TFade
 
 void StopFading(TsFadeTimer*& Timer, TsCommonData*)
 {
-    if (!Timer || IsDestroying(Timer))
+    if (!Timer || Timer->IsDestroying())
         return;
     Timer->SetEnabled(false);
     Timer->SetDirection(fdNone);

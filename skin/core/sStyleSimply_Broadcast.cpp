@@ -31,11 +31,6 @@ struct TAppIconsOwner {
     }
 } AppIconsOwner;
 
-bool Gone(const TComponent* Component)
-{
-    return Component->ComponentState().Contains(csDestroying);
-}
-
 // The components Application owns now; a broadcast checks each again before
 // it sends, since receivers may free forms meanwhile.
 std::vector<TComponent*> ApplicationComponents()
@@ -64,7 +59,7 @@ void SendToForm(TCustomForm* Form, TMessage& Message)
 // Manager: the provider, else nullptr.
 TsProviderSeam* LockableProvider(TCustomForm* Form, TComponent* Manager)
 {
-    if (!Form || Gone(Form) || Form->FormStyle() == fsMDIChild || Form->Parent() || !Form->Visible() ||
+    if (!Form || Form->IsDestroying() || Form->FormStyle() == fsMDIChild || Form->Parent() || !Form->Visible() ||
         !Form->HandleAllocated() || ::IsIconic(Form->Handle()))
         return nullptr;
     TsProviderSeam* provider = ProviderOf(Form->Handle());
@@ -165,7 +160,7 @@ void AppBroadCastS(TMessage& Message)
         if (!StillOwnedByApplication(*it))
             continue;
         auto* form = dynamic_cast<TForm*>(*it);
-        if (!form || form->FormStyle() == fsMDIChild || Gone(form) || form->ComponentState().Contains(csLoading))
+        if (!form || form->FormStyle() == fsMDIChild || form->IsDestroying() || form->ComponentState().Contains(csLoading))
             continue;
         if (GetBoolMsg(form->Handle(), SMC_IS_SKINNED))
             continue;  // reached once, through SendToHooked
@@ -180,7 +175,7 @@ void SendToHooked(TMessage& Message)
     // form still skinned must hear the message once.
     const std::vector<TCustomForm*> forms = HookedComponents;
     for (TCustomForm* form : forms) {
-        if (!StillHooked(form) || Gone(form))
+        if (!StillHooked(form) || form->IsDestroying())
             continue;
         SendToForm(form, Message);
     }
@@ -228,7 +223,7 @@ void UnLockForms(TComponent* Manager, bool Repaint)
     const bool minimized = ApplicationMinimized();
     for (TCustomForm* form : frozen) {
         // A form unskinned meanwhile is no longer ours to touch (it may be freed).
-        if (!StillHooked(form) || Gone(form) || !form->HandleAllocated())
+        if (!StillHooked(form) || form->IsDestroying() || !form->HandleAllocated())
             continue;
         TsProviderSeam* provider = ProviderOf(form->Handle());
         if (!provider)

@@ -43,11 +43,6 @@ struct TUxTheme {
     }
 };
 
-bool Destroying(const TComponent* Component)
-{
-    return Component->ComponentState().Contains(csDestroying);
-}
-
 // Children are sent messages one by one and a handler may free or move a
 // sibling meanwhile: the loops walk a copy and ask again before each step.
 std::vector<TControl*> ChildrenOf(TWinControl* Parent)
@@ -95,7 +90,7 @@ LRESULT SendAMessage(TControl* Control, int Cmd, LPARAM LParam)
 
 LRESULT SendAMessage(TWinControl* Control, int Cmd, LPARAM LParam)
 {
-    if (!Control || Destroying(Control) || !Control->HandleAllocated())
+    if (!Control || Control->IsDestroying() || !Control->HandleAllocated())
         return 0;
     return Control->SendAppMessage(SM_KORVEXCMD, MakeKorvexWParam(Cmd), LParam);
 }
@@ -130,7 +125,7 @@ void SetParentUpdated(TWinControl* Parent)
     if (InAnimationProcess || !Parent)
         return;
     for (TControl* child : ChildrenOf(Parent)) {
-        if (!StillChildOf(Parent, child) || Destroying(child) || dynamic_cast<TGraphicControl*>(child))
+        if (!StillChildOf(Parent, child) || child->IsDestroying() || dynamic_cast<TGraphicControl*>(child))
             continue;
         if (auto* win = dynamic_cast<TWinControl*>(child)) {
             if (win->HandleAllocated() && win->Showing())
@@ -153,7 +148,7 @@ void SendToProvider(TCustomForm* Form, TMessage& Message)
         return;
     for (int i = 0; i < Form->ComponentCount(); ++i) {
         TComponent* c = Form->Components(i);
-        if (auto* provider = dynamic_cast<TsProviderSeam*>(c); provider && !Destroying(c)) {
+        if (auto* provider = dynamic_cast<TsProviderSeam*>(c); provider && !c->IsDestroying()) {
             provider->DsgnWndProc(Message);
             return;
         }
@@ -166,7 +161,7 @@ void KorvexBroadCast(TWinControl* Control, TMessage& Message)
     if (!Control)
         return;
     for (TControl* child : ChildrenOf(Control))
-        if (StillChildOf(Control, child) && !Destroying(child))
+        if (StillChildOf(Control, child) && !child->IsDestroying())
             KorvexSendTo(child, Message);
 }
 
@@ -244,7 +239,7 @@ static bool ReadyApartFromWindow(TControl* Control)
     if (cs.Contains(csCreating) || cs.Contains(csReadingState))
         return false;
     const TComponentState state = Control->ComponentState();
-    if (state.Contains(csLoading) || state.Contains(csDestroying))
+    if (state.Contains(csLoading) || Control->IsDestroying())
         return false;
     return Control->Parent() != nullptr;
 }

@@ -16,11 +16,6 @@ namespace {
 constexpr TColor KeyColor = 0xFF00FF;
 constexpr LPARAM PrintFlags = PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND;
 
-bool Destroying(const TComponent* Component)
-{
-    return Component->ComponentState().Contains(csDestroying);
-}
-
 bool Designing(const TComponent* Component)
 {
     return Component->ComponentState().Contains(csDesigning);
@@ -73,7 +68,7 @@ bool IsToolButtonButton(TControl* Control)
 
 bool TakesPart(HDC DC, TControl* Child, const TPoint& Offset)
 {
-    if (!dynamic_cast<TGraphicControl*>(Child) || Destroying(Child))
+    if (!dynamic_cast<TGraphicControl*>(Child) || Child->IsDestroying())
         return false;
     if (!(Child->Visible() || Designing(Child)) || Child->Width() < 1 || Child->Height() < 1)
         return false;

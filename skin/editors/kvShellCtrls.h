@@ -20,6 +20,7 @@
 
 #include <vector>
 
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/controls/sListView.h"
 #include "skin/controls/sTreeView.h"
 #include "skin/editors/kvShellFolder.h"
@@ -59,24 +60,26 @@ protected:
 
 // The links of one view to its partners, with the rules every view's
 // partner setters share: nothing when unchanged; the old partner's link to
-// this view cleared; the new partner free-notified, given this view's root
+// this view cleared; the new partner watched, given this view's root
 // and linked back.
 class TkvShellLinks {
 public:
     explicit TkvShellLinks(IkvShellView* Self) : FSelf(Self) {}
-    IkvShellView* Get(TkvShellViewKind Kind) const { return FViews[int(Kind)].View; }
+    IkvShellView* Get(TkvShellViewKind Kind) const
+    {
+        const TLink& slot = FViews[int(Kind)];
+        return slot.Component ? slot.View : nullptr;
+    }
     void Set(TkvShellViewKind Kind, IkvShellView* Value, const TkvRoot& Root);
     // Clears the link of View's kind when it is View.
     void Unlink(IkvShellView* View);
-    // A partner freed elsewhere: its link is cleared.
-    void Removed(TComponent* AComponent);
     // Lets go of every partner (the view is being freed).
     void ClearAll();
 
 private:
     struct TLink {
-        IkvShellView* View = nullptr;
-        TComponent* Component = nullptr;  // the same object, usable while it is freed
+        IkvShellView* View = nullptr;  // read only while Component lives
+        TComponentRef<TComponent> Component;  // the same object; nullptr once it is freed
     };
     IkvShellView* FSelf;
     TLink FViews[3];
@@ -213,7 +216,6 @@ public:
     explicit TkvCustomShellComboBox(TComponent* AOwner);
     ~TkvCustomShellComboBox() override;
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     const TkvRoot& Root() const { return FRoot; }
     void SetRoot(const TkvRoot& Value);

@@ -120,13 +120,6 @@ void TkvCustomShellComboBox::ViewLink(IkvShellView* View)
         SetShellListView(static_cast<TkvCustomShellListView*>(View));
 }
 
-void TkvCustomShellComboBox::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TsComboBoxEx::Notification(AComponent, Operation);
-    if (Operation == opRemove)
-        FLinks.Removed(AComponent);
-}
-
 void TkvCustomShellComboBox::SetUseShellImages(bool Value)
 {
     FUseShellImages = Value;
@@ -259,7 +252,7 @@ int TkvCustomShellComboBox::InsertFolder(int Index, TkvShellFolder* Folder)
 void TkvCustomShellComboBox::CreateRoot()
 {
     if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning) ||
-        ComponentState().Contains(csDestroying))
+        IsDestroying())
         return;
     ItemsEx()->BeginUpdate();
     try {

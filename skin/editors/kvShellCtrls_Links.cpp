@@ -6,19 +6,16 @@
 void TkvShellLinks::Set(TkvShellViewKind Kind, IkvShellView* Value, const TkvRoot& Root)
 {
     TLink& slot = FViews[int(Kind)];
-    if (slot.View == Value)
+    if (Get(Kind) == Value)
         return;
-    TComponent* self = FSelf->ViewComponent();
-    if (IkvShellView* old = slot.View) {
-        TComponent* oldComponent = slot.Component;
+    if (IkvShellView* old = Get(Kind)) {
         slot = TLink{};
-        oldComponent->RemoveFreeNotification(self);
         old->ViewUnlink(FSelf);
     }
     if (!Value)
         return;
-    slot = TLink{Value, Value->ViewComponent()};
-    slot.Component->FreeNotification(self);
+    slot.View = Value;
+    slot.Component = Value->ViewComponent();
     Value->ViewSetRoot(Root);
     Value->ViewLink(FSelf);
 }
@@ -27,30 +24,18 @@ void TkvShellLinks::Unlink(IkvShellView* View)
 {
     if (!View)
         return;
-    TLink& slot = FViews[int(View->ViewKind())];
-    if (slot.View != View)
-        return;
-    TComponent* oldComponent = slot.Component;
-    slot = TLink{};
-    oldComponent->RemoveFreeNotification(FSelf->ViewComponent());
-}
-
-void TkvShellLinks::Removed(TComponent* AComponent)
-{
-    for (TLink& slot : FViews)
-        if (slot.Component && slot.Component == AComponent)
-            slot = TLink{};
+    const TkvShellViewKind kind = View->ViewKind();
+    if (Get(kind) == View)
+        FViews[int(kind)] = TLink{};
 }
 
 void TkvShellLinks::ClearAll()
 {
     for (TLink& slot : FViews) {
-        if (!slot.View)
-            continue;
-        TLink old = slot;
+        IkvShellView* old = slot.Component ? slot.View : nullptr;
         slot = TLink{};
-        old.Component->RemoveFreeNotification(FSelf->ViewComponent());
-        old.View->ViewUnlink(FSelf);
+        if (old)
+            old->ViewUnlink(FSelf);
     }
 }
 

@@ -155,7 +155,6 @@ void TkvCustomShellListView::Notification(TComponent* AComponent, TOperation Ope
     TsCustomListView::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    FLinks.Removed(AComponent);
     // The owned notifier goes first when the list is freed.
     if (AComponent == FNotifier)
         FNotifier = nullptr;
@@ -258,7 +257,7 @@ void TkvCustomShellListView::Refresh()
 
 void TkvCustomShellListView::ClearItems()
 {
-    if (!ComponentState().Contains(csDestroying))
+    if (!IsDestroying())
         Items()->SetCount(0);
     for (TkvShellFolder* f : FFolders)
         delete f;

@@ -117,7 +117,6 @@ void TkvCustomShellTreeView::Notification(TComponent* AComponent, TOperation Ope
     TsTreeView::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    FLinks.Removed(AComponent);
     // The owned notifier goes first when the tree is freed.
     if (AComponent == FNotifier)
         FNotifier = nullptr;

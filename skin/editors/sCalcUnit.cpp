@@ -84,7 +84,7 @@ void TsCalcTitleButton::SetKind(int Value)
 
 int TsCalcTitleButton::Face()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || !d->Skinned())
         return -1;
     // The small faces, as a frame of a thin title takes them.
@@ -94,7 +94,7 @@ int TsCalcTitleButton::Face()
 
 void TsCalcTitleButton::FitToFace()
 {
-    if (ComponentState().Contains(csDestroying))
+    if (IsDestroying())
         return;
     const int face = Face();
     if (face < 0)
@@ -120,7 +120,7 @@ bool TsCalcTitleButton::SkinCommandAfter(TMessage& Message)
 
 void TsCalcTitleButton::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     const int face = Face();
     if (face < 0) {
         TsSpeedButton::PrepareCache();
@@ -227,13 +227,13 @@ void TsCalcForm::FormShow(TObject*)
 void TsCalcForm::FormDeactivate(TObject*)
 {
     // A click elsewhere closes the pop-up.
-    if (!ComponentState().Contains(csDestroying))
+    if (!IsDestroying())
         CloseUp();
 }
 
 void TsCalcForm::CloseUp()
 {
-    if (FClosed || ComponentState().Contains(csDestroying))
+    if (FClosed || IsDestroying())
         return;
     FClosed = true;
     Close();

@@ -224,7 +224,7 @@ void TsColorDialogForm::RestoreCustomColors()
 void TsColorDialogForm::MainPalChange(TObject* Sender)
 {
     auto* pal = dynamic_cast<TsColorsPanel*>(Sender);
-    if (!pal || ComponentState().Contains(csDestroying) || ComponentState().Contains(csLoading))
+    if (!pal || IsDestroying() || ComponentState().Contains(csLoading))
         return;
     if (pal->ItemIndex() < 0)
         return;
@@ -338,7 +338,7 @@ int TsColorDialogForm::GetColorCoord(TColor C) const
 
 void TsColorDialogForm::SetCurrentColor(TColor C)
 {
-    if (ComponentState().Contains(csDestroying) || !SelectedPanel || !GradPanel || !ColorPanel)
+    if (IsDestroying() || !SelectedPanel || !GradPanel || !ColorPanel)
         return;
     // A system colour is shown as the colour it stands for.
     C = ColorToRGB(C) & 0xFFFFFF;
@@ -380,7 +380,7 @@ void TsColorDialogForm::SetCurrentColor(TColor C)
 
 void TsColorDialogForm::SetInternalColor(int h, double s)
 {
-    if (ComponentState().Contains(csDestroying) || !SelectedPanel || !GradPanel || !ColorPanel)
+    if (IsDestroying() || !SelectedPanel || !GradPanel || !ColorPanel)
         return;
     TFlagScope changing(ColorChanging, true);
     SelectedHsv.h = h;
@@ -406,7 +406,7 @@ void TsColorDialogForm::SetInternalColor(int h, double s)
 void TsColorDialogForm::SetColorFromEdit(TColor Color, bool& Flag)
 {
     // The updates rewrite the edits, which raises their change events.
-    if (ColorChanging || ComponentState().Contains(csDestroying) || ComponentState().Contains(csLoading))
+    if (ColorChanging || IsDestroying() || ComponentState().Contains(csLoading))
         return;
     TFlagScope source(Flag, true);
     SetCurrentColor(Color);
@@ -480,7 +480,7 @@ void TsColorDialogForm::PaintCursor(int mX, int mY, TCanvas* Canvas)
 
 void TsColorDialogForm::ColorPanelPaint(TObject*, TCanvas* Canvas)
 {
-    if (!Canvas || !ExtBmp || ComponentState().Contains(csDestroying))
+    if (!Canvas || !ExtBmp || IsDestroying())
         return;
     Canvas->Draw(0, 0, ExtBmp);
     if (ExPressed)
@@ -533,7 +533,7 @@ void TsColorDialogForm::ColorPanelMouseUp(TObject*, TMouseButton, TShiftState, i
 
 void TsColorDialogForm::RepaintPanel(TsPanel* Panel)
 {
-    if (!Panel || ComponentState().Contains(csDestroying))
+    if (!Panel || IsDestroying())
         return;
     if (Panel->SkinData())
         Panel->SkinData()->BGChanged = true;
@@ -545,7 +545,7 @@ void TsColorDialogForm::RepaintPanel(TsPanel* Panel)
 
 void TsColorDialogForm::GradPanelPaint(TObject*, TCanvas* Canvas)
 {
-    if (!Canvas || !GradPanel || ComponentState().Contains(csDestroying))
+    if (!Canvas || !GradPanel || IsDestroying())
         return;
     const int w = GradPanel->Width(), h = GradPanel->Height();
     HDC dc = Canvas->Handle();
@@ -678,7 +678,7 @@ void TsColorDialogForm::SetMarker()
 
 void TsColorDialogForm::FormPaint(TObject*)
 {
-    if (ComponentState().Contains(csDestroying) || !GradPanel)
+    if (IsDestroying() || !GradPanel)
         return;
     // The marker is drawn over whatever painted the client area.
     const TRect g = GradPanel->BoundsRect();

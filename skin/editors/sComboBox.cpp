@@ -156,14 +156,14 @@ int TsCustomComboBox::ButtonHeight()
 
 void TsCustomComboBox::PaintButton()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     const int state = FDropDown ? 2 : ControlIsActive(d) ? 1 : 0;
     PaintComboButton(d->FCacheBmp, ButtonRect(), state, Height(), d->GetSkinManager());
 }
 
 void TsCustomComboBox::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
     TBitmap* cache = d->FCacheBmp;
     const TCacheInfo ci = GetParentCache(d);
@@ -217,7 +217,7 @@ void TsCustomComboBox::DrawSkinItem(int, const TRect& Rect, TOwnerDrawState Stat
 
 void TsCustomComboBox::OurPaintHandler(HDC DC)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     // The window's own painting waits until it shows; a print does not.
     if (!HandleAllocated() || (!DC && !Showing()))
         return;
@@ -279,7 +279,7 @@ void TsCustomComboBox::OurPaintHandler(HDC DC)
 void TsCustomComboBox::CNDrawItem(TMessage& Message)
 {
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (dis && (dis->itemState & ODS_COMBOBOXEDIT) && !(dis->itemState & ODS_FOCUS) && d && d->Skinned() &&
         !DroppedDown() && d->FCacheBmp) {
         ::BitBlt(dis->hDC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -301,7 +301,7 @@ void TsCustomComboBox::DrawItemText(int Index, const TRect& Rect)
 
 void TsCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (State.Contains(odComboBoxEdit) && d && d->Skinned() && ControlIsReady(this)) {
         DrawEditField(Index, Rect, State);
         return;
@@ -327,7 +327,7 @@ void TsCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState St
 
 void TsCustomComboBox::DrawEditField(int Index, const TRect& Rect, TOwnerDrawState State)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TCanvas* c = Canvas();
     c->Font()->Assign(Font());
     const bool event = HasOwnerDrawEvent();
@@ -372,7 +372,7 @@ void TsCustomComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclasse
 {
     if (ReadOnlyRefuses(Message))
         return;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     // Only the edit part lies inside the control's picture: the dropped
     // list is a window of its own (the class library hands its messages
     // here too) and always paints itself.
@@ -429,7 +429,7 @@ bool TsCustomComboBox::OwnCommand(TMessage& Message)
 
 void TsCustomComboBox::FocusChange(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     const bool gain = Message.Msg == WM_SETFOCUS || Message.Msg == CM_ENTER;
     // The focus going on to the combo's own edit part stays inside.
     const auto next = reinterpret_cast<HWND>(Message.WParam);
@@ -453,7 +453,7 @@ void TsCustomComboBox::FocusChange(TMessage& Message)
 
 void TsCustomComboBox::MouseEnterLeave(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     const bool enter = Message.Msg == CM_MOUSEENTER;
     if (DroppedDown()) {
         TCustomComboBox::WndProc(Message);
@@ -474,7 +474,7 @@ void TsCustomComboBox::MouseEnterLeave(TMessage& Message)
     }
     d->FMouseAbove = enter;
     d->BGChanged = true;
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     Repaint();
     TCustomComboBox::WndProc(Message);
     if (!alive.Alive() || !FCommonData)
@@ -531,7 +531,7 @@ bool TsCustomComboBox::DoPaint(TsPaintRequest& Request)
 
 bool TsCustomComboBox::OwnSkinnedMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
     case WM_SETFOCUS:
     case CM_ENTER:
@@ -581,7 +581,7 @@ bool TsCustomComboBox::OwnSkinnedMessage(TMessage& Message)
 
 void TsCustomComboBox::AfterInherited(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_GET_DROPPED) {
         Message.Result = DroppedDown() ? 1 : 0;
         return;

@@ -107,7 +107,7 @@ bool TsCustomListControl::OwnSkinnedMessage(TMessage& Message)
 
 void TsCustomListControl::SkinnedAfter(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || !d->Skinned() || !HandleAllocated())
         return;
     const bool designing = ComponentState().Contains(csDesigning);
@@ -158,7 +158,7 @@ void TsCustomListControl::AfterMessage(TMessage& Message)
 {
     // The repaints may run the application's paint handlers: the label
     // follows only a control that still lives.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     SkinnedAfter(Message);
     if (alive.Alive())
         TsComboFrameHost::AfterMessage(Message);

@@ -22,6 +22,7 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "classlib/rtl/Lists.h"
 #include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
@@ -427,7 +428,6 @@ class TsCustomComboBoxEx : public TsCommonComboBox {
 public:
     explicit TsCustomComboBoxEx(TComponent* AOwner);
     ~TsCustomComboBoxEx() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     void Clear() override;
     // Rebuilds the strings from ItemsEx (when there is a window; else later).
@@ -457,7 +457,7 @@ private:
     TRect ListPictureRect(TsComboItem* Item, TOwnerDrawState State, const TRect& R);
     bool FieldFocused(TOwnerDrawState State);
     TChangeLink* FImageChangeLink = nullptr;  // owned
-    TCustomImageList* FImages = nullptr;      // not owned, free-notified
+    TComponentRef<TCustomImageList> FImages;  // not owned; nullptr once it is freed
     TsComboItems* FItemsEx = nullptr;         // owned
 };
 

@@ -273,7 +273,7 @@ bool TsCustomColorBox::PickCustomColor()
         return false;
     TsColorDialog* dialog = SharedColorDialog();
     dialog->SetColor(ColorToRGB(GetColor(0)));
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     const bool ok = dialog->Execute();
     if (!ok || !alive.Alive() || !HasCustomEntry())
         return ok;
@@ -290,7 +290,7 @@ void TsCustomColorBox::KeyDown(WORD& Key, TShiftState Shift)
 
 void TsCustomColorBox::KeyPress(wchar_t& Key)
 {
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsCommonComboBox::KeyPress(Key);
     if (!alive.Alive() || !HandleAllocated())
         return;
@@ -311,7 +311,7 @@ void TsCustomColorBox::Select()
     if (FListSelected) {
         FListSelected = false;
         if (FStyle.Contains(cbCustomColor) && GetItemIndex() == 0) {
-            TControlLifeWatch alive(this);
+            TLifeWatch alive(this);
             const bool picked = PickCustomColor();
             // A cancelled dialog cancels the choice's events too.
             if (!alive.Alive() || !picked)
@@ -414,7 +414,7 @@ void TsCustomColorBox::DrawSkinListItem(int Index, const TRect& Rect, TOwnerDraw
 
 void TsCustomColorBox::DrawSkinField(int Index, const TRect& Rect, TOwnerDrawState State)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TBitmap* cache = d->FCacheBmp;
     const int buttonWidth = ButtonRect().Width();
     TRect r(0, 0, Rect.Width(), Rect.Height());

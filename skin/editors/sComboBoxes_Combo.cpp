@@ -324,7 +324,7 @@ void TsCommonCombo::EditWndProc(TMessage& Message)
     if (Message.Msg >= WM_KEYDOWN && Message.Msg <= WM_UNICHAR)
         if (TCustomForm* form = GetParentForm(this); form && form->WantChildKey(this, Message))
             return;
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     GuardedComboWndProc(Message, FEditHandle, *FEditInstance);
     if (!alive.Alive() || !FEditHandle)
         return;
@@ -364,7 +364,7 @@ void TsCommonCombo::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclassedWi
 {
     // The key events may free the control, and ComboProc (its child's
     // subclass) with it.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     switch (Message.Msg) {
     case WM_SETFOCUS:
         if (TCustomForm* form = GetParentForm(this); form && !form->SetFocusedControl(this))
@@ -476,7 +476,7 @@ bool TsCommonCombo::ComboBeforeFrame(TMessage& Message)
         DefaultHandler(Message);
         return true;
     case WM_CHAR: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         if (DoKeyPress(Message) || !alive.Alive())
             return true;
         if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && DroppedDown()) {
@@ -501,7 +501,7 @@ bool TsCommonCombo::ComboBeforeFrame(TMessage& Message)
 
 void TsCommonCombo::AfterMessage(TMessage& Message)
 {
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsCustomListControl::AfterMessage(Message);
     if (alive.Alive() && Message.Msg == CN_COMMAND && HIWORD(Message.WParam) == CBN_CLOSEUP && ListSW &&
         ListSW->SkinData)
@@ -563,7 +563,7 @@ void TsCommonCombo::SelChange()
     const int i = GetItemIndex();
     if (i >= 0)
         SetText(FItems->Strings(i));
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     // The click's failure is the application's to show; the selection
     // still goes on.
     try {
@@ -578,7 +578,7 @@ void TsCommonCombo::SelChange()
 
 void TsCommonCombo::CNCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (HIWORD(Message.WParam)) {
     case CBN_SELCHANGE:
         SelChange();
@@ -605,7 +605,7 @@ void TsCommonCombo::CNCommand(TMessage& Message)
         break;
     case CBN_DROPDOWN: {
         FFocusChanged = false;
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         DropDown();
         if (!alive.Alive())
             return;
@@ -675,7 +675,7 @@ void TsCommonCombo::CloseUp()
 
 void TsCommonCombo::PaintButton()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     const int state = DroppedDown() ? 2 : ControlIsActive(d) ? 1 : 0;
     PaintComboButton(d->FCacheBmp, ButtonRect(), state, Height(), d->GetSkinManager());
 }

@@ -176,13 +176,6 @@ TsCustomComboBoxEx::~TsCustomComboBoxEx()
     FItemsEx = nullptr;
 }
 
-void TsCustomComboBoxEx::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TsCommonComboBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages)
-        FImages = nullptr;
-}
-
 void TsCustomComboBoxEx::CreateWnd()
 {
     // The item selected while there was no window: the strings it points
@@ -238,15 +231,13 @@ void TsCustomComboBoxEx::SetImages(TCustomImageList* Value)
         return;
     if (FImages) {
         FImages->UnRegisterChanges(FImageChangeLink);
-        FImages->RemoveFreeNotification(this);
     }
     FImages = Value;
     if (FImages) {
         FImages->RegisterChanges(FImageChangeLink);
-        FImages->FreeNotification(this);
         if (GetItemHt() < FImages->Height())
             SetItemHeight(FImages->Height());
-    } else if (HandleAllocated() && !ComponentState().Contains(csDestroying)) {
+    } else if (HandleAllocated() && !IsDestroying()) {
         RecreateWnd();
     }
     UpdateMargins();
@@ -383,7 +374,7 @@ void TsCustomComboBoxEx::DrawItem(int Index, const TRect& Rect, TOwnerDrawState 
 void TsCustomComboBoxEx::DrawSkinItem(int Index, const TRect& Rect, TOwnerDrawState State)
 {
     TCanvas* c = FCanvas;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     const TsGeneralData& g = d->GetSkinManager()->gd[std::size_t(d->SkinIndex)];
     if (State.Contains(odComboBoxEdit)) {
         const TRect r = Rect;

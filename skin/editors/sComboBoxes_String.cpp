@@ -183,14 +183,14 @@ void TsCommonComboBox::AutomaticDragPress(TMessage& Message)
     // A drop-down list is dragged from its field; its button still drops
     // the list down.
     if (FStyle == csDropDownList && GET_X_LPARAM(Message.LParam) < Width() - ::GetSystemMetrics(SM_CXHSCROLL)) {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         if (CanFocus())
             SetFocus();
         if (alive.Alive())
             BeginDrag(false);
         return;
     }
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsCommonCombo::AutomaticDragPress(Message);
     if (alive.Alive())
         ReleaseCaptureUnlessActive();
@@ -226,7 +226,7 @@ void TsCommonComboBox::MessageHandlers(TMessage& Message)
 void TsCommonComboBox::MouseDown(TMessage& Message)
 {
     // A read-only combo's press went no further than the frame.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsCommonCombo::MessageHandlers(Message);
     if (alive.Alive())
         ReleaseCaptureUnlessActive();
@@ -295,7 +295,7 @@ bool TsCommonComboBox::SkinnedAndReadyForPaint()
 
 void TsCommonComboBox::WMPaint(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!SkinnedAndReadyForPaint()) {
         // The windowed control's own painting, named: its WndProc would
         // dispatch WM_PAINT back here (this handler overrides its WMPaint).
@@ -325,7 +325,7 @@ void TsCommonComboBox::WMPaint(TMessage& Message)
 
 void TsCommonComboBox::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
     TBitmap* cache = d->FCacheBmp;
     const TCacheInfo ci = GetParentCache(d);
@@ -341,7 +341,7 @@ void TsCommonComboBox::PrepareCache()
 
 void TsCommonComboBox::SkinPaint(HDC DC)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     PrepareCache();
     ::BitBlt(DC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
     TOwnerDrawState state{odComboBoxEdit};
@@ -433,7 +433,7 @@ void TsCommonComboBox::CNDrawItem(TMessage& Message)
 void TsCommonComboBox::KeyPress(wchar_t& Key)
 {
     // OnKeyPress (and OnDropDown below) may free the control.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsCommonCombo::KeyPress(Key);
     if (!alive.Alive() || !FAutoComplete || Key == 0 || !HandleAllocated())
         return;
@@ -518,7 +518,7 @@ bool TsCommonComboBox::SelectItem(const UnicodeString& S)
         FFilter = S;
     }
     if (i != old) {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         Click();
         if (alive.Alive())
             Select();

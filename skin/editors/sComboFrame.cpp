@@ -68,7 +68,7 @@ void TsComboFrameHost::ComboLoaded()
 
 void TsComboFrameHost::ApplySectionColours()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || !d->Skinned())
         return;
     TWinControl* c = FrameControl();
@@ -87,7 +87,7 @@ bool TsComboFrameHost::ReadOnlyMouse(TMessage& Message)
     TWinControl* c = FrameControl();
     // The focus moving runs the application's OnExit and OnEnter, which may
     // free the control.
-    TControlLifeWatch alive(c);
+    TLifeWatch alive(c);
     if (c->CanFocus())
         c->SetFocus();
     if (alive.Alive() && Message.Msg == WM_LBUTTONDBLCLK && c->OnDblClick)
@@ -108,7 +108,7 @@ bool TsComboFrameHost::BeforeFrame(TMessage& Message)
 
 bool TsComboFrameHost::SkinCommandAfter(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TWinControl* c = FrameControl();
     switch (Message.WParamHi) {
     case SMC_SKIN_REMOVE:
@@ -129,7 +129,7 @@ bool TsComboFrameHost::SkinCommandAfter(TMessage& Message)
 
 bool TsComboFrameHost::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->FUpdating)
         return false;
     d->SetUpdating(false);

@@ -378,7 +378,7 @@ void TsCustomNumEdit::Change()
 
 void TsCustomNumEdit::PaintText()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TCanvas* c = d->FCacheBmp->Canvas();
     c->Font()->Assign(Font());
     const int w = BorderWidth();

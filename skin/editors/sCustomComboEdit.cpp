@@ -33,7 +33,7 @@ TsEditButton::TsEditButton(TComponent* AOwner)
 bool TsEditButton::GlyphReady() const
 {
     const TComponentState s = ComponentState();
-    return FOwner && FOwner->GlyphMode() && FCommonData && !s.Contains(csLoading) && !s.Contains(csDestroying);
+    return FOwner && FOwner->GlyphMode() && FCommonData && !s.Contains(csLoading) && !IsDestroying();
 }
 
 int TsEditButton::GlyphWidth()
@@ -86,7 +86,7 @@ void TsEditButton::EndInitGlyph()
 
 void TsEditButton::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TsCommonData* ed = FOwner ? FOwner->SkinData() : nullptr;
     if (!d || !ed) {
         TsSpeedButton::PrepareCache();
@@ -142,6 +142,7 @@ TsCustomComboEdit::TsCustomComboEdit(TComponent* AOwner) : TsMaskEdit(AOwner)
     FButton->OnMouseUp = Bind(this, &TsCustomComboEdit::EditButtonMouseUp);
     FGlyphMode = new TsGlyphMode(this);
     FGlyphMode->Btn = FButton;
+    FPopupWindow.OnFreed = Bind(this, &TsCustomComboEdit::PopupWindowFreed);
     SetHeight(21);
 }
 
@@ -193,12 +194,6 @@ void TsCustomComboEdit::Notification(TComponent* AComponent, TOperation Operatio
         FButton = nullptr;
         if (FGlyphMode)
             FGlyphMode->Btn = nullptr;
-    }
-    if (FGlyphMode && AComponent == FGlyphMode->Images())
-        FGlyphMode->SetImages(nullptr);
-    if (AComponent == FPopupWindow) {
-        FPopupWindow = nullptr;
-        PopupWindowClosed();
     }
 }
 
@@ -284,7 +279,7 @@ void TsCustomComboEdit::SetEditRect()
 
 void TsCustomComboEdit::PaintText()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TCanvas* c = d->FCacheBmp->Canvas();
     c->Font()->Assign(Font());
     const int w = BorderWidth();
@@ -303,7 +298,7 @@ void TsCustomComboEdit::OurPaintHandler(HDC DC)
     if (FPrinting || !FButton || !FButton->Visible() || FCommonData->FUpdating || !HandleAllocated())
         return;
     // Active, the system's painting has drawn the button with the client area.
-    if (ControlIsActive(FCommonData) && DC != kvPrintDC)
+    if (ControlIsActive(FCommonData.get()) && DC != kvPrintDC)
         return;
     const TPoint at{FButton->Left() + EditButtonOffset, FButton->Top() + EditButtonOffset};
     OnWindowDC(DC, [&](HDC dc) { FButton->PaintTo(dc, at); });
@@ -315,14 +310,14 @@ void TsCustomComboEdit::PaintBorder(HDC DC)
         return;
     OnWindowDC(DC, [&](HDC dc) {
         CopyBorder(dc, MaskEditFrame);
-        if (FButton && FButton->Visible() && ControlIsActive(FCommonData))
+        if (FButton && FButton->Visible() && ControlIsActive(FCommonData.get()))
             FButton->PaintTo(dc, TPoint{FButton->Left() + EditButtonOffset, FButton->Top() + EditButtonOffset});
     });
 }
 
 void TsCustomComboEdit::PrintWithButton(HDC DC)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     d->SetUpdating(false);
     if (d->BGChanged)
         PrepareCache();
@@ -342,13 +337,7 @@ void TsCustomComboEdit::PrintWithButton(HDC DC)
 
 void TsCustomComboEdit::SetPopupWindow(TWinControl* Value)
 {
-    if (FPopupWindow == Value)
-        return;
-    if (FPopupWindow)
-        FPopupWindow->RemoveFreeNotification(this);
     FPopupWindow = Value;
-    if (Value)
-        Value->FreeNotification(this);
 }
 
 bool TsCustomComboEdit::DroppedDown() const
@@ -388,7 +377,7 @@ void TsCustomComboEdit::PopupWindowClose()
 {
     if (!DroppedDown())
         return;
-    if (auto* form = dynamic_cast<TCustomForm*>(FPopupWindow))
+    if (auto* form = dynamic_cast<TCustomForm*>(FPopupWindow.Get()))
         form->Close();
     else
         FPopupWindow->SetVisible(false);
@@ -403,7 +392,7 @@ void TsCustomComboEdit::PopupWindowClosed()
     FPopupOpen = false;
     const bool held = std::exchange(FChangeHeld, false);
     const bool changed = !FTextAtPopup || EditText() != *FTextAtPopup;
-    if (held && changed && !ComponentState().Contains(csDestroying))
+    if (held && changed && !IsDestroying())
         TsMaskEdit::Change();
 }
 
@@ -524,7 +513,7 @@ void TsCustomComboEdit::CMCancelMode(TMessage& Message)
 
 bool TsCustomComboEdit::BeforeFrame(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d)
         return false;
     if (Message.Msg == CM_CANCELMODE)
@@ -536,7 +525,7 @@ bool TsCustomComboEdit::DoPaint(TsPaintRequest& Request)
 {
     // Skinned, the skin active or not: a shown edit waiting for its parent
     // swallows the erase, and a print shows the button.
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (d && d->Skinned() && ControlIsReady(this)) {
         if (Request.Erase() && HandleAllocated() && ::IsWindowVisible(Handle())) {
             d->FUpdating = d->GetUpdating();
@@ -552,7 +541,7 @@ bool TsCustomComboEdit::DoPaint(TsPaintRequest& Request)
 
 bool TsCustomComboEdit::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d)
         return false;
     switch (Message.WParamHi) {

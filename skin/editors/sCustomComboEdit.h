@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "classlib/controls/Menus.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/base/sConst.h"
 #include "skin/controls/sSpeedButton.h"
 #include "skin/editors/sMaskEdit.h"
@@ -109,6 +110,7 @@ public:
     // Told by the pop-up when it closed by itself; raises the OnChange held
     // back while it was open.
     void PopupWindowClosed();
+    void PopupWindowFreed(TObject*) { PopupWindowClosed(); }
 
     // --- the button
     TsEditButton* Button() const { return FButton; }
@@ -164,7 +166,7 @@ protected:
 private:
     TsEditButton* FButton = nullptr;     // owned as a component of the edit
     TsGlyphMode* FGlyphMode = nullptr;   // owned
-    TWinControl* FPopupWindow = nullptr; // watched, not owned
+    TComponentRef<TWinControl> FPopupWindow; // not owned; a freed one closed the pop-up
     TShortCut FClickKey = DefaultClickKey;
     bool FReadOnly = false;
     bool FDirectInput = true;

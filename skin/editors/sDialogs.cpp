@@ -73,7 +73,7 @@ TsPathDialogFormMaker RegisterPathDialogForm(TsPathDialogFormMaker Maker)
 
 void TsOpenPictureDialog::DoSelectionChange()
 {
-    if (ComponentState().Contains(csDestroying))
+    if (IsDestroying())
         return;
     TOpenPictureDialog::DoSelectionChange();
 }

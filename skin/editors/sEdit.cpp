@@ -86,7 +86,7 @@ void TsEdit::Loaded()
 
 void TsEdit::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
     const int state = ControlIsActive(d) ? 1 : 0;
     PaintItem(d, GetParentCache(d), true, state, TRect(0, 0, Width(), Height()), TPoint{Left(), Top()},
@@ -99,7 +99,7 @@ void TsEdit::PrepareCache()
 
 void TsEdit::PaintText()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TCanvas* c = d->FCacheBmp->Canvas();
     c->Font()->Assign(Font());
     const int a = EditTextInset(this);
@@ -121,7 +121,7 @@ void TsEdit::PaintText()
 
 void TsEdit::PaintBorder()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (InAnimationProcess || !HandleAllocated())
         return;
     d->FUpdating = d->GetUpdating();
@@ -132,7 +132,7 @@ void TsEdit::PaintBorder()
 
 void TsEdit::ApplySkinColours()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TsSkinManager* m = d->GetSkinManager();
     if (!m || !m->IsValidSkinIndex(d->SkinIndex))
         return;
@@ -158,7 +158,7 @@ bool TsEdit::SkinCommandAfter(TMessage& Message)
 
 bool TsEdit::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d)
         return false;
     switch (Message.WParamHi) {
@@ -178,7 +178,7 @@ bool TsEdit::OwnCommand(TMessage& Message)
 
 void TsEdit::PaintSkinned(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     d->FUpdating = d->GetUpdating();
     if (InAnimationProcess || d->FUpdating) {
         // Not now: the request is only validated.
@@ -196,7 +196,7 @@ void TsEdit::PaintSkinned(TMessage& Message)
 
 void TsEdit::PrintWithFrame(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
     d->SetUpdating(false);
     PrepareCache();
@@ -224,7 +224,7 @@ void TsEdit::PrintWithFrame(TMessage& Message)
 
 void TsEdit::PassUnlessWaiting(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     d->FUpdating = d->GetUpdating();
     if (!InAnimationProcess && !d->FUpdating && Enabled())
         TEdit::WndProc(Message);
@@ -247,7 +247,7 @@ bool TsEdit::DoPaint(TsPaintRequest& Request)
 
 bool TsEdit::OwnSkinnedMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
     case CN_DRAWITEM:
         PassUnlessWaiting(Message);
@@ -267,7 +267,7 @@ bool TsEdit::OwnSkinnedMessage(TMessage& Message)
 
 void TsEdit::AfterInherited(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
     case WM_SIZE:
         if (HandleAllocated())

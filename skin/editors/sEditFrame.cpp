@@ -22,21 +22,21 @@ void TsEditFrameHost::SetDisabledKind(TsDisabledKind Value)
 
 void TsEditFrameHost::CreateSkinData(int COC)
 {
-    FCommonData = new TsCommonData(FrameControl(), true);
+    FCommonData.reset(new TsCommonData(FrameControl(), true));
     FCommonData->COC = COC;
-    FBoundLabel = new TsBoundLabel(FrameControl(), FCommonData);
+    FBoundLabel = new TsBoundLabel(FrameControl(), FCommonData.get());
 }
 
 void TsEditFrameHost::FreeSkinData()
 {
     delete std::exchange(FBoundLabel, nullptr);
-    delete std::exchange(FCommonData, nullptr);
+    FCommonData.reset();
 }
 
 void TsEditFrameHost::PaintCache(HDC DC, bool UrgentWaits)
 {
     TWinControl* c = FrameControl();
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!c->HandleAllocated())
         return;
     std::optional<WindowPaint> paint;
@@ -57,7 +57,7 @@ void TsEditFrameHost::PaintCache(HDC DC, bool UrgentWaits)
 void TsEditFrameHost::CopyBorder(HDC DC, int Width)
 {
     TWinControl* c = FrameControl();
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (d->BGChanged)
         PrepareCache();
     UpdateCorners(d, 0);

@@ -44,7 +44,7 @@ private:
 
 class TsEditFrameHost : public TsSkinFrameHost {
 public:
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TsBoundLabel* BoundLabel() const { return FBoundLabel; }
     TsDisabledKind DisabledKind() const { return FDisabledKind; }
     // Stored, then SkinData.Invalidate.
@@ -75,14 +75,14 @@ protected:
 
     // TsSkinFrameHost
     TWinControl* FrameControl() override = 0;
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     // Ready, skinned and the skin active.
     bool FrameSkinned() override;
     // The bound label follows (while the skin data lives).
     void AfterMessage(TMessage& Message) override;
 
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData = nullptr;  // owned, freed last
+    TOwned<TsCommonData> FCommonData;  // owned, freed last
     TsDisabledKind FDisabledKind{dkBlended};
     TsBoundLabel* FBoundLabel = nullptr;  // owned
 };

@@ -45,7 +45,7 @@ void TsMaskEdit::Change()
 
 bool TsMaskEdit::IsActive()
 {
-    return ControlIsActive(FCommonData);
+    return ControlIsActive(FCommonData.get());
 }
 
 int TsMaskEdit::BorderWidth() const
@@ -60,7 +60,7 @@ int TsMaskEdit::BorderWidth() const
 
 void TsMaskEdit::PrepareCache()
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
     TBitmap* cache = d->FCacheBmp;
     const TRect all(0, 0, Width(), Height());
@@ -85,7 +85,7 @@ void TsMaskEdit::PaintText()
     const UnicodeString edit = EditText();
     if (edit.empty())
         return;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     TCanvas* c = d->FCacheBmp->Canvas();
     c->Font()->Assign(Font());
     const int w = BorderWidth();
@@ -142,7 +142,7 @@ bool TsMaskEdit::SkinCommandAfter(TMessage& Message)
 
 bool TsMaskEdit::OwnCommand(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d || Message.WParamHi != SMC_PARENT_UPDATED || !d->GetUpdating())
         return false;
     d->SetUpdating(false);
@@ -155,7 +155,7 @@ bool TsMaskEdit::OwnCommand(TMessage& Message)
 
 void TsMaskEdit::PassUnlessWaiting(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     d->FUpdating = d->GetUpdating();
     if (!InAnimationProcess && !d->FUpdating)
         TMaskEdit::WndProc(Message);
@@ -163,7 +163,7 @@ void TsMaskEdit::PassUnlessWaiting(TMessage& Message)
 
 void TsMaskEdit::PrintSkinned(HDC DC)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     d->SetUpdating(false);
     if (d->BGChanged)
         PrepareCache();
@@ -185,7 +185,7 @@ void TsMaskEdit::PrintClientPart(HDC DC)
     ::ClientToScreen(Handle(), &at);
     TOwned<TBitmap> whole(CreateBmp24(w.right - w.left, w.bottom - w.top));
     TMessage print = MakeMessage(WM_PRINT, WPARAM(whole->Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT);
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     FFrame.WndProc(print);
     if (life.Alive())
         ::BitBlt(DC, 0, 0, c.right, c.bottom, whole->Canvas()->Handle(), at.x - w.left, at.y - w.top, SRCCOPY);
@@ -195,7 +195,7 @@ bool TsMaskEdit::DoPaint(TsPaintRequest& Request)
 {
     if (!Request.Skinned)
         return false;
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (Request.Paint()) {
         // Active, the system draws the text and the caret; else the whole
         // picture, text included, comes from the cache.
@@ -217,7 +217,7 @@ bool TsMaskEdit::DoPaint(TsPaintRequest& Request)
 
 bool TsMaskEdit::OwnSkinnedMessage(TMessage& Message)
 {
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
     case WM_SETTEXT:
         if (ComponentState().Contains(csDesigning))

@@ -169,7 +169,7 @@ void TsCalendGrid::ButtonReleased(TMessage& Message)
     TDateTime date;
     if (col != Col() || row != Row() || !FOwner->CellDate(col, row, date))
         return;
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     Clicked = true;
     popup->DayPicked(this);
     if (alive.Alive())
@@ -203,14 +203,14 @@ bool TsCalendGrid::BeforeFrame(TMessage& Message)
     case CM_MOUSELEAVE:
         return true;
     case WM_LBUTTONUP: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TDrawGrid::WndProc(Message);
         if (alive.Alive())
             ButtonReleased(Message);
         return true;
     }
     case WM_LBUTTONDBLCLK: {
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         TDrawGrid::WndProc(Message);
         if (alive.Alive())
             DoubleClicked();
@@ -226,7 +226,7 @@ bool TsCalendGrid::BeforeFrame(TMessage& Message)
 
 void TsCalendGrid::Paint()
 {
-    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
+    if (ComponentState().Contains(csLoading) || IsDestroying())
         return;
     TDrawGrid::Paint();
     PaintRightStrip(Canvas());

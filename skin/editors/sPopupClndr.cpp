@@ -27,7 +27,10 @@ namespace {
 [[maybe_unused]] const bool kRegistered = (RegisterPopupCalendarClasses(), true);
 } // namespace
 
-TsPopupCalendar::TsPopupCalendar(TComponent* AOwner) : TForm(AOwner) {}
+TsPopupCalendar::TsPopupCalendar(TComponent* AOwner) : TForm(AOwner)
+{
+    FEditorComponent.OnFreed = Bind(this, &TsPopupCalendar::EditorFreed);
+}
 
 TsPopupCalendar::~TsPopupCalendar() { SetEditor(nullptr); }
 
@@ -46,12 +49,8 @@ void TsPopupCalendar::SetEditor(TsCalendarEditor* Value)
 {
     if (FEditor == Value)
         return;
-    if (FEditorComponent)
-        FEditorComponent->RemoveFreeNotification(this);
     FEditor = Value;
     FEditorComponent = Value ? Value->EditorControl() : nullptr;
-    if (FEditorComponent)
-        FEditorComponent->FreeNotification(this);
 }
 
 void TsPopupCalendar::Notification(TComponent* AComponent, TOperation Operation)
@@ -59,10 +58,6 @@ void TsPopupCalendar::Notification(TComponent* AComponent, TOperation Operation)
     TForm::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    if (AComponent == FEditorComponent) {
-        FEditor = nullptr;
-        FEditorComponent = nullptr;
-    }
     if (AComponent == sMonthCalendar1)
         sMonthCalendar1 = nullptr;
 }
@@ -132,7 +127,7 @@ bool TsPopupCalendar::OfferDate(bool HideFirst)
         return false;
     TDateTime date = sMonthCalendar1->CalendarDate();
     bool accept = true;
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     if (FEditor)
         FEditor->AcceptDate(date, accept);
     // The handler may have freed the edit, and with it this pop-up.
@@ -164,7 +159,7 @@ void TsPopupCalendar::FormKeyDown(TObject*, WORD& Key, TShiftState)
         break;
     case VK_ESCAPE: {
         Key = 0;
-        TControlLifeWatch alive(this);
+        TLifeWatch alive(this);
         FocusEditor();
         if (alive.Alive())
             Close();
@@ -236,7 +231,7 @@ void TsPopupCalendar::WndProc(TMessage& Message)
     if (PopupSkipsErase(Message))
         return;
     FRegion.Heard(Message);
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TForm::WndProc(Message);
     if (alive.Alive() && Message.Msg == WM_NCPAINT)
         ApplyRegion(false);

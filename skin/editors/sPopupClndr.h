@@ -16,6 +16,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "skin/editors/sFormParts.h"
 #include "skin/editors/sMonthCalendar.h"
 
@@ -111,9 +112,10 @@ private:
     // size changed; Redraw as SetWindowRgn's.
     void ApplyRegion(bool Redraw);
     TsSkinManager* ActiveManager();
+    void EditorFreed(TObject*) { FEditor = nullptr; }
 
     TsCalendarEditor* FEditor = nullptr;
-    TComponent* FEditorComponent = nullptr;   // its control, watched for its freeing
+    TComponentRef<TComponent> FEditorComponent;  // its control; freed, it takes FEditor along
     bool FFourDigitYear = false;
     TsPopupRegion FRegion;
 };

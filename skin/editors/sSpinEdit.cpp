@@ -48,7 +48,7 @@ void TsRepeatSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X,
 {
     // The release over the button clicks once more (the speed button's
     // own click), and may free the button.
-    TControlLifeWatch alive(this);
+    TLifeWatch alive(this);
     TsSpeedButton::MouseUp(Button, Shift, X, Y);
     if (alive.Alive() && FRepeatTimer)
         FRepeatTimer->SetEnabled(false);
@@ -77,7 +77,7 @@ void TsRepeatSpeedButton::DrawGlyph()
         TsSpeedButton::DrawGlyph();
         return;
     }
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     const bool skinned = d && d->Skinned();
     TColor colour;
     if (!skinned) {
@@ -102,7 +102,7 @@ void TsRepeatSpeedButton::DrawGlyph()
 void TsRepeatSpeedButton::Paint()
 {
     const TComponentState s = ComponentState();
-    if (s.Contains(csLoading) || s.Contains(csDestroying))
+    if (s.Contains(csLoading) || IsDestroying())
         return;
     TsSpeedButton::Paint();
     if (!FTimeBtnState.Contains(tbFocusRect))
@@ -171,8 +171,6 @@ void TsSpinButton::Notification(TComponent* AComponent, TOperation Operation)
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    if (AComponent == FFocusControl)
-        FFocusControl = nullptr;
     if (AComponent == FUpButton)
         FUpButton = nullptr;
     if (AComponent == FDownButton)
@@ -183,13 +181,7 @@ void TsSpinButton::Notification(TComponent* AComponent, TOperation Operation)
 
 void TsSpinButton::SetFocusControl(TWinControl* Value)
 {
-    if (FFocusControl == Value)
-        return;
-    if (FFocusControl)
-        FFocusControl->RemoveFreeNotification(this);
     FFocusControl = Value;
-    if (Value)
-        Value->FreeNotification(this);
 }
 
 TBitmap* TsSpinButton::UpGlyph() const { return FUpButton ? FUpButton->Glyph() : nullptr; }
@@ -512,10 +504,10 @@ bool TsBaseSpinEdit::DoPaint(TsPaintRequest& Request)
         return TsEdit::DoPaint(Request);
     // After the edit's painting the buttons, their fades stopped, paint
     // themselves anew over it.
-    TControlLifeWatch life(this);
+    TLifeWatch life(this);
     if (!TsEdit::DoPaint(Request))
         FFrame.DefaultPaint(Request);
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!life.Alive() || !d || !d->Skinned())
         return true;
     d->SetUpdating(d->GetUpdating());
@@ -530,7 +522,7 @@ bool TsBaseSpinEdit::DoPaint(TsPaintRequest& Request)
 void TsBaseSpinEdit::AfterMessage(TMessage& Message)
 {
     TsEdit::AfterMessage(Message);
-    TsCommonData* d = FCommonData;
+    TsCommonData* d = FCommonData.get();
     if (!d)
         return;
     if (Message.Msg == SM_KORVEXCMD) {

@@ -25,6 +25,7 @@
 #include <type_traits>
 
 #include "classlib/controls/ExtCtrls.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "classlib/rtl/DateTime.h"
 #include "skin/controls/sSpeedButton.h"
 #include "skin/editors/sEdit.h"
@@ -123,7 +124,7 @@ private:
     TsRepeatSpeedButton* FUpButton = nullptr;     // owned as components
     TsRepeatSpeedButton* FDownButton = nullptr;
     TsRepeatSpeedButton* FFocusedButton = nullptr;
-    TWinControl* FFocusControl = nullptr;         // watched
+    TComponentRef<TWinControl> FFocusControl;     // nullptr once it is freed
 };
 
 class TsBaseSpinEdit : public TsEdit {

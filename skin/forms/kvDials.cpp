@@ -49,11 +49,6 @@ struct TDialsUnitEnd {
     }
 } DialsUnitEnd;
 
-bool ApplicationGoing()
-{
-    return !Application || Application->ComponentState().Contains(csDestroying);
-}
-
 bool IsSkinnedWindow(HWND Handle)
 {
     return GetBoolMsg(Handle, SMC_IS_SKINNED);
@@ -162,7 +157,7 @@ LRESULT CALLBACK SkinHookCBT(int Code, WPARAM WParam, LPARAM LParam)
 {
     const LRESULT result = CreationHook ? CreationHook->CallNext(Code, WParam, LParam)
                                         : ::CallNextHookEx(HookCallback, Code, WParam, LParam);
-    if (ApplicationGoing())
+    if (!Application || Application->IsDestroying())
         return result;
     // Once the message loop has ended the forms are being freed: windows
     // that go or get activated now are left alone.
@@ -211,7 +206,7 @@ TkvSkinnerKind SkinnerFor(HWND Handle, const CREATESTRUCTW* CreateStruct, TCusto
 {
     Form = nullptr;
     // Asked before the form search: a form in creation learns its handle here.
-    if (!Handle || !DefaultManager || ApplicationGoing() || IsSkinnedWindow(Handle))
+    if (!Handle || !DefaultManager || !Application || Application->IsDestroying() || IsSkinnedWindow(Handle))
         return skNone;
     const UnicodeString className =
         CreateStruct && !IS_INTRESOURCE(CreateStruct->lpszClass) && CreateStruct->lpszClass[0]
@@ -273,7 +268,7 @@ TCustomForm* FindFormOnScreen(HWND Handle)
     for (int i = Screen->CustomFormCount() - 1; i >= 0; --i) {
         TCustomForm* form = Screen->CustomForms(i);
         // A form that is going must not get a new window from the search.
-        if (!form || form->ComponentState().Contains(csDestroying))
+        if (!form || form->IsDestroying())
             continue;
         if (form->Handle() == Handle)
             return form;

@@ -81,8 +81,8 @@ void TsFrameAdapter::Loaded()
 bool TsFrameAdapter::Skinned() const
 {
     TsSkinManager* sm = FCommonData ? FCommonData->GetSkinManager() : nullptr;
-    return sm && sm->Active() && FCommonData->Skinned() && !ComponentState().Contains(csDestroying) &&
-           !Frame->ComponentState().Contains(csDestroying);
+    return sm && sm->Active() && FCommonData->Skinned() && !IsDestroying() &&
+           !Frame->IsDestroying();
 }
 
 bool TsFrameAdapter::ManagerOf(LPARAM LParam) const
@@ -394,7 +394,7 @@ void TsFrameAdapter::Print(TMessage& Message)
 
 void TsFrameAdapter::KV_WMPaint(HDC DC)
 {
-    if (!Frame->ComponentState().Contains(csDestroying) && Frame->Parent() && !IsCached(FCommonData.get()))
+    if (!Frame->IsDestroying() && Frame->Parent() && !IsCached(FCommonData.get()))
         ::InvalidateRect(Frame->Handle(), nullptr, TRUE);
     PAINTSTRUCT ps;
     ::BeginPaint(Frame->Handle(), &ps);

@@ -182,7 +182,7 @@ void TsSkinableMenus::UnhookOwnItems()
             TComponent* c = Owner->Components(i);
             if (auto* menu = dynamic_cast<TMenu*>(c)) {
                 // A menu drawn by us goes back to the system's drawing.
-                if (clearBelow(menu->Items()) && !menu->ComponentState().Contains(csDestroying)) {
+                if (clearBelow(menu->Items()) && !menu->IsDestroying()) {
                     menu->SetOwnerDraw(false);
                     if (auto* popup = dynamic_cast<TPopupMenu*>(menu)) {
                         TMenuAnimation anim = popup->MenuAnimation();
@@ -246,7 +246,7 @@ void TsSkinableMenus::InitMenuLine(TMainMenu* Menu, bool A)
             return;
         SetLineHandlers(this, item);
     }
-    if (!Menu->ComponentState().Contains(csDestroying))
+    if (!Menu->IsDestroying())
         Menu->SetOwnerDraw(A);
 }
 

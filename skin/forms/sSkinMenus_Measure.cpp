@@ -84,7 +84,7 @@ bool TsSkinableMenus::QueryExtraLine(TMenuItem* FirstItem)
 void TsSkinableMenus::sMeasureItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)
 {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
-    if (!item || item->ComponentState().Contains(csDestroying))
+    if (!item || item->IsDestroying())
         return;
     kvCanHookMenu = true;
     TkvMenuInfo mi = GetMenuInfo(item, 0, 0, nullptr);

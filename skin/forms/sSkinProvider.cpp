@@ -30,7 +30,7 @@ TsSkinProvider* ProviderOnForm(TCustomForm* Form)
 {
     const LRESULT answer = Form->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_PROVIDER), 0);
     auto* p = dynamic_cast<TsSkinProvider*>(ProviderAnswering(answer));
-    return p && !p->Going() ? p : nullptr;
+    return p && !p->IsDestroying() ? p : nullptr;
 }
 
 bool Designing(const TComponent* C)
@@ -105,7 +105,8 @@ void TsSkinProvider::TakeOverForm()
 
 TsSkinProvider::~TsSkinProvider()
 {
-    FDestroying = true;
+    // Freed by a plain delete too: from here on the provider is destroying.
+    Destroying();
     // The main form's and the maximised child's provider are no longer.
     if (MDISkinProvider == this)
         MDISkinProvider = nullptr;
@@ -147,7 +148,7 @@ void TsSkinProvider::GiveBackForm()
         FHooked = false;
         // The caption buttons and corners the skin took go back to the
         // system's frame.
-        if (Form->HandleAllocated() && !Form->ComponentState().Contains(csDestroying)) {
+        if (Form->HandleAllocated() && !Form->IsDestroying()) {
             CheckSysMenu(false);
             ::SetWindowRgn(Form->Handle(), nullptr, TRUE);
         }
@@ -227,7 +228,7 @@ void TsSkinProvider::PrepareForm()
     FTitleSkinIndex = TitleSkinIndex();
     UpdateIconsIndexes();
     RegionChanged = CaptChanged = CaptRgnChanged = true;
-    if (Form->FormStyle() == fsMDIChild && MDISkinProvider && !MDISkinProvider->FDestroying &&
+    if (Form->FormStyle() == fsMDIChild && MDISkinProvider && !MDISkinProvider->IsDestroying() &&
         FCommonData->Skinned()) {
         MDISkinProvider->BackgroundChanged();
         MDISkinProvider->LinesChanged();
@@ -382,11 +383,6 @@ bool TsSkinProvider::ManagerOf(LPARAM LParam)
     return reinterpret_cast<LPARAM>(Manager()) == LParam;
 }
 
-bool TsSkinProvider::FormGoing() const
-{
-    return !Form || Form->ComponentState().Contains(csDestroying);
-}
-
 void TsSkinProvider::AdapterRemove()
 {
     if (Designing(this) || !Adapter)
@@ -394,7 +390,7 @@ void TsSkinProvider::AdapterRemove()
     // The wrapped controls hear that the skin goes (their own colours come
     // back), then the adapter lets go of them and of the labels.  Controls
     // of a form being destroyed only lose their wrappers.
-    if (!FormGoing()) {
+    if (!Form->IsDestroying()) {
         TMessage m{SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_REMOVE), reinterpret_cast<LPARAM>(Manager()), 0};
         SendToAdapter(m);
     }

@@ -460,18 +460,16 @@ public:
 
     // The provider took over the form's WindowProc (and gives it back).
     bool HookedWndProc() const { return FHooked; }
-    // The provider is being destroyed.
-    bool Going() const { return FDestroying; }
 
     // The provider's liveness rule: a handler whose call may free the
     // provider (a message passed on, a command sent, a pause that pumps
     // messages) touches it afterwards only when this answers true.  Call
     // runs; the answer is whether the provider still lives and is not
-    // being destroyed.
+    // being destroyed (IsDestroying: freed alone or with its form).
     template <class F>
     [[nodiscard]] bool Survives(F&& Call)
     {
-        return Outlives(this, std::forward<F>(Call)) && !FDestroying;
+        return Outlives(this, std::forward<F>(Call)) && !IsDestroying();
     }
     // The message passed on to the form's own WindowProc; the same answer.
     [[nodiscard]] bool PassOnAlive(TMessage& Message)
@@ -481,14 +479,12 @@ public:
 
 private:
     bool FHooked = false;
-    bool FDestroying = false;
 
     void TakeOverForm();
     void GiveBackForm();
     void FreeOwned();
     // A run-time provider's start on its first non-client message.
     void StartRT();
-    bool FormGoing() const;
     bool ManagerOf(LPARAM LParam);
     TsSkinManager* Manager() const;
     void ApplyGlobalColor();

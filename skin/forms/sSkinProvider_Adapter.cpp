@@ -498,7 +498,7 @@ void TkvCtrlAdapter::RestoreLabels()
 {
     const std::vector<TLabelLook> labels = std::exchange(FLabels, {});
     for (const TLabelLook& l : labels) {
-        if (!l.Label || l.Label->ComponentState().Contains(csDestroying))
+        if (!l.Label || l.Label->IsDestroying())
             continue;
         // A colour the application gave meanwhile stays.
         if (l.Label->Font()->Color() == l.SkinColor)

@@ -425,7 +425,7 @@ void TsSkinProvider::UpdateExBordersPos(bool Redraw, int Blend)
 {
     if (!BorderForm || !Form || !Form->HandleAllocated())
         return;
-    if (FDestroying || FormGoing()) {
+    if (IsDestroying() || Form->IsDestroying()) {
         InitExBorders(false);
         return;
     }

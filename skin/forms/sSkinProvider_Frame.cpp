@@ -528,7 +528,7 @@ void TsSkinProvider::CancelOutline()
 {
     if (!Drag.InProcess && !Drag.DC())
         return;
-    if (Drag.DC() && Form && !FormGoing())
+    if (Drag.DC() && Form && !Form->IsDestroying())
         DrawFormBorder(Drag.Outline.left, Drag.Outline.top);  // the outline drawn last, inverted away
     Drag.Reset();
     if (Form && Form->HandleAllocated() && ::GetCapture() == Form->Handle())

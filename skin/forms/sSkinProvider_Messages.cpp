@@ -270,7 +270,7 @@ void TsSkinProvider::WMInitMenuPopup(TMessage& Message)
 
 void TsSkinProvider::WMMouseMove(TMessage& Message)
 {
-    if (!PassOnAlive(Message) || FormGoing())
+    if (!PassOnAlive(Message) || Form->IsDestroying())
         return;
     if (!ComponentState().Contains(csDesigning) && DefaultManager)
         DefaultManager->SetActiveControl(nullptr);
@@ -299,7 +299,7 @@ void TsSkinProvider::WMParentNotify(TMessage& Message)
     if (event != WM_CREATE)
         KorvexBroadCast(Form, m);
     else if (TWinControl* made = FindControl(reinterpret_cast<HWND>(Message.LParam));
-             made && !made->ComponentState().Contains(csDestroying))
+             made && !made->IsDestroying())
         KorvexSendTo(made, m);
 }
 
@@ -308,7 +308,7 @@ void TsSkinProvider::WMMDIActivate(TMessage& Message)
     if (!PassOnAlive(Message))
         return;
     if (Form->FormStyle() == fsMDIChild && !Zoomed(Form) && MDISkinProvider &&
-        !MDISkinProvider->FDestroying) {
+        !MDISkinProvider->IsDestroying()) {
         // Another child's menu may merge into the main form's menu line.
         MenusInitialized = false;
         MDISkinProvider->MenuChanged = true;
@@ -360,7 +360,7 @@ void TsSkinProvider::CMVisibleChanged(TMessage& Message)
     if (BorderForm)
         UpdateExBordersPos(Message.WParam == 1, 255);
     if (Message.WParam == 0) {
-        if (FCommonData->FCacheBmp && !FormGoing())
+        if (FCommonData->FCacheBmp && !Form->IsDestroying())
             FCommonData->FCacheBmp->SetSize(0, 0);
         KillAnimations();
     } else if (Form->Parent()) {

@@ -74,7 +74,7 @@ void TsSkinProvider::WMNCLButtonDown(TMessage& Message)
         SetHotHT(0, true);
         if (!Manager()->SkinnedPopups()) {
             // The pause pumps messages: the form or this provider may go.
-            if (!Survives([] { Delay(200); }) || FormGoing() || FCommonData->FUpdating)
+            if (!Survives([] { Delay(200); }) || Form->IsDestroying() || FCommonData->FUpdating)
                 return;
         }
         const TsFrameMetrics m = Metrics();
@@ -142,7 +142,7 @@ void TsSkinProvider::OutlineButtonDown(TMessage& Message, int Code)
     Drag.StartPending = true;
     Drag.Moving = !sizing;
     if (!sizing) {
-        if (!PassOnAlive(Message) || FormGoing())  // activation
+        if (!PassOnAlive(Message) || Form->IsDestroying())  // activation
             return;
     }
     ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, sizing ? SC_SIZE : SC_MOVE, 0);
@@ -318,7 +318,7 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
         MDIChildSysCommand(Message);
         return;
     }
-    if (!PassOnAlive(Message) || FormGoing())
+    if (!PassOnAlive(Message) || Form->IsDestroying())
         return;
     if (Form->FormStyle() == fsMDIForm) {
         // The main form's menu line shows what its state allows.

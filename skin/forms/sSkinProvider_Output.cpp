@@ -216,7 +216,7 @@ void TsSkinProvider::KV_WMEraseBkGnd(TMessage& Message, HDC DC)
     const bool own = !DC || DC != kvPrintDC;
     HDC dc = own ? ::GetDC(wnd) : DC;
     FCommonData->FUpdating = false;
-    if (!fAnimating && !FormGoing() && !BehindMaximisedChild()) {
+    if (!fAnimating && !Form->IsDestroying() && !BehindMaximisedChild()) {
         const int saved = ::SaveDC(dc);
         ExcludeControls(dc, Form, kvtGraphic, 0, 0);
         PaintForm(dc, true);
@@ -245,7 +245,7 @@ void TsSkinProvider::OurPaintHandler(TMessage& Message)
             dc = paint;
     }
     FCommonData->FUpdating = false;
-    if (dc && !fAnimating && !FormGoing() && !BehindMaximisedChild()) {
+    if (dc && !fAnimating && !Form->IsDestroying() && !BehindMaximisedChild()) {
         const int saved = ::SaveDC(dc);
         PaintForm(dc, true);
         ::RestoreDC(dc, saved);

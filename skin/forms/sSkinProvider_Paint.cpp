@@ -76,7 +76,7 @@ void TsSkinProvider::WMSize(TMessage& Message)
     LastClientRect = TRect(0, 0, client.Width(), client.Height());
     FreeAndNil(FGlow1);
     FreeAndNil(FGlow2);
-    if (!PassOnAlive(Message) || InAnimationProcess || FormGoing())
+    if (!PassOnAlive(Message) || InAnimationProcess || Form->IsDestroying())
         return;
     if (Form->Showing()) {
         if (!FormChanged() || (Iconic(Form) && AeroIsEnabled())) {
@@ -115,7 +115,7 @@ void TsSkinProvider::WMSize(TMessage& Message)
 
 void TsSkinProvider::WMActivate(TMessage& Message)
 {
-    if (!PassOnAlive(Message) || !Form->Showing() || FormGoing())
+    if (!PassOnAlive(Message) || !Form->Showing() || Form->IsDestroying())
         return;
     if (!ListSW && FDrawNonClientArea)
         UpdateScrollWrapper(this, ListSW);
@@ -154,7 +154,7 @@ void TsSkinProvider::WMSetText(TMessage& Message)
         ShowCaptionCover(main, false);
         TLifeWatch mainLife(main);
         OldWndProc(Message);
-        if (mainLife.Alive() && !main->Going())
+        if (mainLife.Alive() && !main->IsDestroying())
             FreeCaptionCover(main);
     } else if (AeroIsEnabled()) {
         OldWndProc(Message);
@@ -185,7 +185,7 @@ void TsSkinProvider::WMPaint(TMessage& Message)
             return;
         }
         OurPaintHandler(Message);
-        if (life.Alive() && !FDestroying && Form->FormStyle() == fsMDIForm && !Message.WParam) {
+        if (life.Alive() && !IsDestroying() && Form->FormStyle() == fsMDIForm && !Message.WParam) {
             const HDC dc = ::GetDC(Form->Handle());
             PaintControls(dc, Form, true, TPoint(0, 0));
             ::ReleaseDC(Form->Handle(), dc);
@@ -203,7 +203,7 @@ void TsSkinProvider::WMPaint(TMessage& Message)
         ::EndPaint(Form->Handle(), &ps);
         Message.Result = 0;
     }
-    if (life.Alive() && !FDestroying && !FInAnimation && Form->OnPaint)
+    if (life.Alive() && !IsDestroying() && !FInAnimation && Form->OnPaint)
         Form->OnPaint(Form);
 }
 
@@ -295,7 +295,7 @@ void TsSkinProvider::MDIChildActivated()
 
 void TsSkinProvider::WMNCActivate(TMessage& Message)
 {
-    if (FDestroying) {
+    if (IsDestroying()) {
         OldWndProc(Message);
         return;
     }
@@ -358,7 +358,7 @@ void TsSkinProvider::WMPrint(TMessage& Message)
 {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
     if (!Form->Visible() || ComponentState().Contains(csLoading) || Form->FormState().Contains(fsCreating) ||
-        FormGoing() || !dc || BehindMaximisedChild())
+        Form->IsDestroying() || !dc || BehindMaximisedChild())
         return;
     if (!MenusInitialized && UpdateMenu())
         MenusInitialized = true;
@@ -469,7 +469,7 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
         // Showing the form runs the application's OnShow: it may free it.
         alive = PassOnAlive(Message);
     }
-    if (!alive || FormGoing())
+    if (!alive || Form->IsDestroying())
         return;
     UpdateScrollWrapper(this, ListSW);
     if (layered)
@@ -492,7 +492,7 @@ void TsSkinProvider::ShowAnimated(TMessage& Message)
     });
     if (!shown)
         return;
-    if (!layered && !FormGoing())
+    if (!layered && !Form->IsDestroying())
         Form->SetAlphaBlendValue(BYTE(alpha));
     FInAnimation = false;
     RgnChanging = false;

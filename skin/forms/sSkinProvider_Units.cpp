@@ -63,7 +63,7 @@ TsSkinProvider* GetSkinProvider(TComponent* Component)
     if (!form || !form->HandleAllocated())
         return nullptr;
     auto* provider = dynamic_cast<TsSkinProvider*>(ProviderOf(form->Handle()));
-    return provider && !provider->Going() ? provider : nullptr;
+    return provider && !provider->IsDestroying() ? provider : nullptr;
 }
 
 bool CtrlIsReadyForHook(TWinControl* Control)

@@ -39,9 +39,9 @@ void TsSkinProvider::NewWndProc(TMessage& Message)
     if (Message.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != Form->Handle())
         CancelOutline();
     // A run-time provider starts on the form's first non-client message.
-    if (RTInit && StartsProvider(Message.Msg) && !FormGoing())
+    if (RTInit && StartsProvider(Message.Msg) && !Form->IsDestroying())
         StartRT();
-    if (RTInit || FormGoing() || !FCommonData->Skinned(true)) {
+    if (RTInit || Form->IsDestroying() || !FCommonData->Skinned(true)) {
         UnskinnedProc(Message);
         return;
     }
@@ -57,7 +57,7 @@ bool TsSkinProvider::ServeAlways(TMessage& Message)
 {
     switch (SubCommand(Message)) {
     case SMC_SKIN_SET:
-        if (!FormGoing() && ManagerOf(Message.LParam) && !SystemMenu() && !RTInit)
+        if (!Form->IsDestroying() && ManagerOf(Message.LParam) && !SystemMenu() && !RTInit)
             PrepareForm();
         return false;
     case SMC_SKIN_REMOVE:
@@ -114,7 +114,7 @@ void TsSkinProvider::SkinRemove(TMessage& Message)
         KorvexBroadCast(Form, Message);
     if (Manager())
         DeleteUnusedBmps();
-    if (FormGoing())
+    if (Form->IsDestroying())
         return;
     if (Manager()) {
         InitMenuItems(false);
@@ -159,7 +159,7 @@ void TsSkinProvider::UnskinnedProc(TMessage& Message)
         switch (SubCommand(Message)) {
         case SMC_SKIN_SET:
             // A provider that has not started applies its skin when it starts.
-            if (!RTInit && !FormGoing() && FCommonData) {
+            if (!RTInit && !Form->IsDestroying() && FCommonData) {
                 if (ManagerOf(Message.LParam))
                     UnskinnedSkinSet(Message);
                 return;
@@ -185,8 +185,8 @@ void TsSkinProvider::UnskinnedProc(TMessage& Message)
 void TsSkinProvider::MDIChildGone()
 {
     TsSkinProvider* main = MDISkinProvider.Get();
-    if (!main || !main->MDIForm || main->FDestroying || !main->Form ||
-        main->Form->ComponentState().Contains(csDestroying) || !main->SkinData()->Skinned())
+    if (!main || !main->MDIForm || main->IsDestroying() || !main->Form ||
+        main->Form->IsDestroying() || !main->SkinData()->Skinned())
         return;
     main->RepaintMenu();
     if (!main->Form->ActiveMDIChild() && main->Form->ClientHandle())

@@ -67,7 +67,7 @@ void TsSkinProvider::ReleaseWrappers()
 void UpdateScrollWrapper(TsSkinProvider* Provider, TOwned<TkvScrollWnd>& ListSW)
 {
     TForm* form = Provider->Form;
-    if (Provider->ComponentState().Contains(csDestroying) || !form || !form->HandleAllocated() ||
+    if (Provider->IsDestroying() || !form || !form->HandleAllocated() ||
         !form->AutoScroll())
         return;
     const HWND wnd = form->Handle();

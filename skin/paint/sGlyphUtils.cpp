@@ -70,7 +70,10 @@ KV_BEGIN_PUBLISHED(TsGlyphMode, TPersistent)
     B.Int(L"ImageIndexPressed", &C::ImageIndexPressed, &C::SetImageIndexPressed, -1);
 KV_END_PUBLISHED
 
-TsGlyphMode::TsGlyphMode(TWinControl* AOwner) : FOwner(AOwner) {}
+TsGlyphMode::TsGlyphMode(TWinControl* AOwner) : FOwner(AOwner)
+{
+    FImages.OnFreed = Bind(this, &TsGlyphMode::ImagesFreed);
+}
 
 TsGlyphModeButton* TsGlyphMode::OwnerButton() const
 {
@@ -83,7 +86,7 @@ bool TsGlyphMode::BtnIsReady() const
     if (!Btn)
         return false;
     TControl* c = Btn->ButtonControl();
-    return c && !c->ComponentState().Contains(csLoading) && !c->ComponentState().Contains(csDestroying);
+    return c && !c->ComponentState().Contains(csLoading) && !c->IsDestroying();
 }
 
 TCustomImageList* TsGlyphMode::ListInUse() const
@@ -164,9 +167,6 @@ void TsGlyphMode::SetImages(TCustomImageList* Value)
 {
     if (FImages == Value)
         return;
-    // The owner hears when the list is freed, and lets go of it then.
-    if (Value && FOwner)
-        Value->FreeNotification(FOwner);
     FImages = Value;
     Invalidate();
 }

@@ -5,6 +5,7 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/ImgList.h"
+#include "classlib/rtl/ComponentRef.h"
 #include "classlib/rtl/TypInfo.h"
 
 class TsAlphaImageList;
@@ -80,11 +81,12 @@ public:
 
 private:
     TWinControl* FOwner;
-    TCustomImageList* FImages = nullptr;
+    TComponentRef<TCustomImageList> FImages;  // not owned; nullptr once it is freed
     int FImageIndex = -1, FImageIndexHot = -1, FImageIndexPressed = -1;
 
     // The button exists and is neither being loaded nor destroyed.
     bool BtnIsReady() const;
     TsGlyphModeButton* OwnerButton() const;
     void SetIndex(int& Field, int Value);
+    void ImagesFreed(TObject*) { Invalidate(); }
 };

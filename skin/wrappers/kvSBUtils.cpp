@@ -160,7 +160,7 @@ void TkvMainWnd::GiveOpaqueBack(bool ForNow)
 {
     // The control's own bit, as it was before the wrapper came.
     TControl* c = SkinData ? SkinData->FOwnerControl : nullptr;
-    if (FOpaqueSet && c && !c->ComponentState().Contains(csDestroying))
+    if (FOpaqueSet && c && !c->IsDestroying())
         c->SetControlStyle(c->ControlStyle() - csOpaque);
     FOpaqueReturned = FOpaqueSet && ForNow;
     FOpaqueSet = false;

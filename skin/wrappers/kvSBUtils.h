@@ -169,7 +169,7 @@ public:
     bool ParamsChanged = false;    // the skin's values are in the control (cleared when a skin is set)
     TColor StdColor = clNone;      // the control's own colours (SaveStdParams)
     TColor StdFontColor = clNone;
-    bool Destroyed = false;        // the wrapper let go of its window
+    bool Destroyed = false;        // the wrapper let go of its window (whether it lives: Survives)
     int Tag = 0;                   // for the creator
 
 protected:
@@ -246,8 +246,8 @@ T* CreateWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
 // Copied into DlgMode by every wrapper's Create.  The dialog skinner sets it
 // while it wraps a dialog's children (TFlagScope).
 extern bool kvDlgMode;
-// True while a control adapter frees all its items (its form is being
-// destroyed); set by the form skinning.  A wrapper freed meanwhile lets go of
+// True while a control adapter frees all its items (its provider is being
+// freed, with its form or alone); set by the form skinning.  A wrapper freed meanwhile lets go of
 // its window without giving back its look, unless the skin is being removed.
 extern bool bRemoving;
 // The flat-scroll-bar entries of comctl32 and user32's GetScrollBarInfo,

@@ -143,7 +143,7 @@ void TkvEditWnd::RestoreStdParams()
         ::SetWindowPos(CtrlHandle, nullptr, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
     TControl* c = SkinData ? SkinData->FOwnerControl : nullptr;
-    if (!c || c->ComponentState().Contains(csDestroying) || StdColor == clNone)
+    if (!c || c->IsDestroying() || StdColor == clNone)
         return;
     // A colour the control keeps as its own was never the skin's to give back.
     if (!SkinData->FCustomColor)

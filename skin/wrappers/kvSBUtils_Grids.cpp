@@ -221,7 +221,7 @@ void TkvGridWnd::RestoreStdParams()
 {
     TkvEditWnd::RestoreStdParams();
     TControl* grid = SkinData ? SkinData->FOwnerControl : nullptr;
-    if (!grid || grid->ComponentState().Contains(csDestroying))
+    if (!grid || grid->IsDestroying())
         return;
     if (Saved & DrawingStyleBit)
         kvntUtils::SetIntProp(grid, L"DrawingStyle", DrawingStyle);

@@ -372,7 +372,7 @@ bool TkvListViewWnd::HeaderSkinned() const
     // list's: a skin without the list's section (a dialog's list takes
     // "EDIT") leaves the list its own frame, but its header is skinned.
     TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
-    return !Destroyed && m && !m->ComponentState().Contains(csDestroying) && m->SkinData && m->SkinData->Active &&
+    return !Destroyed && m && !m->IsDestroying() && m->SkinData && m->SkinData->Active &&
            !m->gd.empty();
 }
 

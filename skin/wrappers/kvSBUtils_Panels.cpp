@@ -112,7 +112,7 @@ void TkvPanelWnd::PrepareCache()
 void TkvPanelWnd::KV_WMPaint(HDC Given)
 {
     TCustomPanel* p = Panel();
-    if (!p || p->ComponentState().Contains(csDestroying))
+    if (!p || p->IsDestroying())
         return;
     if (p->Parent() && p->Parent()->ControlState().Contains(csCreating))
         return;
@@ -269,7 +269,7 @@ TColor TkvDlgPanelWnd::GlobalColor() const
 
 void TkvDlgPanelWnd::TakeGlobalColor()
 {
-    if (Panel && !Panel->ComponentState().Contains(csDestroying) && Panel->Color() != GlobalColor())
+    if (Panel && !Panel->IsDestroying() && Panel->Color() != GlobalColor())
         Panel->SetColor(GlobalColor());
 }
 
@@ -282,7 +282,7 @@ void TkvDlgPanelWnd::SaveStdParams()
 void TkvDlgPanelWnd::RestoreStdParams()
 {
     // The panel's own colour comes back with the window.
-    if (Panel && StdColor != clNone && !Panel->ComponentState().Contains(csDestroying))
+    if (Panel && StdColor != clNone && !Panel->IsDestroying())
         Panel->SetColor(StdColor);
 }
 

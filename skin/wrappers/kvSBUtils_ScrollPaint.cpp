@@ -401,7 +401,7 @@ void RefreshWrapperScrolls(TsCommonData* SkinData, TOwned<TkvScrollWnd>& ListSW,
         return;
     if (WithLoadingTest) {
         const TComponentState s = owner->ComponentState();
-        if (s.Contains(csLoading) || s.Contains(csDestroying) || s.Contains(csDesigning))
+        if (s.Contains(csLoading) || owner->IsDestroying() || s.Contains(csDesigning))
             return;
     }
     if (!SkinData->Skinned()) {

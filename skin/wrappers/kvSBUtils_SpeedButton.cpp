@@ -102,7 +102,7 @@ void TkvSpeedButtonHandler::KorvexCommand(TMessage& Message)
             PassOn(Message);
         return;
     case SMC_SKIN_REMOVE:
-        if (IsManager(Message.LParam) && !Ctrl->ComponentState().Contains(csDestroying)) {
+        if (IsManager(Message.LParam) && !Ctrl->IsDestroying()) {
             CommonWndProc(Message, SkinData);
             RepaintIfVisible();
         }

@@ -163,7 +163,7 @@ void TkvVirtualTreeViewWnd::RestoreStdParams()
     TkvEditWnd::RestoreStdParams();
     TObject* c = Control();
     if (!c || !FSaved || (dynamic_cast<TComponent*>(c) &&
-                          static_cast<TComponent*>(c)->ComponentState().Contains(csDestroying)))
+                          static_cast<TComponent*>(c)->IsDestroying()))
         return;
     if (TObject* vet = ObjOf(c, L"VETColors")) {
         SetIntPropIfPresent(vet, L"CompressedTextColor", CompressedTextColor);

@@ -42,8 +42,6 @@ bool TsSkinFrameHost::FrameSkinned()
 
 bool TsSkinFrame::Designing() { return Ctrl()->ComponentState().Contains(csDesigning); }
 
-bool TsSkinFrame::Destroying() { return Ctrl()->ComponentState().Contains(csDestroying); }
-
 void TsSkinFrame::Loaded(bool CacheFont)
 {
     TsCommonData* d = Data();
@@ -77,7 +75,7 @@ void TsSkinFrame::PassOn(TMessage& Message, bool CommonRan)
         return;
     // The ancestor may free the control (a click handler): nothing of it,
     // this frame included, is touched afterwards.
-    TControlLifeWatch life(Ctrl());
+    TLifeWatch life(Ctrl());
     FHost.InheritedWndProc(Message);
     if (!life.Alive() || !Data())
         return;
@@ -116,7 +114,7 @@ void TsSkinFrame::WndProc(TMessage& Message)
         return;
     if (Message.Msg == SM_KORVEXCMD && Command(Message))
         return;
-    TControlLifeWatch life(Ctrl());
+    TLifeWatch life(Ctrl());
     if (IsPaintMessage(Message.Msg))
         PaintMessage(Message, FHost.FrameSkinned());
     else if (FHost.FrameSkinned())

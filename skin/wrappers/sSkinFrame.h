@@ -137,7 +137,6 @@ protected:
     TsCommonData* Data() { return FHost.FrameSkinData(); }
     TControl* Ctrl() { return FHost.FrameControl(); }
     bool Designing();
-    bool Destroying();
 
     // The steps of a derived frame: a message ignored before anything else,
     // the skin messages' steps around the control's hooks, the common

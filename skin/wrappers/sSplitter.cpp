@@ -25,8 +25,7 @@ TsSplitter::~TsSplitter()
 {
     // Freed in the middle of a drag: the hints come back all the same.
     EndSizing(false);
-    delete FCommonData;
-    FCommonData = nullptr;
+    FCommonData.reset();
     delete FGlyph;
     FGlyph = nullptr;
 }
@@ -149,13 +148,13 @@ void TsSplitter::PaintSkinned()
     const TRect r = ClientRect();
     FCommonData->InitCacheBmp();
     TBitmap* cache = FCommonData->FCacheBmp;
-    int state = ControlIsActive(FCommonData) ? 1 : 0;
+    int state = ControlIsActive(FCommonData.get()) ? 1 : 0;
     if (FSizing && ResizeStyle() == rsUpdate)
         state = 2;
     TkvBGInfo bg{};
     if (Parent())
         GetBGInfo(&bg, Parent(), false);
-    PaintItem(FCommonData, BGInfoToCI(&bg), true, state, r, TPoint(Left(), Top()), cache, true);
+    PaintItem(FCommonData.get(), BGInfoToCI(&bg), true, state, r, TPoint(Left(), Top()), cache, true);
     if (!FGlyph->Empty())
         DrawGlyph(cache, TPoint((Width() - FGlyph->Width()) / 2, (Height() - FGlyph->Height()) / 2));
     ::BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);

@@ -24,7 +24,7 @@ public:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
 
-    TsCommonData* SkinData() const { return FCommonData; }
+    TsCommonData* SkinData() const { return FCommonData.get(); }
     TBitmap* Glyph() const { return FGlyph; }
     // Takes a copy of Value and repaints.
     void SetGlyph(TBitmap* Value);
@@ -39,7 +39,7 @@ protected:
 
     // TsSkinFrameHost
     TControl* FrameControl() override { return this; }
-    TsCommonData* FrameSkinData() override { return FCommonData; }
+    TsCommonData* FrameSkinData() override { return FCommonData.get(); }
     void InheritedWndProc(TMessage& Message) override { TSplitter::WndProc(Message); }
     bool SkinCommandAfter(TMessage& Message) override;
     bool DoPaint(TsPaintRequest& Request) override;
@@ -55,7 +55,7 @@ private:
     // The parent's messages while a drag runs: losing the mouse ends it.
     void ParentDragProc(TMessage& Message);
     TsSkinFrame FFrame{*this};
-    TsCommonData* FCommonData;
+    TOwned<TsCommonData> FCommonData;
     bool FSizing = false;
     TBitmap* FGlyph;
     std::unique_ptr<TSubclassedWindow> FParentWatch;

@@ -22,7 +22,7 @@ public:
     ~TWatcher() override
     {
         if (FirstOwner && !Owner()) // freed by its owner
-            OwnerDestroying = FirstOwner->ComponentState().Contains(csDestroying);
+            OwnerDestroying = FirstOwner->IsDestroying();
         gLog.push_back(L"~" + Name() + (OwnerDestroying ? L" owner destroying" : L""));
     }
 };
@@ -81,6 +81,34 @@ TEST(Component, FreeNotificationReachesEveryClient)
     delete t3;
     delete formA;
     delete formB;
+}
+
+namespace {
+// Tells what IsDestroying answered when its destructor ran.
+class TStateProbe : public TComponent {
+public:
+    TStateProbe(TComponent* AOwner, bool& Saw) : TComponent(AOwner), FSaw(Saw) {}
+    ~TStateProbe() override { FSaw = IsDestroying(); }
+
+private:
+    bool& FSaw;
+};
+} // namespace
+
+TEST(Component, IsDestroyingFromTheStartOfFreeingAlsoForWhatItOwns)
+{
+    bool aloneSaw = false, ownedSaw = false;
+    auto* owner = New<TComponent>(nullptr);
+    auto* owned = New<TStateProbe>(owner, ownedSaw);
+    TObject* alone = New<TStateProbe>(nullptr, aloneSaw);
+    EXPECT_FALSE(owner->IsDestroying());
+    EXPECT_FALSE(owned->IsDestroying());
+    // Freed the class library's way, the state is set before any destructor.
+    FreeAndNil(alone);
+    EXPECT_TRUE(aloneSaw);
+    // A plain delete of the owner: what it owns is told before it goes.
+    delete owner;
+    EXPECT_TRUE(ownedSaw);
 }
 
 TEST(Component, Names)

@@ -335,6 +335,27 @@ TEST_F(CheckBoxes, AnImagePairRepaintsOnlyForTheStateItBelongsTo)
     EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clBlue)), 0);
 }
 
+TEST_F(CheckBoxes, AnImageListFreedElsewhereIsForgottenAndTheBoxRepaints)
+{
+    TOwned<TImageList> images(New<TImageList>(nullptr));
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TOwned<TBitmap> lime(New<TBitmap>(16, 16, pf24bit));
+    lime->Canvas()->Brush()->SetColor(clLime);
+    lime->Canvas()->FillRect(TRect(0, 0, 16, 16));
+    images->Add(lime.get(), nullptr);
+    auto* box = Place<TsCheckBox>(10, 10);
+    box->SetImages(images.get());
+    box->SetImgUnchecked(0);
+    TOwned<TBitmap> b = Paint(box);
+    EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clLime)), 256);
+    images.reset();
+    EXPECT_EQ(box->Images(), nullptr);
+    EXPECT_TRUE(box->SkinData()->BGChanged) << "the picture is made again";
+    b = Paint(box);
+    EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clLime)), 0);
+}
+
 TEST_F(CheckBoxes, TheGlyphSideFollowsAlignmentAndReadingOrder)
 {
     TMiddleEastScope middleEast;

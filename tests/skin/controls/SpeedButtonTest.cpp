@@ -387,6 +387,35 @@ TEST_F(SpeedButtons, AnActionGivesItsCaptionStateAndImage)
     EXPECT_TRUE(b->Enabled());
 }
 
+TEST_F(SpeedButtons, AListOrMenuFreedElsewhereIsForgottenAndTheLookFollows)
+{
+    TOwned<TImageList> images(New<TImageList>(nullptr));
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TOwned<TBitmap> red(New<TBitmap>(16, 16, pf24bit));
+    red->Canvas()->Brush()->SetColor(clRed);
+    red->Canvas()->FillRect(TRect(0, 0, 16, 16));
+    images->Add(red.get(), nullptr);
+    TOwned<TPopupMenu> menu(New<TPopupMenu>(nullptr));
+    TsSpeedButton* b = NewButton();
+    b->SetImages(images.get());
+    b->SetImageIndex(0);
+    b->SetDropdownMenu(menu.get());
+    EXPECT_GT(CountColor(Painted().get(), b->BoundsRect(), ColorToRGB(clRed)), 100);
+
+    // The list goes: the button forgets it and paints without it.
+    images.reset();
+    EXPECT_EQ(b->Images(), nullptr);
+    EXPECT_EQ(CountColor(Painted().get(), b->BoundsRect(), ColorToRGB(clRed)), 0);
+    // The menu goes: a drop-down press finds none.
+    menu.reset();
+    ASSERT_EQ(b->DropdownMenu(), nullptr);
+    b->SetButtonStyle(tbsDropDown);
+    Press(b, b->Width() - 3);
+    Release(b, b->Width() - 3);
+    EXPECT_FALSE(b->IsDroppedDown());
+}
+
 // ---------------------------------------------------------------------------
 // Drop-down menu.
 // Closes a popup menu as soon as its window gets its first message: the
