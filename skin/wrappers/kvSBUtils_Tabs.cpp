@@ -284,7 +284,7 @@ UnicodeString TkvTabPainter::PageSection(const TkvTabLayout& L) const
 
 void TkvTabPainter::CopyCache(HDC DC)
 {
-    TBitmap* cache = TabData()->FCacheBmp;
+    TBitmap* cache = TabData()->CacheBmp();
     ::BitBlt(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
@@ -304,7 +304,7 @@ void TkvTabPainter::PaintControl(HDC Given)
     data->SkinIndex = m->GetSkinIndex(section);
     const TCacheInfo ci = ParentCI();
     ::InitCacheBmp(data);
-    TBitmap* cache = data->FCacheBmp;
+    TBitmap* cache = data->CacheBmp();
     cache->SetSize(l.Size.cx, l.Size.cy);
     if (data->BGChanged) {
         if (l.Count() > 0)
@@ -331,7 +331,7 @@ void TkvTabPainter::PaintControl(HDC Given)
 
 void TkvTabPainter::DrawSkinTabs(const TkvTabLayout& L, const TCacheInfo& CI)
 {
-    TBitmap* cache = TabData()->FCacheBmp;
+    TBitmap* cache = TabData()->CacheBmp();
     const TRect t = L.TabsRect();
     const HDC dc = cache->Canvas()->Handle();
     if (CI.Ready && CI.Bmp) {
@@ -356,7 +356,7 @@ void TkvTabPainter::DrawTabBackground(const TkvTabLayout& L, const TkvTabSkin& S
 {
     (void)Index;
     TsSkinManager* m = TabData()->GetSkinManager();
-    TBitmap* cache = TabData()->FCacheBmp;
+    TBitmap* cache = TabData()->CacheBmp();
     const int w = R.Width(), h = R.Height();
     TOwned<TBitmap> work(CreateBmp24(w, h));
     const HDC bdc = Bmp->Canvas()->Handle();
