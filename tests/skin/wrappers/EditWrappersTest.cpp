@@ -97,9 +97,10 @@ TEST_F(WrapperTest, EditTakesTheSkinsColoursAndGetsItsOwnBack)
     EXPECT_EQ(edit->Color(), TColor(0x00AA00));
     EXPECT_EQ(edit->Font()->Color(), TColor(0x0000AA));
 
-    // Own colours kept: custom colour and custom font.
-    data.SetCustomColor(true);
+    // Own colours kept: custom colour and custom font.  The font first: a
+    // custom colour set on a skinned edit applies the section's colours.
     data.SetCustomFont(true);
+    data.SetCustomColor(true);
     w = CreateWnd<TkvEditWnd>(edit->Handle(), &data, Manager, L"COMBOBOX", false);
     Printed(edit->Handle());
     EXPECT_EQ(edit->Color(), TColor(0x00AA00));
