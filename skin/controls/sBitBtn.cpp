@@ -177,11 +177,18 @@ TRect TsBitBtn::ImgRect()
 
 TRect TsBitBtn::CaptionRect()
 {
-    TPoint glyphPos;
-    TRect r;
-    CalcButtonLayout(ClientRect(), TPoint{GlyphWidth(), GlyphHeight()}, TextRectSize(), Layout(), FAlignment,
-                     Margin(), Spacing(), glyphPos, r, int(DrawTextBiDiModeFlags(0)));
-    return r;
+    // Unpressed: the caption's painter moves it.
+    TsBitBtnGeometry g;
+    g.Width = Width();
+    g.Height = Height();
+    g.Text = TextRectSize();
+    g.GlyphWidth = GlyphWidth();
+    g.GlyphHeight = GlyphHeight();
+    g.Layout = Layout();
+    g.Alignment = FAlignment;
+    g.Margin = Margin();
+    g.Spacing = Spacing();
+    return BitBtnCaptionRect(g, int(DrawTextBiDiModeFlags(0)));
 }
 
 TsBtnGlyphInfo TsBitBtn::GlyphInfo()

@@ -9,8 +9,9 @@
 
 #include "classlib/controls/Buttons.h"
 #include "classlib/graphics/Types.h"
-// The caption-only button's geometry (ButtonCaptionRect) is the painter's,
-// which the wrapper of a standard button shares.
+// The caption-only button's geometry (ButtonCaptionRect) and the bit
+// button's (TsBitBtnGeometry) are the painter's, which the wrappers of
+// standard buttons and of class-library bit buttons share.
 #include "skin/core/sButtonPainter.h"
 
 // What a push button's painting state is made of.
@@ -28,25 +29,6 @@ struct TsPushStateFacts {
 // 2 pressed, 1 hot, 0 normal.
 int PushButtonState(const TsPushStateFacts& F);
 
-// What places a bit button's glyph.  Text is the caption's measured size
-// ((0, 0) when no caption is shown).
-struct TsBitBtnGeometry {
-    int Width = 0, Height = 0;
-    TSize Text;
-    int GlyphWidth = 0, GlyphHeight = 0;
-    TButtonLayout Layout = blGlyphLeft;
-    TAlignment Alignment = taCenter;
-    int Margin = -1;
-    int Spacing = 4;
-    bool ShowCaption = true;
-    bool HasCaption = false;
-    bool Reflected = false;
-    bool Pressed = false;
-};
-// Where the glyph goes (GlyphWidth x GlyphHeight).
-TRect BitBtnImgRect(const TsBitBtnGeometry& G);
-// The width the caption may wrap in; 0 when no caption is shown.
-int BitBtnMaxCaptionWidth(const TsBitBtnGeometry& G);
 // The size of one glyph frame: the image list's image when the index is one
 // of its images, else the glyph bitmap's frame, else nothing.
 TSize BitBtnGlyphSize(bool ImageValid, TSize ImageSize, TSize GlyphBitmapSize, int NumGlyphs);

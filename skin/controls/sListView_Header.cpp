@@ -2,8 +2,6 @@
 // go when it goes, painted from the skin through the shared header painter
 // (skin/wrappers/kvSBUtils_Header) on its own window, never inside a paint
 // that is not its own.
-#include <windowsx.h>
-
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/controls/sListView.h"
@@ -168,8 +166,7 @@ void TsCustomListView::PassOnHeader(TMessage& Message)
 
 void TsCustomListView::HeaderHitTest(TMessage& Message)
 {
-    const int position = HeaderPositionAt(FhWndHeader, TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
-    const int index = position >= 0 ? HeaderIndexOfPosition(FhWndHeader, position) : -2;
+    const int index = HeaderHotColumn(FhWndHeader, Message.LParam);
     if (index != HoverColIndex) {
         HoverColIndex = index;
         PaintHeader();
@@ -179,10 +176,7 @@ void TsCustomListView::HeaderHitTest(TMessage& Message)
 void TsCustomListView::HeaderButtonDown(TMessage& Message)
 {
     FFlag = true;
-    HDHITTESTINFO hit{};
-    hit.pt = {GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
-    ::SendMessageW(FhWndHeader, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    FPressedColumn = hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN) ? -1 : hit.iItem;
+    FPressedColumn = HeaderPressedColumn(FhWndHeader, Message.LParam);
     ::InvalidateRect(FhWndHeader, nullptr, FALSE);
 }
 

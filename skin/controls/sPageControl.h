@@ -219,11 +219,10 @@ public:
     // The whole control into DC (the window's own when 0).
     void KvPaint(HDC DC);
     // Page PageIndex's tab in State (0 normal, 1 hot, 2 active) into Bmp,
-    // moved by Offset; onto DC at its place with its close button.
+    // moved by Offset; onto DC at its place with its close button (the
+    // shared painter's, DecorateTab).
     void DrawSkinTab(int PageIndex, int State, TBitmap* Bmp, const TPoint& Offset);
     void DrawSkinTab(int PageIndex, int State, HDC DC);
-    // The strip and every tab but the active one into the cache.
-    void DrawSkinTabs(const TCacheInfo& CI);
     // A close button over a tab painted in T, its background from CI at
     // the tab's origin (State 0 normal, 1 hot, 2 pressed).
     virtual void PaintButton(HDC DC, const TRect& T, int State, const TCacheInfo& CI);
@@ -275,6 +274,8 @@ public:
     bool CaptionsEnabled() override { return Enabled(); }
     // A tab with a close button centres its caption beside the button.
     void AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R) override;
+    // A tab painted alone: the active one's focus frame, the close button.
+    void DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp) override;
 
     // The system's padding beside a tab's caption (each side): the
     // system's own, grown by the room a close button takes.

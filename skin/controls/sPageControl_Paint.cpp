@@ -136,22 +136,24 @@ void TsPageControl::DrawSkinTab(int PageIndex, int State, HDC DC)
     const int tab = Pages(PageIndex)->TabIndex();
     if (tab < 0)
         return;
-    const TkvTabLayout l = Layout();
-    const TRect r = l.SkinTabRect(tab, State == 2 && tab == l.Active);
-    if (r.IsEmpty())
+    TkvTabPainter::DrawSkinTab(Layout(), tab, State, DC);
+}
+
+void TsPageControl::DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp)
+{
+    (void)L;
+    int page = -1;
+    for (int i = 0; i < PageCount() && page < 0; ++i)
+        if (Pages(i)->TabIndex() == Index)
+            page = i;
+    if (page < 0)
         return;
-    // What the tab leaves uncovered (the page area below an inactive tab)
-    // shows the cache.
-    TOwned<TBitmap> bmp(CreateBmp24(r.Width(), r.Height()));
-    ::BitBlt(bmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), FCommonData->CacheBmp()->Canvas()->Handle(), r.left,
-             r.top, SRCCOPY);
-    TkvTabPainter::DrawSkinTab(l, tab, State, bmp.get(), TPoint(-r.left, -r.top));
     if (State == 2)
-        DrawFocusFrame(bmp.get(), PageIndex);
-    ::BitBlt(DC, r.left, r.top, r.Width(), r.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-    auto* sheet = dynamic_cast<TsTabSheet*>(Pages(PageIndex));
+        DrawFocusFrame(Bmp, page);
+    auto* sheet = dynamic_cast<TsTabSheet*>(Pages(page));
     if (FShowCloseBtns && sheet && sheet->UseCloseBtn())
-        PaintButton(DC, r, CloseBtnState(PageIndex), MakeCacheInfo(bmp.get()));
+        PaintButton(Bmp->Canvas()->Handle(), TRect(0, 0, Bmp->Width(), Bmp->Height()), CloseBtnState(page),
+                    MakeCacheInfo(Bmp));
 }
 
 void TsPageControl::DrawFocusFrame(TBitmap* Bmp, int PageIndex)
@@ -176,13 +178,6 @@ void TsPageControl::DrawFocusFrame(TBitmap* Bmp, int PageIndex)
     if (Images() && page->ImageIndex() >= 0 && page->ImageIndex() < Images()->Count())
         ::OffsetRect(&r, Images()->Width() / 2, 0);
     FocusRect(c, r);
-}
-
-void TsPageControl::DrawSkinTabs(const TCacheInfo& CI)
-{
-    if (IsDestroying() || !HandleAllocated())
-        return;
-    TkvTabPainter::DrawSkinTabs(Layout(), CI);
 }
 
 // ---------------------------------------------------------------------------
@@ -272,18 +267,13 @@ void TsPageControl::KvPaint(HDC DC)
         d->HalfVisible = !(inside(a) && inside(b));
     }
     SectionForPosition();
-    TsSkinManager* m = d->GetSkinManager();
     const TCacheInfo ci = GetParentCache(d);
     d->InitCacheBmp();
     const TsPageTabs tabs = PageTabs();
     const bool hasTabs = tabs.Layout.Count() > 0;
     const bool rebuilt = d->BGChanged;
     if (d->BGChanged) {
-        if (hasTabs)
-            DrawSkinTabs(ci);
-        const TRect page = tabs.Layout.PageRect();
-        PaintItem(FBodyIndex, ChangedSkinSection, ci, false, 0, page, TPoint(Left() + page.left, Top() + page.top),
-                  d->CacheBmp(), m, -1, -1);
+        PaintBody(tabs.Layout, ci, FBodyIndex, ChangedSkinSection);
         d->BGChanged = false;
     }
     TkvTargetDC dc(Handle(), DC);

@@ -24,6 +24,68 @@ int ButtonMaxCaptionWidth(int Width, bool HasCaption, int GlyphWidth)
     return GlyphWidth != 0 ? Width - 2 - (GlyphWidth + 2) : Width - 2;
 }
 
+namespace {
+int GenMargin(int Margin) { return Margin < 0 ? 0 : Margin + 3; }
+} // namespace
+
+TRect BitBtnImgRect(const TsBitBtnGeometry& G)
+{
+    const int gw = G.GlyphWidth, gh = G.GlyphHeight;
+    const int tw = G.Text.cx, th = G.Text.cy;
+    const int sp = G.ShowCaption && gw > 0 && G.HasCaption ? G.Spacing : 0;
+    const int gm = GenMargin(G.Margin);
+    const int dx = (G.Width - gw - sp - tw) / 2 - gm;
+    const int dy = (G.Height - gh - sp - th) / 2 - gm;
+    int x = 0, y = (G.Height - gh) / 2;
+    switch (G.Layout) {
+    case blGlyphLeft:
+        x = G.Alignment == taLeftJustify ? gm : G.Alignment == taCenter ? gm + dx : gm + 2 * dx;
+        break;
+    case blGlyphRight:
+        x = G.Alignment == taLeftJustify ? G.Width - gm - 2 * dx - sp - gw
+            : G.Alignment == taCenter    ? (G.Width + sp + tw - gw) / 2
+                                         : G.Width - gw - gm;
+        break;
+    case blGlyphTop:
+        x = (G.Width - gw) / 2 + 1;
+        y = dy + gm;
+        break;
+    case blGlyphBottom:
+        x = (G.Width - gw) / 2 + 1;
+        y = G.Height - gm - dy - gh;
+        break;
+    }
+    if (G.Pressed) {
+        ++x;
+        ++y;
+    }
+    // The reflection is drawn below the glyph, which moves up to make room.
+    if (G.Reflected)
+        y -= gw / 6;
+    return TRect(x, y, x + gw, y + gh);
+}
+
+int BitBtnMaxCaptionWidth(const TsBitBtnGeometry& G)
+{
+    if (!G.ShowCaption || !G.HasCaption)
+        return 0;
+    int w = G.Width - 2 * G.Margin;
+    if ((G.Layout == blGlyphLeft || G.Layout == blGlyphRight) && G.GlyphWidth > 0)
+        w -= G.GlyphWidth + G.Spacing;
+    return w;
+}
+
+TRect BitBtnCaptionRect(const TsBitBtnGeometry& G, int BiDiFlags)
+{
+    TPoint glyphPos;
+    TRect r;
+    CalcButtonLayout(TRect(0, 0, G.Width, G.Height), TPoint{G.GlyphWidth, G.GlyphHeight}, G.Text, G.Layout,
+                     G.Alignment, G.Margin, G.Spacing, glyphPos, r, BiDiFlags);
+    if (G.Pressed)
+        ::OffsetRect(&r, 1, 1);
+    return r;
+}
+
 TsPushButtonPainter::TsPushButtonPainter(TsCommonData* SkinData, const TCacheInfo& Back, const TPoint& Pos, int State)
     : FSkinData(SkinData), FBack(Back), FPos(Pos), FState(State)
 {

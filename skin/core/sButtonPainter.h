@@ -11,14 +11,17 @@
 // - the caption's text flags and place (a bit button places it beside its
 //   glyph by its layout, alignment, margin and spacing);
 // - the focus frame's margin and whether the button wants one.
-// The glyph of a button with an image and the disabled look stay with the
-// owner: the library's bit button places its glyph by the speed button's
+// A bit button's glyph and caption are placed by one geometry
+// (TsBitBtnGeometry) for the library's bit button and the wrapper of a
+// class-library bit button.  The glyph of a button with an image and the
+// disabled look stay with the owner: the library's bit button places its glyph by the speed button's
 // rules and greys by its published kinds, the wrapper draws the window's
 // glyph by the system's rules and always blends.
 #pragma once
 
 #include <windows.h>
 
+#include "classlib/controls/Buttons.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/base/sConst.h"
 
@@ -44,6 +47,29 @@ TRect ButtonCaptionRect(int Width, int Height, TSize Text, bool Pressed);
 // 0 without a caption.
 int ButtonMaxCaptionWidth(int Width, bool HasCaption, int GlyphWidth = 0);
 
+// What places a bit button's glyph.  Text is the caption's measured size
+// ((0, 0) when no caption is shown).
+struct TsBitBtnGeometry {
+    int Width = 0, Height = 0;
+    TSize Text;
+    int GlyphWidth = 0, GlyphHeight = 0;
+    TButtonLayout Layout = blGlyphLeft;
+    TAlignment Alignment = taCenter;
+    int Margin = -1;
+    int Spacing = 4;
+    bool ShowCaption = true;
+    bool HasCaption = false;
+    bool Reflected = false;
+    bool Pressed = false;
+};
+// Where the glyph goes (GlyphWidth x GlyphHeight).
+TRect BitBtnImgRect(const TsBitBtnGeometry& G);
+// Where the caption goes (Text), beside the glyph by the layout,
+// alignment, margin and spacing (CalcButtonLayout; BiDiFlags as the
+// caption's text flags); moved by (1, 1) when Pressed.
+TRect BitBtnCaptionRect(const TsBitBtnGeometry& G, int BiDiFlags = 0);
+// The width the caption may wrap in; 0 when no caption is shown.
+int BitBtnMaxCaptionWidth(const TsBitBtnGeometry& G);
 // One picture of one button into its skin data's cache bitmap, which the
 // owner has sized to the button.  State: 0 normal, 1 hot, 2 pressed.
 class TsPushButtonPainter {

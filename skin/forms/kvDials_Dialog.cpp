@@ -341,8 +341,6 @@ void TkvDialogWnd::kvWndProc(TMessage& Message)
             break;
         WMSetText(Message);
         return;
-    case WM_PAINT: WMPaintMsg(Message); return;
-    case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
     case WM_SHOWWINDOW: WMShowWindow(Message); return;
     case WM_DRAWITEM: Kv_DrawStaticItem(Message); break;
     case WM_WINDOWPOSCHANGED: {
@@ -556,6 +554,21 @@ void TkvDialogWnd::WMSetText(TMessage& Message)
         UpdateExBordersPos(false);
     else
         ::SendMessageW(CtrlHandle, WM_NCPAINT, 1, 0);
+}
+
+bool TkvDialogWnd::DoPaint(TsPaintRequest& Request)
+{
+    // What the frame's geometry depends on changes through the dialog's messages.
+    FFrame.FactsChanged();
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint())
+        WMPaintMsg(Request.Message);
+    else if (Request.Erase())
+        WMEraseBkgnd(Request.Message);
+    else
+        PassOnDialog(Request.Message);
+    return true;
 }
 
 void TkvDialogWnd::WMPaintMsg(TMessage& Message)

@@ -52,9 +52,11 @@ public:
     void BeforeDestruction() override;
     void Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const UnicodeString& SkinSection,
                 bool Repaint) override;
-    // The dialog's own procedure takes every paint message (its frame's
-    // facts are renewed first), the print included.
-    bool DoPaint(TsPaintRequest&) override { return false; }
+    // The paint hook (its frame's facts renewed first): skinned, the erase
+    // paints the dialog's picture, a paint is the dialog's own unless
+    // forbidden, a print or client print is the dialog's own procedure's;
+    // unskinned (false), the scroll family's procedure takes them.
+    bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
 
     // Reads the dialog's styles, icon, caption-button faces and caption

@@ -114,6 +114,14 @@ void TsFrameAdapter::NewWndProc(TMessage& Message)
     }
     if (Message.Msg == SM_KORVEXCMD && Command(Message))
         return;
+    // Every paint message, skinned or not, goes to the one paint hook; what
+    // it leaves goes on to the frame's procedure.
+    if (IsPaintMessage(Message.Msg)) {
+        TsPaintRequest request{Message, Skinned()};
+        if (!DoPaint(request))
+            OldWndProc(Message);
+        return;
+    }
     if (!Skinned()) {
         if ((Message.Msg == CM_VISIBLECHANGED || Message.Msg == CM_SHOWINGCHANGED) && Frame->HandleAllocated()) {
             FCommonData->UpdateIndexes();
@@ -289,23 +297,9 @@ void TsFrameAdapter::SkinnedMessage(TMessage& Message)
             ::InvalidateRect(Frame->Handle(), nullptr, TRUE);
         break;
     }
-    case WM_PAINT:
-        if (!Frame->Parent())
-            break;
-        KV_WMPaint(reinterpret_cast<HDC>(Message.WParam));
-        Message.Result = 0;
-        return;
-    case WM_ERASEBKGND:
-        if (!Frame->Showing())
-            break;
-        EraseBkgnd(Message);
-        return;
     case WM_NCPAINT:
         FCommonData->SetUpdating(FCommonData->GetUpdating());
         Message.Result = 0;
-        return;
-    case WM_PRINT:
-        Print(Message);
         return;
     case CM_VISIBLECHANGED:
         FCommonData->BGChanged = true;
@@ -362,6 +356,35 @@ void TsFrameAdapter::MouseEnter(TMessage& Message)
     LeaveOtherSpeedButtons(Frame, reinterpret_cast<TControl*>(Message.LParam));
     if (DefaultManager && Frame->HandleAllocated())
         DefaultManager->SetActiveControl(Frame->Handle());
+}
+
+// The paint hook.  Skinned: a paint validates the window (the picture came
+// with the erase) once the frame has a parent, a shown frame's erase paints
+// its picture, a print paints it into the given context; the rest goes on
+// to the frame's procedure.
+bool TsFrameAdapter::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    TMessage& Message = Request.Message;
+    if (Request.Paint()) {
+        if (!Frame->Parent())
+            return false;
+        KV_WMPaint(Request.DC());
+        Message.Result = 0;
+        return true;
+    }
+    if (Request.Erase()) {
+        if (!Frame->Showing())
+            return false;
+        EraseBkgnd(Message);
+        return true;
+    }
+    if (Request.Print()) {
+        Print(Message);
+        return true;
+    }
+    return false;
 }
 
 void TsFrameAdapter::EraseBkgnd(TMessage& Message)

@@ -10,6 +10,7 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/rtl/Classes.h"
 #include "skin/core/sCommonData.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TkvScrollWnd;
 class TkvWndMethodHook;
@@ -49,6 +50,9 @@ private:
     // Whether scrolling holds the frame's redrawing back (sub-commands 51, 52).
     bool ScrollRedrawHeld();
     void SkinnedMessage(TMessage& Message);
+    // WM_PAINT, WM_ERASEBKGND, WM_PRINT and WM_PRINTCLIENT, skinned or not;
+    // false: the frame's own procedure.
+    bool DoPaint(TsPaintRequest& Request);
     void AnswerBGColor(TMessage& Message);
     void EraseBkgnd(TMessage& Message);
     void Print(TMessage& Message);

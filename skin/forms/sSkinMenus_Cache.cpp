@@ -11,6 +11,7 @@
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sAlphaGraph.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 namespace {
 
@@ -25,10 +26,24 @@ public:
     bool Active() const { return FWindow.Active(); }
 
 private:
+    // The paint hook: the erase is answered (the items paint it all);
+    // painting and printing go on to the popup's own procedure.
+    static bool DoPaint(TsPaintRequest& Request)
+    {
+        if (!Request.Erase())
+            return false;
+        Request.Message.Result = 1;
+        return true;
+    }
     void PopupMenuWndProc(TMessage& Message)
     {
+        if (IsPaintMessage(Message.Msg)) {
+            TsPaintRequest request{Message, true};
+            if (!DoPaint(request))
+                FWindow.CallPrevious(Message);
+            return;
+        }
         switch (Message.Msg) {
-        case WM_ERASEBKGND:
         case WM_NCPAINT:
             Message.Result = 1;
             return;

@@ -13,8 +13,8 @@
 //                              command-message tables
 //   sSkinProvider_Messages.cpp the window messages of the skinned state
 //   sSkinProvider_Mouse.cpp    non-client clicks and system commands
-//   sSkinProvider_Paint.cpp    painting messages (WM_PAINT, WM_ERASEBKGND,
-//                              WM_PRINT, showing and sizing)
+//   sSkinProvider_Paint.cpp    the paint hook (WM_PAINT, WM_ERASEBKGND,
+//                              WM_PRINT, WM_PRINTCLIENT), showing and sizing
 //   sSkinProvider_Metrics.*   the frame's geometry in one object (facts in,
 //                              sizes, places and the hit test out)
 //   sSkinProvider_SkinnedFrame.* what the provider and the dialog skinner
@@ -62,6 +62,7 @@
 #include "skin/forms/sSkinProvider_SkinnedFrame.h"
 #include "skin/forms/sSkinProvider_SysMenu.h"
 #include "skin/forms/sSkinProvider_Title.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 class TsSkinManager;
 class TsSkinProvider;
@@ -163,8 +164,9 @@ public:
 
     // The window procedure that replaces the form's WindowProc.
     void NewWndProc(TMessage& Message);
-    // The caption cover form's window procedure.
+    // The caption cover form's window procedure and its paint hook.
     void NewCaptFormProc(TMessage& Message);
+    static bool CaptFormPaint(TsPaintRequest& Request);
 
     // The virtual slot of the control adapter (made by the adapter's unit).
     virtual void AdapterCreate();
@@ -577,6 +579,9 @@ private:
     void WMSize(TMessage& Message);
     void WMActivate(TMessage& Message);
     void WMSetText(TMessage& Message);
+    // The paint hook: WM_PAINT, WM_ERASEBKGND, WM_PRINT and WM_PRINTCLIENT,
+    // skinned or not; false leaves the message to the form's procedure.
+    bool DoPaint(TsPaintRequest& Request);
     void WMPaint(TMessage& Message);
     void WMEraseBkgnd(TMessage& Message);
     void WMNCActivate(TMessage& Message);

@@ -241,14 +241,27 @@ void TkvBorderForm::DoubleClick(TMessage& Message)
     FFrame->Owner().FrameDoubleClick(code);
 }
 
+// The paint hook of the border window: its picture is the layered
+// window's image, so it never erases; painting and printing go on to the
+// window's own procedure.
+bool TkvBorderForm::DoPaint(TsPaintRequest& Request)
+{
+    return Request.Erase();
+}
+
 void TkvBorderForm::BorderProc(TMessage& Message)
 {
     if (IsClientMouseMessage(Message.Msg) && MouseAboveTheShadow(Message)) {
         PassThroughShadow(Message);
         return;
     }
+    if (IsPaintMessage(Message.Msg)) {
+        TsPaintRequest request{Message, true};
+        if (!DoPaint(request))
+            OldBorderProc(Message);
+        return;
+    }
     switch (Message.Msg) {
-    case WM_ERASEBKGND:
     case WM_NCPAINT:
         return;
     case WM_SETCURSOR:

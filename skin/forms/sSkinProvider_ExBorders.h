@@ -27,6 +27,7 @@
 #include "skin/core/sCommonData.h"
 #include "skin/forms/sSkinProvider_Metrics.h"
 #include "skin/forms/sSkinProvider_SkinnedFrame.h"
+#include "skin/wrappers/sSkinFrame.h"
 
 struct TsCaptionButton;
 class TsSkinManager;
@@ -94,6 +95,9 @@ public:
 
 private:
     void BorderProc(TMessage& Message);
+    // WM_PAINT, WM_PRINT, WM_PRINTCLIENT and WM_ERASEBKGND; false: the
+    // window's own procedure.
+    bool DoPaint(TsPaintRequest& Request);
     void PassThroughShadow(TMessage& Message);
     void ForwardClick(TMessage& Message, WPARAM Code);
     void DoubleClick(TMessage& Message);

@@ -48,8 +48,6 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message)
     case WM_ACTIVATE: WMActivate(Message); return;
     case WM_SETREDRAW: WMSetRedraw(Message); return;
     case WM_SETTEXT: WMSetText(Message); return;
-    case WM_PAINT: WMPaint(Message); return;
-    case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
     case WM_SYSCOLORCHANGE: OldWndProc(Message); UpdateMenu(); return;
     case WM_SHOWWINDOW: WMShowWindow(Message); return;
     case WM_SETTINGCHANGE: BackgroundChanged(); CaptionBar().TitleBG.reset(); break;
@@ -77,7 +75,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message)
     case WM_NCPAINT: WMNCPaint(Message); return;
     case WM_NCACTIVATE: WMNCActivate(Message); return;
     case WM_UAHINITMENU: case WM_ENTERIDLE: case CM_INVALIDATE: case CM_CONTROLLISTCHANGING: case KV_OWN_REGION_MSG: Message.Result = 0; return;
-    case WM_PRINTCLIENT: case CM_RECREATEWND: return;
+    case CM_RECREATEWND: return;
     case WM_NCLBUTTONDOWN: WMNCLButtonDown(Message); return;
     case WM_NCLBUTTONUP: WMNCLButtonUp(Message, BorderWindowCode(Message)); return;
     case WM_LBUTTONUP: WMNCLButtonUp(Message, ReleaseHitCode(Message)); return;
@@ -98,7 +96,6 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message)
     case WM_EXITSIZEMOVE: WMExitSizeMove(Message); return;
     case WM_MOUSELEAVE: case WM_NCMOUSELEAVE: case CM_MOUSELEAVE: WMMouseLeave(Message); return;
     case WM_POPUPSYSTEMMENU: DropSysMenu(kvMousePos().x, kvMousePos().y); return;
-    case WM_PRINT: WMPrint(Message); return;
     case CM_ACTIVATE: OldWndProc(Message); if (BorderForm) UpdateExBordersPos(false, 255); return;
     case CM_VISIBLECHANGED: CMVisibleChanged(Message); return;
     case CM_ENABLEDCHANGED:

@@ -171,6 +171,23 @@ void TsSkinProvider::WMSetText(TMessage& Message)
         UpdateExBordersPos(true, 255);
 }
 
+// The paint hook: the skinned form paints from its image, erases and
+// prints itself, and keeps the system's client print away; unskinned, the
+// form's own procedure.
+bool TsSkinProvider::DoPaint(TsPaintRequest& Request)
+{
+    if (!Request.Skinned)
+        return false;
+    if (Request.Paint())
+        WMPaint(Request.Message);
+    else if (Request.Erase())
+        WMEraseBkgnd(Request.Message);
+    else if (Request.Print())
+        WMPrint(Request.Message);
+    // A client print is answered by nothing: the whole print has the client.
+    return true;
+}
+
 void TsSkinProvider::WMPaint(TMessage& Message)
 {
     if (Form->ControlState().Contains(csPaintCopy))

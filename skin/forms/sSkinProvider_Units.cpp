@@ -171,11 +171,21 @@ void FreeCaptionCover(TsSkinProvider* Provider)
     FreeAndNil(cover);
 }
 
+// The cover's paint hook: it shows what lay beneath it, so it never
+// erases; painting and printing go on to the cover's own procedure.
+bool TsSkinProvider::CaptFormPaint(TsPaintRequest& Request)
+{
+    return Request.Erase();
+}
+
 void TsSkinProvider::NewCaptFormProc(TMessage& Message)
 {
-    // The cover shows what lay beneath it: it never erases.
-    if (Message.Msg != WM_ERASEBKGND)
-        OldCaptFormProc(Message);
+    if (IsPaintMessage(Message.Msg)) {
+        TsPaintRequest request{Message, true};
+        if (CaptFormPaint(request))
+            return;
+    }
+    OldCaptFormProc(Message);
 }
 
 bool HaveBorder(TsSkinProvider* Provider)

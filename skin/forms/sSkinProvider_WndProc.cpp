@@ -41,7 +41,16 @@ void TsSkinProvider::NewWndProc(TMessage& Message)
     // A run-time provider starts on the form's first non-client message.
     if (RTInit && StartsProvider(Message.Msg) && !Form->IsDestroying())
         StartRT();
-    if (RTInit || Form->IsDestroying() || !FCommonData->Skinned(true)) {
+    const bool skinned = !RTInit && !Form->IsDestroying() && FCommonData->Skinned(true);
+    // Every paint message, skinned or not, goes to the one paint hook;
+    // what it leaves goes on to the form's procedure.
+    if (IsPaintMessage(Message.Msg)) {
+        TsPaintRequest request{Message, skinned};
+        if (!DoPaint(request))
+            OldWndProc(Message);
+        return;
+    }
+    if (!skinned) {
         UnskinnedProc(Message);
         return;
     }

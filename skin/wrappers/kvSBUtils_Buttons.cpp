@@ -331,18 +331,33 @@ TSize TkvBitBtnWnd::GlyphSize()
     return {info.bmWidth, info.bmHeight};
 }
 
+TsBitBtnGeometry TkvBitBtnWnd::Geometry(TBitBtn* B, bool WithText)
+{
+    TsBitBtnGeometry g;
+    g.Width = WndSize.cx;
+    g.Height = WndSize.cy;
+    const TSize glyph = GlyphSize();
+    g.GlyphWidth = glyph.cx;
+    g.GlyphHeight = glyph.cy;
+    g.Layout = B->Layout();
+    g.Margin = B->Margin();
+    g.Spacing = B->Spacing();
+    g.HasCaption = !B->Caption().empty();
+    if (WithText) {
+        g.Text = TextRectSize();
+        g.Pressed = CurrentState() == 2;
+    }
+    return g;
+}
+
 int TkvBitBtnWnd::MaxCaptionWidth()
 {
     TBitBtn* b = Owner();
     if (!b)
         return TkvBtnWnd::MaxCaptionWidth();
-    if (b->Caption().empty())
-        return 0;
-    int w = b->Width() - 2 * b->Margin();
-    const TSize g = GlyphSize();
-    if (b->Layout() < blGlyphTop && g.cy != 0)
-        w -= g.cx + b->Spacing();
-    return w;
+    TsBitBtnGeometry g = Geometry(b, false);
+    g.Width = b->Width();
+    return BitBtnMaxCaptionWidth(g);
 }
 
 TRect TkvBitBtnWnd::CaptionRect()
@@ -354,21 +369,14 @@ TRect TkvBitBtnWnd::CaptionRect()
             ::OffsetRect(&r, g / 2 + 1, 0);
         return r;
     }
-    const TSize g = GlyphSize();
-    TPoint glyphPos;
-    TRect text;
-    CalcButtonLayout(TRect(0, 0, WndSize.cx, WndSize.cy), TPoint(g.cx, g.cy), TextRectSize(), b->Layout(), taCenter,
-                     0, 0, glyphPos, text, 1);
-    if (CurrentState() == 2)
-        ::OffsetRect(&text, 1, 1);
-    return text;
+    return BitBtnCaptionRect(Geometry(b, true));
 }
 
 TRect TkvBitBtnWnd::GlyphRect()
 {
-    const TSize g = GlyphSize();
     TBitBtn* b = Owner();
     if (!b) {
+        const TSize g = GlyphSize();
         if (g.cx == 0)
             return {};
         TRect r;
@@ -378,28 +386,7 @@ TRect TkvBitBtnWnd::GlyphRect()
         r.bottom = r.top + g.cy;
         return r;
     }
-    const TSize t = TextRectSize();
-    const int cx = WndSize.cx, cy = WndSize.cy;
-    const int s = g.cx > 0 && !Caption.empty() ? b->Spacing() : 0;
-    const int x0 = (cx - g.cx - t.cx - s) / 2, y0 = (cy - g.cy - t.cy - s) / 2;
-    TPoint p;
-    switch (b->Layout()) {
-    case blGlyphLeft:
-        p = {x0, (cy - g.cy) / 2};
-        break;
-    case blGlyphRight:
-        p = {(cx - g.cx + s + t.cx) / 2, (cy - g.cy) / 2};
-        break;
-    case blGlyphTop:
-        p = {(cx - g.cx) / 2 + 1, y0};
-        break;
-    case blGlyphBottom:
-        p = {(cx - g.cx) / 2 + 1, cy - y0 - g.cy};
-        break;
-    }
-    if (CurrentState() == 2)
-        p = {p.x + 1, p.y + 1};
-    return TRect(p.x, p.y, p.x + g.cx, p.y + g.cy);
+    return BitBtnImgRect(Geometry(b, true));
 }
 
 void TkvBitBtnWnd::DrawGlyph()

@@ -18,6 +18,7 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/base/sMaskData.h"
+#include "skin/core/sButtonPainter.h"
 #include "skin/core/sGraphUtils_Text.h"
 #include "skin/wrappers/kvSBUtils.h"
 
@@ -87,6 +88,10 @@ public:
 
 private:
     TBitBtn* Owner() const;
+    // The owner's layout, margin and spacing as the shared bit-button
+    // geometry places them (centred); the caption's measured size and the
+    // pressed state only when WithText.
+    TsBitBtnGeometry Geometry(TBitBtn* B, bool WithText);
 };
 
 // Check boxes and radio buttons.

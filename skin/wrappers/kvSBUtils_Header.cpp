@@ -2,6 +2,7 @@
 #include "skin/wrappers/kvSBUtils_Header.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -197,6 +198,22 @@ TkvColumnContent HeaderColumnContent(HWND List, HWND Header, int Index)
     c.Left = int(r.left) + (ShowsIcon(List, Index) ? ListTextLeftAfterIcon : ListTextLeft);
     c.Right = int(r.right) - ListTextRight;
     return c;
+}
+
+int HeaderHotColumn(HWND Header, LPARAM ScreenPoint)
+{
+    const int position = HeaderPositionAt(Header, TPoint(GET_X_LPARAM(ScreenPoint), GET_Y_LPARAM(ScreenPoint)));
+    return position >= 0 ? HeaderIndexOfPosition(Header, position) : -2;
+}
+
+int HeaderPressedColumn(HWND Header, LPARAM ClientPoint)
+{
+    if (!Header)
+        return -1;
+    HDHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(ClientPoint), GET_Y_LPARAM(ClientPoint)};
+    ::SendMessageW(Header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    return hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN) ? -1 : hit.iItem;
 }
 
 int HeaderColumnState(int Index, int Hover, int Pressed)

@@ -6,8 +6,8 @@
 // after the last column as an empty column.  Shared by the
 // list-view wrapper (any list view) and the skinned list view
 // (skin/controls/sListView); each keeps its own header subclassing and
-// hover and press states and asks these routines for the geometry and the
-// pictures.
+// hover and press states and asks these routines for the geometry, the
+// column under the mouse or pressed, and the pictures.
 //
 // Part of unit kvSBUtils.  GUI thread only.
 #pragma once
@@ -47,6 +47,12 @@ struct TkvColumnContent {
     int Left = 0, Right = 0;
 };
 TkvColumnContent HeaderColumnContent(HWND List, HWND Header, int Index);
+// The column index under the mouse as a WM_NCHITTEST tells it (the screen
+// point in LParam); -2 for none.
+int HeaderHotColumn(HWND Header, LPARAM ScreenPoint);
+// The column index a left press at the header-client point of a
+// WM_LBUTTONDOWN's LParam presses: -1 on a divider or outside the columns.
+int HeaderPressedColumn(HWND Header, LPARAM ClientPoint);
 // The state a column paints in: 2 pressed (while a column is pressed only
 // that one), 1 hot, 0 normal.  Index below 0 (the free area) is always 0.
 int HeaderColumnState(int Index, int Hover, int Pressed);

@@ -1,7 +1,5 @@
 #include "skin/wrappers/kvSBUtils_ListView.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -151,8 +149,6 @@ int TkvListViewWnd::AllColWidth()
     return sum;
 }
 
-int TkvListViewWnd::IndexOfPosition(int P) { return HeaderIndexOfPosition(FhWndHeader, P); }
-
 TRect TkvListViewWnd::GetHeaderColumnRect(int Index) { return HeaderPositionRect(FhWndHeader, Index); }
 
 int TkvListViewWnd::HeaderColumnAt(const TPoint& P) { return HeaderPositionAt(FhWndHeader, P); }
@@ -227,8 +223,7 @@ void TkvListViewWnd::ColumnSkinPaint(const TRect& ControlRect, int cIndex, HDC D
 
 void TkvListViewWnd::HeaderHitTest(TMessage& Message)
 {
-    const int p = HeaderColumnAt(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
-    const int index = IndexOfPosition(p);
+    const int index = HeaderHotColumn(FhWndHeader, Message.LParam);
     if (index != HoverColIndex) {
         HoverColIndex = index;
         RepaintHeader();
@@ -238,10 +233,7 @@ void TkvListViewWnd::HeaderHitTest(TMessage& Message)
 void TkvListViewWnd::HeaderButtonDown(TMessage& Message)
 {
     FFlag = true;
-    HDHITTESTINFO hit{};
-    hit.pt = {GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
-    ::SendMessageW(FhWndHeader, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    FPressedColumn = hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN) ? -1 : hit.iItem;
+    FPressedColumn = HeaderPressedColumn(FhWndHeader, Message.LParam);
     ::InvalidateRect(FhWndHeader, nullptr, FALSE);
 }
 
@@ -378,7 +370,7 @@ bool TkvListViewWnd::HeaderSkinned() const
 
 void TkvListViewWnd::ClearHeaderStates()
 {
-    if (HoverColIndex != -1 || FPressedColumn != -1) {
+    if (HoverColIndex >= 0 || FPressedColumn >= 0) {
         HoverColIndex = FPressedColumn = -1;
         RepaintHeader();
     }

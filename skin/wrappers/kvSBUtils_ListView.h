@@ -71,8 +71,6 @@ private:
     void RetakeHeader(const TMessage& Message);
     void ReleaseHeader();
     void RepaintHeader();
-    // The column index of header position P (-1 for none).
-    int IndexOfPosition(int P);
     void PrintHeader(HDC DC);
     void ThumbTrack(TMessage& Message, bool Vertical);
     void ParentNotify(const TMessage& Message);

@@ -307,12 +307,7 @@ void TkvTabPainter::PaintControl(HDC Given)
     TBitmap* cache = data->CacheBmp();
     cache->SetSize(l.Size.cx, l.Size.cy);
     if (data->BGChanged) {
-        if (l.Count() > 0)
-            DrawSkinTabs(l, ci);
-        const TRect page = l.PageRect();
-        const TPoint pos = PosInParent();
-        PaintItem(data->SkinIndex, section, ci, false, 0, page, TPoint(pos.x + page.left, pos.y + page.top), cache, m,
-                  -1, -1);
+        PaintBody(l, ci, data->SkinIndex, section);
         data->BGChanged = false;
     }
     if (l.Count() > 0 && l.Active >= 0) {
@@ -327,6 +322,16 @@ void TkvTabPainter::PaintControl(HDC Given)
         CopyCache(dc);
     }
     AfterPaint(dc);
+}
+
+void TkvTabPainter::PaintBody(const TkvTabLayout& L, const TCacheInfo& CI, int SkinIndex, const UnicodeString& Section)
+{
+    if (L.Count() > 0)
+        DrawSkinTabs(L, CI);
+    const TRect page = L.PageRect();
+    const TPoint pos = PosInParent();
+    PaintItem(SkinIndex, Section, CI, false, 0, page, TPoint(pos.x + page.left, pos.y + page.top), TabData()->CacheBmp(),
+              TabData()->GetSkinManager(), -1, -1);
 }
 
 void TkvTabPainter::DrawSkinTabs(const TkvTabLayout& L, const TCacheInfo& CI)
@@ -463,11 +468,17 @@ void TkvTabPainter::DrawSkinTab(const TkvTabLayout& L, int Index, int State, HDC
 {
     if (Index < 0)
         return;
-    const TRect r = L.SkinTabRect(Index, State == 2);
+    const TRect r = L.SkinTabRect(Index, State == 2 && Index == L.Active);
     if (r.IsEmpty())
         return;
     TOwned<TBitmap> bmp(CreateBmp24(r.Width(), r.Height()));
+    // What the tab leaves uncovered (the page area below an inactive tab)
+    // shows the cache.
+    if (TBitmap* cache = TabData()->CacheBmp())
+        ::BitBlt(bmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), cache->Canvas()->Handle(), r.left, r.top,
+                 SRCCOPY);
     DrawSkinTab(L, Index, State, bmp.get(), TPoint(-r.left, -r.top));
+    DecorateTab(L, Index, State, bmp.get());
     ::BitBlt(DC, r.left, r.top, r.Width(), r.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 

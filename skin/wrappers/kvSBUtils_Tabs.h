@@ -95,6 +95,16 @@ public:
     }
     // After the picture was copied to DC.
     virtual void AfterPaint(HDC DC) { (void)DC; }
+    // What the owner adds to tab Index painted alone in State into Bmp (the
+    // tab's own picture, Bmp's (0, 0) at the tab's top-left) before it goes
+    // onto the window: a focus frame, a close button.
+    virtual void DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp)
+    {
+        (void)L;
+        (void)Index;
+        (void)State;
+        (void)Bmp;
+    }
     // Captions in their enabled look (the disabled one when false).
     virtual bool CaptionsEnabled() { return true; }
     // Copies the cache to DC (the whole window).
@@ -118,10 +128,16 @@ public:
     void PaintControl(HDC Given);
     // The strip behind the tabs and every tab but the active one into the cache.
     void DrawSkinTabs(const TkvTabLayout& L, const TCacheInfo& CI);
+    // The cache's whole picture: the strip and the inactive tabs (when
+    // there are tabs), then the page area in section Section (skin index
+    // SkinIndex) over what lies behind the control (CI).
+    void PaintBody(const TkvTabLayout& L, const TCacheInfo& CI, int SkinIndex, const UnicodeString& Section);
     // Tab Index in State (0 normal, 1 hot, 2 active) into Bmp, everything
     // drawn moved by Offset.
     void DrawSkinTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp, const TPoint& Offset);
-    // The same straight onto DC at its place.
+    // The same straight onto DC at its place: over the cache's picture of
+    // the place (what the tab leaves uncovered shows it), with what the
+    // owner adds (DecorateTab).
     void DrawSkinTab(const TkvTabLayout& L, int Index, int State, HDC DC);
     // The arrow buttons get a wrapper of their own while the control shows them.
     void CheckUpDown();

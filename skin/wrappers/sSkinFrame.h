@@ -10,9 +10,9 @@
 // protocol, mouse, focus and fades to this frame.  The contract in prose is
 // skin/controls/FRAME.md.
 //
-// It lives here, below the controls, so that the skinned components of this
-// layer (status bar, tool bar, splitter, scroll box, tab control) run on it
-// too.  GUI thread only.
+// It lives here, below the controls, because its paint request
+// (TsPaintRequest) is also the wrappers' paint hook (TkvMainWnd::DoPaint).
+// GUI thread only.
 #pragma once
 
 #include <windows.h>

@@ -54,7 +54,7 @@
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
-#include "skin/wrappers/sSplitter.h"
+#include "skin/controls/sSplitter.h"
 #include "support/TempDir.h"
 
 namespace gallery {

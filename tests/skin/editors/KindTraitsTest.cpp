@@ -34,7 +34,7 @@
 #include "skin/forms/sFrameAdapter.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/forms/sSkinProvider_Adapter.h"
-#include "skin/wrappers/sSplitter.h"
+#include "skin/controls/sSplitter.h"
 #include "support/ControlsFixture.h"
 
 using namespace ctltest;

@@ -87,3 +87,25 @@ TEST_F(FramePaint, SectionWithoutBorderFilledFlat)
     for (const TPoint& p : {TPoint(0, 0), TPoint(W - 1, 0), TPoint(0, H - 1), TPoint(W - 1, H - 1)})
         EXPECT_EQ(PixelAt(b.get(), p.x, p.y), fill) << p.x << "," << p.y;
 }
+
+// The frame's own painting (the erase and the paint, read back from its
+// window) and its print show the same picture: one paint hook answers both.
+TEST_F(FramePaint, PrintShowsWhatTheFramePaints)
+{
+    TOwned<TForm> form(NewForm(bsSizeable));
+    TsFrameAdapter* adapter = NewFrame(form.get(), s_Dialog);
+    ASSERT_TRUE(adapter->SkinData()->Skinned());
+    const HWND h = adapter->Frame->Handle();
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    TOwned<TBitmap> own(new TBitmap(W, H, pf24bit));
+    const HDC dc = ::GetDC(h);
+    ::BitBlt(own->Canvas()->Handle(), 0, 0, W, H, dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(h, dc);
+    TOwned<TBitmap> printed(Printed(adapter));
+    int differ = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            differ += PixelAt(own.get(), x, y) != PixelAt(printed.get(), x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(PixelAt(own.get(), W / 2, H / 2), SectionColor(adapter->SkinData()));
+}

@@ -11,7 +11,7 @@
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_MDI.h"
-#include "skin/wrappers/sSplitter.h"
+#include "skin/controls/sSplitter.h"
 #include "support/FrameFixture.h"
 
 using namespace frametest;

@@ -13,7 +13,7 @@
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
-#include "skin/wrappers/sSplitter.h"
+#include "skin/controls/sSplitter.h"
 #include "support/ResourceCount.h"
 #include "support/StdWrapFixture.h"
 

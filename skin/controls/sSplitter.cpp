@@ -1,5 +1,5 @@
 // The skinned splitter.
-#include "skin/wrappers/sSplitter.h"
+#include "skin/controls/sSplitter.h"
 
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
