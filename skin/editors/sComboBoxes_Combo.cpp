@@ -504,8 +504,8 @@ void TsCommonCombo::AfterMessage(TMessage& Message)
     TLifeWatch alive(this);
     TsCustomListControl::AfterMessage(Message);
     if (alive.Alive() && Message.Msg == CN_COMMAND && HIWORD(Message.WParam) == CBN_CLOSEUP && ListSW &&
-        ListSW->SkinData)
-        ListSW->SkinData->BGChanged = true;
+        ListSW->CommonData())
+        ListSW->CommonData()->BGChanged = true;
 }
 
 void TsCommonCombo::MessageHandlers(TMessage& Message)

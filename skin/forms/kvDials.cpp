@@ -102,7 +102,7 @@ bool AttachMenuWrapper(HWND Handle)
     if (Kv_GetScrollWndFromHwnd(Handle))
         return false;
     TkvMnuWnd* w = CreateWnd<TkvMnuWnd>(Handle, nullptr, DefaultManager, L"MAINMENU", false);
-    if (w->Destroyed) {
+    if (w->IsDestroyed()) {
         FreeAndNil(w);
         return false;
     }
@@ -319,7 +319,7 @@ void CleanArray()
     // A dialog's entry goes with its window (DialogGone); one whose skinner
     // let go of the window earlier goes here.  Forms empty their own slot.
     for (TkvProvider*& entry : *kvSupportedList)
-        if (entry && entry->ListSW && (entry->ListSW->Destroyed || !::IsWindow(entry->CtrlHandle))) {
+        if (entry && entry->ListSW && (entry->ListSW->IsDestroyed() || !::IsWindow(entry->CtrlHandle))) {
             TObject* o = std::exchange(entry, nullptr);
             FreeAndNil(o);
         }

@@ -211,12 +211,12 @@ bool TkvProvider::AddControl(HWND aHwnd)
     if (!c.Class.Assigned())
         return true;
     TFlagScope dialogMode(kvDlgMode, true);
-    TOwned<TkvMainWnd> w(c.Class.Create(aHwnd, nullptr, ListSW->SkinData->GetSkinManager(), c.Section, true));
+    TOwned<TkvMainWnd> w(c.Class.Create(aHwnd, nullptr, ListSW->CommonData()->GetSkinManager(), c.Section, true));
     // A window that could not be taken over keeps its look.
-    if (!w || w->Destroyed)
+    if (!w || w->IsDestroyed())
         return true;
     if (c.DialogLook)
-        w->DlgMode = true;
+        w->SetDlgMode(true);
     if (c.LeftOffset >= 0)
         if (auto* spin = dynamic_cast<TkvSpinWnd*>(w.get()))
             spin->lOffset = c.LeftOffset;
@@ -247,7 +247,7 @@ void TkvProvider::ControlGone(TObject* Sender)
 TkvMainWnd* TkvProvider::FindCtrlInList(HWND hwnd) const
 {
     for (const TOwned<TkvMainWnd>& w : kvSkinnedCtrls)
-        if (w && w->CtrlHandle == hwnd)
+        if (w && w->Handle() == hwnd)
             return w.get();
     return nullptr;
 }
@@ -257,11 +257,11 @@ void InitDialog(HWND AHandle, TOwned<TkvDialogWnd>& Wnd)
     if (ManagerActive()) {
         if (Kv_UninitializeFlatSB)
             Kv_UninitializeFlatSB(AHandle);
-        if (Wnd && Wnd->Destroyed)
+        if (Wnd && Wnd->IsDestroyed())
             Wnd.reset();
         if (!Wnd) {
             Wnd.reset(CreateWnd<TkvDialogWnd>(AHandle, nullptr, DefaultManager, s_Dialog, false));
-            if (Wnd->Destroyed)
+            if (Wnd->IsDestroyed())
                 Wnd.reset();
         }
         return;

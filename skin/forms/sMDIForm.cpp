@@ -32,7 +32,7 @@ void TsMDIForm::RefreshMDIScrolls()
     if (!sd || !sd->Skinned() || !FForm || !FForm->ClientHandle())
         return;
     ListSW.reset(CreateWnd<TkvMDIWnd>(FForm->ClientHandle(), nullptr, sd->GetSkinManager(), s_CheckBox, true));
-    if (ListSW->Destroyed) {
+    if (ListSW->IsDestroyed()) {
         FreeAndNil(ListSW);
         return;
     }

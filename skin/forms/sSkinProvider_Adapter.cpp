@@ -439,7 +439,7 @@ void TkvCtrlAdapter::WndProc(TMessage& Message)
     std::vector<HWND> targets;
     for (const TOwned<TkvAdapterItem>& item : Items)
         if (!item->WrapperGone() && item->WinCtrl && item->WinCtrl->Parent())
-            targets.push_back(item->ScrollWnd->CtrlHandle);
+            targets.push_back(item->ScrollWnd->Handle());
     for (HWND h : targets)
         if (::IsWindow(h))
             ::SendMessageW(h, Message.Msg, Message.WParam, Message.LParam);

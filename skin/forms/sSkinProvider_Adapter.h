@@ -51,7 +51,7 @@ public:
     // the control cannot be wrapped.
     virtual void DoHook(TWinControl* Control);
     // The wrapper is missing or has let go of its window.
-    bool WrapperGone() const { return !ScrollWnd || ScrollWnd->Destroyed; }
+    bool WrapperGone() const { return !ScrollWnd || ScrollWnd->IsDestroyed(); }
     void FreeWrapper();
 
     TComponentRef<TWinControl> WinCtrl;

@@ -83,7 +83,7 @@ void UpdateScrollWrapper(TsSkinProvider* Provider, TOwned<TkvScrollWnd>& ListSW)
     }
     if (Kv_UninitializeFlatSB)
         Kv_UninitializeFlatSB(wnd);
-    if (ListSW && ListSW->Destroyed)
+    if (ListSW && ListSW->IsDestroyed())
         FreeAndNil(ListSW);
     if (!ListSW && !Kv_GetScrollWndFromHwnd(wnd))
         ListSW.reset(CreateWnd<TkvScrollWnd>(wnd, sd, sd->GetSkinManager(), UnicodeString(), false));
@@ -94,7 +94,7 @@ void UpdateScrollWrapper(TsSkinProvider* Provider, TOwned<TkvScrollWnd>& ListSW)
 // square between them that sizes the form like a grip.
 void TsSkinProvider::ReadScrollFacts(TsFrameFacts& F)
 {
-    if (!ListSW || ListSW->Destroyed || !Form || !Form->HandleAllocated())
+    if (!ListSW || ListSW->IsDestroyed() || !Form || !Form->HandleAllocated())
         return;
     auto thickness = [](TkvScrollBar* Bar) {
         return Bar && Bar->fScrollVisible ? GetScrollMetric(Bar, 1, false) : 0;

@@ -277,7 +277,7 @@ HWND PrintingClientOf = nullptr;
 // (WrapperProc with WM_PRINT) onto DC.
 void PrintClientPart(TkvMainWnd* Wnd, HDC DC)
 {
-    const HWND h = Wnd->CtrlHandle;
+    const HWND h = Wnd->Handle();
     RECT w, c;
     ::GetWindowRect(h, &w);
     ::GetClientRect(h, &c);

@@ -60,6 +60,7 @@
 
 class TsSkinManager;
 class TkvMainWnd;
+class TkvScrollWnd;
 class TkvWndMethodHook;
 
 // The window property that carries a window's wrapper.
@@ -152,6 +153,27 @@ public:
     // nothing of the wrapper is touched afterwards.
     TNotifyEvent OnWindowGone;
 
+    // --- what the wrapper tells about itself
+    HWND Handle() const { return CtrlHandle; }
+    TsCommonData* CommonData() const { return SkinData; }
+    // The wrapper's skin manager; nullptr once that manager is freed.
+    TsSkinManager* Manager() const { return SkinManager.Get(); }
+    // The wrapper let go of its window (whether it lives: Survives).
+    bool IsDestroyed() const { return Destroyed; }
+    // A system dialog's child: painted with the plain dialog look.
+    bool InDialog() const { return DlgMode; }
+    void SetDlgMode(bool Value) { DlgMode = Value; }
+    // The window text as last read.
+    const UnicodeString& CaptionText() const { return Caption; }
+    // The window's width and height, and its top-left corner in the
+    // parent's client area (InitCtrlData).
+    TSize WindowSize() const { return WndSize; }
+    TPoint WindowPos() const { return WndPos; }
+    // For the creator.
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
+
+protected:
     // --- fields (shared vocabulary of the wrappers)
     bool DlgMode = false;          // a system dialog's child: plain dialog look
     UnicodeString Caption;         // the window text
@@ -170,9 +192,8 @@ public:
     TColor StdColor = clNone;      // the control's own colours (SaveStdParams)
     TColor StdFontColor = clNone;
     bool Destroyed = false;        // the wrapper let go of its window (whether it lives: Survives)
-    int Tag = 0;                   // for the creator
+    int FTag = 0;                  // for the creator
 
-protected:
     // Create switches the window's visual styles off when this answers true:
     // for every section but "DIALOG" here.
     virtual bool StylesOffWanted(const UnicodeString& SkinSection, bool Repaint) const;
@@ -216,6 +237,14 @@ private:
     friend void InitializeKVWnd(TkvMainWnd* Wnd, HWND Handle);
     friend void UnhookKVWnd(TkvMainWnd* Wnd);
     friend void UninitializeKVWnd(HWND Handle, bool FreeIt, bool Repaint, TkvMainWnd*& Wnd);
+    // The scroll engine's own routines and the geometry fill.
+    friend void InitializeKVScrolls(TkvScrollWnd* ScrollWnd, HWND Wnd, bool Repaint);
+    friend void UninitializeKVScroll(HWND Wnd, bool FreeIt, bool Repaint, TkvScrollWnd*& ScrollWnd);
+    friend void ForgetScrollProcs(TkvScrollWnd* ScrollWnd);
+    friend bool SendQuietly(TkvScrollWnd* W, int Code, int Pos);
+    friend void InitCtrlData(TkvMainWnd* Wnd);
+    // The tests' look inside (tests/support).
+    friend struct TkvMainWndPeek;
     // The hook between the WindowProc taken over and this wrapper.
     TkvWndMethodHook* FProcHook = nullptr;
     // The subclassing of a raw window; released when the wrapper lets go,

@@ -238,10 +238,10 @@ void FillCorner(const TBitmapRows& Image, const TRect& Frame, const TBitmapRows&
 void FillWrapperCorners(TsCommonData* SkinData, int State, TkvMainWnd* Wnd)
 {
     TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
-    if (!m || !Wnd || Wnd->DlgMode || !m->IsValidImgIndex(SkinData->BorderIndex) || !SkinData->CacheBmp() ||
-        Wnd->WndSize.cx <= 1 || Wnd->WndSize.cy <= 1)
+    if (!m || !Wnd || Wnd->InDialog() || !m->IsValidImgIndex(SkinData->BorderIndex) || !SkinData->CacheBmp() ||
+        Wnd->WindowSize().cx <= 1 || Wnd->WindowSize().cy <= 1)
         return;
-    TCacheInfo ci = GetParentCacheHwnd(Wnd->CtrlHandle);
+    TCacheInfo ci = GetParentCacheHwnd(Wnd->Handle());
     TsMaskData md = m->ma[std::size_t(SkinData->BorderIndex)];
     if (md.ImageCount == 0 && md.Bmp) {
         md.MaskType = 1;
@@ -251,8 +251,8 @@ void FillWrapperCorners(TsCommonData* SkinData, int State, TkvMainWnd* Wnd)
     if (md.ImageCount <= 0)
         return;
     if (ci.Ready) {
-        ci.X += Wnd->WndPos.x;
-        ci.Y += Wnd->WndPos.y;
+        ci.X += Wnd->WindowPos().x;
+        ci.Y += Wnd->WindowPos().y;
     }
     State = std::clamp(State, 0, md.ImageCount - 1);
     const int frameW = md.R.Width() / md.ImageCount;
@@ -267,7 +267,7 @@ void FillWrapperCorners(TsCommonData* SkinData, int State, TkvMainWnd* Wnd)
     TRect frameRect(frame.x, frame.y, frame.x + frameW, frame.y + frameH);
     const TRect imageRect(0, 0, image.Width, image.Height);
     ::IntersectRect(&frameRect, &frameRect, &imageRect);
-    const int w = Wnd->WndSize.cx, h = Wnd->WndSize.cy;
+    const int w = Wnd->WindowSize().cx, h = Wnd->WindowSize().cy;
     const TCorner corners[4] = {
         {frame, {0, 0}, {md.WL, md.WT}},
         {{frame.x, frame.y + frameH - md.WB}, {0, h - md.WB}, {md.WL, md.WB}},

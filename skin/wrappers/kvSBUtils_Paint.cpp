@@ -8,8 +8,8 @@
 
 bool WrapperSkinned(const TkvMainWnd* Wnd, bool NeedSection)
 {
-    TsSkinManager* m = Wnd && Wnd->SkinData ? Wnd->SkinData->GetSkinManager() : nullptr;
-    return m && m->Active() && (!NeedSection || m->IsValidSkinIndex(Wnd->SkinData->SkinIndex));
+    TsSkinManager* m = Wnd && Wnd->CommonData() ? Wnd->CommonData()->GetSkinManager() : nullptr;
+    return m && m->Active() && (!NeedSection || m->IsValidSkinIndex(Wnd->CommonData()->SkinIndex));
 }
 
 void AssignWndFont(TCanvas* Canvas, HWND Wnd)
@@ -89,18 +89,18 @@ bool QuietRoot(TkvMainWnd* Wnd, TMessage& Message)
 {
     bool alive;
     {
-        TsRedrawOff off(Wnd, Wnd->CtrlHandle);
+        TsRedrawOff off(Wnd, Wnd->Handle());
         if (off.Alive())
             Wnd->TkvMainWnd::kvWndProc(Message);
         alive = off.Alive();
     }
-    return alive && !Wnd->Destroyed;
+    return alive && !Wnd->IsDestroyed();
 }
 
 void RepaintNow(TkvMainWnd* Wnd)
 {
-    if (Wnd->SkinData)
-        Wnd->SkinData->BGChanged = true;
+    if (Wnd->CommonData())
+        Wnd->CommonData()->BGChanged = true;
     Wnd->PaintNow();
 }
 

@@ -58,7 +58,7 @@ bool ScrollStateChanged(TkvScrollWnd* W)
     const auto differs = [&](TkvScrollBar* Bar) {
         if (!Bar)
             return false;
-        const SCROLLINFO now = ReadScrollInfo(W->CtrlHandle, Bar->nBarType);
+        const SCROLLINFO now = ReadScrollInfo(W->Handle(), Bar->nBarType);
         const SCROLLINFO& was = Bar->ScrollInfo;
         return now.nMin != was.nMin || now.nMax != was.nMax || now.nPage != was.nPage || now.nPos != was.nPos;
     };
@@ -103,10 +103,15 @@ void UninitializeKVScroll(HWND Wnd, bool FreeIt, bool Repaint, TkvScrollWnd*& Sc
         UninitializeKVWnd(Wnd, false, Repaint, w);
     }
     if (FreeIt) {
-        ScrollWnd->OldProc = nullptr;
-        ScrollWnd->OldWndProc = nullptr;
+        ForgetScrollProcs(ScrollWnd);
         FreeAndNil(ScrollWnd);
     }
+}
+
+void ForgetScrollProcs(TkvScrollWnd* ScrollWnd)
+{
+    ScrollWnd->OldProc = nullptr;
+    ScrollWnd->OldWndProc = nullptr;
 }
 
 TkvScrollWnd* HookScrollWnd(HWND AHandle, TsSkinManager* ASkinManager, TsCommonData* ASkinData)

@@ -136,6 +136,8 @@ extern int nLastSBPos;
 // Called by TkvMainWnd::Create for scroll wrappers: makes the bars, reads
 // their state, hooks the window and (Repaint) has it compute its frame again.
 void InitializeKVScrolls(TkvScrollWnd* ScrollWnd, HWND Wnd, bool Repaint);
+// Drops the wrapper's hold on the procedures it took over, before it is freed.
+void ForgetScrollProcs(TkvScrollWnd* ScrollWnd);
 // As UninitializeKVWnd, also freeing the bars.
 void UninitializeKVScroll(HWND Wnd, bool FreeIt, bool Repaint, TkvScrollWnd*& ScrollWnd);
 template <class T>
@@ -152,8 +154,7 @@ void UninitializeKVScroll(HWND Wnd, bool FreeIt, bool Repaint, TOwned<T>& Scroll
     TkvScrollWnd* w = ScrollWnd.get();
     UninitializeKVScroll(Wnd, false, Repaint, w);
     if (FreeIt && ScrollWnd) {
-        ScrollWnd->OldProc = nullptr;
-        ScrollWnd->OldWndProc = nullptr;
+        ForgetScrollProcs(ScrollWnd.get());
         ScrollWnd.reset();
     }
 }

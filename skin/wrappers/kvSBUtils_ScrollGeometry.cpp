@@ -12,7 +12,7 @@ namespace {
 
 TsSkinManager* ManagerOf(TkvScrollBar* Bar)
 {
-    return Bar && Bar->sw && Bar->sw->SkinData ? Bar->sw->SkinData->GetSkinManager() : nullptr;
+    return Bar && Bar->sw && Bar->sw->CommonData() ? Bar->sw->CommonData()->GetSkinManager() : nullptr;
 }
 
 // The length of one frame of the skin's arrow button along the bar, when its
@@ -159,7 +159,7 @@ bool Kv_IsScrollbarActive(TkvScrollBar* Bar)
 {
     if (!Bar || !Bar->sw)
         return false;
-    const HWND wnd = Bar->sw->CtrlHandle;
+    const HWND wnd = Bar->sw->Handle();
     if (!Kv_GetScrollBarInfo)
         return (::GetWindowLongW(wnd, GWL_STYLE) & (Bar->Vertical() ? WS_VSCROLL : WS_HSCROLL)) != 0;
     SCROLLBARINFO sbi{};

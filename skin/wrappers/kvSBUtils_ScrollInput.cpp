@@ -24,7 +24,7 @@ TPoint MessagePoint(LPARAM LParam)
 TRect RealBarRect(TkvScrollWnd* W, TkvScrollBar* Bar)
 {
     TRect r;
-    GetBarRectByType(W, Bar->nBarType, W->CtrlHandle, r);
+    GetBarRectByType(W, Bar->nBarType, W->Handle(), r);
     Kv_GetRealScrollRect(Bar, r);
     return r;
 }
@@ -40,7 +40,7 @@ TRect ToWindow(HWND Wnd, TRect R)
 void RedrawBar(TkvScrollWnd* W, TkvScrollBar* Bar, int Pressed)
 {
     if (Bar)
-        Kv_NCDrawScrollbar(Bar, W->CtrlHandle, nullptr, ToWindow(W->CtrlHandle, RealBarRect(W, Bar)), Pressed, -1);
+        Kv_NCDrawScrollbar(Bar, W->Handle(), nullptr, ToWindow(W->Handle(), RealBarRect(W, Bar)), Pressed, -1);
 }
 
 void RepaintBars(HWND Wnd)
@@ -80,6 +80,8 @@ void StopHover()
         RepaintBars(wnd);
 }
 
+} // namespace
+
 // Sends a request with the bars' repainting held back meanwhile; false when
 // the wrapper did not outlive it (the window may destroy itself on the
 // request), and then nothing of it may be touched.
@@ -95,6 +97,8 @@ bool SendQuietly(TkvScrollWnd* W, int Code, int Pos)
     return !W->Destroyed;
 }
 
+namespace {
+
 // The pressed portion is drawn pressed while the cursor is over it.
 void FollowCursor(TkvScrollWnd* W, const TPoint& Cursor)
 {
@@ -109,7 +113,7 @@ void FollowCursor(TkvScrollWnd* W, const TPoint& Cursor)
 void StartAutoScroll(TkvScrollWnd* W, TkvScrollBar* Bar, const TPoint& P)
 {
     S.ShownPortion = GetPortionByType(Bar, RealBarRect(W, Bar), P);
-    const HWND wnd = W->CtrlHandle;
+    const HWND wnd = W->Handle();
     if (!SendQuietly(W, S.ActivePortion, 0)) {
         // The wrapper and its bars went with the request: the press too.
         if (S.MouseWnd == wnd) {
@@ -141,12 +145,12 @@ void StartDrag(TkvScrollWnd* W, TkvScrollBar* Bar, const TPoint& P)
 // The drop-down list of a combo box keeps the mouse after a release.
 bool KeepsCapture(TkvScrollWnd* W)
 {
-    return !W->SkinData->OwnerControl() && W->IsDropDownList() && W->Tag != -1;
+    return !W->CommonData()->OwnerControl() && W->IsDropDownList() && W->Tag() != -1;
 }
 
 bool PassesReleaseOn(TkvScrollWnd* W)
 {
-    if (TControl* c = W->SkinData->OwnerControl())
+    if (TControl* c = W->CommonData()->OwnerControl())
         return !kvKeepsScrollRelease || !kvKeepsScrollRelease(c);
     return !W->IsDropDownList();
 }
@@ -164,7 +168,7 @@ LRESULT Kv_NCCalcSize(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM L
     const TRect w = rc ? TRect(*rc) : TRect();
     TMessage m = MakeMessage(WM_NCCALCSIZE, WParam, LParam);
     ScrollWnd->PassOnWithoutBars(m);
-    if (!rc || ScrollWnd->Destroyed)
+    if (!rc || ScrollWnd->IsDestroyed())
         return m.Result;
     TRect c(*rc);
     ScrollWnd->cxLeftEdge = c.left - w.left;
@@ -351,7 +355,7 @@ LRESULT Kv_LButtonUp(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM LP
         return ScrollWnd->CallPrevWndProc(Wnd, WM_LBUTTONUP, WParam, lp);
     TLifeWatch life(ScrollWnd);
     Kv_EndPress(ScrollWnd, Wnd, true);
-    if (!life.Alive() || ScrollWnd->Destroyed || !PassesReleaseOn(ScrollWnd))
+    if (!life.Alive() || ScrollWnd->IsDestroyed() || !PassesReleaseOn(ScrollWnd))
         return 0;
     return ScrollWnd->CallPrevWndProc(Wnd, WM_LBUTTONUP, WParam, lp);
 }

@@ -123,7 +123,7 @@ TRect Span(bool Vertical, int A, int B, int Thickness)
 
 TsSkinManager* ManagerOf(TkvScrollWnd* W)
 {
-    return W && W->SkinData ? W->SkinData->GetSkinManager() : nullptr;
+    return W && W->CommonData() ? W->CommonData()->GetSkinManager() : nullptr;
 }
 
 int BarIndex(TkvScrollBar* Bar)
@@ -137,7 +137,7 @@ TCacheInfo BarBackground(TkvScrollWnd* W, bool ProviderAtOrigin)
 {
     TkvBGInfo info;
     W->BarBackground(info);
-    if (ProviderAtOrigin && W->SkinData->OwnerProvider())
+    if (ProviderAtOrigin && W->CommonData()->OwnerProvider())
         info.Offset = TPoint(0, 0);
     return BGInfoToCI(&info);
 }
@@ -168,7 +168,7 @@ TBarLook LookOf(TkvScrollBar* Bar, HWND Wnd, int Pressed)
 {
     const TkvScrollInteraction& s = kvScrollState;
     TBarLook look;
-    TControl* owner = Bar->sw->SkinData ? Bar->sw->SkinData->OwnerControl() : nullptr;
+    TControl* owner = Bar->sw->CommonData() ? Bar->sw->CommonData()->OwnerControl() : nullptr;
     look.Active = Kv_IsScrollbarActive(Bar) && (!owner || owner->Enabled());
     const bool mine = Wnd == s.MouseWnd;
     if (!mine)
@@ -354,9 +354,9 @@ void Kv_DrawDraggedBar(TkvScrollBar* Bar, HWND Wnd, int ThumbStart)
 
 void Kv_NCPaint(TkvScrollWnd* ScrollWnd, HWND Wnd, int, int, int ThumbPos, HDC DC)
 {
-    if (!ScrollWnd || ScrollWnd->Destroyed)
+    if (!ScrollWnd || ScrollWnd->IsDestroyed())
         return;
-    if (TsCommonData* d = ScrollWnd->SkinData) {
+    if (TsCommonData* d = ScrollWnd->CommonData()) {
         if (d->GetUpdating())
             return;
         if (TControl* c = d->OwnerControl())
@@ -382,14 +382,14 @@ void Kv_NCPaint(TkvScrollWnd* ScrollWnd, HWND Wnd, int, int, int ThumbPos, HDC D
 
 void UpdateScrolls(TkvScrollWnd* ScrollWnd, bool Repaint)
 {
-    if (!ScrollWnd || ScrollWnd->Destroyed || !ScrollWnd->SkinData || ScrollWnd->SkinData->GetUpdating())
+    if (!ScrollWnd || ScrollWnd->IsDestroyed() || !ScrollWnd->CommonData() || ScrollWnd->CommonData()->GetUpdating())
         return;
     if (!ScrollWnd->sBarHorz || !ScrollWnd->sBarVert)
         return;
-    RefreshInfo(ScrollWnd->sBarHorz, ScrollWnd->CtrlHandle);
-    RefreshInfo(ScrollWnd->sBarVert, ScrollWnd->CtrlHandle);
+    RefreshInfo(ScrollWnd->sBarHorz, ScrollWnd->Handle());
+    RefreshInfo(ScrollWnd->sBarVert, ScrollWnd->Handle());
     if (Repaint && !InAnimationProcess)
-        Kv_NCPaint(ScrollWnd, ScrollWnd->CtrlHandle, 1, 0, -1, nullptr);
+        Kv_NCPaint(ScrollWnd, ScrollWnd->Handle(), 1, 0, -1, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -412,7 +412,7 @@ void RefreshWrapperScrolls(TsCommonData* SkinData, TOwned<TkvScrollWnd>& ListSW,
     }
     if (WithFlatSB && Kv_UninitializeFlatSB)
         Kv_UninitializeFlatSB(owner->Handle());
-    if (ListSW && ListSW->Destroyed)
+    if (ListSW && ListSW->IsDestroyed())
         ListSW.reset();
     if (!ListSW)
         ListSW.reset(static_cast<TkvScrollWnd*>(

@@ -61,7 +61,7 @@ void SweepPageWrappers()
 {
     std::vector<TkvPageWnd*>& items = PageWrappers();
     std::vector<TkvPageWnd*> gone;
-    auto dead = [](TkvPageWnd* w) { return w->Destroyed; };
+    auto dead = [](TkvPageWnd* w) { return w->IsDestroyed(); };
     std::copy_if(items.begin(), items.end(), std::back_inserter(gone), dead);
     items.erase(std::remove_if(items.begin(), items.end(), dead), items.end());
     for (TkvPageWnd*& w : gone)

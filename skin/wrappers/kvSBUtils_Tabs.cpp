@@ -500,7 +500,7 @@ void TkvTabPainter::CheckUpDown()
     }
     TsSkinManager* m = TabData()->GetSkinManager();
     // The arrows keep a wrapper that still serves them with this manager.
-    if (BtnSW && !BtnSW->Destroyed && BtnSW->CtrlHandle == updown && BtnSW->SkinManager == m)
+    if (BtnSW && !BtnSW->IsDestroyed() && BtnSW->Handle() == updown && BtnSW->Manager() == m)
         return;
     FreeUpDown();
     BtnSW = CreateWnd<TkvSpinWnd>(updown, nullptr, m, L"UPDOWNBTN", false);

@@ -214,7 +214,7 @@ int ShownSection(const TGallery& G, const TGalleryItem& Item)
     }
     if (!Item.Control || dynamic_cast<TWinControl*>(Item.Control))
         if (TkvMainWnd* w = Kv_GetScrollWndFromHwnd(Item.Wnd()))
-            return w->SkinData ? w->SkinData->SkinIndex : -1;
+            return w->CommonData() ? w->CommonData()->SkinIndex : -1;
     // A standard graphic control: the handler the form's adapter gave it.
     if (TsSkinProvider* sp = GetSkinProvider(G.Form()); sp && sp->Adapter)
         for (const auto& g : sp->Adapter->GraphItems)

@@ -267,15 +267,15 @@ TEST_F(Adapter, OnSkinItemVetoesAndNamesTheSection)
     f.Show();
     EXPECT_FALSE(Skinned(f.Button));
     ASSERT_TRUE(Skinned(f.Nested));
-    EXPECT_EQ(WrapperOf(f.Nested)->SkinData->SkinSection(), UnicodeString(L"CHECKBOX"));
-    EXPECT_EQ(WrapperOf(f.Edit)->SkinData->SkinSection(), UnicodeString(L"EDIT")) << "left as it was";
+    EXPECT_EQ(WrapperOf(f.Nested)->CommonData()->SkinSection(), UnicodeString(L"CHECKBOX"));
+    EXPECT_EQ(WrapperOf(f.Edit)->CommonData()->SkinSection(), UnicodeString(L"EDIT")) << "left as it was";
 
     // Without the event: the wrapper's own section.
     f.Provider()->OnSkinItem = TAddItemEvent();
     TEdit* plain = Place<TEdit>(f.Form, f.Form, 8, 200, 80, 21);
     plain->HandleNeeded();
     ASSERT_NE(WrapperOf(plain), nullptr);
-    EXPECT_EQ(WrapperOf(plain)->SkinData->SkinSection(), UnicodeString(L"EDIT"));
+    EXPECT_EQ(WrapperOf(plain)->CommonData()->SkinSection(), UnicodeString(L"EDIT"));
     EXPECT_TRUE(Skinned(plain));
 
     TTestForm g;

@@ -63,9 +63,9 @@ TEST_F(DialogAnimShow, FadesInFromTheImageWithItsControls)
     ASSERT_EQ(Captured->Height(), wr.bottom - wr.top);
     EXPECT_TRUE(::IsWindowVisible(d));
     // The frame and client from the window image, the button printed on it.
-    dw->SkinData->BGChanged = true;
+    dw->CommonData()->BGChanged = true;
     dw->PaintAll();
-    TBitmap* img = dw->SkinData->CacheBmp();
+    TBitmap* img = dw->CommonData()->CacheBmp();
     const TsFrameMetrics m = dw->Metrics();
     const TPoint bg(m.OffsetX() + 3, m.OffsetY() + 3);
     EXPECT_EQ(PixelAt(Captured, bg.x, bg.y), PixelAt(img, bg.x, bg.y)) << "client background";
@@ -107,7 +107,7 @@ TEST_F(DialogAnimShow, CaptionButtonFadesInStepByStep)
     HWND d = NewDialog(TDialogTemplate(kBoxStyle, L"Fade", 10, 10, 200, 100));
     TkvDialogWnd* dw = SkinnerOf(d);
     ASSERT_NE(dw, nullptr);
-    dw->SkinData->BGChanged = true;
+    dw->CommonData()->BGChanged = true;
     dw->PaintAll();
     ASSERT_FALSE(dw->ButtonClose.Rect.IsEmpty());
     dw->SetHotHT(HTCLOSE, true);

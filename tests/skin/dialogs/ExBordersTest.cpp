@@ -29,7 +29,7 @@ protected:
         EXPECT_NE(dw, nullptr);
         if (!dw || !dw->BorderForm.get())
             return dw;
-        dw->SkinData->BGChanged = true;
+        dw->CommonData()->BGChanged = true;
         dw->UpdateExBordersPos(true);
         return dw;
     }
@@ -67,9 +67,9 @@ TEST_F(DialogExBorders, MadeForFramedDialogsAndFollowsTheSetting)
         ASSERT_NE(dw, nullptr);
         EXPECT_EQ(dw->BorderForm.get() != nullptr, c.Has);
         EXPECT_EQ(dw->ShadowSize(), c.Has ? Manager->FormShadowSize : TRect());
-        dw->SkinData->BGChanged = true;
+        dw->CommonData()->BGChanged = true;
         dw->PaintAll();
-        EXPECT_EQ(dw->SkinData->CacheBmp()->PixelFormat(), c.Has ? pf32bit : pf24bit);
+        EXPECT_EQ(dw->CommonData()->CacheBmp()->PixelFormat(), c.Has ? pf32bit : pf24bit);
         // One skinned dialog on the screen at a time.
         ::DestroyWindow(d);
     }
@@ -82,7 +82,7 @@ TEST_F(DialogExBorders, MadeForFramedDialogsAndFollowsTheSetting)
     ASSERT_EQ(SkinnerOf(d), dw);
     EXPECT_EQ(dw->BorderForm.get(), nullptr);
     EXPECT_FALSE(::IsWindow(border));
-    EXPECT_EQ(dw->SkinData->CacheBmp()->PixelFormat(), pf24bit);
+    EXPECT_EQ(dw->CommonData()->CacheBmp()->PixelFormat(), pf24bit);
     ::SendMessageW(d, WM_NCPAINT, 1, 0);
     EXPECT_EQ(RegionBox(d), TRect(0, 0, WindowRectOf(d).Width(), WindowRectOf(d).Height())) << "the corners' region over the whole window";
     Manager->SetExtendedBorders(true);
@@ -106,9 +106,9 @@ TEST_F(DialogExBorders, ImageWithShadowBehindTheDialog)
     for (bool active : {true, false}) {
         SCOPED_TRACE(active ? "active" : "inactive");
         dw->FFormActive = active;
-        dw->SkinData->BGChanged = true;
+        dw->CommonData()->BGChanged = true;
         dw->PaintAll();
-        TBitmap* img = dw->SkinData->CacheBmp();
+        TBitmap* img = dw->CommonData()->CacheBmp();
         TBitmap* tmpl = active ? Manager->ShdaTemplate : Manager->ShdiTemplate;
         ASSERT_TRUE(tmpl && !tmpl->Empty());
         EXPECT_EQ(dw->BorderForm->ShadowTemplate, tmpl);
@@ -131,7 +131,7 @@ TEST_F(DialogExBorders, ImageWithShadowBehindTheDialog)
     }
 
     dw->FFormActive = true;
-    dw->SkinData->BGChanged = true;
+    dw->CommonData()->BGChanged = true;
     dw->UpdateExBordersPos(true);
     const HWND border = dw->BorderForm->Handle();
     EXPECT_TRUE(::GetWindowLongW(border, GWL_EXSTYLE) & WS_EX_LAYERED);
@@ -140,8 +140,8 @@ TEST_F(DialogExBorders, ImageWithShadowBehindTheDialog)
     const TRect w = WindowRectOf(d), b = WindowRectOf(border);
     const TPoint origin = dw->Metrics().ImageOrigin();
     EXPECT_EQ(b.TopLeft(), TPoint(w.left - origin.x, w.top - origin.y));
-    EXPECT_EQ(b.Width(), dw->SkinData->CacheBmp()->Width());
-    EXPECT_EQ(b.Height(), dw->SkinData->CacheBmp()->Height());
+    EXPECT_EQ(b.Width(), dw->CommonData()->CacheBmp()->Width());
+    EXPECT_EQ(b.Height(), dw->CommonData()->CacheBmp()->Height());
 
     ::SendMessageW(d, WM_NCPAINT, 1, 0);
     const TsFrameMetrics m = dw->Metrics();
@@ -249,7 +249,7 @@ TEST_F(DialogExBorders, GoesWhenTheDialogHidesAndWhenItIsDestroyed)
     border = dw->BorderForm->Handle();
     EXPECT_TRUE(::IsWindowVisible(border));
     EXPECT_EQ(::GetWindow(d, GW_HWNDNEXT), border);
-    EXPECT_EQ(dw->SkinData->CacheBmp()->PixelFormat(), pf32bit);
+    EXPECT_EQ(dw->CommonData()->CacheBmp()->PixelFormat(), pf32bit);
 
     ::DestroyWindow(d);
     EXPECT_FALSE(::IsWindow(border));
@@ -298,9 +298,9 @@ TEST_F(DialogExBorders, ExModeTitleGoesOverThePicture)
     TkvDialogWnd* dw = Bordered(d);
     ASSERT_NE(dw->BorderForm.get(), nullptr);
     dw->FFormActive = true;
-    dw->SkinData->BGChanged = true;
+    dw->CommonData()->BGChanged = true;
     dw->PaintAll();
-    TBitmap* img = dw->SkinData->CacheBmp();
+    TBitmap* img = dw->CommonData()->CacheBmp();
     const TsFrameMetrics m = dw->Metrics();
     ASSERT_TRUE(m.ExMode());
     EXPECT_EQ(dw->BorderForm->ShadowTemplate, Manager->ShdaTemplate);

@@ -168,8 +168,8 @@ TEST_F(DialogListView, ReportListGetsTheSkinnedHeaderAndTheWindowColours)
     ASSERT_NE(SkinnerOf(o.Dialog), nullptr);
     ASSERT_EQ(WrapperName(o.List), "TkvListViewWnd");
     auto* w = static_cast<TkvListViewWnd*>(Kv_GetScrollWndFromHwnd(o.List));
-    EXPECT_EQ(w->SkinData->SkinSection(), UnicodeString(L"EDIT"));
-    EXPECT_TRUE(w->DlgMode);
+    EXPECT_EQ(w->CommonData()->SkinSection(), UnicodeString(L"EDIT"));
+    EXPECT_TRUE(w->InDialog());
     EXPECT_EQ(FindFormInList(o.Dialog)->FindCtrlInList(o.List), w);
     EXPECT_EQ(w->FhWndHeader, o.Header);
     EXPECT_NE(ProcOf(o.Header), o.HeaderProc);

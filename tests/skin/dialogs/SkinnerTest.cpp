@@ -142,13 +142,13 @@ TEST_F(DialogSkinner, EachStandardChildGetsTheWrapperOfItsClassAndStyleType)
         ASSERT_NE(child, nullptr);
         EXPECT_EQ(WrapperName(child), c.Wrapper);
         if (TkvMainWnd* w = Kv_GetScrollWndFromHwnd(child)) {
-            EXPECT_EQ(w->SkinData->SkinSection(), UnicodeString(c.Section));
+            EXPECT_EQ(w->CommonData()->SkinSection(), UnicodeString(c.Section));
             EXPECT_EQ(FindFormInList(d)->FindCtrlInList(child), w);
         }
     }
     // An edit among the children lets the dialog's own painting through.
     EXPECT_FALSE(dw->FWMPaintForbidden);
-    EXPECT_TRUE(Kv_GetScrollWndFromHwnd(Item(d, 108))->DlgMode);
+    EXPECT_TRUE(Kv_GetScrollWndFromHwnd(Item(d, 108))->InDialog());
 }
 
 TEST_F(DialogSkinner, PlacedAtDlgLeftAndDlgTopKeepingAnAxisAtMinusOne)

@@ -224,7 +224,7 @@ TEST_F(SkinnedCombos, ADroppedListThatScrollsIsFramedAndGetsSkinnedBars)
     HWND list = ListOf(c->Handle());
     ASSERT_TRUE(::IsWindowVisible(list));
     EXPECT_EQ(Kv_GetScrollWndFromHwnd(list), c->ListWrapper());
-    EXPECT_EQ(c->ListWrapper()->SkinData->SkinSection(), L"EDIT");
+    EXPECT_EQ(c->ListWrapper()->CommonData()->SkinSection(), L"EDIT");
     TRect lr;
     ::GetWindowRect(list, &lr);
     const int item = int(::SendMessageW(c->Handle(), CB_GETITEMHEIGHT, 0, 0));

@@ -699,7 +699,7 @@ TEST_F(Combos, TheListIsWrappedAtItsFirstDropDownOnlyWhenItScrolls)
     ASSERT_NE(many->ListWrapper(), nullptr);
     HWND list = ListOf(many->Handle());
     EXPECT_EQ(Kv_GetScrollWndFromHwnd(list), many->ListWrapper());
-    EXPECT_EQ(many->ListWrapper()->SkinData->SkinSection(), L"EDIT");
+    EXPECT_EQ(many->ListWrapper()->CommonData()->SkinSection(), L"EDIT");
     // The list's colours are the control's.
     EXPECT_EQ(::GetBkColor(dc.Canvas()->Handle()), COLORREF(ColorToRGB(many->Color())));
 

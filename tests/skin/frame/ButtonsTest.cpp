@@ -245,10 +245,10 @@ TCaptionWindow CaptionOf(TsSkinProvider* Sp)
 TCaptionWindow CaptionOf(TkvDialogWnd* Dw)
 {
     Dw->FFormActive = true;
-    return {Dw->CtrlHandle, &Dw->ButtonClose, &Dw->ButtonMax, &Dw->CurrentHT, [Dw] {
-                Dw->SkinData->BGChanged = true;
+    return {Dw->Handle(), &Dw->ButtonClose, &Dw->ButtonMax, &Dw->CurrentHT, [Dw] {
+                Dw->CommonData()->BGChanged = true;
                 Dw->PaintAll();
-                return Dw->SkinData->CacheBmp();
+                return Dw->CommonData()->CacheBmp();
             }};
 }
 

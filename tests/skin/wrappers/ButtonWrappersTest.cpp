@@ -58,7 +58,7 @@ TEST_F(WrapperTest, PushButtonStatesAreTheSkinsButtonSection)
         TFakeInput input;
         HWND h = Child(L"BUTTON", c.Style, 60, 24);
         TOwned<TkvBtnWnd> w(CreateWnd<TkvBtnWnd>(h, nullptr, Manager, L"", false));
-        EXPECT_EQ(w->SkinData->SkinSection(), UnicodeString(L"BUTTON"));
+        EXPECT_EQ(w->CommonData()->SkinSection(), UnicodeString(L"BUTTON"));
         c.Setup(h, Manager, input);
         TOwned<TBitmap> got = Printed(h);
         TOwned<TBitmap> want = Section(Manager, L"BUTTON", c.State, 60, 24);
@@ -142,18 +142,18 @@ TEST_F(WrapperTest, PushButtonMessages)
     t.Got.clear();
     ::SendMessageW(t.Handle, WM_SETFOCUS, 0, 0);
     EXPECT_EQ(t.Count(WM_SETFOCUS), 0); // swallowed while disabled
-    EXPECT_FALSE(w->SkinData->Focused());
+    EXPECT_FALSE(w->CommonData()->Focused());
 
     ::EnableWindow(t.Handle, TRUE);
     t.Got.clear();
     ::SendMessageW(t.Handle, WM_SETFOCUS, 0, 0);
     EXPECT_EQ(t.Count(WM_SETFOCUS), 1);
-    EXPECT_TRUE(w->SkinData->Focused());
+    EXPECT_TRUE(w->CommonData()->Focused());
     // Quietly: the window's own drawing is switched off around it.
     ASSERT_GE(t.Got.size(), 3u);
     EXPECT_EQ(t.Got[0].Msg, UINT(WM_SETREDRAW));
     ::SendMessageW(t.Handle, WM_KILLFOCUS, 0, 0);
-    EXPECT_FALSE(w->SkinData->Focused());
+    EXPECT_FALSE(w->CommonData()->Focused());
 
     // A switched-off skin leaves the window to itself.
     Manager->SetActive(false);
@@ -238,7 +238,7 @@ TEST_F(WrapperTest, CheckGlyphsByTypeAndState)
         SCOPED_TRACE(c.Name);
         HWND h = Child(L"BUTTON", c.Style, 80, 20);
         TOwned<TkvCheckBoxWnd> w(CreateWnd<TkvCheckBoxWnd>(h, nullptr, Manager, L"", false));
-        EXPECT_EQ(w->SkinData->SkinSection(), UnicodeString(L"CHECKBOX"));
+        EXPECT_EQ(w->CommonData()->SkinSection(), UnicodeString(L"CHECKBOX"));
         ::SendMessageW(h, BM_SETCHECK, c.Check, 0);
         TOwned<TBitmap> got = Printed(h);
         const int i = Manager->GetMaskIndex(Manager->ConstData.IndexGLobalInfo, L"GLOBALINFO", c.Glyph);
@@ -324,7 +324,7 @@ TEST_F(WrapperTest, CheckBoxWithoutItsSectionPrintedIntoAClippedContextKeepsNoRe
         SCOPED_TRACE(type);
         HWND h = Child(L"BUTTON", type, 80, 20);
         TOwned<TkvCheckBoxWnd> w(CreateWnd<TkvCheckBoxWnd>(h, nullptr, Manager, L"NOSUCHSECTION", false));
-        ASSERT_LT(w->SkinData->SkinIndex, 0);
+        ASSERT_LT(w->CommonData()->SkinIndex, 0);
         TOwned<TBitmap> picture(New<TBitmap>(80, 20, pf24bit));
         HDC dc = picture->Canvas()->Handle();
         ::SendMessageW(h, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
@@ -347,7 +347,7 @@ TEST_F(WrapperTest, GroupBoxAnswersItsCaptionHeight)
 {
     HWND h = Child(L"BUTTON", BS_GROUPBOX, 140, 80, L"Options");
     TOwned<TkvGroupBoxWnd> unnamed(CreateWnd<TkvGroupBoxWnd>(h, nullptr, Manager, L"", false));
-    EXPECT_EQ(unnamed->SkinData->SkinSection(), UnicodeString(L"GROUPBOX"));
+    EXPECT_EQ(unnamed->CommonData()->SkinSection(), UnicodeString(L"GROUPBOX"));
     // The built-in skin's group-box section skins it.
     EXPECT_GT(Command(h, SMC_GET_CAPTION_HEIGHT), 4);
     unnamed.reset();
@@ -403,9 +403,9 @@ TEST_F(WrapperTest, GroupBoxInADialogLeavesItsInside)
         raw = CreateWnd<TkvGroupBoxWnd>(h, nullptr, Manager, L"BUTTON", false);
     }
     TOwned<TkvGroupBoxWnd> w(raw);
-    ASSERT_TRUE(w->DlgMode);
+    ASSERT_TRUE(w->InDialog());
     TOwned<TBitmap> got = Printed(h, marker);
-    const int mask = w->SkinData->BorderIndex;
+    const int mask = w->CommonData()->BorderIndex;
     ASSERT_GE(mask, 0);
     const TRect inside(Manager->MaskWidthLeft(mask), w->CaptionRect().Height(), cx - Manager->MaskWidthRight(mask),
                        cy - Manager->MaskWidthBottom(mask));

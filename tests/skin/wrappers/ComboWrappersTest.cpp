@@ -124,7 +124,7 @@ TEST_F(WrapperTest, ListPaintsShareOneBrush)
     HDC hdc = dc.Canvas()->Handle();
     ::SendMessageW(h, WM_CTLCOLORLISTBOX, WPARAM(hdc), LPARAM(list));
     ASSERT_NE(w->ListSW, nullptr);
-    ASSERT_EQ(w->ListSW->SkinData->SkinSection(), UnicodeString(L"EDIT"));
+    ASSERT_EQ(w->ListSW->CommonData()->SkinSection(), UnicodeString(L"EDIT"));
     const LRESULT brush = ::SendMessageW(h, WM_CTLCOLORLISTBOX, WPARAM(hdc), LPARAM(list));
     ASSERT_NE(brush, 0);
     const int edit = Manager->GetSkinIndex(L"EDIT");
@@ -178,7 +178,7 @@ TEST_F(WrapperTest, DropDownListFrameInTheWrappersColours)
     TBitmap scratch(4, 4, pf24bit);
     ::SendMessageW(h, WM_CTLCOLORLISTBOX, WPARAM(scratch.Canvas()->Handle()), LPARAM(list));
     ASSERT_NE(w->ListSW, nullptr);
-    w->ListSW->SkinData->SetSkinSection(L"COMBOBOX");
+    w->ListSW->CommonData()->SetSkinSection(L"COMBOBOX");
     ::ShowWindow(list, SW_SHOWNA);
     ::SendMessageW(list, WM_NCPAINT, 1, 0);
     TRect r;
@@ -394,7 +394,7 @@ TEST_F(WrapperTest, ClassLibraryComboAnswersForItsPartsOnlyWhenNotSkinned)
     HBRUSH listBrush = answer(WM_CTLCOLORLISTBOX, info.hwndList);
     ASSERT_NE(w->ListSW, nullptr);
     listBrush = answer(WM_CTLCOLORLISTBOX, info.hwndList);
-    const int section = Manager->GetSkinIndex(w->ListSW->SkinData->SkinSection());
+    const int section = Manager->GetSkinIndex(w->ListSW->CommonData()->SkinSection());
     ASSERT_TRUE(Manager->IsValidSkinIndex(section));
     const TsGeneralData& g = Manager->gd[std::size_t(section)];
     EXPECT_NE(listBrush, combo->Brush()->Handle());

@@ -15,6 +15,7 @@
 #include "skin/core/sSkinManager.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 #include "support/StdWrapFixture.h"
+#include "support/WrapperPeek.h"
 
 using namespace stdwraptest;
 
@@ -89,7 +90,7 @@ TEST_F(WrapperTest, EditTakesTheSkinsColoursAndGetsItsOwnBack)
     auto* w = CreateWnd<TkvEditWnd>(edit->Handle(), &data, Manager, L"COMBOBOX", false);
     EXPECT_EQ(data.SkinSection(), UnicodeString(L"COMBOBOX"));
     Printed(edit->Handle()); // the first paint gives the skin's colours
-    EXPECT_TRUE(w->ParamsChanged);
+    EXPECT_TRUE(TkvMainWndPeek::ParamsChanged(w));
     const TsGeneralData& g = Manager->gd[std::size_t(data.SkinIndex)];
     EXPECT_EQ(edit->Color(), GetBGColor(&data, 0));
     EXPECT_EQ(edit->Font()->Color(), g.HotFontColor[1]);
@@ -136,7 +137,7 @@ TEST_F(WrapperTest, EditSectionIsTheCreatorsOrEdit)
     EXPECT_EQ(data.SkinSection(), UnicodeString(L"EDIT"));
     unnamed.reset();
     TOwned<TkvEditWnd> none(CreateWnd<TkvEditWnd>(nullptr, nullptr, Manager, L"", false));
-    EXPECT_TRUE(none->Destroyed); // no window: only the object
+    EXPECT_TRUE(none->IsDestroyed()); // no window: only the object
     ::DestroyWindow(h);
 }
 
@@ -167,7 +168,7 @@ TEST_F(WrapperTest, EditAndTreeRefreshKeepTheirWrapperWhileSkinned)
         ASSERT_NE(sw, nullptr);
         EXPECT_EQ(dynamic_cast<TkvTreeViewWnd*>(sw) != nullptr, c.Tree);
         EXPECT_NE(dynamic_cast<TkvEditWnd*>(sw), nullptr);
-        EXPECT_EQ(sw->CtrlHandle, control->Handle());
+        EXPECT_EQ(sw->Handle(), control->Handle());
         EXPECT_EQ(Kv_GetScrollWndFromHwnd(control->Handle()), sw);
         TkvScrollWnd* first = sw;
         c.Refresh(&data, sw);
@@ -175,11 +176,11 @@ TEST_F(WrapperTest, EditAndTreeRefreshKeepTheirWrapperWhileSkinned)
 
         control->RecreateWnd();
         control->HandleNeeded();
-        ASSERT_TRUE(sw->Destroyed) << "its window went";
+        ASSERT_TRUE(sw->IsDestroyed()) << "its window went";
         c.Refresh(&data, sw);
         ASSERT_NE(sw, nullptr);
-        EXPECT_FALSE(sw->Destroyed);
-        EXPECT_EQ(sw->CtrlHandle, control->Handle()) << "made again on the new window";
+        EXPECT_FALSE(sw->IsDestroyed());
+        EXPECT_EQ(sw->Handle(), control->Handle()) << "made again on the new window";
 
         data.SkinIndex = -1;  // the skin no longer applies
         c.Refresh(&data, sw);

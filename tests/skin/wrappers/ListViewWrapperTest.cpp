@@ -318,7 +318,7 @@ TEST_F(ListViewWrapper, NothingLeaksWhicheverGoesFirst)
     paintAll(w);
     List->RecreateWnd();
     List->HandleNeeded();
-    EXPECT_TRUE(w->Destroyed);
+    EXPECT_TRUE(w->IsDestroyed());
     EXPECT_EQ(w->FhWndHeader, nullptr);
     UninitializeKVWnd(List->Handle(), true, false, w);
     // The new window's header is its own again.

@@ -362,7 +362,7 @@ TEST_F(ScrollTest, ReleaseReachesTheControlUnlessTheProgramKeepsIt)
 {
     Make();
     TOwned<TPanel> owner(New<TPanel>(nullptr));
-    W->SkinData->SetOwnerControl(owner.get());
+    W->CommonData()->SetOwnerControl(owner.get());
     static TControl* kept = nullptr;
     kept = owner.get();
     const struct {
@@ -382,7 +382,7 @@ TEST_F(ScrollTest, ReleaseReachesTheControlUnlessTheProgramKeepsIt)
         EXPECT_EQ(T->ScrollCodes(WM_VSCROLL).back(), SB_ENDSCROLL);
     }
     kvKeepsScrollRelease = nullptr;
-    W->SkinData->SetOwnerControl(nullptr);
+    W->CommonData()->SetOwnerControl(nullptr);
 }
 
 TEST_F(ScrollTest, LostCaptureEndsThePress)
@@ -420,7 +420,7 @@ TEST_F(ScrollTest, TeardownMidPressLeavesNoPressBehind)
     W = CreateWnd<TkvScrollWnd>(T->Handle, nullptr, Manager, L"COMBOBOX", true);
     Press(HTVSCROLL, OnV(VBar().Height() - 3));
     ::DestroyWindow(T->Handle); // window first
-    EXPECT_TRUE(W->Destroyed);
+    EXPECT_TRUE(W->IsDestroyed());
     EXPECT_EQ(W->sBarVert, nullptr);
     EXPECT_EQ(kvScrollState.ActivePortion, -1);
     EXPECT_EQ(kvScrollState.MouseWnd, nullptr);
@@ -458,7 +458,7 @@ TEST_F(ScrollTest, WindowDestroyedByTheFirstRequestOfAPressEndsThePress)
         const HWND h = T->Handle;
         Press(HTVSCROLL, std::string(where) == "arrow" ? OnV(VBar().Height() - 3) : OnV(VBar().Height() - 30));
         EXPECT_FALSE(::IsWindow(h));
-        EXPECT_TRUE(W->Destroyed);
+        EXPECT_TRUE(W->IsDestroyed());
         EXPECT_EQ(kvScrollState.ActivePortion, -1);
         EXPECT_EQ(kvScrollState.MouseWnd, nullptr);
         EXPECT_EQ(kvScrollState.RepeatTimer, 0u);

@@ -281,10 +281,10 @@ TEST_F(WrapperTest, RefreshScrollsKeepsAWrapperWhileTheControlIsSkinned)
 
     box->RecreateWnd(); // the old window goes, its wrapper with it
     box->HandleNeeded();
-    EXPECT_TRUE(sw->Destroyed);
+    EXPECT_TRUE(sw->IsDestroyed());
     RefreshScrolls(&data, sw);
     ASSERT_NE(sw, nullptr);
-    EXPECT_FALSE(sw->Destroyed);
+    EXPECT_FALSE(sw->IsDestroyed());
     EXPECT_EQ(Kv_GetScrollWndFromHwnd(box->Handle()), sw);
 
     data.SetSkinSection(L"NO SUCH SECTION");

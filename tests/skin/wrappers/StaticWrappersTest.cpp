@@ -16,6 +16,7 @@
 #include "skin/wrappers/kvSBUtils_Statics.h"
 #include "support/FakeInput.h"
 #include "support/StdWrapFixture.h"
+#include "support/WrapperPeek.h"
 
 using namespace stdwraptest;
 
@@ -23,8 +24,8 @@ namespace {
 
 bool CachePainted(TkvMainWnd* W)
 {
-    TBitmap* c = W->SkinData->CacheBmp();
-    return c && !c->Empty() && c->Width() == W->WndSize.cx;
+    TBitmap* c = W->CommonData()->CacheBmp();
+    return c && !c->Empty() && c->Width() == W->WindowSize().cx;
 }
 
 } // namespace
@@ -212,7 +213,7 @@ TEST_F(WrapperTest, UpDownArrowsByCursorAndButton)
         input.Cursor = TPoint(r.left + c.Cursor.x, r.top + c.Cursor.y);
         w->bMousePressed = c.Press;
         TOwned<TBitmap> got = Printed(h);
-        EXPECT_EQ(w->SkinData->SkinSection(), UnicodeString(L"BUTTON"));
+        EXPECT_EQ(w->CommonData()->SkinSection(), UnicodeString(L"BUTTON"));
         EXPECT_EQ(w->Btn1State, c.Top);
         EXPECT_EQ(w->Btn2State, c.Bottom);
 
@@ -280,7 +281,7 @@ TEST_F(WrapperTest, PanelPaintsItsSectionAndCaption)
     panel->SetCaption(L"Panel");
     TsCommonData data(panel, true);
     TOwned<TkvPanelWnd> w(CreateWnd<TkvPanelWnd>(panel->Handle(), &data, Manager, L"BUTTON", false));
-    ASSERT_TRUE(w->OldWndProc.Assigned()); // through the panel's WindowProc
+    ASSERT_TRUE(TkvMainWndPeek::OldWndProc(w.get()).Assigned()); // through the panel's WindowProc
     TOwned<TBitmap> got = Printed(panel->Handle());
     TOwned<TBitmap> want = Section(Manager, L"BUTTON", 0, 120, 50, TPoint(10, 10), false, false);
     const TRect text = DiffBox(got.get(), want.get());
@@ -296,7 +297,7 @@ TEST_F(WrapperTest, DialogPanelTakesTheGlobalColourAndGivesItBack)
     panel->SetColor(0x123456);
     auto* w = CreateWnd<TkvDlgPanelWnd>(panel->Handle(), nullptr, Manager, L"GROUPBOX", false);
     EXPECT_EQ(w->Panel, panel);
-    EXPECT_EQ(w->SkinData->SkinSection(), UnicodeString(L"CHECKBOX"));
+    EXPECT_EQ(w->CommonData()->SkinSection(), UnicodeString(L"CHECKBOX"));
     EXPECT_EQ(panel->Color(), Manager->GetGlobalColor());
     UninitializeKVWnd(panel->Handle(), true, false, w);
     EXPECT_EQ(panel->Color(), TColor(0x123456));
@@ -305,7 +306,7 @@ TEST_F(WrapperTest, DialogPanelTakesTheGlobalColourAndGivesItBack)
     HWND bare = Child(L"STATIC", 0, 50, 50);
     TOwned<TkvDlgPanelWnd> b(CreateWnd<TkvDlgPanelWnd>(bare, nullptr, Manager, L"CHECKBOX", false));
     EXPECT_EQ(b->Panel, nullptr);
-    EXPECT_EQ(b->SkinData->SkinSection(), UnicodeString(L"GROUPBOX"));
+    EXPECT_EQ(b->CommonData()->SkinSection(), UnicodeString(L"GROUPBOX"));
 }
 
 TEST_F(WrapperTest, NestedDialogPaneShowsItsSection)

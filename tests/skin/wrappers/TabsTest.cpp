@@ -167,7 +167,7 @@ TEST_F(WrapperTest, TabControlTopTabsPageAndSelectedTab)
     HWND h = TabWindow(Host(), 0, 240, 120, {L"First", L"Second", L"Third"});
     ::SendMessageW(h, TCM_SETCURSEL, 1, 0);
     TOwned<TkvTabControlWnd> w(CreateWnd<TkvTabControlWnd>(h, nullptr, Manager, L"", false));
-    EXPECT_EQ(w->SkinData->SkinSection(), L"PAGECONTROL");
+    EXPECT_EQ(w->CommonData()->SkinSection(), L"PAGECONTROL");
     TOwned<TBitmap> got = Printed(h);
     SaveArtifact(got.get(), "tabs-top.png");
     const TkvTabLayout l = LayoutOf(w.get());
@@ -321,8 +321,8 @@ TEST_F(WrapperTest, TabControlArrowsGetTheirOwnWrapper)
     Printed(h);
     ASSERT_NE(::FindWindowExW(h, nullptr, UPDOWN_CLASSW, nullptr), nullptr);
     ASSERT_NE(w->BtnSW, nullptr);
-    EXPECT_EQ(w->BtnSW->CtrlHandle, ::FindWindowExW(h, nullptr, UPDOWN_CLASSW, nullptr));
-    EXPECT_EQ(w->BtnSW->SkinData->SkinSection(), L"UPDOWNBTN");
+    EXPECT_EQ(w->BtnSW->Handle(), ::FindWindowExW(h, nullptr, UPDOWN_CLASSW, nullptr));
+    EXPECT_EQ(w->BtnSW->CommonData()->SkinSection(), L"UPDOWNBTN");
     // Room for every tab: the arrows go, and their wrapper with them.
     ::SetWindowPos(h, nullptr, 0, 0, 500, 80, SWP_NOMOVE | SWP_NOZORDER);
     Printed(h);
@@ -376,7 +376,7 @@ int LivePageWrappers()
 {
     int n = 0;
     for (TkvPageWnd* p : PageWrappers())
-        n += !p->Destroyed;
+        n += !p->IsDestroyed();
     return n;
 }
 
@@ -391,7 +391,7 @@ TEST_F(WrapperTest, PageControlPagesShowWhatTheirTabControlShows)
     ASSERT_NE(page, nullptr);
     TkvMainWnd* pw = Kv_GetScrollWndFromHwnd(page->Handle());
     ASSERT_NE(dynamic_cast<TkvPageWnd*>(pw), nullptr);
-    EXPECT_EQ(pw->SkinData->SkinSection(), L"CHECKBOX");
+    EXPECT_EQ(pw->CommonData()->SkinSection(), L"CHECKBOX");
 
     Printed(pc->Handle());
     // The page hands the question to its tab control and adds its own place.

@@ -12,6 +12,7 @@
 #include "skin/paint/sGraphUtils.h"
 #include "support/ResourceCount.h"
 #include "support/WrapperFixture.h"
+#include "support/WrapperPeek.h"
 
 using namespace wraptest;
 
@@ -115,7 +116,7 @@ TEST_F(WrapperTest, FactoryRunsTheOverridesInOrder)
     EXPECT_EQ(r->Messages, 0);
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"text"));
     EXPECT_GT(r->Messages, 0); // the override's procedure gets the messages
-    EXPECT_EQ(w->Caption, UnicodeString(L"text"));
+    EXPECT_EQ(w->CaptionText(), UnicodeString(L"text"));
     w.reset(); // gives back with RestoreStdParams reached
     ::DestroyWindow(edit);
 }
@@ -126,7 +127,7 @@ TEST_F(WrapperTest, SecondWrapperOnOneWindowIsRefused)
     TOwned<TkvMainWnd> first(CreateWnd<TkvMainWnd>(edit, nullptr, Manager, L"EDIT", false));
     TOwned<TkvMainWnd> second(CreateWnd<TkvMainWnd>(edit, nullptr, Manager, L"EDIT", false));
     EXPECT_TRUE(first->Hooked());
-    EXPECT_TRUE(second->Destroyed);
+    EXPECT_TRUE(second->IsDestroyed());
     EXPECT_EQ(Kv_GetScrollWndFromHwnd(edit), first.get());
     second.reset();
     EXPECT_EQ(Command(edit, SMC_IS_SKINNED), 1);
@@ -184,7 +185,7 @@ TEST_F(WrapperTest, AWrapperLettingGoMidMessageStillPassesThatMessageOn)
     ::SendMessageW(edit, WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"text");
     EXPECT_EQ(below.Texts, 1);
-    EXPECT_TRUE(w->Destroyed);
+    EXPECT_TRUE(w->IsDestroyed());
     LPARAM none = 0;
     EXPECT_EQ(w->CallPrevWndProc(edit, WM_GETTEXTLENGTH, 0, none), 0);
     EXPECT_EQ(below.Texts, 1);
@@ -200,7 +201,7 @@ TEST_F(WrapperTest, WindowDestroyedFirstLeavesAnInertWrapper)
     HWND edit = Child(L"EDIT");
     auto* w = CreateWnd<TRecordingWnd>(edit, nullptr, Manager, L"EDIT", false);
     ::DestroyWindow(edit);
-    EXPECT_TRUE(w->Destroyed);
+    EXPECT_TRUE(w->IsDestroyed());
     EXPECT_FALSE(w->Hooked());
     EXPECT_EQ(w->CallsOf("RestoreStdParams"), 1);
 
@@ -217,9 +218,9 @@ TEST_F(WrapperTest, ManagerFreedFirstLeavesTheWrapperPassingOn)
 {
     HWND edit = Child(L"EDIT");
     TOwned<TkvMainWnd> w(CreateWnd<TkvMainWnd>(edit, nullptr, Manager, L"EDIT", false));
-    EXPECT_EQ(w->SkinManager, Manager);
+    EXPECT_EQ(w->Manager(), Manager);
     FreeAndNil(Manager);
-    EXPECT_EQ(w->SkinManager, nullptr);
+    EXPECT_EQ(w->Manager(), nullptr);
     EXPECT_EQ(Command(edit, SMC_IS_SKINNED), 0); // passed on: no manager, no skin
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
     w.reset();
@@ -261,7 +262,7 @@ TEST_F(WrapperTest, ClassLibraryControlIsTakenOverThroughWindowProc)
     const WNDPROC proc = ProcOf(edit->Handle());
 
     auto* w = CreateWnd<TkvMainWnd>(edit->Handle(), &data, Manager, L"EDIT", false);
-    EXPECT_TRUE(w->OldWndProc == original);
+    EXPECT_TRUE(TkvMainWndPeek::OldWndProc(w) == original);
     EXPECT_TRUE(edit->WindowProc == w->HookMethod());
     EXPECT_EQ(ProcOf(edit->Handle()), proc); // the window's own procedure untouched
     EXPECT_EQ(edit->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_IS_SKINNED)), 1);
@@ -356,7 +357,7 @@ TEST_F(WrapperTest, CommandMessageAnswers)
         TTarget t(Host());
         t.Answers[c.Cmd] = c.TargetAnswer;
         auto* w = CreateWnd<TRecordingWnd>(t.Handle, nullptr, Manager, L"SCROLLBAR1H", false);
-        w->SkinData->SetUpdating(true);
+        w->CommonData()->SetUpdating(true);
         const LPARAM lp = c.Param == TCommandCase::OwnManager     ? LPARAM(Manager)
                           : c.Param == TCommandCase::OtherManager ? LPARAM(0x1234)
                                                                   : 0;
@@ -372,7 +373,7 @@ TEST_F(WrapperTest, CommandMessageAnswers)
             EXPECT_EQ(r, LRESULT(Application));
             break;
         case SMC_GET_BG_COLOR:
-            EXPECT_EQ(r, c.TargetAnswer ? c.TargetAnswer : LRESULT(GetBGColor(w->SkinData, 0, t.Handle)));
+            EXPECT_EQ(r, c.TargetAnswer ? c.TargetAnswer : LRESULT(GetBGColor(w->CommonData(), 0, t.Handle)));
             EXPECT_NE(r, 0);
             break;
         case SMC_SKIN_REFRESH:
@@ -382,7 +383,7 @@ TEST_F(WrapperTest, CommandMessageAnswers)
             EXPECT_EQ(w->CallsOf("RestoreStdParams"), 1);
             break;
         case SMC_PREPARE_CACHE:
-            EXPECT_FALSE(w->SkinData->BGChanged);
+            EXPECT_FALSE(w->CommonData()->BGChanged);
             break;
         case SMC_GET_DROPPED:
             EXPECT_EQ(r, 77);
@@ -419,7 +420,7 @@ TEST_F(WrapperTest, WindowMessagesOfTheRootProcedure)
     EXPECT_EQ(t.Count(WM_UPDATEUISTATE), 0);
 
     ::SendMessageW(t.Handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"new caption"));
-    EXPECT_EQ(w->Caption, UnicodeString(L"new caption"));
+    EXPECT_EQ(w->CaptionText(), UnicodeString(L"new caption"));
 
     // WM_PRINT paints the given context as a paint would.
     TBitmap bmp(20, 20, pf24bit);
@@ -427,9 +428,9 @@ TEST_F(WrapperTest, WindowMessagesOfTheRootProcedure)
     EXPECT_EQ(t.Count(WM_PRINT), 0);
     EXPECT_EQ(t.Count(WM_PAINT), 1);
 
-    w->SkinData->BGChanged = false;
+    w->CommonData()->BGChanged = false;
     ::SendMessageW(t.Handle, WM_SIZE, 0, 0);
-    EXPECT_TRUE(w->SkinData->BGChanged);
+    EXPECT_TRUE(w->CommonData()->BGChanged);
 
     ::SendMessageW(t.Handle, WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(Manager->ActiveControl(), t.Handle);
@@ -478,7 +479,7 @@ TEST_F(WrapperTest, WrapperCornersShowWhatLiesBehind)
     HWND h = Child(L"STATIC", 0, 40, 24);
     TOwned<TkvMainWnd> w(CreateWnd<TkvMainWnd>(h, nullptr, Manager, L"BUTTON", false));
     InitCtrlData(w.get());
-    TsCommonData* d = w->SkinData;
+    TsCommonData* d = w->CommonData();
     ASSERT_TRUE(Manager->IsValidImgIndex(d->BorderIndex));
     const TsMaskData& md = Manager->ma[std::size_t(d->BorderIndex)];
     const TBitmapRows image = RowsOf(ImageBitmapOf(md));
@@ -498,8 +499,8 @@ TEST_F(WrapperTest, WrapperCornersShowWhatLiesBehind)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        w->WndSize = {c.Width, c.Height};
-        w->DlgMode = c.DlgMode;
+        TkvMainWndPeek::SetWndSize(w.get(), {c.Width, c.Height});
+        w->SetDlgMode(c.DlgMode);
         d->CacheBmp()->SetSize(40, 24);
         FillDC(d->CacheBmp()->Canvas()->Handle(), TRect(0, 0, 40, 24), 0);
         FillWrapperCorners(d, 0, w.get());
@@ -527,8 +528,8 @@ TEST_F(WrapperTest, WrapAndUnwrapLeakNothing)
     const TResourceCount before = CountResources();
     for (int i = 0; i < 1000; ++i) {
         TkvMainWnd* w = CreateWnd<TkvMainWnd>(edit, nullptr, Manager, L"EDIT", false);
-        w->SkinData->BGChanged = true;
-        PrepareCache(w->SkinData, edit, false);
+        w->CommonData()->BGChanged = true;
+        PrepareCache(w->CommonData(), edit, false);
         UninitializeKVWnd(edit, true, false, w);
     }
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));

@@ -139,7 +139,7 @@ TEST_F(WrapperTest, EachKindOutlivesItsWindow)
         TkvMainWnd* w = k.Class.Create(h, nullptr, Manager, k.Section, false);
         Printed(h);
         ::DestroyWindow(h);
-        EXPECT_TRUE(w->Destroyed);
+        EXPECT_TRUE(w->IsDestroyed());
         FreeAndNil(w); // touches no window
     }
 }
