@@ -23,11 +23,19 @@ void AssignWndFont(TCanvas* Canvas, HWND Wnd)
     // The shared handle of the same attributes, not the window's own: the
     // window may delete its font while the canvas still holds it, and every
     // wrapped window of one font shares one handle.
+    TFont* f = Canvas->Font();
+    const HFONT held = f->HandleAllocated() ? f->Handle() : nullptr;
     try {
-        Canvas->Font()->SetLogFont(lf);
+        f->SetLogFont(lf);
     } catch (const EOutOfResources&) {
         // The canvas keeps the font it has.
     }
+    // The text writers draw inside a saved state of the context and restore
+    // it, its text colour too, behind the canvas's back; a font that stays
+    // the same tells the canvas nothing, so its colour is put back here (as
+    // selecting a new font put it back before fonts were shared).
+    if (f->HandleAllocated() && f->Handle() == held)
+        ::SetTextColor(Canvas->Handle(), COLORREF(ColorToRGB(f->Color())));
 }
 
 void AssignControlFont(TCanvas* Canvas, TsCommonData* SkinData, HWND Wnd)
