@@ -64,7 +64,7 @@ bool Measure(TControl* Button, const std::string& Name, TsSkinManager* Manager)
         paint();
     };
     paint();
-    if (Skin->BGChanged || !Skin->FCacheBmp) {
+    if (Skin->BGChanged || !Skin->CacheBmp()) {
         std::printf("the %s did not build its cache\n", Name.c_str());
         return false;
     }

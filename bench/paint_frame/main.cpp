@@ -48,7 +48,7 @@ int main()
         std::printf("the form is not skinned: the built-in skin did not load\n");
         return 1;
     }
-    TBitmap* image = sp->SkinData()->FCacheBmp;
+    TBitmap* image = sp->SkinData()->CacheBmp();
     sp->SkinData()->BGChanged = true;
     sp->PaintAll();
     if (!image || image->Width() < 1024 || image->Height() < 768) {

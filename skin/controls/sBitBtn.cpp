@@ -145,7 +145,7 @@ TSize TsBitBtn::TextRectSize()
         const int w = MaxCaptionWidth();
         if (w == 0)
             return TSize();
-        TCanvas* c = FCommonData->FCacheBmp->Canvas();
+        TCanvas* c = FCommonData->CacheBmp()->Canvas();
         c->Font()->Assign(Font());
         TRect r(0, 0, w, 0);
         UINT flags = GetStringFlags(this, FTextAlignment) | DT_CALCRECT | DT_EXPANDTABS;
@@ -214,7 +214,7 @@ TsBtnGlyphInfo TsBitBtn::GlyphInfo()
     info.Active = ControlIsActive(FCommonData.get());
     info.Width = Width();
     info.Height = Height();
-    info.Cache = FCommonData->FCacheBmp;
+    info.Cache = FCommonData->CacheBmp();
     return info;
 }
 
@@ -251,7 +251,7 @@ void TsBitBtn::DoDrawText(TCanvas* Canvas, TRect& R, UINT Flags)
 
 void TsBitBtn::DrawCaption(TCanvas* Canvas)
 {
-    TCanvas* c = Canvas ? Canvas : FCommonData->FCacheBmp->Canvas();
+    TCanvas* c = Canvas ? Canvas : FCommonData->CacheBmp()->Canvas();
     c->Font()->Assign(Font());
     c->Brush()->SetStyle(bsClear);
     TRect r = CaptionRect();
@@ -314,7 +314,7 @@ bool TsBitBtn::StdDrawThemedFace(const DRAWITEMSTRUCT& Dis, RECT& Focus)
     const bool defaulted = FCore->IsFocused || (Dis.itemState & ODS_FOCUS);
     const int state = !Enabled()                       ? tbPushButtonDisabled
                       : (Dis.itemState & ODS_SELECTED) ? tbPushButtonPressed
-                      : FCommonData->FMouseAbove       ? tbPushButtonHot
+                      : FCommonData->MouseAbove()       ? tbPushButtonHot
                       : defaulted                      ? tbPushButtonDefaulted
                                                        : tbPushButtonNormal;
     TThemeServices* themes = ThemeServices();
@@ -433,7 +433,7 @@ bool TsBitBtn::BeforeFrame(TMessage& Message)
     const bool enter = Message.Msg == CM_MOUSEENTER;
     if ((enter || Message.Msg == CM_MOUSELEAVE) && d && !Skinned() && Enabled() &&
         !ComponentState().Contains(csDesigning))
-        d->FMouseAbove = enter;
+        d->SetMouseAbove(enter);
     return false;
 }
 

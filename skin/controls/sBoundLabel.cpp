@@ -19,7 +19,7 @@ TsBoundLabel::~TsBoundLabel()
 
 TControl* TsBoundLabel::Edit() const
 {
-    return FCommonData ? FCommonData->FOwnerControl : nullptr;
+    return FCommonData ? FCommonData->OwnerControl() : nullptr;
 }
 
 void TsBoundLabel::SetActive(bool Value)

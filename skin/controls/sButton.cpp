@@ -78,7 +78,7 @@ int TsPushButtonCore::ReadState()
         f.DefPushStyle = (::GetWindowLongW(wnd, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
     }
     f.ForcedPressed = ForcedPressed;
-    f.MouseAbove = d && d->FMouseAbove;
+    f.MouseAbove = d && d->MouseAbove();
     f.LButtonDownHeld = FButton.ControlState().Contains(csLButtonDown);
     f.Down = Down;
     f.IsFocused = IsFocused;
@@ -172,8 +172,8 @@ void TsPushButtonCore::PaintHandler(HDC DC)
     const bool own = !dc;
     if (own)
         dc = ::GetDC(wnd);
-    d->FUpdating = d->GetUpdating();
-    if (!d->FUpdating && !(FFrame.FadeTimer && FFrame.FadeTimer->Enabled())) {
+    d->SetUpdating(d->GetUpdating());
+    if (!d->IsUpdating() && !(FFrame.FadeTimer && FFrame.FadeTimer->Enabled())) {
         d->BGChanged = HalfVisibleChanged(&FButton, d) || d->BGChanged;
         const bool redraw = FRegion == NoRegionYet() || aSkinChanging;
         // A region a rebuild outside painting left behind is not ours to keep.
@@ -187,8 +187,8 @@ void TsPushButtonCore::PaintHandler(HDC DC)
         // A region made for a print is not handed to the window.
         DropRegion();
         // A copy changes nothing of the context's state: nothing to save.
-        if (d->FCacheBmp)
-            ::BitBlt(dc, 0, 0, FButton.Width(), FButton.Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+        if (d->CacheBmp())
+            ::BitBlt(dc, 0, 0, FButton.Width(), FButton.Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
     if (own)
         ::ReleaseDC(wnd, dc);
@@ -463,7 +463,7 @@ int TsButton::MaxCaptionWidth() { return ButtonMaxCaptionWidth(Width(), !FCore->
 TSize TsButton::TextRectSize()
 {
     return FCore->TextSize([this] {
-        TCanvas* c = FCommonData->FCacheBmp->Canvas();
+        TCanvas* c = FCommonData->CacheBmp()->Canvas();
         c->Font()->Assign(Font());
         const UINT flags = DT_EXPANDTABS | DT_CENTER | (WordWrap() ? DT_WORDBREAK : DT_SINGLELINE);
         return TsPushButtonPainter::MeasureCaption(c, FCore->Text(), MaxCaptionWidth(), flags);
@@ -479,7 +479,7 @@ void TsButton::DoDrawText(TRect& R, UINT Flags)
 
 void TsButton::DrawCaption()
 {
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
+    FCommonData->CacheBmp()->Canvas()->Font()->Assign(Font());
     TRect r = CaptionRect();
     DoDrawText(r, WordWrap() ? DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK : DT_CENTER | DT_EXPANDTABS);
     TsPushButtonPainter painter(FCommonData.get(), CurrentState());
@@ -490,7 +490,7 @@ void TsButton::DrawCaption()
 bool TsButton::DoPaint(TsPaintRequest& Request)
 {
     if (Request.Skinned && Request.Print())
-        FCommonData->FUpdating = false;
+        FCommonData->SetUpdating(false);
     return FCore->DoPaint(Request);
 }
 

@@ -104,7 +104,7 @@ void TsCheckCore::PrepareCache()
         return;
     // An unskinned parent paints itself into the cache.
     const TCacheInfo ci = FFrame.BeginCache(true);
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     cache->Canvas()->Font()->Assign(FControl.Font());
     // The body never shows the pressed state.
     PaintItem(d, ci, true, Active() ? 1 : 0, TRect(0, 0, cache->Width(), FControl.Height()),
@@ -120,7 +120,7 @@ void TsCheckCore::DrawCheckText()
     if (caption.empty())
         return;
     TsCommonData* d = Data();
-    TCanvas* canvas = d->FCacheBmp->Canvas();
+    TCanvas* canvas = d->CacheBmp()->Canvas();
     const TsCheckTextFacts f = TextFacts();
     TRect m(0, 0, CheckTextRoom(f), 0);
     kvDrawText(canvas->Handle(), caption, m, DT_CALCRECT | (f.WordWrap ? DT_WORDBREAK : DT_SINGLELINE));
@@ -155,7 +155,7 @@ void TsCheckCore::DrawCheckArea()
 
 void TsCheckCore::DrawImagePair(TCustomImageList* Images, int Index)
 {
-    TBitmap* cache = Data()->FCacheBmp;
+    TBitmap* cache = Data()->CacheBmp();
     const int w = Images->Width(), h = Images->Height();
     const TRect r = CheckRect();
     if (h <= 0 || w < 2 * h || w % h != 0) {
@@ -177,7 +177,7 @@ void TsCheckCore::DrawImagePair(TCustomImageList* Images, int Index)
 
 void TsCheckCore::PaintGlyph(TBitmap* Bmp, const TsGlyphFrames& Frames)
 {
-    TBitmap* cache = Data()->FCacheBmp;
+    TBitmap* cache = Data()->CacheBmp();
     if (!cache->Width() || Frames.Count <= 0)
         return;
     if (Bmp->HandleType() != bmDIB)
@@ -200,7 +200,7 @@ void TsCheckCore::PaintGlyph(TBitmap* Bmp, const TsGlyphFrames& Frames)
 void TsCheckCore::DrawSkinGlyph(int Mask, int Mode)
 {
     TsCommonData* d = Data();
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     if (!cache->Width())
         return;
     const TRect r = CheckRect();
@@ -218,19 +218,19 @@ void TsCheckCore::PaintHandler(HDC DC)
     if (began)
         dc = ::BeginPaint(wnd, &ps);
     const int saved = ::SaveDC(dc);
-    d->FUpdating = d->GetUpdating();
-    if (!d->FUpdating && !(FFrame.FadeTimer && FFrame.FadeTimer->Enabled())) {
+    d->SetUpdating(d->GetUpdating());
+    if (!d->IsUpdating() && !(FFrame.FadeTimer && FFrame.FadeTimer->Enabled())) {
         // The picture is rebuilt when something it shows changed: the
         // control's look (every change of it sets BGChanged), what lies
         // behind it, or its size.
-        TBitmap* cache = d->FCacheBmp;
+        TBitmap* cache = d->CacheBmp();
         const bool sizeChanged =
             !cache || cache->Width() != FControl.Width() || cache->Height() != FControl.Height();
         if (HalfVisibleChanged(&FControl, d) || d->BGChanged || sizeChanged)
             FHost.PrepareCache();
         UpdateCorners(d, 0);
-        if (d->FCacheBmp)
-            ::BitBlt(dc, 0, 0, FControl.Width(), FControl.Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+        if (d->CacheBmp())
+            ::BitBlt(dc, 0, 0, FControl.Width(), FControl.Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
     ::RestoreDC(dc, saved);
     if (began)
@@ -286,8 +286,8 @@ void TsCheckCore::FocusLost(TMessage& Message)
     // A space held while the focus left is no press of this box any more.
     Pressed = false;
     if (TsCommonData* d = Data()) {
-        d->FFocused = false;
-        d->FMouseAbove = false;
+        d->SetFocused(false);
+        d->SetMouseAbove(false);
         d->Invalidate();
     }
 }
@@ -344,14 +344,14 @@ bool TsCheckCore::BeforeFrame(TMessage& Message)
         FocusLost(Message);
         return true;
     case CM_MOUSEENTER:
-        if (enabled && !Designing() && !d->FMouseAbove) {
-            d->FMouseAbove = true;
+        if (enabled && !Designing() && !d->MouseAbove()) {
+            d->SetMouseAbove(true);
             FFrame.ChangePaint(false, aeMouseEnter);
         }
         return false;
     case CM_MOUSELEAVE:
         if (enabled && !Designing()) {
-            d->FMouseAbove = false;
+            d->SetMouseAbove(false);
             Pressed = false;
             FFrame.ChangePaint(false, aeMouseLeave);
         }
@@ -528,7 +528,7 @@ TsCheckControl<TAncestor>::TsCheckControl(TComponent* AOwner, int COC)
       FFrame(std::make_unique<TsCtrlFrame>(*this)), FCore(std::make_unique<TsCheckCore>(*this, *this, *FFrame))
 {
     FCommonData->COC = COC;
-    FCommonData->FOwnerControl = this;
+    FCommonData->SetOwnerControl(this);
     // Sized by AdjustSize once it has a parent and a skin.
     this->FAutoSize = true;
 }

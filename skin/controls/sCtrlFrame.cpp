@@ -58,12 +58,12 @@ TCacheInfo ControlBackground(TControl* Control, TsCommonData* SkinData, bool Ple
 {
     TkvBGInfo info;
     TWinControl* parent = Control->Parent();
-    PleaseDraw = PleaseDraw && SkinData->FCacheBmp;
+    PleaseDraw = PleaseDraw && SkinData->CacheBmp();
     if (PleaseDraw) {
         // The control's whole area, at its place in the parent, drawn at
         // the cache's origin.
         info.PleaseDraw = true;
-        info.DrawDC = SkinData->FCacheBmp->Canvas()->Handle();
+        info.DrawDC = SkinData->CacheBmp()->Canvas()->Handle();
         info.Offset = TPoint(Control->Left(), Control->Top());
         info.R = TRect(0, 0, Control->Width(), Control->Height());
     }
@@ -74,7 +74,7 @@ TCacheInfo ControlBackground(TControl* Control, TsCommonData* SkinData, bool Ple
         // The parent painted itself (or its picture) into the cache: the
         // cache is the background.
         TCacheInfo ci;
-        ci.Bmp = SkinData->FCacheBmp;
+        ci.Bmp = SkinData->CacheBmp();
         ci.X = -Control->Left();
         ci.Y = -Control->Top();
         ci.Ready = true;
@@ -85,10 +85,10 @@ TCacheInfo ControlBackground(TControl* Control, TsCommonData* SkinData, bool Ple
 
 void PaintDisabledLook(TControl* Control, TsCommonData* SkinData, TsDisabledKind Kind)
 {
-    if (!SkinData->FCacheBmp || Kind.Empty())
+    if (!SkinData->CacheBmp() || Kind.Empty())
         return;
     TCacheInfo ci = GetParentCache(SkinData);
-    BmpDisabledKind(SkinData->FCacheBmp, Kind, Control->Parent(), ci, TPoint{Control->Left(), Control->Top()});
+    BmpDisabledKind(SkinData->CacheBmp(), Kind, Control->Parent(), ci, TPoint{Control->Left(), Control->Top()});
 }
 
 bool HalfVisibleChanged(TControl* Control, TsCommonData* SkinData)
@@ -220,13 +220,13 @@ void TsCtrlFrame::MouseEnterLeave(TMessage& Message)
     if (!Ctrl()->Enabled() || Designing())
         return;
     if (Message.Msg == CM_MOUSEENTER) {
-        if (d->FMouseAbove || MouseForbidden)
+        if (d->MouseAbove() || MouseForbidden)
             return;
-        d->FMouseAbove = true;
+        d->SetMouseAbove(true);
         d->BGChanged = false;
         ChangePaint(false, aeMouseEnter);
     } else {
-        d->FMouseAbove = false;
+        d->SetMouseAbove(false);
         d->BGChanged = false;
         ChangePaint(false, aeMouseLeave);
     }
@@ -255,7 +255,7 @@ void TsCtrlFrame::FocusLost(TMessage& Message)
     if (!InheritedRedrawOff(Message))
         return;
     if (TsCommonData* d = Data()) {
-        d->FFocused = false;
+        d->SetFocused(false);
         d->Invalidate();
     }
 }
@@ -361,7 +361,7 @@ void TsCtrlFrame::EndCache()
     if (!c->Enabled() || FCtrlHost.ActionDisabled())
         PaintDisabledLook(c, d, DisabledKind);
     if (OnPaint)
-        OnPaint(c, d->FCacheBmp);
+        OnPaint(c, d->CacheBmp());
     d->BGChanged = false;
 }
 
@@ -380,15 +380,15 @@ void TsCtrlFrame::PaintHandler(HDC DC)
     const bool own = !dc;
     if (own)
         dc = ::GetDC(wnd);
-    d->FUpdating = d->GetUpdating();
-    if (!d->FUpdating && !(FadeTimer && FadeTimer->Enabled())) {
+    d->SetUpdating(d->GetUpdating());
+    if (!d->IsUpdating() && !(FadeTimer && FadeTimer->Enabled())) {
         d->BGChanged = HalfVisibleChanged(c, d) || d->BGChanged;
         if (d->BGChanged && !d->UrgentPainting)
             FCtrlHost.PrepareCache();
         UpdateCorners(d, FCtrlHost.PaintState());
         // A copy changes nothing of the context's state: nothing to save.
-        if (d->FCacheBmp)
-            ::BitBlt(dc, 0, 0, c->Width(), c->Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+        if (d->CacheBmp())
+            ::BitBlt(dc, 0, 0, c->Width(), c->Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
     if (own)
         ::ReleaseDC(wnd, dc);

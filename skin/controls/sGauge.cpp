@@ -321,17 +321,17 @@ void TsGauge::PaintFrame()
     if (!parent || !parent->HandleAllocated() || Width() <= 0 || Height() <= 0)
         return;
     TsCommonData* d = FCommonData.get();
-    d->FUpdating = d->GetUpdating();
-    if (d->FUpdating)
+    d->SetUpdating(d->GetUpdating());
+    if (d->IsUpdating())
         return;
     PrepareCache();
     UpdateCorners(d, 0);
     HWND wnd = parent->Handle();
     if (HDC dc = ::GetDC(wnd)) {
-        ::BitBlt(dc, Left(), Top(), Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+        ::BitBlt(dc, Left(), Top(), Width(), Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
         ::ReleaseDC(wnd, dc);
     }
-    FreeAndNil(d->FCacheBmp);
+    d->FreeCacheBmp();
 }
 
 // ---------------------------------------------------------------------------
@@ -361,9 +361,9 @@ bool TsGauge::SkinCommandAfter(TMessage& Message)
 bool TsGauge::OwnCommand(TMessage& Message)
 {
     TsCommonData* d = FCommonData.get();
-    if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->FUpdating)
+    if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->IsUpdating())
         return false;
-    d->FUpdating = false;
+    d->SetUpdating(false);
     Repaint();
     return true;
 }

@@ -67,23 +67,23 @@ void TsGauge::Paint()
     }
     if (Width() <= 0 || Height() <= 0)
         return;
-    d->FUpdating = d->GetUpdating();
+    d->SetUpdating(d->GetUpdating());
     // While the skin data is updating, what the screen shows stays: the
     // parent does not paint behind an opaque control, so nothing drawn keeps
     // the last picture until the update ends (SMC_PARENT_UPDATED repaints).
-    if (d->FUpdating)
+    if (d->IsUpdating())
         return;
     PrepareCache();
     UpdateCorners(d, 0);
-    ::BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-    FreeAndNil(d->FCacheBmp);
+    ::BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
+    d->FreeCacheBmp();
 }
 
 void TsGauge::PrepareCache()
 {
     TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     const TRect R(0, 0, Width(), Height());
     PaintItem(d, GetParentCache(d), true, 0, R, TPoint(Left(), Top()), cache, false);
     if (FShowText)

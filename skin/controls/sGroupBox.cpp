@@ -50,7 +50,7 @@ void TsGroupBox::AdjustClientRect(TRect& Rect)
 
 int TsGroupBox::TextHeight()
 {
-    TCanvas* c = FCommonData->FCacheBmp->Canvas();
+    TCanvas* c = FCommonData->CacheBmp()->Canvas();
     return std::max(4, c->TextHeight(L"W")) + 2;
 }
 
@@ -58,7 +58,7 @@ TRect TsGroupBox::CaptionRect()
 {
     TsGroupCaptionFacts f;
     f.Width = Width();
-    f.TextWidth = kvTextWidth(FCommonData->FCacheBmp->Canvas(), Caption());
+    f.TextWidth = kvTextWidth(FCommonData->CacheBmp()->Canvas(), Caption());
     f.TextHeight = TextHeight();
     f.CaptionYOffset = FCaptionYOffset;
     f.Skinned = FCommonData->Skinned();
@@ -107,7 +107,7 @@ void TsGroupBox::CMFontChanged(TMessage& Message)
     TGroupBox::CMFontChanged(Message);
     if (!FCommonData)
         return;
-    FCommonData->FCacheBmp->Canvas()->Font()->Assign(Font());
+    FCommonData->CacheBmp()->Canvas()->Font()->Assign(Font());
     if (!Caption().empty())
         FCommonData->Invalidate();
 }
@@ -116,7 +116,7 @@ void TsGroupBox::CMFontChanged(TMessage& Message)
 // the full width), clipped to that picture.
 void TsGroupBox::CopyParentStrip(const TCacheInfo& CI, const TRect& CR)
 {
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     const TRect src(Left() + CI.X, Top() + CI.Y, Left() + CI.X + Width(), Top() + CI.Y + CR.Height());
     const TRect bmp(0, 0, CI.Bmp->Width(), CI.Bmp->Height());
     TRect part{};
@@ -131,7 +131,7 @@ void TsGroupBox::PrepareCache()
     TsCommonData* d = FCommonData.get();
     const bool behindChanged = d->BGChanged;
     d->InitCacheBmp();
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     cache->Canvas()->Font()->Assign(Font());
     const TCacheInfo ci = GetParentCache(d);
     const TRect cr = CaptionRect();
@@ -157,7 +157,7 @@ void TsGroupBox::WriteText(TRect R, TCacheInfo CI)
 {
     TsCommonData* d = FCommonData.get();
     TsSkinManager* m = d->GetSkinManager();
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     const int state = Focused() ? 1 : 0;
     if (m && !FCaptionSkin.empty()) {
         // The caption's own section over the box's picture where it stands.
@@ -187,8 +187,8 @@ void TsGroupBox::PaintToDC(HDC DC)
         return;
     if (InAnimationProcess && (!DC || DC != kvPrintDC))
         return;
-    d->FUpdating = d->GetUpdating();
-    if (d->FUpdating)
+    d->SetUpdating(d->GetUpdating());
+    if (d->IsUpdating())
         return;
     if (d->RepaintIfMoved() && Parent()) {
         const TRect pr = Parent()->ClientRect();
@@ -237,7 +237,7 @@ bool TsGroupBox::OwnCommand(TMessage& Message)
     // With a caption section of its own the box answers from its picture
     // whatever its section is.
     auto* info = reinterpret_cast<PkvBGInfo>(Message.LParam);
-    info->Bmp = d->FCacheBmp;
+    info->Bmp = d->CacheBmp();
     info->Offset = TPoint(0, 0);
     info->BgType = btCache;
     return true;
@@ -248,10 +248,10 @@ bool TsGroupBox::SkinnedCommand(TMessage& Message)
     TsCommonData* d = FCommonData.get();
     switch (Cmd(Message)) {
     case SMC_PARENT_UPDATED:
-        if (!d->FUpdating)
+        if (!d->IsUpdating())
             return false;
-        d->FUpdating = d->GetUpdating();
-        if (Showing() && !d->FUpdating)
+        d->SetUpdating(d->GetUpdating());
+        if (Showing() && !d->IsUpdating())
             RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
         return true;
     case SMC_SET_URGENT:
@@ -341,7 +341,7 @@ void TsGroupBox::WndProc(TMessage& Message) { FFrame.WndProc(Message); }
 
 TsGroupButton::TsGroupButton(TsRadioGroup* RadioGroup) : TsRadioButton(RadioGroup), FGroup(RadioGroup)
 {
-    SkinData()->SetSkinManager(RadioGroup->SkinData()->FSkinManager);
+    SkinData()->SetSkinManager(RadioGroup->SkinData()->StoredManager());
     SkinData()->SetSkinSection(s_RadioButton);
     SetShowFocus(true);
     RadioGroup->FButtons.push_back(this);
@@ -539,7 +539,7 @@ void TsRadioGroup::ArrangeButtons()
     HDWP batch = deferred ? BeginDeferWindowPos(layout.Count) : nullptr;
     for (int i = 0; i < layout.Count; ++i) {
         TsGroupButton* b = FButtons[size_t(i)];
-        b->SkinData()->SetSkinManager(FCommonData->FSkinManager);
+        b->SkinData()->SetSkinManager(FCommonData->StoredManager());
         b->SetBiDiMode(BiDiMode());
         const TRect r = RadioGroupButtonRect(layout, i);
         if (batch && b->HandleAllocated())

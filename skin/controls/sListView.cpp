@@ -166,7 +166,7 @@ void TsCustomListView::PrepareCache()
 {
     TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
-    PaintItem(d, GetParentCache(d), true, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()), d->FCacheBmp,
+    PaintItem(d, GetParentCache(d), true, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()), d->CacheBmp(),
               true);
     d->BGChanged = false;
 }
@@ -184,8 +184,8 @@ void TsCustomListView::NewAdvancedCustomDraw(TCustomListView* Sender, const TRec
     DefaultDraw = true;
     TsCommonData* d = FCommonData.get();
     if (d && d->Skinned()) {
-        d->FUpdating = d->GetUpdating();
-        if (d->FUpdating)
+        d->SetUpdating(d->GetUpdating());
+        if (d->IsUpdating())
             return;
         if (d->BGChanged)
             PrepareCache();
@@ -261,7 +261,7 @@ bool TsCustomListView::OwnCommand(TMessage& Message)
         Message.Result = 1;
         return true;
     case SMC_GET_UPDATING:
-        Message.Result = FCommonData->FUpdating ? 1 : 0;
+        Message.Result = FCommonData->IsUpdating() ? 1 : 0;
         return true;
     }
     return false;
@@ -321,7 +321,7 @@ bool TsCustomListView::DoPaint(TsPaintRequest& Request)
             TCustomListView::WndProc(Message);
             return true;
         }
-        if (FCommonData->FUpdating) {
+        if (FCommonData->IsUpdating()) {
             Message.Result = 1;
             return true;
         }
@@ -437,7 +437,7 @@ void TsCustomListView::AfterInherited(TMessage& Message)
     case LVM_DELETEALLITEMS:
     case LVM_SETITEMCOUNT:
     case LVM_REDRAWITEMS:
-        if (!d->FUpdating)
+        if (!d->IsUpdating())
             UpdateBars();
         break;
     case CM_SHOWINGCHANGED:

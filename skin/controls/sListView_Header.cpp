@@ -107,7 +107,7 @@ void TsCustomListView::PaintHeaderTo(HDC DC)
     if (!DC || !FhWndHeader || !d || !d->Skinned() || ViewStyle() != vsReport)
         return;
     // Nothing before the list's picture is ready.
-    if (!d->FCacheBmp || d->FCacheBmp->Empty())
+    if (!d->CacheBmp() || d->CacheBmp()->Empty())
         return;
     if (const int h = PaintHeaderColumns(LookOf(this, FhWndHeader, FPressedColumn), DC); h > 0)
         ListLineHeight = h;

@@ -89,8 +89,8 @@ bool TsMemo::DoPaint(TsPaintRequest& Request)
         return false;
     TMessage& Message = Request.Message;
     TsCommonData* d = FCommonData.get();
-    d->FUpdating = d->GetUpdating();
-    if (d->FUpdating) {
+    d->SetUpdating(d->GetUpdating());
+    if (d->IsUpdating()) {
         // Not now: the request is only validated.
         PAINTSTRUCT ps{};
         ::BeginPaint(Handle(), &ps);

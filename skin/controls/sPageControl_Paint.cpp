@@ -116,7 +116,7 @@ void TsPageControl::AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R
 
 TCacheInfo TsPageControl::CacheAt(const TRect& R) const
 {
-    return MakeCacheInfo(FCommonData->FCacheBmp, R.left, R.top);
+    return MakeCacheInfo(FCommonData->CacheBmp(), R.left, R.top);
 }
 
 void TsPageControl::DrawSkinTab(int PageIndex, int State, TBitmap* Bmp, const TPoint& Offset)
@@ -131,7 +131,7 @@ void TsPageControl::DrawSkinTab(int PageIndex, int State, TBitmap* Bmp, const TP
 
 void TsPageControl::DrawSkinTab(int PageIndex, int State, HDC DC)
 {
-    if (PageIndex < 0 || PageIndex >= PageCount() || !HandleAllocated() || !FCommonData->FCacheBmp)
+    if (PageIndex < 0 || PageIndex >= PageCount() || !HandleAllocated() || !FCommonData->CacheBmp())
         return;
     const int tab = Pages(PageIndex)->TabIndex();
     if (tab < 0)
@@ -254,10 +254,10 @@ void TsPageControl::KvPaint(HDC DC)
     if (!Skinned() || !HandleAllocated() || (parent && parent->IsDestroying()) || Reading())
         return;
     TsCommonData* d = FCommonData.get();
-    d->FUpdating = d->GetUpdating();
-    if (!d->FUpdating && parent)
-        d->FUpdating = GetBoolMsg(parent, SMC_GET_UPDATING);
-    if (d->FUpdating)
+    d->SetUpdating(d->GetUpdating());
+    if (!d->IsUpdating() && parent)
+        d->SetUpdating(GetBoolMsg(parent, SMC_GET_UPDATING));
+    if (d->IsUpdating())
         return;
     d->BGChanged = d->BGChanged || d->HalfVisible || (parent && GetBoolMsg(parent, SMC_GET_HALFVISIBLE));
     if (parent) {
@@ -316,10 +316,10 @@ void TsPageControl::PaintNonClient()
 {
     TsCommonData* d = FCommonData.get();
     TTabSheet* page = ActivePage();
-    if (InAnimationProcess || !HandleAllocated() || !IsCached(d) || !page || d->FUpdating)
+    if (InAnimationProcess || !HandleAllocated() || !IsCached(d) || !page || d->IsUpdating())
         return;
     // A picture out of date waits for the paint that rebuilds it.
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     if (!cache || d->BGChanged || cache->Width() != Width() || cache->Height() != Height())
         return;
     const TsPageTabs tabs = PageTabs();
@@ -342,7 +342,7 @@ void TsPageControl::UpdateActivePage()
     if (!life.Alive())
         return;
     CurItem = -1;
-    if (!FCommonData || !Skinned() || FCommonData->FUpdating || !HandleAllocated())
+    if (!FCommonData || !Skinned() || FCommonData->IsUpdating() || !HandleAllocated())
         return;
     // The strip shows the new active tab: the picture is rebuilt at the next paint.
     FCommonData->BGChanged = true;

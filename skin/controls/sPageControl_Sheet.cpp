@@ -128,8 +128,8 @@ void TsTabSheet::EraseFromPages(HDC DC)
 {
     TsPageControl* pages = SkinnedPages();
     TsCommonData* d = pages->SkinData();
-    d->FUpdating = d->GetUpdating();
-    if (!DC || (InAnimationProcess && DC != kvPrintDC) || d->FUpdating)
+    d->SetUpdating(d->GetUpdating());
+    if (!DC || (InAnimationProcess && DC != kvPrintDC) || d->IsUpdating())
         return;
     CopyWinControlCache(this, d, TRect(Left(), Top(), Left() + Width(), Top() + Height()), TRect(0, 0, Width(), Height()),
                         DC, false, 0, 0);
@@ -140,11 +140,11 @@ void TsTabSheet::PaintBorder(HDC Given)
 {
     TsPageControl* pages = SkinnedPages();
     TsCommonData* d = pages->SkinData();
-    if (BorderWidth() <= 0 || d->FUpdating || !d->FCacheBmp)
+    if (BorderWidth() <= 0 || d->IsUpdating() || !d->CacheBmp())
         return;
     const bool print = InAnimationProcess && Given && Given == kvPrintDC;
     const HDC dc = print ? Given : ::GetWindowDC(Handle());
-    BitBltBorder(dc, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), Left(), Top(), BorderWidth());
+    BitBltBorder(dc, 0, 0, Width(), Height(), d->CacheBmp()->Canvas()->Handle(), Left(), Top(), BorderWidth());
     if (!print)
         ::ReleaseDC(Handle(), dc);
 }
@@ -177,7 +177,7 @@ bool TsTabSheet::Command(TMessage& Message)
     case SMC_GET_UPDATING:
         if (!skinned)
             return false;
-        Message.Result = d->FUpdating ? 1 : 0;
+        Message.Result = d->IsUpdating() ? 1 : 0;
         return true;
     case SMC_GET_TEXTURED: {
         if (!skinned)

@@ -91,8 +91,8 @@ bool TsPageControl::OwnCommand(TMessage& Message)
     TsSkinManager* m = FCommonData->GetSkinManager();
     switch (HIWORD(Message.WParam)) {
     case SMC_PARENT_UPDATED:
-        if (FCommonData->FUpdating) {
-            FCommonData->FUpdating = false;
+        if (FCommonData->IsUpdating()) {
+            FCommonData->SetUpdating(false);
             Redraw(this, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             if (TTabSheet* page = ActivePage())
                 SendAMessage(page, SMC_PARENT_UPDATED);
@@ -100,7 +100,7 @@ bool TsPageControl::OwnCommand(TMessage& Message)
         CommonWndProc(Message, FCommonData.get());
         return true;
     case SMC_GET_UPDATING:
-        Message.Result = FCommonData->FUpdating ? 1 : 0;
+        Message.Result = FCommonData->IsUpdating() ? 1 : 0;
         return true;
     case SMC_GET_MANAGER:
         // The scroller paints with this control's manager.
@@ -134,7 +134,7 @@ bool TsPageControl::OwnCommand(TMessage& Message)
 // page area alike (the scroller stands on the strip).
 void TsPageControl::AnswerBGInfo(PkvBGInfo Info)
 {
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     const bool ready = cache && cache->Width() == Width() && cache->Height() == Height() && !FCommonData->BGChanged;
     if (!ready) {
         InitBGInfo(FCommonData.get(), Info, 0, HandleAllocated() ? Handle() : nullptr);
@@ -449,7 +449,7 @@ bool TsPageControl::DoPaint(TsPaintRequest& Request)
     }
     if (Request.Print()) {
         ArrangeNow();
-        FCommonData->FUpdating = false;
+        FCommonData->SetUpdating(false);
         KvPaint(Request.DC());
         return true;
     }
@@ -506,7 +506,7 @@ void TsPageControl::AfterInherited(TMessage& Message)
             InvalidateTab(CurItem);
         break;
     case TCM_DELETEITEM:
-        if (!FCommonData->FUpdating)
+        if (!FCommonData->IsUpdating())
             FCommonData->BGChanged = true;
         break;
     case TCM_SETCURSEL:

@@ -85,12 +85,12 @@ void TsPanel::PrepareCache()
     FCommonData->InitCacheBmp();
     // The border mask's centre is filled for the drag bar only.
     PaintSkinControl(FCommonData.get(), Parent(), dynamic_cast<TsDragBar*>(this) != nullptr, 0,
-                     TRect(0, 0, Width(), Height()), TPoint(Left(), Top()), FCommonData->FCacheBmp, true);
+                     TRect(0, 0, Width(), Height()), TPoint(Left(), Top()), FCommonData->CacheBmp(), true);
     TRect r = ClientRect();
     InflateRect(&r, -BevelInset(), -BevelInset());
-    WriteText(r, FCommonData->FCacheBmp->Canvas());
+    WriteText(r, FCommonData->CacheBmp()->Canvas());
     if (FOnPaint)
-        FOnPaint(this, FCommonData->FCacheBmp->Canvas());
+        FOnPaint(this, FCommonData->CacheBmp()->Canvas());
     FCommonData->BGChanged = false;
     // What lies behind the children changed with this picture: they rebuild
     // theirs at their next paint (and only then).
@@ -128,8 +128,8 @@ void TsPanel::WriteText(TRect R, TCanvas* aCanvas, HDC aDC)
 
 void TsPanel::PaintCached(HDC DC)
 {
-    FCommonData->FUpdating = FCommonData->GetUpdating();
-    if (FCommonData->FUpdating)
+    FCommonData->SetUpdating(FCommonData->GetUpdating());
+    if (FCommonData->IsUpdating())
         return;
     const bool needRepaint = FCommonData->HalfVisible || FCommonData->BGChanged;
     if (FCommonData->RepaintIfMoved()) {
@@ -146,7 +146,7 @@ void TsPanel::PaintCached(HDC DC)
 
 void TsPanel::PaintDirect(HDC DC)
 {
-    FCommonData->FUpdating = false;
+    FCommonData->SetUpdating(false);
     const int b = SkinBorderMaxWidth(FCommonData.get());
     TRect r(0, 0, Width(), Height());
     const int saved = SaveDC(DC);
@@ -170,8 +170,8 @@ void TsPanel::PaintDirect(HDC DC)
         return inner;
     };
     if (transparent && info.BgType == btCache && info.Bmp) {
-        FCommonData->FUpdating = FCommonData->GetUpdating();
-        if (!FCommonData->FUpdating) {
+        FCommonData->SetUpdating(FCommonData->GetUpdating());
+        if (!FCommonData->IsUpdating()) {
             HDC src = info.Bmp->Canvas()->Handle();
             if (b == 0)
                 BitBlt(DC, 0, 0, Width(), Height(), src, info.Offset.x, info.Offset.y, SRCCOPY);
@@ -277,8 +277,8 @@ bool TsPanel::WMPaintSkinned(TMessage& Message)
     PAINTSTRUCT ps{};
     HDC given = reinterpret_cast<HDC>(Message.WParam);
     HDC dc = given ? given : BeginPaint(Handle(), &ps);
-    FCommonData->FUpdating = FCommonData->GetUpdating();
-    if (UsesCache() && !FCommonData->FUpdating) {
+    FCommonData->SetUpdating(FCommonData->GetUpdating());
+    if (UsesCache() && !FCommonData->IsUpdating()) {
         const int saved = SaveDC(dc);
         FControlState += csCustomPaint;
         Canvas()->Lock();
@@ -298,7 +298,7 @@ bool TsPanel::WMPaintSkinned(TMessage& Message)
 
 void TsPanel::WMPrintSkinned(TMessage& Message)
 {
-    FCommonData->FUpdating = false;
+    FCommonData->SetUpdating(false);
     if (!ControlIsReady(this))
         return;
     const bool temporary = !UsesCache() && !dynamic_cast<TsColorsPanel*>(this);
@@ -313,17 +313,17 @@ void TsPanel::WMPrintSkinned(TMessage& Message)
     if (!copying)
         FControlState -= csPaintCopy;
     if (temporary)
-        FreeAndNil(FCommonData->FCacheBmp);
+        FCommonData->FreeCacheBmp();
 }
 
 bool TsPanel::SkinnedCommand(TMessage& Message)
 {
     switch (Cmd(Message)) {
     case SMC_PARENT_UPDATED:
-        if (FCommonData->FUpdating) {
-            FCommonData->FUpdating = false;
-            FCommonData->FUpdating = FCommonData->GetUpdating();
-            if (!FCommonData->FUpdating)
+        if (FCommonData->IsUpdating()) {
+            FCommonData->SetUpdating(false);
+            FCommonData->SetUpdating(FCommonData->GetUpdating());
+            if (!FCommonData->IsUpdating())
                 RedrawAll();
         }
         SetParentUpdated(this);
@@ -355,7 +355,7 @@ bool TsPanel::OwnSkinnedMessage(TMessage& Message)
         return true;
     case CM_VISIBLECHANGED:
         FCommonData->BGChanged = true;
-        FCommonData->FUpdating = false;
+        FCommonData->SetUpdating(false);
         TPanel::WndProc(Message);
         return true;
     case CM_COLORCHANGED:
@@ -397,8 +397,8 @@ bool TsPanel::DoPaint(TsPaintRequest& Request)
     if (Request.Paint())
         return WMPaintSkinned(Message);
     if (Request.Erase()) {
-        FCommonData->FUpdating = FCommonData->GetUpdating();
-        if (!UsesCache() && !FCommonData->FUpdating)
+        FCommonData->SetUpdating(FCommonData->GetUpdating());
+        if (!UsesCache() && !FCommonData->IsUpdating())
             OurPaint(Request.DC(), true);
         Message.Result = 1;
         return true;
@@ -797,15 +797,15 @@ void TsColorsPanel::OurPaint(HDC DC, bool SendUpdated)
     if (!DC)
         DC = Canvas()->Handle();
     if (FCommonData->Skinned()) {
-        FCommonData->FUpdating = FCommonData->GetUpdating();
-        if (!FCommonData->FUpdating) {
+        FCommonData->SetUpdating(FCommonData->GetUpdating());
+        if (!FCommonData->IsUpdating()) {
             FCommonData->InitCacheBmp();
             if (Parent()) {
                 const TRect pr = Parent()->ClientRect();
                 const TPoint tl(Left(), Top()), br(Left() + Width(), Top() + Height());
                 FCommonData->HalfVisible = !(PtInRect(&pr, tl) && PtInRect(&pr, br));
             }
-            TBitmap* cache = FCommonData->FCacheBmp;
+            TBitmap* cache = FCommonData->CacheBmp();
             if (!FCommonData->UrgentPainting) {
                 PaintItem(FCommonData.get(), GetParentCache(FCommonData.get()), false, 0, TRect(0, 0, Width(), Height()),
                           TPoint(Left(), Top()), cache, false);

@@ -140,17 +140,17 @@ bool TsScrollBox::DoMouseWheel(TShiftState Shift, int WheelDelta, const TPoint& 
 
 bool TsScrollBox::Cached() const
 {
-    return (IsCached(FCommonData.get()) && !FCommonData->FCustomColor) || OnPaint;
+    return (IsCached(FCommonData.get()) && !FCommonData->CustomColor()) || OnPaint;
 }
 
 void TsScrollBox::PrepareCache()
 {
     FCommonData->InitCacheBmp();
     PaintSkinControl(FCommonData.get(), Parent(), false, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()),
-                     FCommonData->FCacheBmp, true);
+                     FCommonData->CacheBmp(), true);
     FCommonData->BGChanged = false;
     if (OnPaint)
-        OnPaint(FCommonData->FCacheBmp);
+        OnPaint(FCommonData->CacheBmp());
 }
 
 void TsScrollBox::PaintCached(HDC DC)
@@ -168,7 +168,7 @@ void TsScrollBox::PaintCached(HDC DC)
     } else {
         FCommonData->HalfVisible = false;
     }
-    if (need || !FCommonData->FCacheBmp || FCommonData->FCacheBmp->Empty())
+    if (need || !FCommonData->CacheBmp() || FCommonData->CacheBmp()->Empty())
         PrepareCache();
     UpdateCorners(FCommonData.get(), 0);
     const int d = FrameWidth();
@@ -188,7 +188,7 @@ void TsScrollBox::PaintDirect(HDC DC)
         ExcludeControls(DC, this, kvtGraphic, 0, 0);
         ::OffsetViewportOrgEx(DC, -d, -d, nullptr);
         TkvBGInfo bg{};
-        if (FCommonData->FCustomColor) {
+        if (FCommonData->CustomColor()) {
             bg.BgType = btFill;
             bg.Color = ColorToRGB(Color());
         } else {
@@ -214,7 +214,7 @@ void TsScrollBox::PaintDirect(HDC DC)
         }
     }
     ::PaintControls(DC, this, true, TPoint(0, 0));
-    FreeAndNil(FCommonData->FCacheBmp);
+    FCommonData->FreeCacheBmp();
 }
 
 void TsScrollBox::Paint(HDC aDC, bool SendUpdated)
@@ -246,17 +246,17 @@ void TsScrollBox::WMNCPaint(TMessage& Message)
     if (Cached()) {
         if (!ControlIsReady(this) || RecheckUpdating(FCommonData.get()))
             return;
-        if (FCommonData->BGChanged || !FCommonData->FCacheBmp || FCommonData->FCacheBmp->Empty())
+        if (FCommonData->BGChanged || !FCommonData->CacheBmp() || FCommonData->CacheBmp()->Empty())
             PrepareCache();
         UpdateCorners(FCommonData.get(), 0);
-        BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, d);
+        BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->CacheBmp()->Canvas()->Handle(), 0, 0, d);
         if (ListSW && ListSW->sBarVert)
             Kv_NCPaint(ListSW, Handle(), 0, 0, -1, dc);
         return;
     }
     FCommonData->InitCacheBmp();
     PaintBorderFast(dc, TRect(0, 0, Width(), Height()), d, FCommonData.get(), 0);
-    FreeAndNil(FCommonData->FCacheBmp);
+    FCommonData->FreeCacheBmp();
 }
 
 void TsScrollBox::WMEraseBkgnd(TMessage& Message)
@@ -288,7 +288,7 @@ void TsScrollBox::WMPrint(TMessage& Message)
     const int d = FrameWidth();
     PrepareCache();
     UpdateCorners(FCommonData.get(), 0);
-    BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, d);
+    BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->CacheBmp()->Canvas()->Handle(), 0, 0, d);
     if (ListSW)
         Kv_NCPaint(ListSW, Handle(), 0, 0, -1, dc);
     SavedDC saved(dc);
@@ -393,7 +393,7 @@ bool TsScrollBox::OwnCommand(TMessage& Message)
 {
     switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
-        if (FCommonData->FUpdating) {
+        if (FCommonData->IsUpdating()) {
             if (HandleAllocated())
                 Redraw(Handle(), RDW_FRAME | RDW_INVALIDATE);
             FCommonData->SetUpdating(false);
@@ -419,11 +419,11 @@ bool TsScrollBox::SkinnedCommand(TMessage& Message)
 {
     switch (Message.WParamHi) {
     case SMC_GET_UPDATING:
-        Message.Result = Cached() && FCommonData->FUpdating ? 1 : 0;
+        Message.Result = Cached() && FCommonData->IsUpdating() ? 1 : 0;
         return true;
     case SMC_GET_BG_INFO: {
         auto* bg = reinterpret_cast<PkvBGInfo>(Message.LParam);
-        if (!FCommonData->FCacheBmp) {
+        if (!FCommonData->CacheBmp()) {
             Message.Result = 0;
             return true;
         }
@@ -498,7 +498,7 @@ void TsScrollBox::AfterInherited(TMessage& Message)
 {
     if (!FCommonData->Skinned() || !HandleAllocated())
         return;
-    const bool canUpdate = ListSW && !FCommonData->FUpdating && AutoScroll();
+    const bool canUpdate = ListSW && !FCommonData->IsUpdating() && AutoScroll();
     switch (Message.Msg) {
     case WM_SIZE:
         Redraw(Handle(), RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);

@@ -227,7 +227,7 @@ TsBtnGlyphInfo TsSpeedButton::GlyphInfo()
     if (i.Skinned) {
         TsSkinManager* m = FCommonData->GetSkinManager();
         i.SectionColor = m->gd[FCommonData->SkinIndex].Color;
-        i.Cache = FCommonData->FCacheBmp;
+        i.Cache = FCommonData->CacheBmp();
     }
     i.Active = FCommonData && ControlIsActive(FCommonData.get());
     return i;
@@ -281,9 +281,9 @@ int TsSpeedButton::MaxCaptionWidth()
 TSize TsSpeedButton::TextRectSize()
 {
     const UnicodeString text = ShownCaption();
-    if (text.empty() || !FCommonData || !FCommonData->FCacheBmp)
+    if (text.empty() || !FCommonData || !FCommonData->CacheBmp())
         return TSize{0, 0};
-    TCanvas* c = FCommonData->FCacheBmp->Canvas();
+    TCanvas* c = FCommonData->CacheBmp()->Canvas();
     if (!FInCache)
         c->Font()->Assign(Font());
     TRect r(0, 0, MaxCaptionWidth(), 0);
@@ -408,7 +408,7 @@ void TsSpeedButton::DoDrawText(TRect& R, UINT Flags)
     Flags = DrawTextBiDiModeFlags(Flags) & ~UINT(DT_SINGLELINE);
     const UnicodeString text = ShownCaption();
     if (FCommonData && FCommonData->Skinned()) {
-        TCanvas* c = FCommonData->FCacheBmp->Canvas();
+        TCanvas* c = FCommonData->CacheBmp()->Canvas();
         if (!FInCache)
             c->Font()->Assign(Font());
         kvWriteTextEx(c, text.c_str(), true, R, Flags, FCommonData.get(), CurrentState() != 0);
@@ -434,8 +434,8 @@ void TsSpeedButton::DrawCaption()
 {
     if (!FShowCaption || Caption().empty())
         return;
-    if (FCommonData && FCommonData->FCacheBmp) {
-        TCanvas* c = FCommonData->FCacheBmp->Canvas();
+    if (FCommonData && FCommonData->CacheBmp()) {
+        TCanvas* c = FCommonData->CacheBmp()->Canvas();
         if (!FInCache)
             c->Font()->Assign(Font());
         c->Brush()->SetStyle(bsClear);
@@ -456,7 +456,7 @@ void TsSpeedButton::PaintArrowZone(const TCacheInfo& CI)
 {
     TsCommonData* d = FCommonData.get();
     TsSkinManager* m = d->GetSkinManager();
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     const int W = Width(), H = Height();
     const TButtonState s = ButtonState();
     int state = 0;
@@ -497,7 +497,7 @@ void TsSpeedButton::PrepareCache()
         return;
     TsSkinManager* m = d->GetSkinManager();
     InitCacheBmp(d);
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     cache->Canvas()->Font()->Assign(Font());
     const TCacheInfo CI = ControlBackground(this, d, false);
     if (CI.Ready && CI.Bmp && CI.Bmp->Width() == 0)
@@ -614,7 +614,7 @@ void TsSpeedButton::SkinnedPaint(HDC dc)
         if (!FDrawOverBorder)
             UpdateCorners(d, 0);
     }
-    ::BitBlt(dc, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    ::BitBlt(dc, 0, 0, Width(), Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TsSpeedButton::GraphRepaint()
@@ -631,9 +631,9 @@ void TsSpeedButton::GraphRepaint()
     if (d->BGChanged && !fading) {
         PrepareCache();
         if (!ControlState().Contains(csPaintCopy))
-            PaintOverlappingSiblings(d->FCacheBmp->Canvas());
+            PaintOverlappingSiblings(d->CacheBmp()->Canvas());
     }
-    TBitmap* src = fading ? FadeTimer->TmpBmp : d->FCacheBmp;
+    TBitmap* src = fading ? FadeTimer->TmpBmp : d->CacheBmp();
     if (!src || src->Width() == 0)
         return;
     HWND wnd = Parent()->Handle();
@@ -702,18 +702,18 @@ void TsSpeedButton::StartFade(bool Clicked)
         GraphRepaint();
         return;
     }
-    if (!d->FCacheBmp || d->FCacheBmp->Width() != Width() || d->FCacheBmp->Height() != Height())
+    if (!d->CacheBmp() || d->CacheBmp()->Width() != Width() || d->CacheBmp()->Height() != Height())
         PrepareCache();
     FadeTimer = New<TsAnimTimer>(nullptr);
     FadeTimer->SetOwnerData(d);
     if (Clicked)
         FadeTimer->Iterations /= 2;
     FadeTimer->FadeLevel = start > 0 && start < FadeTimer->Iterations ? start : 1;
-    TCanvas* cc = d->FCacheBmp->Canvas();
+    TCanvas* cc = d->CacheBmp()->Canvas();
     PaintOverlappingSiblings(cc);
-    FadeTimer->BmpFrom->Assign(d->FCacheBmp);
+    FadeTimer->BmpFrom->Assign(d->CacheBmp());
     PrepareCache();
-    PaintOverlappingSiblings(d->FCacheBmp->Canvas());
+    PaintOverlappingSiblings(d->CacheBmp()->Canvas());
     UpdateCorners(d, 1);
     FadeTimer->SetEnabled(true);
     FadeTimer->Timer();
@@ -857,13 +857,13 @@ bool TsSpeedButton::OwnCommand(TMessage& Message)
     TsCommonData* d = FCommonData.get();
     switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
-        if (d->FUpdating) {
+        if (d->IsUpdating()) {
             d->SetUpdating(false);
             GraphRepaint();
         }
         return true;
     case SMC_REPAINT_NOW:
-        d->FUpdating = false;
+        d->SetUpdating(false);
         d->BGChanged = true;
         GraphRepaint();
         return false;
@@ -883,9 +883,9 @@ void TsSpeedButton::NotSkinnedMessage(TMessage& Message)
 {
     if ((Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE) && Enabled() && !Designing()) {
         if (Message.Msg == CM_MOUSEENTER) {
-            FCommonData->FMouseAbove = true;
+            FCommonData->SetMouseAbove(true);
         } else {
-            FCommonData->FMouseAbove = false;
+            FCommonData->SetMouseAbove(false);
             if (FState == bsDown)
                 FState = bsUp;
         }
@@ -899,14 +899,14 @@ void TsSpeedButton::SkinnedMouse(TMessage& Message)
     if (!Enabled())
         return;
     if (Message.Msg == CM_MOUSEENTER) {
-        if (FMouseInControl || Designing() || d->FMouseAbove)
+        if (FMouseInControl || Designing() || d->MouseAbove())
             return;
-        d->FMouseAbove = true;
+        d->SetMouseAbove(true);
         ChangeStatePaint(false, aeMouseEnter);
     } else {
-        if (!d->FMouseAbove)
+        if (!d->MouseAbove())
             return;
-        d->FMouseAbove = false;
+        d->SetMouseAbove(false);
         if (FState == bsDown)
             FState = bsUp;
         if (Visible())
@@ -919,12 +919,12 @@ void TsSpeedButton::AfterInherited(TMessage& Message)
     TsCommonData* d = FCommonData.get();
     switch (Message.Msg) {
     case WM_MOVE:
-        if (Designing() && !d->FUpdating)
+        if (Designing() && !d->IsUpdating())
             Repaint();
         break;
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
-        if (Designing() && !d->FUpdating)
+        if (Designing() && !d->IsUpdating())
             GraphRepaint();
         break;
     case WM_LBUTTONDOWN:
@@ -939,7 +939,7 @@ void TsSpeedButton::AfterInherited(TMessage& Message)
             ChangeStatePaint(true, aeMouseUp);
         break;
     case CM_VISIBLECHANGED:
-        d->FMouseAbove = false;
+        d->SetMouseAbove(false);
         break;
     case CM_ENABLEDCHANGED:
         if ((Visible() || Designing()) && !Loading()) {
@@ -977,7 +977,7 @@ bool TsSpeedButton::OwnSkinnedMessage(TMessage& Message)
     if (Message.Msg == SM_KORVEXCMD) {
         switch (Message.WParamHi) {
         case SMC_GET_UPDATING:
-            Message.Result = d->FUpdating ? 1 : 0;
+            Message.Result = d->IsUpdating() ? 1 : 0;
             return true;
         case SMC_SECTION_UPDATE:
             GraphRepaint();

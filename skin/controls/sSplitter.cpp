@@ -147,7 +147,7 @@ void TsSplitter::PaintSkinned()
 {
     const TRect r = ClientRect();
     FCommonData->InitCacheBmp();
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     int state = ControlIsActive(FCommonData.get()) ? 1 : 0;
     if (FSizing && ResizeStyle() == rsUpdate)
         state = 2;
@@ -158,7 +158,7 @@ void TsSplitter::PaintSkinned()
     if (!FGlyph->Empty())
         DrawGlyph(cache, TPoint((Width() - FGlyph->Width()) / 2, (Height() - FGlyph->Height()) / 2));
     ::BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-    FreeAndNil(FCommonData->FCacheBmp);
+    FCommonData->FreeCacheBmp();
     if (ComponentState().Contains(csDesigning)) {
         TCanvas* c = Canvas();
         c->Pen()->SetStyle(psDot);
@@ -227,7 +227,7 @@ bool TsSplitter::OwnSkinnedMessage(TMessage& Message)
         Message.Result = 1;
         return true;
     }
-    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && FCommonData->FUpdating) {
+    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && FCommonData->IsUpdating()) {
         FCommonData->SetUpdating(false);
         Repaint();
         return true;
@@ -242,15 +242,15 @@ void TsSplitter::AfterInherited(TMessage& Message)
     case WM_KILLFOCUS:
     case CM_ENTER:
     case CM_EXIT:
-        FCommonData->FFocused = Message.Msg == WM_SETFOCUS || Message.Msg == CM_ENTER;
-        FCommonData->FMouseAbove = false;
+        FCommonData->SetFocused(Message.Msg == WM_SETFOCUS || Message.Msg == CM_ENTER);
+        FCommonData->SetMouseAbove(false);
         FCommonData->BGChanged = true;
         Repaint();
         break;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
-        if (!FCommonData->FFocused && !ComponentState().Contains(csDesigning)) {
-            FCommonData->FMouseAbove = Message.Msg == CM_MOUSEENTER;
+        if (!FCommonData->Focused() && !ComponentState().Contains(csDesigning)) {
+            FCommonData->SetMouseAbove(Message.Msg == CM_MOUSEENTER);
             FCommonData->BGChanged = true;
             Repaint();
         }

@@ -78,7 +78,7 @@ void TsStatusBar::InternalDrawPanel(TStatusPanel* Panel, const UnicodeString& Te
     const UnicodeString text = Panel ? Panel->Text() : Text;
     if (text.empty())
         return;
-    TCanvas* canvas = FCommonData->FCacheBmp->Canvas();
+    TCanvas* canvas = FCommonData->CacheBmp()->Canvas();
     canvas->Font()->Assign(Font());
     const TRect t = kvStatusPanels::TextRect(P);
     DoDrawText(CutText(canvas, text, t.Width()), t,
@@ -87,7 +87,7 @@ void TsStatusBar::InternalDrawPanel(TStatusPanel* Panel, const UnicodeString& Te
 
 void TsStatusBar::DoDrawText(const UnicodeString& Text, TRect R, UINT Flags)
 {
-    TCanvas* canvas = FCommonData->FCacheBmp->Canvas();
+    TCanvas* canvas = FCommonData->CacheBmp()->Canvas();
     canvas->Font()->Assign(Font());
     canvas->Brush()->SetStyle(bsClear);
     kvWriteTextEx(canvas, Text.c_str(), true, R, DrawTextBiDiModeFlags(Flags | DT_SINGLELINE | DT_VCENTER),
@@ -100,10 +100,10 @@ void TsStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect)
         TStatusBar::DrawPanel(Panel, Rect);
         return;
     }
-    if (!FCommonData->FCacheBmp)
+    if (!FCommonData->CacheBmp())
         return;
     auto* canvas = dynamic_cast<TControlCanvas*>(Canvas());
-    TCanvasPaintScope scope(canvas, FCommonData->FCacheBmp->Canvas()->Handle());
+    TCanvasPaintScope scope(canvas, FCommonData->CacheBmp()->Canvas()->Handle());
     TRect r = Rect;
     ::InflateRect(&r, -1, -1);
     InternalDrawPanel(Panel, UnicodeString(), r);
@@ -142,7 +142,7 @@ void TsStatusBar::PaintGrip()
         p = TPoint(Width() - md.R.Width() / frames - BorderWidth(),
                    Height() - md.R.Height() / (md.MaskType + 1) - BorderWidth());
     }
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     DrawSkinGlyph(cache, p, 0, 1, md, MakeCacheInfo(cache, 0, 0));
 }
 
@@ -170,7 +170,7 @@ void TsStatusBar::PrepareCache()
     const TCacheInfo ci = GetParentCache(FCommonData.get());
     FCommonData->InitCacheBmp();
     PaintItem(FCommonData.get(), ci, false, 0, TRect(0, 0, Width(), Height()), TPoint(Left(), Top()),
-              FCommonData->FCacheBmp, true);
+              FCommonData->CacheBmp(), true);
     PaintPanels();
     if (SizeGrip())
         PaintGrip();
@@ -191,7 +191,7 @@ void TsStatusBar::OurPaintHandler(HDC DC)
         TkvTargetDC dc(Handle(), DC);
         SavedDC saved(dc);
         FCommonData->SetUpdating(FCommonData->GetUpdating());
-        if (!FCommonData->FUpdating) {
+        if (!FCommonData->IsUpdating()) {
             PrepareCache();
             CopyCacheTo(dc);
             ::PaintControls(dc, this, true, TPoint(0, 0));
@@ -241,7 +241,7 @@ bool TsStatusBar::SkinCommandAfter(TMessage& Message)
 
 bool TsStatusBar::OwnCommand(TMessage& Message)
 {
-    if (Message.WParamHi != SMC_PARENT_UPDATED || !FCommonData->FUpdating)
+    if (Message.WParamHi != SMC_PARENT_UPDATED || !FCommonData->IsUpdating())
         return false;
     FCommonData->SetUpdating(false);
     Repaint();
@@ -253,7 +253,7 @@ void TsStatusBar::EraseBkgnd(TMessage& Message)
 {
     Message.Result = 1;
     FCommonData->SetUpdating(FCommonData->GetUpdating());
-    if (FCommonData->FUpdating || FCommonData->BGChanged)
+    if (FCommonData->IsUpdating() || FCommonData->BGChanged)
         return;
     const auto dc = reinterpret_cast<HDC>(Message.WParam);
     CopyCacheTo(dc);
@@ -266,14 +266,14 @@ void TsStatusBar::NCPaint()
     if (BorderWidth() <= 0 || !(Visible() || designing))
         return;
     FCommonData->SetUpdating(FCommonData->GetUpdating());
-    if (InAnimationProcess || FCommonData->FUpdating)
+    if (InAnimationProcess || FCommonData->IsUpdating())
         return;
     PrepareCache();
-    if (!FCommonData->FCacheBmp)
+    if (!FCommonData->CacheBmp())
         return;
     TkvTargetDC dc(Handle(), nullptr, true);
     SavedDC saved(dc);
-    BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, BorderWidth());
+    BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->CacheBmp()->Canvas()->Handle(), 0, 0, BorderWidth());
 }
 
 void TsStatusBar::PrintClient(TMessage& Message)
@@ -281,13 +281,13 @@ void TsStatusBar::PrintClient(TMessage& Message)
     if (!(Visible() || ComponentState().Contains(csDesigning)))
         return;
     FCommonData->SetUpdating(FCommonData->GetUpdating());
-    if (FCommonData->FUpdating)
+    if (FCommonData->IsUpdating())
         return;
     const auto dc = reinterpret_cast<HDC>(Message.WParam);
     PrepareCache();
     const int b = BorderWidth();
-    if (b > 0 && FCommonData->FCacheBmp)
-        BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->FCacheBmp->Canvas()->Handle(), 0, 0, b);
+    if (b > 0 && FCommonData->CacheBmp())
+        BitBltBorder(dc, 0, 0, Width(), Height(), FCommonData->CacheBmp()->Canvas()->Handle(), 0, 0, b);
     SavedDC saved(dc);
     ::OffsetViewportOrgEx(dc, b, b, nullptr);
     const TRect client = GetClientRect();

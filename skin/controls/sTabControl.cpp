@@ -120,7 +120,7 @@ bool TsTabControl::OwnerDrawTab(TBitmap* Bmp, int Index, const TRect&)
         return false;
     const bool active = Index == TabIndex();
     TRect r = SkinTabRect(Index, active);
-    if (Bmp != FCommonData->FCacheBmp)
+    if (Bmp != FCommonData->CacheBmp())
         ::OffsetRect(&r, -r.left, -r.top);
     ::InflateRect(&r, -3, -3);
     TCanvasPaintScope scope(dynamic_cast<TControlCanvas*>(Canvas()), Bmp->Canvas()->Handle());
@@ -204,14 +204,14 @@ bool TsTabControl::OwnCommand(TMessage& Message)
 {
     switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
-        if (!FCommonData->Skinned() || !FCommonData->FUpdating)
+        if (!FCommonData->Skinned() || !FCommonData->IsUpdating())
             break;
-        FCommonData->FUpdating = false;
+        FCommonData->SetUpdating(false);
         if (HandleAllocated())
             ::InvalidateRect(Handle(), nullptr, TRUE);
         return true;
     case SMC_GET_UPDATING:
-        Message.Result = FCommonData->FUpdating ? 1 : 0;
+        Message.Result = FCommonData->IsUpdating() ? 1 : 0;
         return true;
     case SMC_GET_BG_INFO:
         if (!FCommonData->Skinned())
@@ -226,14 +226,14 @@ void TsTabControl::FocusChanged(const TMessage& Message)
 {
     if (!TabStop())
         return;
-    FCommonData->FFocused = Message.Msg == WM_SETFOCUS || Message.Msg == CM_ENTER;
-    FCommonData->FMouseAbove = false;
+    FCommonData->SetFocused(Message.Msg == WM_SETFOCUS || Message.Msg == CM_ENTER);
+    FCommonData->SetMouseAbove(false);
     FCommonData->BGChanged = true;
     if (Reading() || ControlState().Contains(csCreating))
         return;
     Repaint();
     Perform(WM_NCPAINT);
-    if (!FCommonData->FUpdating)
+    if (!FCommonData->IsUpdating())
         FCommonData->BGChanged = false;
 }
 
@@ -331,13 +331,13 @@ bool TsTabControl::SkinnedMessage(TMessage& Message)
         if (!Reading()) {
             FCommonData->BGChanged = true;
             Repaint();
-            if (!FCommonData->FUpdating)
+            if (!FCommonData->IsUpdating())
                 FCommonData->BGChanged = false;
         }
         return false;
     case CM_MOUSEENTER:
-        if (!FCommonData->FFocused && !designing)
-            FCommonData->FMouseAbove = true;
+        if (!FCommonData->Focused() && !designing)
+            FCommonData->SetMouseAbove(true);
         return false;
     case WM_MOUSEMOVE:
         if (designing)

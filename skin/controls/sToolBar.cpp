@@ -136,7 +136,7 @@ int TsToolBar::OffsetY() const
 
 TCanvas* TsToolBar::BarCacheCanvas()
 {
-    return FCommonData && FCommonData->FCacheBmp ? FCommonData->FCacheBmp->Canvas() : nullptr;
+    return FCommonData && FCommonData->CacheBmp() ? FCommonData->CacheBmp()->Canvas() : nullptr;
 }
 
 void TsToolBar::OurAdvancedCustomDraw(TToolBar*, TRect&, TCustomDrawStage Stage, bool& DefaultDraw)
@@ -161,7 +161,7 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
         return;
     }
     DefaultDraw = false;
-    if (Stage != cdPrePaint || FCommonData->FUpdating)
+    if (Stage != cdPrePaint || FCommonData->IsUpdating())
         return;
     PaintButton(Button, State, Flags);
 }
@@ -219,7 +219,7 @@ bool TsToolBar::SkinCommandAfter(TMessage& Message)
 
 bool TsToolBar::OwnCommand(TMessage& Message)
 {
-    if (Message.WParamHi != SMC_PARENT_UPDATED || !FCommonData->FUpdating)
+    if (Message.WParamHi != SMC_PARENT_UPDATED || !FCommonData->IsUpdating())
         return false;
     FCommonData->SetUpdating(false);
     FCommonData->BGChanged = true;
@@ -243,9 +243,9 @@ void TsToolBar::WMNCPaint()
     if (IsDestroying() || !HandleAllocated())
         return;
     FCommonData->SetUpdating(FCommonData->GetUpdating());
-    if (FCommonData->FUpdating)
+    if (FCommonData->IsUpdating())
         return;
-    if (FCommonData->BGChanged || !FCommonData->FCacheBmp || FCommonData->FCacheBmp->Empty())
+    if (FCommonData->BGChanged || !FCommonData->CacheBmp() || FCommonData->CacheBmp()->Empty())
         PrepareCache();
     TkvTargetDC dc(Handle(), nullptr, true);
     PaintFrameBands(dc);

@@ -72,7 +72,7 @@ bool TsTreeView::SkinCommandAfter(TMessage& Message)
 bool TsTreeView::OwnCommand(TMessage& Message)
 {
     TsCommonData* d = FCommonData.get();
-    if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->FUpdating)
+    if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->IsUpdating())
         return false;
     d->SetUpdating(false);
     Perform(WM_NCPAINT, 0, 0);
@@ -89,7 +89,7 @@ bool TsTreeView::OwnSkinnedMessage(TMessage& Message)
         case WM_MOVE:
         case CM_VISIBLECHANGED:
         case CM_ENABLEDCHANGED: d->BGChanged = true; break;
-        case WM_SETREDRAW: d->FUpdating = Message.WParam != 1; break;
+        case WM_SETREDRAW: d->SetUpdating(Message.WParam != 1); break;
         }
     }
     return false;

@@ -46,7 +46,7 @@ namespace {
 // cached image (Ready) or its colour.  False when nothing can be told.
 bool CornerBackground(TsCommonData* SkinData, TkvBGInfo& Info, TkvBack& Back)
 {
-    TControl* owner = SkinData->FOwnerControl;
+    TControl* owner = SkinData->OwnerControl();
     if (!owner->Parent())
         return false;
     GetBGInfo(&Info, owner->Parent(), false);
@@ -81,9 +81,9 @@ TsMaskData CornerImage(const TsMaskData& Md)
 void UpdateCorners(TsCommonData* SkinData, int State, TsCorners Corners)
 {
     TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
-    TControl* owner = SkinData ? SkinData->FOwnerControl : nullptr;
-    if (!sm || SkinData->BorderIndex < 0 || !sm->IsValidImgIndex(SkinData->BorderIndex) || !SkinData->FCacheBmp ||
-        SkinData->FCacheBmp->Empty() || SkinData->FCacheBmp->PixelFormat() != pf24bit || !owner ||
+    TControl* owner = SkinData ? SkinData->OwnerControl() : nullptr;
+    if (!sm || SkinData->BorderIndex < 0 || !sm->IsValidImgIndex(SkinData->BorderIndex) || !SkinData->CacheBmp() ||
+        SkinData->CacheBmp()->Empty() || SkinData->CacheBmp()->PixelFormat() != pf24bit || !owner ||
         owner->Width() <= 1 || owner->Height() <= 1)
         return;
     TkvBGInfo info;
@@ -99,7 +99,7 @@ void UpdateCorners(TsCommonData* SkinData, int State, TsCorners Corners)
     const int x0 = md.R.left + FrameOf(md, State) * md.R.Width() / md.ImageCount;
     const int mw = fw - md.WL - md.WR, w = owner->Width(), h = owner->Height();
     const int top = md.R.top, bottom = md.R.top + fh - md.WB;
-    const TBitmapRows cache = RowsOf(SkinData->FCacheBmp), src = RowsOf(image);
+    const TBitmapRows cache = RowsOf(SkinData->CacheBmp()), src = RowsOf(image);
     if (Corners.Contains(scLeftTop))
         kvPaint::RepairCorner(cache, 0, 0, src, x0, top, md.WL, md.WT, back);
     if (Corners.Contains(scLeftBottom))

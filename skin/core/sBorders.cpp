@@ -128,7 +128,7 @@ TRect Shrunk(const TRect& R, int L, int T, int Rt, int B)
 TkvBGInfo ParentBackground(TsCommonData* SkinData)
 {
     TkvBGInfo info;
-    TControl* owner = SkinData->FOwnerControl;
+    TControl* owner = SkinData->OwnerControl();
     if (owner && owner->Parent()) {
         GetBGInfo(&info, owner->Parent(), false);
         info.Offset.x += owner->Left();
@@ -143,7 +143,7 @@ TRect PaintImageBorder(const TRect& R, TsCommonData* SkinData, const TsMaskData&
                        int State)
 {
     SkinData->InitCacheBmp();
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     HDC dc = cache->Canvas()->Handle();
     if (Md.MaskType == 1) {
         if (Info.BgType == btCache && Info.Bmp)
@@ -177,7 +177,7 @@ TRect PaintBorderFast(HDC DC, const TRect& R, int BorderWidth, TsCommonData* Ski
     if (bw == 0)
         return result;
     // The band between the image's border and BorderWidth.
-    HDC cacheDC = SkinData->FCacheBmp->Canvas()->Handle();
+    HDC cacheDC = SkinData->CacheBmp()->Canvas()->Handle();
     const int w = R.Width(), h = R.Height();
     FillDCBorder(cacheDC, result, std::max(0, std::min(bw, w - md.WR) - md.WL),
                  std::max(0, std::min(bw, h - md.WB) - md.WT), std::max(0, std::min(bw, w - md.WL) - md.WR),

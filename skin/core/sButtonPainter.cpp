@@ -93,12 +93,12 @@ TsPushButtonPainter::TsPushButtonPainter(TsCommonData* SkinData, const TCacheInf
 
 TCanvas* TsPushButtonPainter::CanvasOr(TCanvas* Canvas) const
 {
-    return Canvas ? Canvas : FSkinData->FCacheBmp->Canvas();
+    return Canvas ? Canvas : FSkinData->CacheBmp()->Canvas();
 }
 
 TRect TsPushButtonPainter::Whole() const
 {
-    const TBitmap* cache = FSkinData->FCacheBmp;
+    const TBitmap* cache = FSkinData->CacheBmp();
     return TRect(0, 0, cache->Width(), cache->Height());
 }
 
@@ -107,7 +107,7 @@ void TsPushButtonPainter::Face(TsButtonBorder How, HRGN Region)
     if (How == TsButtonBorder::OverBackground) {
         // Background, border with the parent's picture in its transparent
         // corners, corner glyphs.
-        PaintItem(FSkinData, FBack, true, FState, Whole(), FPos, FSkinData->FCacheBmp, true);
+        PaintItem(FSkinData, FBack, true, FState, Whole(), FPos, FSkinData->CacheBmp(), true);
         return;
     }
     Background();
@@ -116,7 +116,7 @@ void TsPushButtonPainter::Face(TsButtonBorder How, HRGN Region)
 
 void TsPushButtonPainter::Background()
 {
-    PaintItemBG(FSkinData, FBack, FState, Whole(), FPos, FSkinData->FCacheBmp);
+    PaintItemBG(FSkinData, FBack, FState, Whole(), FPos, FSkinData->CacheBmp());
 }
 
 void TsPushButtonPainter::RegionBorder(HRGN Region)
@@ -126,7 +126,7 @@ void TsPushButtonPainter::RegionBorder(HRGN Region)
         return;
     const TsMaskData& mask = m->ma[FSkinData->BorderIndex];
     if (FState != 0 || !(mask.DrawMode & 2))
-        PaintRgnBorder(FSkinData->FCacheBmp, Region, true, mask, FState);
+        PaintRgnBorder(FSkinData->CacheBmp(), Region, true, mask, FState);
 }
 
 void TsPushButtonPainter::Caption(const UnicodeString& Text, const TRect& R, UINT Flags, TCanvas* Canvas)

@@ -50,10 +50,22 @@ TsCommonData::TsCommonData(TObject* AOwner, bool CreateCacheBmp)
       FOwnerComponent(dynamic_cast<TComponent*>(AOwner))
 {
     FManagerWatch.OnFreed = Bind(this, &TsCommonData::ManagerGone);
-    if (CreateCacheBmp) {
+    if (CreateCacheBmp)
+        EnsureCacheBmp();
+}
+
+TBitmap* TsCommonData::EnsureCacheBmp()
+{
+    if (!FCacheBmp) {
         FCacheBmp = new TBitmap();
         FCacheBmp->SetPixelFormat(pf24bit);
     }
+    return FCacheBmp;
+}
+
+void TsCommonData::FreeCacheBmp()
+{
+    FreeAndNil(FCacheBmp);
 }
 
 void TsCommonData::SetOwner(TObject* AOwner)
@@ -70,7 +82,7 @@ TsCommonData::~TsCommonData()
     FOwnerObject = nullptr;
     FOwnerComponent = nullptr;
     StoreManager(nullptr);
-    FreeAndNil(FCacheBmp);
+    FreeCacheBmp();
     if (GlowID != -1) {
         HideGlow(GlowID);
         GlowID = -1;
@@ -311,13 +323,10 @@ void TsCommonData::InitCacheBmp()
 
 void InitCacheBmp(TsCommonData* SkinData)
 {
-    if (!SkinData->FCacheBmp) {
-        SkinData->FCacheBmp = new TBitmap();
-        SkinData->FCacheBmp->SetPixelFormat(pf24bit);
-    }
-    SkinData->FCacheBmp->SetHandleType(bmDIB);
-    if (SkinData->FOwnerControl)
-        SkinData->FCacheBmp->SetSize(SkinData->FOwnerControl->Width(), SkinData->FOwnerControl->Height());
+    SkinData->EnsureCacheBmp();
+    SkinData->CacheBmp()->SetHandleType(bmDIB);
+    if (SkinData->OwnerControl())
+        SkinData->CacheBmp()->SetSize(SkinData->OwnerControl()->Width(), SkinData->OwnerControl()->Height());
 }
 
 bool TsCommonData::ParentTextured()

@@ -34,7 +34,7 @@ constexpr WORD BGT_GRADIENT = 0x2; // a gradient shows (gradient percent above 0
 // its own in its constructor (AddTraits); those the kind-code sets decide
 // follow from COC (TraitsOfCode).
 enum TsTrait : unsigned {
-    // The mouse over it is not noted (FMouseAbove) and never makes it active.
+    // The mouse over it is not noted (MouseAbove) and never makes it active.
     trIgnoresMouseOver = 0x1,
     // The common mouse enter and leave show and clear no glow: it has none,
     // or (buttons) shows its own.
@@ -75,7 +75,7 @@ public:
     void SetCustomColor(bool Value);
     bool CustomFont() const { return FCustomFont; }
     void SetCustomFont(bool Value);
-    // FSkinManager, or DefaultManager when the control names none.
+    // StoredManager(), or DefaultManager when the control names none.
     TsSkinManager* GetSkinManager() const;
     void SetSkinManager(TsSkinManager* Value);
     bool ManagerStored() const { return FSkinManager != nullptr; }
@@ -124,18 +124,37 @@ public:
     bool Has(TsTrait Trait) const { return ((FTraits | TraitsOfCode(COC)) & Trait) != 0; }
     void AddTraits(unsigned Traits) { FTraits |= Traits; }
 
-    // --- state (the fields are the library's shared vocabulary)
-    UnicodeString FSkinSection;
-    bool FCustomFont = false;
-    bool FCustomColor = false;
-    int GlowID = -1;
-    bool FUpdating = false;
-    TsSkinManager* FSkinManager = nullptr;
+    // --- state the control and its painters read and set
+    // The manager the control names itself, nullptr when it uses the default
+    // (GetSkinManager falls back to DefaultManager).
+    TsSkinManager* StoredManager() const { return FSkinManager; }
     // Stores the control's own manager and watches it, so that the pointer
     // is dropped when that manager is freed whoever hears its broadcasts.
     void StoreManager(TsSkinManager* Value);
     void ManagerFreed();
-    TComponentRef<TsSkinManager> FManagerWatch;
+    // Stores a section as it is, without indexing it or telling the owner:
+    // for a default set while the owner is still being made.
+    void StoreSection(const UnicodeString& Value) { FSkinSection = Value; }
+    // The updating flag alone (GetUpdating also asks the parent).
+    bool IsUpdating() const { return FUpdating; }
+    TControl* OwnerControl() const { return FOwnerControl; }
+    // Another control to paint and ask (the frame adapter's frame); the owner
+    // object and component stay as they are.
+    void SetOwnerControl(TControl* Value) { FOwnerControl = Value; }
+    TObject* OwnerObject() const { return FOwnerObject; }
+    // The cache bitmap (owned); nullptr until made.
+    TBitmap* CacheBmp() const { return FCacheBmp; }
+    // Makes an empty 24-bit cache bitmap when there is none.
+    TBitmap* EnsureCacheBmp();
+    void FreeCacheBmp();
+    bool Focused() const { return FFocused; }
+    void SetFocused(bool Value) { FFocused = Value; }
+    bool MouseAbove() const { return FMouseAbove; }
+    void SetMouseAbove(bool Value) { FMouseAbove = Value; }
+
+    // The shared paint state: the control, its frame, the wrappers and the
+    // painters of sections, glows and fades all read and set these in turn.
+    int GlowID = -1;
     int BorderIndex = -1;
     int SkinIndex = -1;
     int Texture = -1;
@@ -146,16 +165,22 @@ public:
     bool PositionalPicture = false;
     bool BGChanged = true;
     bool HalfVisible = true;
-    TControl* FOwnerControl = nullptr;
-    TObject* FOwnerObject = nullptr;  // changed through SetOwner only
-    TBitmap* FCacheBmp = nullptr;  // owned
     int COC = 0;                   // class-of-control code
-    bool FFocused = false;
-    bool FMouseAbove = false;
     WORD CtrlSkinState = 0;
     WORD BGType = 0;
 
 private:
+    UnicodeString FSkinSection;
+    bool FCustomFont = false;
+    bool FCustomColor = false;
+    bool FUpdating = false;
+    TsSkinManager* FSkinManager = nullptr;
+    TComponentRef<TsSkinManager> FManagerWatch;
+    TControl* FOwnerControl = nullptr;
+    TObject* FOwnerObject = nullptr;  // changed through SetOwner only
+    TBitmap* FCacheBmp = nullptr;     // owned
+    bool FFocused = false;
+    bool FMouseAbove = false;
     // FOwnerObject as a component, cast once: painting asks at every turn.
     TComponent* FOwnerComponent = nullptr;
     unsigned FTraits = 0;  // set by the owner's constructor

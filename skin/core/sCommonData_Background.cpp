@@ -18,8 +18,8 @@ namespace {
 // the button face.
 TColor OwnerColor(TsCommonData* SkinData)
 {
-    if (SkinData->FOwnerControl)
-        return SkinData->FOwnerControl->Color();
+    if (SkinData->OwnerControl())
+        return SkinData->OwnerControl()->Color();
     if (TsProviderSeam* p = SkinData->OwnerProvider())
         if (TCustomForm* f = ProviderForm(p))
             return f->Color();
@@ -98,7 +98,7 @@ TPoint PositionInParent(HWND Handle)
 
 void PassToParent(TsCommonData* SkinData, PkvBGInfo BGInfo, HWND Handle)
 {
-    TControl* c = SkinData->FOwnerControl;
+    TControl* c = SkinData->OwnerControl();
     if (c && c->Parent()) {
         AskParent(BGInfo, TPoint(c->Left(), c->Top()), c->Parent(), nullptr);
     } else if (Handle) {
@@ -118,10 +118,10 @@ void FillRequest(PkvBGInfo BGInfo)
 // The control's own cache holds what the child must see.
 void AnswerFromCache(TsCommonData* SkinData, PkvBGInfo BGInfo, int T)
 {
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     if (!cache) {
         BGInfo->BgType = btFill;
-        TControl* c = SkinData->FOwnerControl;
+        TControl* c = SkinData->OwnerControl();
         if (T != 100)
             BGInfo->Color = clFuchsia;
         else
@@ -146,9 +146,9 @@ TColor GetBGColor(TsCommonData* SkinData, int State, HWND Handle)
     if (!SkinData->Skinned())
         return OwnerColor(SkinData);
     TLayers v = SectionLayers(SkinData->GetSkinManager()->gd[SkinData->SkinIndex], State);
-    TControl* c = SkinData->FOwnerControl;
+    TControl* c = SkinData->OwnerControl();
     if (v.T <= 0)
-        return SkinData->FCustomColor ? OwnerColor(SkinData) : v.S;
+        return SkinData->CustomColor() ? OwnerColor(SkinData) : v.S;
     if (v.T >= 100) {
         if (c)
             return ParentColor(c);
@@ -161,9 +161,9 @@ TColor GetBGColor(TsCommonData* SkinData, int State, HWND Handle)
 
 void InitBGInfo(TsCommonData* SkinData, PkvBGInfo BGInfo, int State, HWND Handle)
 {
-    if (!SkinData->Skinned() || SkinData->FCustomColor) {
+    if (!SkinData->Skinned() || SkinData->CustomColor()) {
         BGInfo->BgType = btFill;
-        if (SkinData->FOwnerControl || SkinData->OwnerProvider())
+        if (SkinData->OwnerControl() || SkinData->OwnerProvider())
             BGInfo->Color = OwnerColor(SkinData);
         // The asker wants its background painted, not just described.
         FillRequest(BGInfo);
@@ -172,7 +172,7 @@ void InitBGInfo(TsCommonData* SkinData, PkvBGInfo BGInfo, int State, HWND Handle
     TLayers v = SectionLayers(SkinData->GetSkinManager()->gd[SkinData->SkinIndex], State);
     if (v.T == 0 && v.G <= 0 && v.I <= 0) {
         BGInfo->BgType = btFill;
-        BGInfo->Bmp = SkinData->FCacheBmp;
+        BGInfo->Bmp = SkinData->CacheBmp();
         BGInfo->Color = GetBGColor(SkinData, State);
         FillRequest(BGInfo);
         return;
@@ -185,7 +185,7 @@ void InitBGInfo(TsCommonData* SkinData, PkvBGInfo BGInfo, int State, HWND Handle
 
 TCacheInfo GetParentCache(TsCommonData* SkinData)
 {
-    TControl* c = SkinData->FOwnerControl;
+    TControl* c = SkinData->OwnerControl();
     if (SkinData->Skinned() && c && c->Parent()) {
         TkvBGInfo bi;
         GetBGInfo(&bi, c->Parent(), false);
@@ -276,7 +276,7 @@ void ExcludeGroupBoxFrame(HDC DC, HWND Wnd, const TRect& R)
 void CopyWinControlCache(TWinControl* Control, TsCommonData* SkinData, const TRect& SrcRect, const TRect& DstRect,
                          HDC DstDC, bool /*UpdateCorners*/, int OffsetX, int OffsetY)
 {
-    if (!SkinData->FCacheBmp)
+    if (!SkinData->CacheBmp())
         return;
     SavedDC saved(DstDC);
     IntersectClipRect(DstDC, DstRect.left, DstRect.top, DstRect.right, DstRect.bottom);
@@ -288,13 +288,13 @@ void CopyWinControlCache(TWinControl* Control, TsCommonData* SkinData, const TRe
         OffsetRect(&r, OffsetX, OffsetY);
         ExcludeRect(DstDC, r);
     }
-    CopyCache(SkinData->FCacheBmp, SrcRect, DstRect, DstDC);
+    CopyCache(SkinData->CacheBmp(), SrcRect, DstRect, DstDC);
 }
 
 void CopyHwndCache(HWND Handle, TsCommonData* SkinData, const TRect& SrcRect, const TRect& DstRect, HDC DstDC,
                    bool /*UpdateCorners*/, int OffsetX, int OffsetY)
 {
-    if (!SkinData->FCacheBmp)
+    if (!SkinData->CacheBmp())
         return;
     SavedDC saved(DstDC);
     IntersectClipRect(DstDC, DstRect.left, DstRect.top, DstRect.right, DstRect.bottom);
@@ -311,5 +311,5 @@ void CopyHwndCache(HWND Handle, TsCommonData* SkinData, const TRect& SrcRect, co
         else
             ExcludeRect(DstDC, r);
     }
-    CopyCache(SkinData->FCacheBmp, SrcRect, DstRect, DstDC);
+    CopyCache(SkinData->CacheBmp(), SrcRect, DstRect, DstDC);
 }

@@ -36,11 +36,11 @@ void OnSkinSet(TsCommonData* SkinData, const TMessage& Message)
 // The owner gets its standard colours back.
 void RestoreStandardColors(TsCommonData* SkinData)
 {
-    TControl* c = SkinData->FOwnerControl;
+    TControl* c = SkinData->OwnerControl();
     if (dynamic_cast<TCustomEdit*>(c)) {
-        if (!SkinData->FCustomColor)
+        if (!SkinData->CustomColor())
             c->SetColor(clWindow);
-        if (!SkinData->FCustomFont)
+        if (!SkinData->CustomFont())
             c->Font()->SetColor(clWindowText);
         RedrawEdit(c);
     } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
@@ -58,9 +58,9 @@ void OnSkinRemove(TsCommonData* SkinData, const TMessage& Message)
     if (m && m->IsDestroying())
         SkinData->StoreManager(nullptr);
     SkinData->BorderIndex = SkinData->SkinIndex = SkinData->Texture = SkinData->HotTexture = -1;
-    SkinData->FUpdating = true;
-    if (SkinData->FCacheBmp)
-        SkinData->FCacheBmp->SetSize(0, 0);
+    SkinData->SetUpdating(true);
+    if (SkinData->CacheBmp())
+        SkinData->CacheBmp()->SetSize(0, 0);
     RestoreStandardColors(SkinData);
 }
 
@@ -69,8 +69,8 @@ void OnSkinRefresh(TsCommonData* SkinData, const TMessage& Message)
     if (!FromOwnManager(SkinData, Message))
         return;
     SkinData->BGChanged = true;
-    SkinData->FUpdating = false;
-    TControl* c = SkinData->FOwnerControl;
+    SkinData->SetUpdating(false);
+    TControl* c = SkinData->OwnerControl();
     if (dynamic_cast<TCustomEdit*>(c) && SkinData->Skinned()) {
         SkinData->ApplySectionColors();
         RedrawEdit(c);
@@ -80,7 +80,7 @@ void OnSkinRefresh(TsCommonData* SkinData, const TMessage& Message)
 
 void OnSectionUpdate(TsCommonData* SkinData)
 {
-    if (AnsiUpperCase(SkinData->FSkinSection) != GlobalSectionName)
+    if (AnsiUpperCase(SkinData->SkinSection()) != GlobalSectionName)
         return;
     RestrictDrawing = false;
     SkinData->Invalidate();
@@ -94,7 +94,7 @@ int Textured(TsCommonData* SkinData)
     if (!m || !m->IsValidSkinIndex(SkinData->SkinIndex))
         return -1;
     const TsGeneralData& g = m->gd[SkinData->SkinIndex];
-    TControl* c = SkinData->FOwnerControl;
+    TControl* c = SkinData->OwnerControl();
     if (g.Transparency == 100 && c && c->Parent())
         return SkinData->ParentTextured();
     if (g.GradientPercent + g.ImagePercent > 0)
@@ -106,7 +106,7 @@ void OnRepaintIfMoved(TsCommonData* SkinData, int Arg)
 {
     bool b = SkinData->RepaintIfMoved();
     SkinData->BGChanged = SkinData->BGChanged || b;
-    auto* w = dynamic_cast<TWinControl*>(SkinData->FOwnerControl);
+    auto* w = dynamic_cast<TWinControl*>(SkinData->OwnerControl());
     if (!w)
         return;
     if (Arg == 1 && w->HandleAllocated())
@@ -148,13 +148,13 @@ bool CommonMessage(TMessage& Message, TsCommonData* SkinData)
     case SMC_IS_SKINNED:
         return Answer(Message, 1);
     case SMC_SET_UPDATING:
-        SkinData->FUpdating = arg == 1;
+        SkinData->SetUpdating(arg == 1);
         return false;
     case SMC_SET_URGENT:
         SkinData->UrgentPainting = arg == 1;
         return false;
     case SMC_GET_UPDATING:
-        return Answer(Message, SkinData->BGChanged || SkinData->FUpdating);
+        return Answer(Message, SkinData->BGChanged || SkinData->IsUpdating());
     case SMC_GET_HALFVISIBLE:
         return Answer(Message, SkinData->HalfVisible);
     case SMC_BG_MAY_CHANGE:
@@ -179,7 +179,7 @@ bool CommonMessage(TMessage& Message, TsCommonData* SkinData)
         return false;
     case SMC_GET_BG_COLOR:
         // The same colour GetBGColor gives the control's children.
-        if (!SkinData->FOwnerControl)
+        if (!SkinData->OwnerControl())
             return false;
         return Answer(Message, ColorToRGB(GetBGColor(SkinData, 0)));
     case SMC_SET_HALFVISIBLE:

@@ -100,13 +100,13 @@ UnicodeString ControlClassCode(int COC)
 
 void UpdateData(TsCommonData* SkinData)
 {
-    if (!SkinData->FSkinSection.empty()) {
+    if (!SkinData->SkinSection().empty()) {
         SkinData->UpdateIndexes();
         return;
     }
     UnicodeString section = ControlClassCode(SkinData->COC);
-    if (section.empty() && SkinData->FOwnerObject)
-        section = SkinData->FOwnerObject->ClassName();
+    if (section.empty() && SkinData->OwnerObject())
+        section = SkinData->OwnerObject()->ClassName();
     SkinData->SetSkinSection(section);
 }
 
@@ -126,19 +126,19 @@ bool BgIsTransparent(TsCommonData* SkinData)
 
 bool ControlIsActive(TsCommonData* SkinData)
 {
-    TControl* c = SkinData->FOwnerControl;
+    TControl* c = SkinData->OwnerControl();
     if (!c || !c->Enabled())
         return false;
     TComponentState s = c->ComponentState();
     if (c->IsDestroying() || s.Contains(csDesigning))
         return false;
-    if (SkinData->FFocused)
+    if (SkinData->Focused())
         return true;
     // The system is asked only when the control may have the focus.
     if (c->MayHaveFocus())
         if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated() && w->Focused())
             return true;
-    return SkinData->FMouseAbove && !SkinData->Has(trIgnoresMouseOver);
+    return SkinData->MouseAbove() && !SkinData->Has(trIgnoresMouseOver);
 }
 
 bool IsCached(TsCommonData* SkinData)
@@ -151,10 +151,7 @@ bool IsCached(TsCommonData* SkinData)
 bool IsCacheRequired(TsCommonData* SkinData)
 {
     if (kv_v5PaintMode) {
-        if (!SkinData->FCacheBmp) {
-            SkinData->FCacheBmp = new TBitmap();
-            SkinData->FCacheBmp->SetPixelFormat(pf24bit);
-        }
+        SkinData->EnsureCacheBmp();
         return true;
     }
     const TsGeneralData* g = SectionOf(SkinData);
@@ -163,7 +160,7 @@ bool IsCacheRequired(TsCommonData* SkinData)
     if (const TsMaskData* md = BorderOf(SkinData); md && (md->WL + md->WR > 30 || md->WT + md->WB > 30))
         return true;
     if (g->Transparency == 100) {
-        TControl* c = SkinData->FOwnerControl;
+        TControl* c = SkinData->OwnerControl();
         if (!c || !c->Parent())
             return true;
         // Only a parent that keeps a cache of its own has one to read from.
@@ -177,7 +174,7 @@ bool IsCacheRequired(TsCommonData* SkinData)
 void UpdateSkinState(TsCommonData* SkinData, bool UpdateChildren)
 {
     SkinData->CtrlSkinState &= ~CSS_NOCACHE;
-    if (TControl* c = SkinData->FOwnerControl) {
+    if (TControl* c = SkinData->OwnerControl()) {
         if (MayGoWithoutCache(c) && !IsCacheRequired(SkinData))
             SkinData->CtrlSkinState |= CSS_NOCACHE;
         auto* w = dynamic_cast<TWinControl*>(c);
@@ -267,8 +264,8 @@ void ShowGlowingIfNeeded(TsCommonData* SkinData, bool Clicked, HWND Handle)
         return;
     TRect R, RealRect;
     HWND host = nullptr;
-    if (TControl* c = SkinData->FOwnerControl) {
-        if (!SkinData->FMouseAbove || c->ControlState().Contains(csLButtonDown) || (Clicked && SkinData->GlowID != -1)) {
+    if (TControl* c = SkinData->OwnerControl()) {
+        if (!SkinData->MouseAbove() || c->ControlState().Contains(csLButtonDown) || (Clicked && SkinData->GlowID != -1)) {
             HideOwnGlow(SkinData);
             return;
         }
@@ -294,7 +291,7 @@ void ShowGlowingIfNeeded(TsCommonData* SkinData, bool Clicked, HWND Handle)
     }
     // A glow shown before would otherwise stay on the screen with no owner.
     HideOwnGlow(SkinData);
-    SkinData->GlowID = ShowGlow(R, RealRect, SkinData->FSkinSection, s_Glow, g->GlowMargin, 255, host, m);
+    SkinData->GlowID = ShowGlow(R, RealRect, SkinData->SkinSection(), s_Glow, g->GlowMargin, 255, host, m);
 }
 
 void AlignShadow(TsCommonData*) {}

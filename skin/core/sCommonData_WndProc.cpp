@@ -15,7 +15,7 @@ namespace {
 
 TWinControl* WindowedOwner(TsCommonData* SkinData)
 {
-    return dynamic_cast<TWinControl*>(SkinData->FOwnerControl);
+    return dynamic_cast<TWinControl*>(SkinData->OwnerControl());
 }
 
 void HideOwnGlow(TsCommonData* SkinData)
@@ -49,8 +49,8 @@ void OnMove(TsCommonData* SkinData)
     if (!SkinData->RepaintIfMoved())
         return;
     SkinData->BGChanged = true;
-    if (SkinData->FOwnerControl)
-        RepaintIfMovedNow(SkinData->FOwnerControl);
+    if (SkinData->OwnerControl())
+        RepaintIfMovedNow(SkinData->OwnerControl());
     HideOwnGlow(SkinData);
 }
 
@@ -79,23 +79,23 @@ void OnFocus(TsCommonData* SkinData, bool Focused)
     if (!w || !w->CanFocus() || !w->TabStop())
         return;
     SkinData->BGChanged = true;
-    SkinData->FFocused = Focused;
+    SkinData->SetFocused(Focused);
     if (SkinData->Has(trRedrawsFrame) && (Focused || w->Visible()))
         RedrawWithFrame(w, false);
 }
 
 void OnEnabledChanged(TsCommonData* SkinData)
 {
-    SkinData->FMouseAbove = false;
-    SkinData->FFocused = false;
-    TControl* c = SkinData->FOwnerControl;
+    SkinData->SetMouseAbove(false);
+    SkinData->SetFocused(false);
+    TControl* c = SkinData->OwnerControl();
     if (c && !c->Enabled())
         HideOwnGlow(SkinData);
 }
 
 void OnContextMenu(TsCommonData* SkinData)
 {
-    TControl* c = SkinData->FOwnerControl;
+    TControl* c = SkinData->OwnerControl();
     TsSkinManager* m = SkinData->GetSkinManager();
     if (c && c->PopupMenu() && m && m->SkinableMenus())
         m->SkinableMenus()->HookPopupMenu(c->PopupMenu(), m->Active());
@@ -120,13 +120,13 @@ void OnParentNotify(TsCommonData* SkinData, const TMessage& Message)
 
 void OnVisibleChanged(TsCommonData* SkinData, const TMessage& Message)
 {
-    if (!SkinData->FCacheBmp)
+    if (!SkinData->CacheBmp())
         return;
     if (Message.WParam != 0) {
-        SkinData->FUpdating = false;
+        SkinData->SetUpdating(false);
         SkinData->BGChanged = true;
     } else {
-        SkinData->FCacheBmp->SetSize(0, 0);
+        SkinData->CacheBmp()->SetSize(0, 0);
     }
 }
 
@@ -138,12 +138,12 @@ void OnMouseEnter(TsCommonData* SkinData, const TMessage& Message)
     TWinControl* w = WindowedOwner(SkinData);
     if (!w || !DefaultManager) {
         if (mouseSees)
-            SkinData->FMouseAbove = true;
+            SkinData->SetMouseAbove(true);
         return;
     }
     LeaveOtherSpeedButtons(w, reinterpret_cast<TControl*>(Message.LParam));
     if (mouseSees)
-        SkinData->FMouseAbove = true;
+        SkinData->SetMouseAbove(true);
     if (w->HandleAllocated())
         DefaultManager->SetActiveControl(w->Handle());
     if (!SkinData->Has(trNoCommonGlow))
@@ -159,12 +159,12 @@ void OnMouseLeave(TsCommonData* SkinData)
     if (Designing(SkinData))
         return;
     if (!SkinData->Has(trIgnoresMouseOver))
-        SkinData->FMouseAbove = false;
+        SkinData->SetMouseAbove(false);
     if (!SkinData->Has(trNoCommonGlow)) {
         ClearGlows();
         SkinData->GlowID = -1;
     }
-    TControl* c = SkinData->FOwnerControl;
+    TControl* c = SkinData->OwnerControl();
     if (c && c->Visible() && SkinData->Has(trRedrawsFrame)) {
         SkinData->BGChanged = true;
         RedrawWithFrame(WindowedOwner(SkinData), true);
@@ -182,7 +182,7 @@ void LeaveOtherSpeedButtons(TWinControl* Owner, TControl* Entered)
         if (child == Entered)
             continue;
         TsCommonData* sd = SkinDataOf(child);
-        if (sd && sd->Has(trHotAlone) && sd->FMouseAbove)
+        if (sd && sd->Has(trHotAlone) && sd->MouseAbove())
             child->Perform(CM_MOUSELEAVE, 0, 0);
     }
 }

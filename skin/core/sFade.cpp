@@ -35,7 +35,7 @@ int FadingIterations(TsCommonData* SkinData)
 // The control of a fade, when it is there and not going away.
 TControl* LiveControl(TsCommonData* SkinData)
 {
-    TControl* c = SkinData ? SkinData->FOwnerControl : nullptr;
+    TControl* c = SkinData ? SkinData->OwnerControl() : nullptr;
     return c && !c->IsDestroying() ? c : nullptr;
 }
 
@@ -110,15 +110,15 @@ void TsFadeTimer::SetOwnerData(TsCommonData* Value)
     FFinalShown = false;
     if (!Value)
         return;
-    if (Value->BGChanged && (!Value->FCacheBmp || Value->FCacheBmp->Empty()) && Value->FOwnerControl)
-        Command(Value->FOwnerControl, SMC_PREPARE_CACHE);
+    if (Value->BGChanged && (!Value->CacheBmp() || Value->CacheBmp()->Empty()) && Value->OwnerControl())
+        Command(Value->OwnerControl(), SMC_PREPARE_CACHE);
     // A fade turned back midway starts from the frame on the screen, not
     // from the look it was heading for.
-    if (!Shown->Empty() && Value->FCacheBmp && Shown->Width() == Value->FCacheBmp->Width() &&
-        Shown->Height() == Value->FCacheBmp->Height())
+    if (!Shown->Empty() && Value->CacheBmp() && Shown->Width() == Value->CacheBmp()->Width() &&
+        Shown->Height() == Value->CacheBmp()->Height())
         BmpFrom->Assign(Shown);
-    else if (Value->FCacheBmp)
-        BmpFrom->Assign(Value->FCacheBmp);
+    else if (Value->CacheBmp())
+        BmpFrom->Assign(Value->CacheBmp());
     else
         BmpFrom->SetSize(0, 0);
     Shown->SetSize(0, 0);
@@ -181,7 +181,7 @@ void TsFadeTimer::Change()
         int& Level;
         ~NextLevel() { ++Level; }
     } next{FadeLevel};
-    TOwned<TBitmap> frame(MakeFrame(BmpFrom, FOwnerData->FCacheBmp, FadeLevel, Iterations));
+    TOwned<TBitmap> frame(MakeFrame(BmpFrom, FOwnerData->CacheBmp(), FadeLevel, Iterations));
     if (frame) {
         PaintFrame(frame.get());
         Shown->Assign(frame.get());
@@ -192,7 +192,7 @@ void TsFadeTimer::Change()
 
 void TsFadeTimer::PaintFrame(TBitmap* Frame)
 {
-    TControl* c = FOwnerData->FOwnerControl;
+    TControl* c = FOwnerData->OwnerControl();
     if (Command(c, SMC_FADE_FRAME, reinterpret_cast<LPARAM>(Frame)) == 0) {
         auto* w = dynamic_cast<TWinControl*>(c);
         if (w && w->HandleAllocated() && LiveControl(FOwnerData)) {
@@ -251,7 +251,7 @@ void TsAnimTimer::DoFade()
     if (!FadeInProcess && LiveControl(FOwnerData) && Iterations != 0 && FadeLevel >= 0) {
         FadeInProcess = true;
         try {
-            TOwned<TBitmap> frame(MakeFrame(BmpFrom, FOwnerData->FCacheBmp, FadeLevel, Iterations));
+            TOwned<TBitmap> frame(MakeFrame(BmpFrom, FOwnerData->CacheBmp(), FadeLevel, Iterations));
             if (frame)
                 TmpBmp->Assign(frame.get());
             Repaint();
@@ -292,7 +292,7 @@ void DoChangePaint(TsFadeTimer*& Timer, TsCommonData* SkinData, bool Clicked, bo
     if (!SkinData || !SkinData->Skinned())
         return;
     const bool fade = AllowAnimation && !aSkinChanging && FadingEnabled(SkinData) && !FadingForbidden &&
-                      SkinData->FCacheBmp && !SkinData->BGChanged;
+                      SkinData->CacheBmp() && !SkinData->BGChanged;
     SkinData->BGChanged = true;
     if (fade) {
         AnimChange(Timer, SkinData, Clicked, Direction);
@@ -309,7 +309,7 @@ void AnimChange(TsFadeTimer*& Timer, TsCommonData* SkinData, bool Clicked, TFade
     if (!FadingEnabled(SkinData))
         return;
     if (!Timer) {
-        Timer = New<TsFadeTimer>(SkinData->FOwnerControl);
+        Timer = New<TsFadeTimer>(SkinData->OwnerControl());
         Timer->FadeLevel = 1;
     } else {
         Timer->FadeLevel = FadingIterations(SkinData);
@@ -319,8 +319,8 @@ void AnimChange(TsFadeTimer*& Timer, TsCommonData* SkinData, bool Clicked, TFade
         Timer->Iterations /= 2;
     if (Timer->FadeLevel >= Timer->Iterations || Timer->FadeLevel <= 0)
         Timer->FadeLevel = 1;
-    if (SkinData->FOwnerControl)
-        Command(SkinData->FOwnerControl, SMC_PREPARE_CACHE);
+    if (SkinData->OwnerControl())
+        Command(SkinData->OwnerControl(), SMC_PREPARE_CACHE);
     Timer->SetDirection(Direction);
 }
 

@@ -544,7 +544,7 @@ TColor OwnerColor(TsCommonData* SkinData)
         TCustomForm* form = ProviderForm(provider);
         return form ? ColorToRGB(form->Color()) : kvKeyColor;
     }
-    return SkinData->FOwnerControl ? ColorToRGB(SkinData->FOwnerControl->Color()) : kvKeyColor;
+    return SkinData->OwnerControl() ? ColorToRGB(SkinData->OwnerControl()->Color()) : kvKeyColor;
 }
 
 // Border and corner glyphs of the control's section over R.
@@ -567,8 +567,8 @@ void PaintItemBG(TsCommonData* SkinData, const TCacheInfo& CI, int State, const 
 {
     if (!SkinData)
         return;
-    const TColor custom = SkinData->FCustomColor ? OwnerColor(SkinData) : kvKeyColor;
-    PaintItemBG(SkinData->SkinIndex, SkinData->FSkinSection, CI, State, R, Offset, Bmp, SkinData->GetSkinManager(),
+    const TColor custom = SkinData->CustomColor() ? OwnerColor(SkinData) : kvKeyColor;
+    PaintItemBG(SkinData->SkinIndex, SkinData->SkinSection(), CI, State, R, Offset, Bmp, SkinData->GetSkinManager(),
                 SkinData->Texture, SkinData->HotTexture, custom);
 }
 

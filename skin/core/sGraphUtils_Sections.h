@@ -57,7 +57,7 @@ int PaintSection(TBitmap* Bmp, const UnicodeString& Section, const UnicodeString
 
 class TsCommonData;
 
-// The background of the control's section; with FCustomColor the owner's
+// The background of the control's section; with CustomColor the owner's
 // own colour alone.  The two integers are not read.
 void PaintItemBG(TsCommonData* SkinData, const TCacheInfo& CI, int State, const TRect& R, const TPoint& Offset,
                  TBitmap* Bmp, int TextureIndex = -1, int HotTextureIndex = -1);

@@ -173,7 +173,7 @@ namespace {
 int CaptionSection(TsCommonData* SkinData, TsSkinManager* Manager, bool Hot)
 {
     const int index = SkinData->SkinIndex;
-    TControl* owner = SkinData->FOwnerControl;
+    TControl* owner = SkinData->OwnerControl();
     if (!owner || !Manager->IsValidSkinIndex(index))
         return index;
     const bool kind = SkinData->Has(trCaptionOnParent) || !dynamic_cast<TWinControl*>(owner);
@@ -187,9 +187,9 @@ void DrawGlow(TsCommonData* SkinData, const TsGeneralData& gd, const wchar_t* Te
               bool Hot)
 {
     const int size = Hot ? gd.HotGlowSize : gd.GlowSize;
-    if (!SkinData->FCacheBmp || size == 0)
+    if (!SkinData->CacheBmp() || size == 0)
         return;
-    DrawTextGlow(SkinData->GetSkinManager(), SkinData->FCacheBmp, Text, R, Flags, 15, size,
+    DrawTextGlow(SkinData->GetSkinManager(), SkinData->CacheBmp(), Text, R, Flags, 15, size,
                  Hot ? gd.HotGlowColor : gd.GlowColor);
 }
 
@@ -201,9 +201,9 @@ void WriteTextEx(TCanvas* Canvas, const wchar_t* Text, bool Enabled, TRect& R, u
     TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
     if (!sm)
         return;
-    if (TControl* owner = SkinData->FOwnerControl)
+    if (TControl* owner = SkinData->OwnerControl())
         Canvas->Font()->Assign(owner->Font());
-    if (Hot && SkinData->FSkinSection == L"WEBBUTTON") {
+    if (Hot && SkinData->SkinSection() == L"WEBBUTTON") {
         TFontStyles style = Canvas->Font()->Style();
         style.Include(fsUnderline);
         Canvas->Font()->SetStyle(style);
@@ -226,7 +226,7 @@ void WriteTextEx(TCanvas* Canvas, const wchar_t* Text, bool Enabled, TRect& R, u
         DrawIn(Canvas, Text, R, Flags, MixColors(gd.FontColor[1], sm->GetGlobalColor(), 0.4));
         return;
     }
-    if (SkinData->FCustomFont) {
+    if (SkinData->CustomFont()) {
         DrawOnce(Canvas->Handle(), Text, R, Flags | DT_NOCLIP);
         return;
     }

@@ -127,7 +127,7 @@ void TsCalcTitleButton::PrepareCache()
         return;
     }
     InitCacheBmp(d);
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     // The bar behind, then the face over it, vertically centred.
     const TCacheInfo ci = ControlBackground(this, d, false);
     if (ci.Ready && ci.Bmp && ci.Bmp->Width() == 0)

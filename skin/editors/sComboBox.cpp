@@ -116,13 +116,13 @@ void TsCustomComboBox::SetShowButton(bool Value)
 void TsCustomComboBox::Invalidate()
 {
     if (FCommonData && Focused())
-        FCommonData->FFocused = true;
+        FCommonData->SetFocused(true);
     TCustomComboBox::Invalidate();
 }
 
 bool TsCustomComboBox::Focused()
 {
-    return HandleAllocated() && (TCustomComboBox::Focused() || (FCommonData && FCommonData->FFocused));
+    return HandleAllocated() && (TCustomComboBox::Focused() || (FCommonData && FCommonData->Focused()));
 }
 
 bool TsCustomComboBox::IsFocusedNow()
@@ -158,14 +158,14 @@ void TsCustomComboBox::PaintButton()
 {
     TsCommonData* d = FCommonData.get();
     const int state = FDropDown ? 2 : ControlIsActive(d) ? 1 : 0;
-    PaintComboButton(d->FCacheBmp, ButtonRect(), state, Height(), d->GetSkinManager());
+    PaintComboButton(d->CacheBmp(), ButtonRect(), state, Height(), d->GetSkinManager());
 }
 
 void TsCustomComboBox::PrepareCache()
 {
     TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     const TCacheInfo ci = GetParentCache(d);
     const int state = ControlIsActive(d) ? 1 : 0;
     if (Style() == csSimple) {
@@ -193,7 +193,7 @@ void TsCustomComboBox::PrepareCache()
 
 void TsCustomComboBox::DrawSkinItem(int, const TRect& Rect, TOwnerDrawState State)
 {
-    TCanvas* c = FCommonData->FCacheBmp->Canvas();
+    TCanvas* c = FCommonData->CacheBmp()->Canvas();
     c->Font()->Assign(Font());
     if (State.Contains(odFocused)) {
         c->Font()->SetColor(ColorToRGB(clHighlightText));
@@ -224,13 +224,13 @@ void TsCustomComboBox::OurPaintHandler(HDC DC)
     TOwnDC own(Handle(), DC);
     HDC dc = own.DC();
     d->SetUpdating(d->GetUpdating());
-    if (d->FUpdating || (InAnimationProcess && dc != kvPrintDC))
+    if (d->IsUpdating() || (InAnimationProcess && dc != kvPrintDC))
         return;
     d->BGChanged = HalfVisibleChanged(this, d) || d->BGChanged || HasOwnerDrawEvent();
     if (d->BGChanged)
         PrepareCache();
     UpdateCorners(d, 0);
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     HDC cdc = cache->Canvas()->Handle();
     const int w = Width(), h = cache->Height();
     if (!Enabled() && !HasOwnerDrawEvent()) {
@@ -281,8 +281,8 @@ void TsCustomComboBox::CNDrawItem(TMessage& Message)
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
     TsCommonData* d = FCommonData.get();
     if (dis && (dis->itemState & ODS_COMBOBOXEDIT) && !(dis->itemState & ODS_FOCUS) && d && d->Skinned() &&
-        !DroppedDown() && d->FCacheBmp) {
-        ::BitBlt(dis->hDC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+        !DroppedDown() && d->CacheBmp()) {
+        ::BitBlt(dis->hDC, 0, 0, Width(), Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
         Message.Result = TRUE;
         return;
     }
@@ -331,8 +331,8 @@ void TsCustomComboBox::DrawEditField(int Index, const TRect& Rect, TOwnerDrawSta
     TCanvas* c = Canvas();
     c->Font()->Assign(Font());
     const bool event = HasOwnerDrawEvent();
-    if (!event && d->FCacheBmp && c->Handle() != d->FCacheBmp->Canvas()->Handle())
-        ::BitBlt(c->Handle(), 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    if (!event && d->CacheBmp() && c->Handle() != d->CacheBmp()->Canvas()->Handle())
+        ::BitBlt(c->Handle(), 0, 0, Width(), Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
     if ((!Enabled() && !event) || ReadOnly())
         return;
     if (!DroppedDown()) {
@@ -436,15 +436,15 @@ void TsCustomComboBox::FocusChange(TMessage& Message)
     const bool inside = Message.Msg == WM_KILLFOCUS && next && ::GetParent(next) == Handle();
     if (gain) {
         if (CanFocus()) {
-            d->FFocused = true;
-            d->FMouseAbove = false;
+            d->SetFocused(true);
+            d->SetMouseAbove(false);
             d->BGChanged = true;
         }
     } else if (!inside) {
         if (DroppedDown())
             SetDroppedDown(false);
-        d->FFocused = false;
-        d->FMouseAbove = false;
+        d->SetFocused(false);
+        d->SetMouseAbove(false);
         d->BGChanged = true;
         Repaint();
     }
@@ -467,12 +467,12 @@ void TsCustomComboBox::MouseEnterLeave(TMessage& Message)
         if (::PtInRect(&r, p))
             return;
     } else {
-        if (d->FMouseAbove)
+        if (d->MouseAbove())
             return;
         if (TsSkinManager* m = d->GetSkinManager())
             m->SetActiveControl(Handle());
     }
-    d->FMouseAbove = enter;
+    d->SetMouseAbove(enter);
     d->BGChanged = true;
     TLifeWatch alive(this);
     Repaint();

@@ -58,7 +58,7 @@ void TsCustomListControl::Loaded()
 void TsCustomListControl::Print(HDC DC, LPARAM Flags)
 {
     // The skinned picture, as WM_PAINT draws it, then the children over it.
-    FCommonData->FUpdating = false;
+    FCommonData->SetUpdating(false);
     FCommonData->BGChanged = true;
     Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     if (Flags & PRF_CHILDREN)
@@ -120,8 +120,8 @@ void TsCustomListControl::SkinnedAfter(TMessage& Message)
     case WM_SETFOCUS:
     case CM_ENTER:
     case CM_EXIT:
-        d->FFocused = Message.Msg == WM_SETFOCUS || Message.Msg == CM_ENTER;
-        d->FMouseAbove = false;
+        d->SetFocused(Message.Msg == WM_SETFOCUS || Message.Msg == CM_ENTER);
+        d->SetMouseAbove(false);
         d->BGChanged = true;
         Repaint();
         ::SendMessageW(Handle(), WM_NCPAINT, 0, 0);
@@ -144,7 +144,7 @@ void TsCustomListControl::SkinnedAfter(TMessage& Message)
     case CM_MOUSELEAVE:
         if (Focused() || designing)
             break;
-        d->FMouseAbove = Message.Msg == CM_MOUSEENTER;
+        d->SetMouseAbove(Message.Msg == CM_MOUSEENTER);
         d->BGChanged = true;
         ::SendMessageW(Handle(), WM_NCPAINT, 0, 0);
         Repaint();

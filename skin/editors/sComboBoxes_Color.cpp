@@ -415,7 +415,7 @@ void TsCustomColorBox::DrawSkinListItem(int Index, const TRect& Rect, TOwnerDraw
 void TsCustomColorBox::DrawSkinField(int Index, const TRect& Rect, TOwnerDrawState State)
 {
     TsCommonData* d = FCommonData.get();
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     const int buttonWidth = ButtonRect().Width();
     TRect r(0, 0, Rect.Width(), Rect.Height());
     if (FShowButton)

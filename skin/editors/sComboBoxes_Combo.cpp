@@ -590,13 +590,13 @@ void TsCommonCombo::CNCommand(TMessage& Message)
         // The edit part or the list has the focus, not the combo's own
         // window: the input method follows the combo here.
         FIsFocused = true;
-        d->FFocused = true;
+        d->SetFocused(true);
         FFocusChanged = true;
         SetIme();
         break;
     case CBN_KILLFOCUS:
         FIsFocused = false;
-        d->FFocused = false;
+        d->SetFocused(false);
         FFocusChanged = true;
         ResetIme();
         break;
@@ -677,7 +677,7 @@ void TsCommonCombo::PaintButton()
 {
     TsCommonData* d = FCommonData.get();
     const int state = DroppedDown() ? 2 : ControlIsActive(d) ? 1 : 0;
-    PaintComboButton(d->FCacheBmp, ButtonRect(), state, Height(), d->GetSkinManager());
+    PaintComboButton(d->CacheBmp(), ButtonRect(), state, Height(), d->GetSkinManager());
 }
 
 KV_BEGIN_PUBLISHED(TsCommonCombo, TsCustomListControl)

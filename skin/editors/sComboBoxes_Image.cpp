@@ -314,7 +314,7 @@ void TsCustomComboBoxEx::DrawPicture(TsComboItem* Item, TOwnerDrawState State, c
 
 bool TsCustomComboBoxEx::FieldFocused(TOwnerDrawState State)
 {
-    return (FCommonData->FFocused || Focused() || State.Contains(odFocused)) && !DroppedDown();
+    return (FCommonData->Focused() || Focused() || State.Contains(odFocused)) && !DroppedDown();
 }
 
 // ---------------------------------------------------------------------------

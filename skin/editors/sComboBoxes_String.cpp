@@ -315,8 +315,8 @@ void TsCommonComboBox::WMPaint(TMessage& Message)
     if (own)
         dc = ::BeginPaint(Handle(), &ps);
     const int saved = ::SaveDC(dc);
-    d->FUpdating = d->GetUpdating();
-    if (!d->FUpdating)
+    d->SetUpdating(d->GetUpdating());
+    if (!d->IsUpdating())
         SkinPaint(dc);
     ::RestoreDC(dc, saved);
     if (own)
@@ -327,7 +327,7 @@ void TsCommonComboBox::PrepareCache()
 {
     TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     const TCacheInfo ci = GetParentCache(d);
     const TRect all(0, 0, Width(), Height());
     PaintItem(d, ci, false, ControlIsActive(d) ? 1 : 0, all, TPoint{Left(), Top()}, cache, false);
@@ -343,9 +343,9 @@ void TsCommonComboBox::SkinPaint(HDC DC)
 {
     TsCommonData* d = FCommonData.get();
     PrepareCache();
-    ::BitBlt(DC, 0, 0, Width(), Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    ::BitBlt(DC, 0, 0, Width(), Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
     TOwnerDrawState state{odComboBoxEdit};
-    if (d->FFocused)
+    if (d->Focused())
         state += odFocused;
     TCanvasPaintScope scope(FCanvas, DC);
     DrawSkinItem(GetItemIndex(), Inset(ClientRect(), 3), state);

@@ -57,7 +57,7 @@ void TsComboFrameHost::CreateComboSkinData(int COC)
 {
     CreateSkinData(COC);
     if (FCommonData->SkinSection().empty())
-        FCommonData->FSkinSection = ComboSection;
+        FCommonData->StoreSection(ComboSection);
 }
 
 void TsComboFrameHost::ComboLoaded()
@@ -130,7 +130,7 @@ bool TsComboFrameHost::SkinCommandAfter(TMessage& Message)
 bool TsComboFrameHost::OwnCommand(TMessage& Message)
 {
     TsCommonData* d = FCommonData.get();
-    if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->FUpdating)
+    if (Message.WParamHi != SMC_PARENT_UPDATED || !d || !d->IsUpdating())
         return false;
     d->SetUpdating(false);
     FrameControl()->Repaint();

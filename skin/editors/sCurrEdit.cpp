@@ -379,7 +379,7 @@ void TsCustomNumEdit::Change()
 void TsCustomNumEdit::PaintText()
 {
     TsCommonData* d = FCommonData.get();
-    TCanvas* c = d->FCacheBmp->Canvas();
+    TCanvas* c = d->CacheBmp()->Canvas();
     c->Font()->Assign(Font());
     const int w = BorderWidth();
     const int button = ShowButton() && Button() ? Button()->Width() : 0;

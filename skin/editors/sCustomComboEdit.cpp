@@ -92,19 +92,19 @@ void TsEditButton::PrepareCache()
         TsSpeedButton::PrepareCache();
         return;
     }
-    if (!ed->FCacheBmp || ed->FCacheBmp->Width() != FOwner->Width() || ed->FCacheBmp->Height() != FOwner->Height())
+    if (!ed->CacheBmp() || ed->CacheBmp()->Width() != FOwner->Width() || ed->CacheBmp()->Height() != FOwner->Height())
         FOwner->PrepareCache();
     BeginInitGlyph();
     InitCacheBmp(d);
-    HDC dc = d->FCacheBmp->Canvas()->Handle();
-    ::BitBlt(dc, 0, 0, Width(), Height(), ed->FCacheBmp->Canvas()->Handle(), Left() + EditButtonOffset,
+    HDC dc = d->CacheBmp()->Canvas()->Handle();
+    ::BitBlt(dc, 0, 0, Width(), Height(), ed->CacheBmp()->Canvas()->Handle(), Left() + EditButtonOffset,
              Top() + EditButtonOffset, SRCCOPY);
     DrawGlyph();
     d->BGChanged = false;
     EndInitGlyph();
     if (!Enabled())
-        BmpDisabledKind(d->FCacheBmp, DisabledKind(), Parent(),
-                        MakeCacheInfo(ed->FCacheBmp, EditButtonOffset, EditButtonOffset), TPoint{Left(), Top()});
+        BmpDisabledKind(d->CacheBmp(), DisabledKind(), Parent(),
+                        MakeCacheInfo(ed->CacheBmp(), EditButtonOffset, EditButtonOffset), TPoint{Left(), Top()});
 }
 
 void TsEditButton::Paint()
@@ -265,7 +265,7 @@ bool TsCustomComboEdit::IsActive()
     if (TsMaskEdit::IsActive())
         return true;
     TsCommonData* b = FButton ? FButton->SkinData() : nullptr;
-    return b && (b->FMouseAbove || ControlIsActive(b));
+    return b && (b->MouseAbove() || ControlIsActive(b));
 }
 
 void TsCustomComboEdit::SetEditRect()
@@ -280,7 +280,7 @@ void TsCustomComboEdit::SetEditRect()
 void TsCustomComboEdit::PaintText()
 {
     TsCommonData* d = FCommonData.get();
-    TCanvas* c = d->FCacheBmp->Canvas();
+    TCanvas* c = d->CacheBmp()->Canvas();
     c->Font()->Assign(Font());
     const int w = BorderWidth();
     const int button = FShowButton && FButton ? FButton->Width() : 0;
@@ -295,7 +295,7 @@ void TsCustomComboEdit::PaintText()
 void TsCustomComboEdit::OurPaintHandler(HDC DC)
 {
     TsMaskEdit::OurPaintHandler(DC);
-    if (FPrinting || !FButton || !FButton->Visible() || FCommonData->FUpdating || !HandleAllocated())
+    if (FPrinting || !FButton || !FButton->Visible() || FCommonData->IsUpdating() || !HandleAllocated())
         return;
     // Active, the system's painting has drawn the button with the client area.
     if (ControlIsActive(FCommonData.get()) && DC != kvPrintDC)
@@ -326,7 +326,7 @@ void TsCustomComboEdit::PrintWithButton(HDC DC)
     FPrinting = true;
     OurPaintHandler(DC);
     FPrinting = false;
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     BitBltBorder(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderWidth());
     if (FShowButton && FButton && FButton->Visible())
         FButton->PaintTo(DC, TPoint{FButton->Left() + EditButtonOffset, FButton->Top() + EditButtonOffset});
@@ -528,8 +528,8 @@ bool TsCustomComboEdit::DoPaint(TsPaintRequest& Request)
     TsCommonData* d = FCommonData.get();
     if (d && d->Skinned() && ControlIsReady(this)) {
         if (Request.Erase() && HandleAllocated() && ::IsWindowVisible(Handle())) {
-            d->FUpdating = d->GetUpdating();
-            if (d->FUpdating)
+            d->SetUpdating(d->GetUpdating());
+            if (d->IsUpdating())
                 return true;
         } else if (Request.Print()) {
             PrintWithButton(Request.DC());

@@ -90,7 +90,7 @@ void TsEdit::PrepareCache()
     InitCacheBmp(d);
     const int state = ControlIsActive(d) ? 1 : 0;
     PaintItem(d, GetParentCache(d), true, state, TRect(0, 0, Width(), Height()), TPoint{Left(), Top()},
-              d->FCacheBmp, false);
+              d->CacheBmp(), false);
     PaintText();
     if (!Enabled())
         PaintDisabledLook(this, d, FDisabledKind);
@@ -100,7 +100,7 @@ void TsEdit::PrepareCache()
 void TsEdit::PaintText()
 {
     TsCommonData* d = FCommonData.get();
-    TCanvas* c = d->FCacheBmp->Canvas();
+    TCanvas* c = d->CacheBmp()->Canvas();
     c->Font()->Assign(Font());
     const int a = EditTextInset(this);
     TRect r(a + 1, a + 1, Width() - a, Height() - a);
@@ -124,8 +124,8 @@ void TsEdit::PaintBorder()
     TsCommonData* d = FCommonData.get();
     if (InAnimationProcess || !HandleAllocated())
         return;
-    d->FUpdating = d->GetUpdating();
-    if (d->FUpdating)
+    d->SetUpdating(d->GetUpdating());
+    if (d->IsUpdating())
         return;
     OnWindowDC(nullptr, [&](HDC dc) { CopyBorder(dc, EditFrameWidth(this)); });
 }
@@ -179,8 +179,8 @@ bool TsEdit::OwnCommand(TMessage& Message)
 void TsEdit::PaintSkinned(TMessage& Message)
 {
     TsCommonData* d = FCommonData.get();
-    d->FUpdating = d->GetUpdating();
-    if (InAnimationProcess || d->FUpdating) {
+    d->SetUpdating(d->GetUpdating());
+    if (InAnimationProcess || d->IsUpdating()) {
         // Not now: the request is only validated.
         PAINTSTRUCT ps{};
         ::BeginPaint(Handle(), &ps);
@@ -202,9 +202,9 @@ void TsEdit::PrintWithFrame(TMessage& Message)
     PrepareCache();
     UpdateCorners(d, 0);
     const int fw = EditPrintFrameWidth(this);
-    const int w = d->FCacheBmp->Width();
-    const int h = d->FCacheBmp->Height();
-    HDC cache = d->FCacheBmp->Canvas()->Handle();
+    const int w = d->CacheBmp()->Width();
+    const int h = d->CacheBmp()->Height();
+    HDC cache = d->CacheBmp()->Canvas()->Handle();
     BitBltBorder(dc, 0, 0, w, h, cache, 0, 0, fw);
     OurPaintHandler(dc);
     // Disabled, the picture is the whole control, as on the screen: the
@@ -225,8 +225,8 @@ void TsEdit::PrintWithFrame(TMessage& Message)
 void TsEdit::PassUnlessWaiting(TMessage& Message)
 {
     TsCommonData* d = FCommonData.get();
-    d->FUpdating = d->GetUpdating();
-    if (!InAnimationProcess && !d->FUpdating && Enabled())
+    d->SetUpdating(d->GetUpdating());
+    if (!InAnimationProcess && !d->IsUpdating() && Enabled())
         TEdit::WndProc(Message);
 }
 
@@ -275,8 +275,8 @@ void TsEdit::AfterInherited(TMessage& Message)
         break;
     case WM_KILLFOCUS:
     case CM_EXIT:
-        d->FFocused = false;
-        d->FMouseAbove = false;
+        d->SetFocused(false);
+        d->SetMouseAbove(false);
         d->BGChanged = true;
         if (Visible())
             Repaint();
@@ -293,7 +293,7 @@ void TsEdit::AfterInherited(TMessage& Message)
         }
         break;
     default:
-        if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && d->FUpdating) {
+        if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && d->IsUpdating()) {
             d->SetUpdating(false);
             Repaint();
             if (HandleAllocated())

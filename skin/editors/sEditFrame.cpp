@@ -42,15 +42,15 @@ void TsEditFrameHost::PaintCache(HDC DC, bool UrgentWaits)
     std::optional<WindowPaint> paint;
     if (!InAnimationProcess && !DC)
         paint.emplace(c->Handle());
-    d->FUpdating = d->GetUpdating();
-    if (d->FUpdating)
+    d->SetUpdating(d->GetUpdating());
+    if (d->IsUpdating())
         return;
     d->BGChanged = HalfVisibleChanged(c, d) || d->BGChanged;
     if (d->BGChanged && !(UrgentWaits && d->UrgentPainting))
         PrepareCache();
     UpdateCorners(d, 0);
     OnWindowDC(DC, [&](HDC dc) {
-        ::BitBlt(dc, 0, 0, c->Width(), c->Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+        ::BitBlt(dc, 0, 0, c->Width(), c->Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
     });
 }
 
@@ -61,7 +61,7 @@ void TsEditFrameHost::CopyBorder(HDC DC, int Width)
     if (d->BGChanged)
         PrepareCache();
     UpdateCorners(d, 0);
-    BitBltBorder(DC, 0, 0, c->Width(), c->Height(), d->FCacheBmp->Canvas()->Handle(), 0, 0, Width);
+    BitBltBorder(DC, 0, 0, c->Width(), c->Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, Width);
 }
 
 bool TsEditFrameHost::FrameSkinned()
@@ -79,7 +79,7 @@ void PaintButtonTo(TsSpeedButton* Button, HDC DC, const TPoint& P, bool FromCach
 {
     if (FromCache) {
         Button->PrepareCache();
-        ::BitBlt(DC, P.x, P.y, Button->Width(), Button->Height(), Button->SkinData()->FCacheBmp->Canvas()->Handle(), 0,
+        ::BitBlt(DC, P.x, P.y, Button->Width(), Button->Height(), Button->SkinData()->CacheBmp()->Canvas()->Handle(), 0,
                  0, SRCCOPY);
         return;
     }

@@ -62,7 +62,7 @@ void TsMaskEdit::PrepareCache()
 {
     TsCommonData* d = FCommonData.get();
     InitCacheBmp(d);
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     const TRect all(0, 0, Width(), Height());
     if (!d->Skinned()) {
         FillDC(cache->Canvas()->Handle(), all, Color());
@@ -86,7 +86,7 @@ void TsMaskEdit::PaintText()
     if (edit.empty())
         return;
     TsCommonData* d = FCommonData.get();
-    TCanvas* c = d->FCacheBmp->Canvas();
+    TCanvas* c = d->CacheBmp()->Canvas();
     c->Font()->Assign(Font());
     const int w = BorderWidth();
     const int h = kvTextHeight(c, edit);
@@ -156,8 +156,8 @@ bool TsMaskEdit::OwnCommand(TMessage& Message)
 void TsMaskEdit::PassUnlessWaiting(TMessage& Message)
 {
     TsCommonData* d = FCommonData.get();
-    d->FUpdating = d->GetUpdating();
-    if (!InAnimationProcess && !d->FUpdating)
+    d->SetUpdating(d->GetUpdating());
+    if (!InAnimationProcess && !d->IsUpdating())
         TMaskEdit::WndProc(Message);
 }
 
@@ -169,7 +169,7 @@ void TsMaskEdit::PrintSkinned(HDC DC)
         PrepareCache();
     UpdateCorners(d, 0);
     OurPaintHandler(DC);
-    TBitmap* cache = d->FCacheBmp;
+    TBitmap* cache = d->CacheBmp();
     BitBltBorder(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, BorderWidth());
 }
 

@@ -88,7 +88,7 @@ void TsRepeatSpeedButton::DrawGlyph()
         const int index = CurrentState() != 0 || !edit ? d->SkinIndex : edit->SkinIndex;
         colour = m && m->IsValidSkinIndex(index) ? m->gd[index].FontColor[1] : Font()->Color();
     }
-    TCanvas* c = skinned ? d->FCacheBmp->Canvas() : Canvas();
+    TCanvas* c = skinned ? d->CacheBmp()->Canvas() : Canvas();
     c->Pen()->SetColor(colour);
     c->Pen()->SetStyle(psSolid);
     c->Brush()->SetColor(colour);
@@ -267,9 +267,9 @@ bool TsSpinButton::OwnCommand(TMessage& Message)
         if (!info)
             return true;
         TsCommonData* edit = FOwner ? FOwner->SkinData() : nullptr;
-        if (edit && edit->FCacheBmp && edit->FCacheBmp->Width() > 0) {
+        if (edit && edit->CacheBmp() && edit->CacheBmp()->Width() > 0) {
             info->BgType = btCache;
-            info->Bmp = edit->FCacheBmp;
+            info->Bmp = edit->CacheBmp();
             info->Offset = TPoint{Left() + 2, Top() + 2};
         } else {
             info->BgType = btFill;
@@ -448,13 +448,13 @@ void TsBaseSpinEdit::PrepareCache()
     TsCommonData* d = SkinData();
     InitCacheBmp(d);
     PaintItem(d, GetParentCache(d), true, ControlIsActive(d) ? 1 : 0, TRect(0, 0, Width(), Height()),
-              TPoint{Left(), Top()}, d->FCacheBmp, false);
+              TPoint{Left(), Top()}, d->CacheBmp(), false);
     PaintText();
     if (!Enabled()) {
         // The real buttons are hidden: their picture goes into the cache.
         if (FButton) {
             const int b = BorderStyle() != bsSingle ? 0 : Ctl3D() ? 2 : 1;
-            TCanvas* c = d->FCacheBmp->Canvas();
+            TCanvas* c = d->CacheBmp()->Canvas();
             c->Lock();
             FButton->PaintTo(c->Handle(), TPoint{b + FButton->Left(), b + FButton->Top()});
             c->Unlock();
@@ -511,7 +511,7 @@ bool TsBaseSpinEdit::DoPaint(TsPaintRequest& Request)
     if (!life.Alive() || !d || !d->Skinned())
         return true;
     d->SetUpdating(d->GetUpdating());
-    if (!d->FUpdating && Enabled())
+    if (!d->IsUpdating() && Enabled())
         ButtonsOf([](TsRepeatSpeedButton* b) {
             b->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_STOP_FADING), 0);
             b->SkinData()->BGChanged = true;
@@ -572,7 +572,7 @@ void TsBaseSpinEdit::AfterMessage(TMessage& Message)
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
         ButtonsOf([](TsRepeatSpeedButton* b) {
-            b->SkinData()->FMouseAbove = false;
+            b->SkinData()->SetMouseAbove(false);
             b->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_STOP_FADING), 0);
             b->GraphRepaint();
         });

@@ -153,7 +153,7 @@ public:
     // The text stops before the buttons.
     void SetEditRect();
     // The updating state the buttons follow.
-    bool Updating() const { return SkinData() && SkinData()->FUpdating; }
+    bool Updating() const { return SkinData() && SkinData()->IsUpdating(); }
 
 protected:
     void CreateParams(TCreateParams& Params) override;

@@ -160,7 +160,7 @@ void TkvDialogWnd::InitParams()
 void TkvDialogWnd::InitExBorders(bool Active)
 {
     TsSkinManager* sm = SkinData ? SkinData->GetSkinManager() : nullptr;
-    TBitmap* cache = SkinData ? SkinData->FCacheBmp : nullptr;
+    TBitmap* cache = SkinData ? SkinData->CacheBmp() : nullptr;
     // A frameless dialog has no frame for the skin to widen.
     const bool wanted = Active && sm && !sm->ComponentState().Contains(csDesigning) && BorderStyle != kvbsNone &&
                         !Destroyed && ::IsWindow(CtrlHandle);
@@ -443,11 +443,11 @@ void TkvDialogWnd::SkinCommand(TMessage& Message)
         return;
     case SMC_SET_UPDATING:
         SkinData->SetUpdating(Message.WParamLo == 1);
-        if (SkinData->FUpdating)
+        if (SkinData->IsUpdating())
             SkinData->BGChanged = true;
         break;
     case SMC_GET_UPDATING:
-        Message.Result = SkinData->FUpdating ? 1 : 0;
+        Message.Result = SkinData->IsUpdating() ? 1 : 0;
         return;
     case SMC_REPAINT_NOW:
         UpdateExBordersPos(false);
@@ -488,7 +488,7 @@ void TkvDialogWnd::AnswerBGInfo(TMessage& Message)
     if (info->BgType == btCache && !info->PleaseDraw) {
         if (!info->Bmp) {
             PaintAll();
-            info->Bmp = SkinData->FCacheBmp;
+            info->Bmp = SkinData->CacheBmp();
         }
         info->Offset = TPoint(OffsetX(), OffsetY());
     }

@@ -114,9 +114,9 @@ void TkvDialogWnd::PaintAll()
     const TsFrameMetrics m = Metrics();
     // With a border window the image carries the shadow's alpha.
     const TPixelFormat format = BorderForm ? pf32bit : pf24bit;
-    TBitmap*& cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     if (!cache) {
-        cache = new TBitmap;
+        cache = SkinData->EnsureCacheBmp();
         cache->SetPixelFormat(format);
         cache->SetSize(m.ImageWidth(), m.ImageHeight());
     }
@@ -152,7 +152,7 @@ void TkvDialogWnd::PaintExtendedFrame(const TsFrameMetrics& M)
 {
     TsSkinManager* sm = SkinData->GetSkinManager();
     if (M.ExMode()) {
-        TBitmap* cache = SkinData->FCacheBmp;
+        TBitmap* cache = SkinData->CacheBmp();
         BorderForm->ShadowTemplate = PaintExModeTemplate(cache, M.Facts().Shadow, sm, FormActive(), -1);
         // The title's pieces keep the picture's opacity where they go over it.
         TBitmap band(M.ImageWidth(), std::max(1, M.TitleBottom()), pf32bit);
@@ -165,7 +165,7 @@ void TkvDialogWnd::PaintExtendedFrame(const TsFrameMetrics& M)
     const int titleMask = sm->IsValidSkinIndex(title) ? sm->GetMaskIndex(title, s_FormTitle, s_BordersMask) : -1;
     const bool titleCorners = sm->IsValidImgIndex(titleMask);
     BorderForm->ShadowTemplate =
-        PaintExBorderAlpha(SkinData->FCacheBmp, M.Facts().Shadow, sm, FormActive(),
+        PaintExBorderAlpha(SkinData->CacheBmp(), M.Facts().Shadow, sm, FormActive(),
                            titleCorners ? titleMask : SkinData->BorderIndex, SkinData->BorderIndex, titleCorners ? 0 : 8);
 }
 
@@ -188,7 +188,7 @@ void TkvDialogWnd::PaintCaption(HDC DC)
         PaintAll();
         SkinData->SetUpdating(false);
     }
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     if (!cache)
         return;
     const TsFrameMetrics m = Metrics();
@@ -207,7 +207,7 @@ void TkvDialogWnd::PaintForm(HDC DC, bool SendUpdated)
 {
     if (SkinData->BGChanged)
         PaintAll();
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     if (!cache)
         return;
     const TsFrameMetrics m = Metrics();
@@ -302,14 +302,14 @@ TSize TkvDialogWnd::RenderImage()
 {
     SkinData->BGChanged = true;
     PaintAll();
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     return cache ? TSize{cache->Width(), cache->Height()} : TSize{WndSize.cx, WndSize.cy};
 }
 
 void TkvDialogWnd::PaintInto(TBitmap* Bmp)
 {
     const HDC dc = Bmp->Canvas()->Handle();
-    if (TBitmap* cache = SkinData->FCacheBmp)
+    if (TBitmap* cache = SkinData->CacheBmp())
         ::BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
     const int saved = ::SaveDC(dc);
     ::SetWindowOrgEx(dc, -OffsetX(), -OffsetY(), nullptr);

@@ -97,7 +97,7 @@ TsSkinManager* TsCaptionBar::Manager() const
 TBitmap* TsCaptionBar::Image() const
 {
     TsCommonData* sd = FFrame.SkinData();
-    return sd ? sd->FCacheBmp : nullptr;
+    return sd ? sd->CacheBmp() : nullptr;
 }
 
 bool TsCaptionBar::Active()

@@ -41,7 +41,7 @@ TsFrameAdapter::TsFrameAdapter(TComponent* AOwner) : TComponent(AOwner)
     FCommonData->COC = COC_TsFrameAdapter;
     FCommonData->AddTraits(trWaitsForAlign);
     Frame = frame;
-    FCommonData->FOwnerControl = Frame;
+    FCommonData->SetOwnerControl(Frame);
     FHook = new TkvWndMethodHook(Frame, Bind(this, &TsFrameAdapter::NewWndProc));
     OldWndProc = FHook->Old();
 }
@@ -215,7 +215,7 @@ bool TsFrameAdapter::SkinnedCommand(TMessage& Message)
 {
     switch (Message.WParamHi) {
     case SMC_PARENT_UPDATED:
-        if (FCommonData->FUpdating && !Frame->ControlState().Contains(csRecreating) &&
+        if (FCommonData->IsUpdating() && !Frame->ControlState().Contains(csRecreating) &&
             !Frame->ControlState().Contains(csAligning)) {
             FCommonData->SetUpdating(false);
             ::RedrawWindow(Frame->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
@@ -227,7 +227,7 @@ bool TsFrameAdapter::SkinnedCommand(TMessage& Message)
             Frame->Controls(i)->Perform(Message.Msg, Message.WParam, Message.LParam);
         return true;
     case SMC_GET_UPDATING:
-        Message.Result = !(FCommonData->CtrlSkinState & CSS_NOCACHE) && FCommonData->FUpdating ? 1 : 0;
+        Message.Result = !(FCommonData->CtrlSkinState & CSS_NOCACHE) && FCommonData->IsUpdating() ? 1 : 0;
         return true;
     case SMC_BG_MAY_CHANGE:
         if (BgIsTransparent(FCommonData.get()))
@@ -393,7 +393,7 @@ void TsFrameAdapter::EraseBkgnd(TMessage& Message)
     if (InAnimationProcess)
         return;
     FCommonData->SetUpdating(FCommonData->GetUpdating());
-    if (!FCommonData->FUpdating && (!IsCached(FCommonData.get()) || !FCommonData->BGChanged))
+    if (!FCommonData->IsUpdating() && (!IsCached(FCommonData.get()) || !FCommonData->BGChanged))
         OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
 }
 
@@ -425,7 +425,7 @@ void TsFrameAdapter::KV_WMPaint(HDC DC)
     const int saved = ::SaveDC(dc);
     if (IsCached(FCommonData.get())) {
         FCommonData->SetUpdating(FCommonData->GetUpdating());
-        if (!FCommonData->FUpdating)
+        if (!FCommonData->IsUpdating())
             OurPaintHandler(dc);
     }
     ::RestoreDC(dc, saved);
@@ -442,7 +442,7 @@ void TsFrameAdapter::OurPaintHandler(HDC DC)
     if (IsCached(FCommonData.get())) {
         const int saved = ::SaveDC(DC);
         FCommonData->SetUpdating(FCommonData->GetUpdating());
-        if (!FCommonData->FUpdating) {
+        if (!FCommonData->IsUpdating()) {
             const bool changed = FCommonData->BGChanged;
             if (changed && !FCommonData->UrgentPainting)
                 PrepareCache();
@@ -488,10 +488,10 @@ void TsFrameAdapter::PrepareCache()
 {
     if (IsCached(FCommonData.get())) {
         FCommonData->InitCacheBmp();
-        FCommonData->FCacheBmp->SetSize(Frame->Width(), Frame->Height());
-        FCommonData->FCacheBmp->Canvas()->SetFont(Frame->Font());
+        FCommonData->CacheBmp()->SetSize(Frame->Width(), Frame->Height());
+        FCommonData->CacheBmp()->Canvas()->SetFont(Frame->Font());
         PaintItem(FCommonData.get(), GetParentCache(FCommonData.get()), false, 0, TRect(0, 0, Frame->Width(), Frame->Height()),
-                  TPoint(Frame->Left(), Frame->Top()), FCommonData->FCacheBmp, false);
+                  TPoint(Frame->Left(), Frame->Top()), FCommonData->CacheBmp(), false);
     }
     FCommonData->BGChanged = false;
 }

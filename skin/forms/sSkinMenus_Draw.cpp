@@ -457,7 +457,7 @@ TsSkinProvider* LineProvider(TMenuItem* Item)
             if (TsProviderSeam* seam = ProviderOf(menu->WindowHandle()))
                 sp = dynamic_cast<TsSkinProvider*>(seam->ProviderComponent());
     }
-    return sp && sp->SkinData()->FCacheBmp && sp->MenuLineBmp && !sp->MenuLineBmp->Empty() ? sp : nullptr;
+    return sp && sp->SkinData()->CacheBmp() && sp->MenuLineBmp && !sp->MenuLineBmp->Empty() ? sp : nullptr;
 }
 
 // Without a provider's menu line, the bar item is drawn in the system's
@@ -501,7 +501,7 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
     if (w <= 0 || h <= 0)
         return;
     TBitmap* line = sp->MenuLineBmp.get();
-    TBitmap* cache = sp->SkinData()->FCacheBmp;
+    TBitmap* cache = sp->SkinData()->CacheBmp();
     // The item's place in the image, then in the menu line.
     TPoint inImage = ARect.TopLeft();
     if (ACanvas->Handle() != cache->Canvas()->Handle()) {

@@ -257,9 +257,9 @@ void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation)
     if (!FCommonData)
         return;
     if (auto* sm = dynamic_cast<TsSkinManager*>(AComponent)) {
-        if (Operation == opInsert && !FCommonData->FSkinManager)
+        if (Operation == opInsert && !FCommonData->StoredManager())
             FCommonData->SetSkinManager(sm);
-        else if (Operation == opRemove && FCommonData->FSkinManager == sm)
+        else if (Operation == opRemove && FCommonData->StoredManager() == sm)
             FCommonData->SetSkinManager(nullptr);
         return;
     }
@@ -348,7 +348,7 @@ void TsSkinProvider::RepaintMenu()
 void TsSkinProvider::RepaintMenuItem(TMenuItem* Item, const TRect& R, TOwnerDrawState State)
 {
     TMainMenu* menu = Form ? Form->Menu() : nullptr;
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     if (!MenuPresent() || !menu || !Item || !cache || !Item->OnAdvancedDrawItem)
         return;
     // The form's own items, or the active MDI child's merged into its bar.

@@ -90,7 +90,7 @@ void TkvBorderForm::UpdateExBordersPos(bool Redraw, int Blend)
     TFlagScope showing(ExBorderShowing, true);
     FFrame->Owner().PaintAll();
     Redraw = true;
-    TBitmap* image = SkinData->FCacheBmp;
+    TBitmap* image = SkinData->CacheBmp();
     if (!image || image->Empty())
         return;
     const TPoint origin = FFrame->ImageOrigin();
@@ -408,7 +408,7 @@ void KeepAlphaOfChangedPixels(TBitmap* Image, TBitmap* Saved)
 
 void TsSkinProvider::InitExBorders(bool Active)
 {
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     if (Active && HaveBorder(this) && FDrawNonClientArea && Form && !Form->Parent() &&
         Form->FormStyle() != fsMDIChild && FAllowExtBorders && Form->HandleAllocated()) {
         if (BorderForm)
@@ -443,7 +443,7 @@ void TsSkinProvider::UpdateExBordersPos(bool Redraw, int Blend)
         return;
     }
     if (Form->FormState().Contains(fsShowing) || (FCommonData->CtrlSkinState & 0x800) || FInAnimation ||
-        FCommonData->FUpdating || !FDrawNonClientArea)
+        FCommonData->IsUpdating() || !FDrawNonClientArea)
         return;
     BorderForm->UpdateExBordersPos(Redraw, Blend);
 }

@@ -67,7 +67,7 @@ void TsSkinProvider::SaveBGForBtns(bool Full)
 
 void TsSkinProvider::RestoreBtnsBG()
 {
-    TBitmap* img = FCommonData ? FCommonData->FCacheBmp : nullptr;
+    TBitmap* img = FCommonData ? FCommonData->CacheBmp() : nullptr;
     TBitmap* saved = CaptionBar().TempBmp.get();
     if (!img || !saved || saved->Empty())
         return;
@@ -178,7 +178,7 @@ int GetClientHeight(HWND Handle)
 
 void DrawAppIcon(TsSkinProvider* Provider)
 {
-    if (Provider && Provider->Form && Provider->SkinData()->FCacheBmp)
+    if (Provider && Provider->Form && Provider->SkinData()->CacheBmp())
         Provider->CaptionBar().DrawIcon(Provider->Metrics());
 }
 

@@ -129,7 +129,7 @@ TRect TsSkinProvider::IconRect()
 
 bool TsSkinProvider::FormChanged()
 {
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     if (!cache)
         return true;
     const TsFrameMetrics& m = FFrame.Current();

@@ -63,7 +63,7 @@ void TsSkinProvider::FreeMDIIcons()
 void TsSkinProvider::MdiIcoFormPaint(TObject* Sender)
 {
     auto* icons = dynamic_cast<TForm*>(Sender);
-    TBitmap* image = FCommonData ? FCommonData->FCacheBmp : nullptr;
+    TBitmap* image = FCommonData ? FCommonData->CacheBmp() : nullptr;
     if (!icons || !image || !Form)
         return;
     const TRect shadow = ShadowSize();

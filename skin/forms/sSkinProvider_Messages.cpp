@@ -237,7 +237,7 @@ void TsSkinProvider::WMNCPaint(TMessage& Message)
         return;
     if (!Adapter)
         AdapterCreate();
-    if (!FCommonData->FCacheBmp)
+    if (!FCommonData->CacheBmp())
         InitExBorders(Manager()->ExtendedBorders());
     KV_WMNCPaint(Message);
     Message.Result = 0;
@@ -357,8 +357,8 @@ void TsSkinProvider::CMVisibleChanged(TMessage& Message)
     if (BorderForm)
         UpdateExBordersPos(Message.WParam == 1, 255);
     if (Message.WParam == 0) {
-        if (FCommonData->FCacheBmp && !Form->IsDestroying())
-            FCommonData->FCacheBmp->SetSize(0, 0);
+        if (FCommonData->CacheBmp() && !Form->IsDestroying())
+            FCommonData->CacheBmp()->SetSize(0, 0);
         KillAnimations();
     } else if (Form->Parent()) {
         SetParentUpdated(Form);

@@ -74,7 +74,7 @@ void TsSkinProvider::WMNCLButtonDown(TMessage& Message)
         SetHotHT(0, true);
         if (!Manager()->SkinnedPopups()) {
             // The pause pumps messages: the form or this provider may go.
-            if (!Survives([] { Delay(200); }) || Form->IsDestroying() || FCommonData->FUpdating)
+            if (!Survives([] { Delay(200); }) || Form->IsDestroying() || FCommonData->IsUpdating())
                 return;
         }
         const TsFrameMetrics m = Metrics();
@@ -332,8 +332,8 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
     }
     switch (command) {
     case SC_MINIMIZE:
-        if (FCommonData->FCacheBmp)
-            FCommonData->FCacheBmp->SetSize(0, 0);
+        if (FCommonData->CacheBmp())
+            FCommonData->CacheBmp()->SetSize(0, 0);
         break;
     case SC_MAXIMIZE:
     case SC_RESTORE:

@@ -53,10 +53,10 @@ TColor MenuLineFallbackColor(TsSkinManager* Sm)
 
 TBitmap* TsSkinProvider::PrepareImage(const TsFrameMetrics& M)
 {
-    TBitmap*& cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     if (cache)
         return cache;
-    cache = new TBitmap;
+    cache = FCommonData->EnsureCacheBmp();
     cache->SetPixelFormat(BorderForm ? pf32bit : pf24bit);
     cache->SetSize(M.ImageWidth(), M.ImageHeight());
     UpdateSkinState(FCommonData.get(), false);
@@ -131,7 +131,7 @@ void TsSkinProvider::PaintMDIArea(const TsFrameMetrics& M)
     const int area = sm->GetSkinIndex(L"MDIAREA");
     if (!sm->IsValidSkinIndex(area))
         return;
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     const TRect& s = M.Facts().Shadow;
     const int bw = M.BorderWidth(true);
     TRect r;
@@ -147,7 +147,7 @@ void TsSkinProvider::PaintMDIArea(const TsFrameMetrics& M)
 
 void TsSkinProvider::PaintExtendedFrame(const TsFrameMetrics& M)
 {
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     if (!cache)
         return;
     if (!M.ExMode()) {
@@ -173,7 +173,7 @@ void TsSkinProvider::PaintExtendedFrame(const TsFrameMetrics& M)
 void TsSkinProvider::PaintBase(const TsFrameMetrics& M)
 {
     TsSkinManager* sm = Manager();
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     const TRect fr = M.FrameRect();
     const TRect& s = M.Facts().Shadow;
     const int state = State(FormActive);
@@ -225,7 +225,7 @@ void TsSkinProvider::PaintMenuLine(const TsFrameMetrics& M, const TCacheInfo& CI
     if (!menu || !MenuPresent() || M.MenuHeight() <= 0)
         return;
     TsSkinManager* sm = Manager();
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     const TRect& s = M.Facts().Shadow;
     const int top = M.TitleBottom(), linesH = M.LinesHeight(), width = cache->Width();
     // The system's bar: its lines and the row under them, which the frame
@@ -285,7 +285,7 @@ void TsSkinProvider::PaintOnPaintIntoImage(const TsFrameMetrics& M)
     if (!Form->OnPaint || !IsCached(FCommonData.get()))
         return;
     TCanvas* canvas = Form->Canvas();
-    HDC dc = DCOf(FCommonData->FCacheBmp);
+    HDC dc = DCOf(FCommonData->CacheBmp());
     const int saved = ::SaveDC(dc);
     ::SetViewportOrgEx(dc, M.OffsetX(), M.OffsetY(), nullptr);
     canvas->SetHandle(dc);
@@ -306,7 +306,7 @@ void PaintGrip(HDC DC, TsSkinProvider* Provider)
 {
     TsSkinManager* sm = Provider->SkinData()->GetSkinManager();
     const int mask = sm ? sm->GetMaskIndex(s_GlobalInfo, s_GripImage) : -1;
-    TBitmap* cache = Provider->SkinData()->FCacheBmp;
+    TBitmap* cache = Provider->SkinData()->CacheBmp();
     if (!sm || !sm->IsValidImgIndex(mask) || !cache)
         return;
     const TsMaskData& md = sm->ma[std::size_t(mask)];

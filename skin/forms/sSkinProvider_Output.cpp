@@ -91,7 +91,7 @@ void TsSkinProvider::KV_WMNCPaint(TMessage& Message)
         }
     }
     FCommonData->SetUpdating(false);
-    if (FCommonData->FCacheBmp && FCommonData->FCacheBmp->Width() == 0)
+    if (FCommonData->CacheBmp() && FCommonData->CacheBmp()->Width() == 0)
         FCommonData->BGChanged = true;
     TWindowDCScope dc(wnd);
     if (BorderForm)
@@ -110,7 +110,7 @@ void TsSkinProvider::PaintBorderWindowBands(HDC DC)
 {
     if (FCommonData->BGChanged)
         PaintAll();
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     if (!cache)
         return;
     const TsFrameMetrics m = Metrics();
@@ -137,7 +137,7 @@ void TsSkinProvider::PaintThinFrame(HDC DC)
 {
     if (FCommonData->BGChanged)
         PaintAll();
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     if (!cache)
         return;
     const TsFrameMetrics m = Metrics();
@@ -155,7 +155,7 @@ void TsSkinProvider::PaintCaption(HDC DC)
     if (!sm || !Form->HandleAllocated())
         return;
     if (FCommonData->BGChanged || !IsCached(FCommonData.get())) {
-        TBitmap* cache = FCommonData->FCacheBmp;
+        TBitmap* cache = FCommonData->CacheBmp();
         const TBitmap* titleBG = CaptionBar().TitleBG.get();
         const bool structural = MenuChanged || !IsBorderUnchanged(FCommonData->BorderIndex, sm) || !titleBG ||
                                 titleBG->Width() != CaptionWidth() || !cache || cache->Height() != Form->Height() ||
@@ -166,7 +166,7 @@ void TsSkinProvider::PaintCaption(HDC DC)
         FCommonData->BGChanged = false;
         FCommonData->SetUpdating(false);
     }
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     if (!cache)
         return;
     const TsFrameMetrics m = Metrics();
@@ -191,7 +191,7 @@ void TsSkinProvider::PaintForm(HDC DC, bool SendUpdated)
         const bool changed = FCommonData->BGChanged;
         if (!FCommonData->UrgentPainting)
             PaintAll();
-        if (Form->FormStyle() != fsMDIForm && FCommonData->FCacheBmp) {
+        if (Form->FormStyle() != fsMDIForm && FCommonData->CacheBmp()) {
             const int ox = OffsetX(), oy = OffsetY();
             CopyWinControlCache(Form, FCommonData.get(), TRect(ox, oy, ox + client.Width(), oy + client.Height()),
                                 TRect(0, 0, client.Width(), client.Height()), DC, false, 0, 0);
@@ -215,7 +215,7 @@ void TsSkinProvider::KV_WMEraseBkGnd(TMessage& Message, HDC DC)
     const HWND wnd = Form->Handle();
     const bool own = !DC || DC != kvPrintDC;
     HDC dc = own ? ::GetDC(wnd) : DC;
-    FCommonData->FUpdating = false;
+    FCommonData->SetUpdating(false);
     if (!fAnimating && !Form->IsDestroying() && !BehindMaximisedChild()) {
         const int saved = ::SaveDC(dc);
         ExcludeControls(dc, Form, kvtGraphic, 0, 0);
@@ -244,7 +244,7 @@ void TsSkinProvider::OurPaintHandler(TMessage& Message)
         if (!dc)
             dc = paint;
     }
-    FCommonData->FUpdating = false;
+    FCommonData->SetUpdating(false);
     if (dc && !fAnimating && !Form->IsDestroying() && !BehindMaximisedChild()) {
         const int saved = ::SaveDC(dc);
         PaintForm(dc, true);

@@ -93,7 +93,7 @@ void TsSkinProvider::WMSize(TMessage& Message)
             RgnChanged = true;
             BackgroundChanged();
             LinesChanged();
-            TBitmap* cache = FCommonData->FCacheBmp;
+            TBitmap* cache = FCommonData->CacheBmp();
             const bool big = !cache || (IsCached(FCommonData.get()) && (cache->Width() > Form->Width() ||
                                                                   cache->Height() > Form->Height()));
             if (FDrawNonClientArea) {
@@ -239,7 +239,7 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
             if (FCommonData->BGChanged)
                 PaintAll();
             if (!FCommonData->BGChanged) {
-                TBitmap* cache = FCommonData->FCacheBmp;
+                TBitmap* cache = FCommonData->CacheBmp();
                 if (IsCached(FCommonData.get()) && cache)
                     ::BitBlt(dc, 0, 0, Form->Width(), Form->Height(), cache->Canvas()->Handle(), OffsetX(),
                              OffsetY(), SRCCOPY);
@@ -275,7 +275,7 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
 // rows until the image is made again.
 void TsSkinProvider::CutMDIChildCache()
 {
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     if (Form->FormStyle() != fsMDIChild || !cache || !MDISkinProvider || !MDISkinProvider->Form)
         return;
     const TRect client = MDISkinProvider->Form->ClientRect(), b = Form->BoundsRect();
@@ -426,7 +426,7 @@ void TsSkinProvider::PrintWithBorderWindow(HDC DC)
 {
     if (FCommonData->BGChanged)
         PaintAll();
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     if (!cache)
         return;
     ::BitBlt(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);

@@ -52,7 +52,7 @@ HWND TsSkinProvider::BorderWindow()
 TSize TsSkinProvider::RenderImage()
 {
     PaintAll();
-    TBitmap* cache = FCommonData->FCacheBmp;
+    TBitmap* cache = FCommonData->CacheBmp();
     return cache ? TSize{cache->Width(), cache->Height()} : TSize{Form->Width(), Form->Height()};
 }
 

@@ -108,7 +108,7 @@ void UpdateSkinCaption(TsSkinProvider* Provider)
         Provider->UpdateExBordersPos(true, 255);
         return;
     }
-    if (!Provider->SkinData()->FCacheBmp && Provider->SkinData()->GetSkinManager())
+    if (!Provider->SkinData()->CacheBmp() && Provider->SkinData()->GetSkinManager())
         Provider->InitExBorders(Provider->SkinData()->GetSkinManager()->ExtendedBorders());
     HDC dc = ::GetWindowDC(form->Handle());
     const int saved = ::SaveDC(dc);

@@ -137,7 +137,7 @@ void TsSkinProvider::SkinRemove(TMessage& Message)
     }
     if (FUseGlobalColor && !FCommonData->CustomColor())
         Form->SetColor(clBtnFace);
-    FreeAndNil(FCommonData->FCacheBmp);
+    FCommonData->FreeCacheBmp();
 }
 
 void TsSkinProvider::AnswerBGInfo(TMessage& Message)
@@ -156,7 +156,7 @@ void TsSkinProvider::AnswerBGInfo(TMessage& Message)
     if (info->BgType == btCache && !draw) {
         if (!info->Bmp) {
             PaintAll();
-            info->Bmp = FCommonData->FCacheBmp;
+            info->Bmp = FCommonData->CacheBmp();
         }
         info->Offset = TPoint(OffsetX(), OffsetY());
     }
@@ -249,7 +249,7 @@ void TsSkinProvider::SkinnedCommand(TMessage& Message)
         break;
     case SMC_SET_UPDATING:
         FCommonData->SetUpdating(LOWORD(Message.WParam) == 1);
-        if (FCommonData->FUpdating)
+        if (FCommonData->IsUpdating())
             BackgroundChanged();
         break;
     case SMC_SET_URGENT:

@@ -149,7 +149,7 @@ void TkvMainWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* AS
 void TkvMainWnd::TakeOpaque()
 {
     FOpaqueReturned = false;
-    TControl* c = SkinData ? SkinData->FOwnerControl : nullptr;
+    TControl* c = SkinData ? SkinData->OwnerControl() : nullptr;
     if (!c || c->ControlStyle().Contains(csOpaque))
         return;
     c->SetControlStyle(c->ControlStyle() + csOpaque);
@@ -159,7 +159,7 @@ void TkvMainWnd::TakeOpaque()
 void TkvMainWnd::GiveOpaqueBack(bool ForNow)
 {
     // The control's own bit, as it was before the wrapper came.
-    TControl* c = SkinData ? SkinData->FOwnerControl : nullptr;
+    TControl* c = SkinData ? SkinData->OwnerControl() : nullptr;
     if (FOpaqueSet && c && !c->IsDestroying())
         c->SetControlStyle(c->ControlStyle() - csOpaque);
     FOpaqueReturned = FOpaqueSet && ForNow;
@@ -186,9 +186,9 @@ TControl* TkvMainWnd::WindowProcOwner() const
         return nullptr;
     // Only the control whose window this is: a wrapper given the skin data
     // of another control (a combo box's list) subclasses its window instead.
-    if (auto* w = dynamic_cast<TWinControl*>(SkinData->FOwnerControl))
+    if (auto* w = dynamic_cast<TWinControl*>(SkinData->OwnerControl()))
         return w->HandleAllocated() && w->Handle() == CtrlHandle ? w : nullptr;
-    if (SkinData->FOwnerControl)
+    if (SkinData->OwnerControl())
         return nullptr;
     TCustomForm* form = ProviderForm(SkinData->OwnerProvider());
     return form && form->HandleAllocated() && form->Handle() == CtrlHandle ? form : nullptr;
@@ -401,10 +401,10 @@ void TkvMainWnd::KorvexCommand(TMessage& Message)
         Message.Result = 1;
         return;
     case SMC_GET_UPDATING:
-        Message.Result = SkinData->FUpdating ? 1 : 0;
+        Message.Result = SkinData->IsUpdating() ? 1 : 0;
         return;
     case SMC_GET_TEXTURED:
-        if (SkinData->FOwnerControl) {
+        if (SkinData->OwnerControl()) {
             CommonMessage(Message, SkinData);
             return;
         }
@@ -430,7 +430,7 @@ void TkvMainWnd::SkinSet(TMessage& Message)
     if (IsManager(SkinData, Message.LParam)) {
         SkinData->UpdateIndexes();
         SkinComesBack();
-        KorvexBroadCastCheck(SkinData->FOwnerControl, CtrlHandle, Message);
+        KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
     }
     PassOn(Message);
 }
@@ -449,13 +449,13 @@ void TkvMainWnd::SkinRefresh(TMessage& Message)
 
 void TkvMainWnd::ParentUpdated(TMessage& Message)
 {
-    if (!SkinData->FUpdating) {
+    if (!SkinData->IsUpdating()) {
         PassOn(Message);
         return;
     }
     SkinData->SetUpdating(false);
     SkinData->SetUpdating(SkinData->GetUpdating());
-    if (!SkinData->FUpdating)
+    if (!SkinData->IsUpdating())
         ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
 }
 

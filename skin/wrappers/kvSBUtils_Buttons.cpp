@@ -85,7 +85,7 @@ int TkvBtnWnd::MaxCaptionWidth()
 TSize TkvBtnWnd::TextRectSize()
 {
     ::InitCacheBmp(SkinData);
-    return TsPushButtonPainter::MeasureCaption(SkinData->FCacheBmp->Canvas(), Caption, MaxCaptionWidth(),
+    return TsPushButtonPainter::MeasureCaption(SkinData->CacheBmp()->Canvas(), Caption, MaxCaptionWidth(),
                                                TextFlags());
 }
 
@@ -101,7 +101,7 @@ void TkvBtnWnd::DoDrawText(TRect& R, unsigned Flags)
 
 void TkvBtnWnd::DrawCaption()
 {
-    AssignControlFont(SkinData->FCacheBmp->Canvas(), SkinData, CtrlHandle);
+    AssignControlFont(SkinData->CacheBmp()->Canvas(), SkinData, CtrlHandle);
     TRect r = CaptionRect();
     DoDrawText(r, TextFlags());
     // The section's focus frame, one pixel out (the state plays no part in it).
@@ -116,7 +116,7 @@ void TkvBtnWnd::PrepareCache()
     InitCtrlData(this);
     const TCacheInfo ci = GetParentCacheHwnd(CtrlHandle);
     ::InitCacheBmp(SkinData);
-    SkinData->FCacheBmp->SetSize(WndSize.cx, WndSize.cy);
+    SkinData->CacheBmp()->SetSize(WndSize.cx, WndSize.cy);
     const int state = CurrentState();
     // The window keeps its rectangle: the parent shows in the border's corners.
     TsPushButtonPainter(SkinData, ci, WndPos, state).Face(TsButtonBorder::OverBackground);
@@ -124,7 +124,7 @@ void TkvBtnWnd::PrepareCache()
     DrawCaption();
     DrawGlyph();
     if (!::IsWindowEnabled(CtrlHandle))
-        ApplyDisabledBlend(SkinData->FCacheBmp, ci, WndPos);
+        ApplyDisabledBlend(SkinData->CacheBmp(), ci, WndPos);
     SkinData->BGChanged = false;
 }
 
@@ -138,7 +138,7 @@ void TkvBtnWnd::KV_WMPaint(TMessage& Message)
     SkinData->BGChanged = true;
     PrepareCache();
     TkvTargetDC dc(CtrlHandle, given);
-    ::BitBlt(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    ::BitBlt(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 // --- the window procedure
@@ -211,7 +211,7 @@ void TkvBtnWnd::kvWndProc(TMessage& Message)
 
 void TkvBtnWnd::ParentUpdatedMsg(TMessage& Message)
 {
-    if (!SkinData->FUpdating) {
+    if (!SkinData->IsUpdating()) {
         TkvMainWnd::kvWndProc(Message);
         return;
     }
@@ -222,10 +222,10 @@ void TkvBtnWnd::ParentUpdatedMsg(TMessage& Message)
 
 void TkvBtnWnd::MouseEnter(TMessage& Message)
 {
-    if (!SkinData->FMouseAbove && DefaultManager && DefaultManager->ActiveControl() == CtrlHandle) {
+    if (!SkinData->MouseAbove() && DefaultManager && DefaultManager->ActiveControl() == CtrlHandle) {
         if (!CursorInside(CtrlHandle))
             return;
-        SkinData->FMouseAbove = true;
+        SkinData->SetMouseAbove(true);
         SkinData->BGChanged = true;
         SkinData->SetUpdating(false);
         if (!Survives([&] { PaintNow(); }))
@@ -237,9 +237,9 @@ void TkvBtnWnd::MouseEnter(TMessage& Message)
 
 void TkvBtnWnd::MouseLeave(TMessage& Message)
 {
-    if (SkinData->FMouseAbove) {
+    if (SkinData->MouseAbove()) {
         ClearGlows();
-        SkinData->FMouseAbove = false;
+        SkinData->SetMouseAbove(false);
         SkinData->SetUpdating(false);
         if (!Survives([&] { RepaintNow(this); }))
             return;
@@ -263,7 +263,7 @@ void TkvBtnWnd::SetFocusMsg(TMessage& Message)
         return;
     if (!QuietRoot(this, Message))
         return;
-    SkinData->FFocused = true;
+    SkinData->SetFocused(true);
     RepaintNow(this);
 }
 
@@ -275,7 +275,7 @@ void TkvBtnWnd::KillFocusMsg(TMessage& Message)
     }
     if (!QuietRoot(this, Message))
         return;
-    SkinData->FFocused = false;
+    SkinData->SetFocused(false);
     RepaintNow(this);
 }
 
@@ -311,7 +311,7 @@ void TkvBtnWnd::SetStateMsg(TMessage& Message)
 
 TBitBtn* TkvBitBtnWnd::Owner() const
 {
-    return SkinData ? dynamic_cast<TBitBtn*>(SkinData->FOwnerControl) : nullptr;
+    return SkinData ? dynamic_cast<TBitBtn*>(SkinData->OwnerControl()) : nullptr;
 }
 
 TSize TkvBitBtnWnd::GlyphSize()
@@ -403,9 +403,9 @@ void TkvBitBtnWnd::DrawGlyph()
         TOwned<TPNGGraphic> png(New<TPNGGraphic>());
         png->Assign(glyph);
         png->SetPixelFormat(pf32bit);
-        SkinData->FCacheBmp->Canvas()->Draw(r.left, r.top, png.get());
+        SkinData->CacheBmp()->Canvas()->Draw(r.left, r.top, png.get());
         return;
     }
-    DrawGlyphEx(glyph, SkinData->FCacheBmp, r, b->NumGlyphs(), b->Enabled(), TsDisabledGlyphKind{}, CurrentState(), 0,
+    DrawGlyphEx(glyph, SkinData->CacheBmp(), r, b->NumGlyphs(), b->Enabled(), TsDisabledGlyphKind{}, CurrentState(), 0,
                 Down(), false);
 }

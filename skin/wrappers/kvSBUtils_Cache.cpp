@@ -103,12 +103,12 @@ TColor DialogBorderColor()
 // The cache of a disabled control mixed with what lies behind it.
 void ApplyDisabledLook(TsCommonData* SkinData, HWND Wnd)
 {
-    TControl* c = SkinData->FOwnerControl;
+    TControl* c = SkinData->OwnerControl();
     if (!c || c->Enabled())
         return;
     kvGlobalDisabledKind = TsDisabledKind{dkBlended};
     SendAMessage(Wnd, 35, 0); // the control prepares its disabled look
-    BmpDisabledKind(SkinData->FCacheBmp, kvGlobalDisabledKind, c->Parent(), GetParentCache(SkinData),
+    BmpDisabledKind(SkinData->CacheBmp(), kvGlobalDisabledKind, c->Parent(), GetParentCache(SkinData),
                     TPoint(c->Left(), c->Top()));
 }
 
@@ -122,10 +122,10 @@ void PrepareCache(TsCommonData* SkinData, HWND Wnd, bool DlgMode)
     ::GetWindowRect(Wnd, &r);
     const TCacheInfo ci = GetParentCacheHwnd(Wnd);
     InitCacheBmp(SkinData);
-    SkinData->FCacheBmp->SetSize(r.Width(), r.Height());
+    SkinData->CacheBmp()->SetSize(r.Width(), r.Height());
     const TColor border = DialogBorderColor();
     if (DlgMode && border != clFuchsia) {
-        PaintDialogLook(SkinData->FCacheBmp, border);
+        PaintDialogLook(SkinData->CacheBmp(), border);
     } else {
         HWND parent = ::GetParent(Wnd);
         TPoint pos = r.TopLeft();
@@ -133,8 +133,8 @@ void PrepareCache(TsCommonData* SkinData, HWND Wnd, bool DlgMode)
             return; // not placed yet: BGChanged stays set
         TsSkinManager* m = SkinData->GetSkinManager();
         if (m && m->IsValidSkinIndex(SkinData->SkinIndex)) {
-            const int state = SkinData->FFocused || SkinData->FMouseAbove ? 1 : 0;
-            PaintItem(SkinData, ci, false, state, TRect(0, 0, r.Width(), r.Height()), pos, SkinData->FCacheBmp,
+            const int state = SkinData->Focused() || SkinData->MouseAbove() ? 1 : 0;
+            PaintItem(SkinData, ci, false, state, TRect(0, 0, r.Width(), r.Height()), pos, SkinData->CacheBmp(),
                       !DlgMode);
         }
     }
@@ -238,7 +238,7 @@ void FillCorner(const TBitmapRows& Image, const TRect& Frame, const TBitmapRows&
 void FillWrapperCorners(TsCommonData* SkinData, int State, TkvMainWnd* Wnd)
 {
     TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
-    if (!m || !Wnd || Wnd->DlgMode || !m->IsValidImgIndex(SkinData->BorderIndex) || !SkinData->FCacheBmp ||
+    if (!m || !Wnd || Wnd->DlgMode || !m->IsValidImgIndex(SkinData->BorderIndex) || !SkinData->CacheBmp() ||
         Wnd->WndSize.cx <= 1 || Wnd->WndSize.cy <= 1)
         return;
     TCacheInfo ci = GetParentCacheHwnd(Wnd->CtrlHandle);
@@ -259,7 +259,7 @@ void FillWrapperCorners(TsCommonData* SkinData, int State, TkvMainWnd* Wnd)
     const int frameH = md.R.Height() / (md.MaskType + 1);
     const TPoint frame(md.R.left + md.R.Width() * State / md.ImageCount, md.R.top);
     const TBitmapRows image = RowsOf(ImageBitmapOf(md));
-    const TBitmapRows cache = RowsOf(SkinData->FCacheBmp);
+    const TBitmapRows cache = RowsOf(SkinData->CacheBmp());
     if (image.Empty() || image.BytesPerPixel < 3 || cache.Empty() || cache.BytesPerPixel < 3)
         return;
     const TBehind behind(ci, md.MaskType == 0);

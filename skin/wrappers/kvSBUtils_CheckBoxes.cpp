@@ -122,7 +122,7 @@ void TkvCheckBoxWnd::DrawCheckText()
 {
     if (Caption.empty())
         return;
-    TCanvas* c = SkinData->FCacheBmp->Canvas();
+    TCanvas* c = SkinData->CacheBmp()->Canvas();
     const int cw = CheckRect().Width();
     const bool multi = (::GetWindowLongW(CtrlHandle, GWL_STYLE) & BS_MULTILINE) != 0;
     TRect m(0, 0, WndSize.cx - cw - 2, 0);
@@ -148,7 +148,7 @@ void TkvCheckBoxWnd::DrawCheckText()
 
 void TkvCheckBoxWnd::DrawSkinGlyph(int i)
 {
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     const TsMaskData* md = Mask(i);
     if (!cache || cache->Width() < 1 || !md)
         return;
@@ -158,7 +158,7 @@ void TkvCheckBoxWnd::DrawSkinGlyph(int i)
 void TkvCheckBoxWnd::PrepareCache()
 {
     ::InitCacheBmp(SkinData);
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     cache->SetSize(WndSize.cx, WndSize.cy);
     AssignControlFont(cache->Canvas(), SkinData, CtrlHandle);
     const TCacheInfo ci = GetParentCacheHwnd(CtrlHandle);
@@ -185,7 +185,7 @@ void TkvCheckBoxWnd::KV_WMPaint(TMessage& Message)
         return;
     PrepareCache();
     TkvTargetDC dc(CtrlHandle, given);
-    ::BitBlt(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    ::BitBlt(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 bool TkvCheckBoxWnd::DoPaint(TsPaintRequest& Request)
@@ -272,7 +272,7 @@ void TkvGroupBoxWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager
 TRect TkvGroupBoxWnd::CaptionRect()
 {
     ::InitCacheBmp(SkinData);
-    TCanvas* c = SkinData->FCacheBmp->Canvas();
+    TCanvas* c = SkinData->CacheBmp()->Canvas();
     AssignControlFont(c, SkinData, CtrlHandle);
     TRect t(0, 0, 0, 0);
     ::DrawTextW(c->Handle(), Caption.c_str(), -1, &t, DT_CALCRECT | DT_CENTER);
@@ -284,7 +284,7 @@ TRect TkvGroupBoxWnd::CaptionRect()
 
 void TkvGroupBoxWnd::PaintBack(const TRect& R, const TkvBGInfo& Back, const TPoint& Pos)
 {
-    HDC dc = SkinData->FCacheBmp->Canvas()->Handle();
+    HDC dc = SkinData->CacheBmp()->Canvas()->Handle();
     if (Back.BgType == btCache && Back.Bmp)
         ::BitBlt(dc, R.left, R.top, R.Width(), R.Height(), Back.Bmp->Canvas()->Handle(),
                  Pos.x + R.left + Back.Offset.x, Pos.y + R.top + Back.Offset.y, SRCCOPY);
@@ -295,7 +295,7 @@ void TkvGroupBoxWnd::PaintBack(const TRect& R, const TkvBGInfo& Back, const TPoi
 void TkvGroupBoxWnd::WriteText(const TRect& R, const TkvBGInfo& Back, const TPoint& Pos)
 {
     PaintBack(R, Back, Pos);
-    TCanvas* c = SkinData->FCacheBmp->Canvas();
+    TCanvas* c = SkinData->CacheBmp()->Canvas();
     c->Brush()->SetStyle(bsClear);
     AssignControlFont(c, SkinData, CtrlHandle);
     TRect r = R;
@@ -306,7 +306,7 @@ void TkvGroupBoxWnd::PrepareCache()
 {
     InitCtrlData(this);
     ::InitCacheBmp(SkinData);
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     cache->SetSize(WndSize.cx, WndSize.cy);
     const TRect caption = CaptionRect();
     TkvBGInfo back;
@@ -342,7 +342,7 @@ void TkvGroupBoxWnd::KV_WMPaint(HDC Given)
                           WndSize.cy - DefaultManager->MaskWidthBottom(mask));
     }
     CopyHwndCache(CtrlHandle, SkinData, TRect(0, 0, 0, 0), TRect(0, 0, WndSize.cx, WndSize.cy), dc, false);
-    if (auto* owner = dynamic_cast<TWinControl*>(SkinData->FOwnerControl))
+    if (auto* owner = dynamic_cast<TWinControl*>(SkinData->OwnerControl()))
         PaintControls(dc, owner, false, TPoint(0, 0));
     SetParentUpdated(CtrlHandle);
 }
@@ -355,7 +355,7 @@ void TkvGroupBoxWnd::EraseBkgnd(TMessage& Message)
         if (!SkinData->BGChanged) {
             const HDC dc = reinterpret_cast<HDC>(Message.WParam);
             if (IsCached(SkinData))
-                ::BitBlt(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+                ::BitBlt(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
             else
                 FillDC(dc, TRect(0, 0, WndSize.cx, WndSize.cy), GetControlColor(CtrlHandle));
         }
@@ -429,7 +429,7 @@ void TkvGroupBoxWnd::kvWndProc(TMessage& Message)
     case WM_PARENTNOTIFY:
         if (Message.WParamLo == WM_CREATE || Message.WParamLo == WM_DESTROY) {
             if (Survives([&] { TkvMainWnd::kvWndProc(Message); }) && Message.WParamLo == WM_CREATE)
-                if (auto* owner = dynamic_cast<TWinControl*>(SkinData ? SkinData->FOwnerControl : nullptr))
+                if (auto* owner = dynamic_cast<TWinControl*>(SkinData ? SkinData->OwnerControl() : nullptr))
                     AddToAdapter(owner);
             return;
         }

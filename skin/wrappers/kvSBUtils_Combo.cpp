@@ -35,7 +35,7 @@ bool RightToLeftReading(HWND Wnd)
 
 TCacheInfo ParentBackground(TsCommonData* SkinData, HWND Wnd)
 {
-    return SkinData->FOwnerControl ? GetParentCache(SkinData) : GetParentCacheHwnd(Wnd);
+    return SkinData->OwnerControl() ? GetParentCache(SkinData) : GetParentCacheHwnd(Wnd);
 }
 
 UnicodeString ShownText(HWND Combo)
@@ -145,7 +145,7 @@ int TkvComboBoxWnd::ButtonHeight() const
 void TkvComboBoxWnd::PaintButton(HDC DC)
 {
     TsSkinManager* m = SkinData->GetSkinManager();
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     const TRect r = ButtonRect();
     if (!m || !cache || cache->Empty() || r.IsEmpty())
         return;
@@ -171,7 +171,7 @@ void TkvComboBoxWnd::RepaintButton()
 void TkvComboBoxWnd::PrepareSimple()
 {
     ::InitCacheBmp(SkinData);
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     const int item = int(::SendMessageW(CtrlHandle, CB_GETITEMHEIGHT, WPARAM(-1), 0));
     cache->SetSize(WndSize.cx, std::max(item, 0) + 8);
     const TRect all(0, 0, cache->Width(), cache->Height());
@@ -190,16 +190,16 @@ void TkvComboBoxWnd::PrepareSimple()
 
 void TkvComboBoxWnd::PaintText()
 {
-    TCanvas* c = SkinData->FCacheBmp->Canvas();
+    TCanvas* c = SkinData->CacheBmp()->Canvas();
     AssignControlFont(c, SkinData, CtrlHandle);
     const TRect b = ButtonRect();
     // The cache's height: the field of a simple combo box is only its top.
-    const int h = SkinData->FCacheBmp->Height();
+    const int h = SkinData->CacheBmp()->Height();
     TRect r = RightToLeftReading(CtrlHandle) ? TRect(b.right, 3, WndSize.cx - 3, h - 3) : TRect(3, 3, b.left, h - 3);
     const UnicodeString text = ShownText(CtrlHandle);
     const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     const bool focusedList = (StyleOf(CtrlHandle) & 3) == CBS_DROPDOWNLIST &&
-                             (::GetFocus() == CtrlHandle || SkinData->FFocused);
+                             (::GetFocus() == CtrlHandle || SkinData->Focused());
     if (focusedList) {
         FillDC(c->Handle(), r, clHighlight);
         c->Font()->SetColor(clHighlightText);
@@ -220,7 +220,7 @@ void TkvComboBoxWnd::PaintText()
 
 void TkvComboBoxWnd::Invalidate()
 {
-    if (dynamic_cast<TCustomComboBoxEx*>(SkinData ? SkinData->FOwnerControl : nullptr)) {
+    if (dynamic_cast<TCustomComboBoxEx*>(SkinData ? SkinData->OwnerControl() : nullptr)) {
         ::InvalidateRect(CtrlHandle, nullptr, TRUE);
         ::UpdateWindow(CtrlHandle);
     }
@@ -240,15 +240,15 @@ void TkvComboBoxWnd::WMPaint(TMessage& Message)
         return;
     if (IsSimple()) {
         PrepareSimple();
-        TBitmap* cache = SkinData->FCacheBmp;
+        TBitmap* cache = SkinData->CacheBmp();
         BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 3);
         return;
     }
     SkinData->BGChanged = true;
     SendAMessage(CtrlHandle, SMC_PREPARE_CACHE, 0);
-    if (!life.Alive() || Destroyed || !SkinData->FCacheBmp || SkinData->FCacheBmp->Empty())
+    if (!life.Alive() || Destroyed || !SkinData->CacheBmp() || SkinData->CacheBmp()->Empty())
         return;
-    BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, 3);
+    BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, 3);
     PaintButton(dc);
 }
 
@@ -268,7 +268,7 @@ void TkvComboBoxWnd::Print(HDC DC, LPARAM Flags)
     ::PrepareCache(SkinData, CtrlHandle, DlgMode);
     PaintText();
     FillWrapperCorners(SkinData, 0, this);
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     ::BitBlt(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
     PaintButton(DC);
     if (Flags & PRF_CHILDREN)
@@ -308,7 +308,7 @@ void TkvComboBoxWnd::WrapList(HWND List)
         return;
     const bool items = ::SendMessageW(CtrlHandle, CB_GETCOUNT, 0, 0) > 0;
     bool dialog = kvDlgMode;
-    if (!SkinData->FOwnerControl)
+    if (!SkinData->OwnerControl())
         dialog = DlgMode;
     TFlagScope scope(kvDlgMode, dialog);
     ListSW.reset(TkvComboListWnd::CreateEx(FListHandle, nullptr, SkinManager, L"EDIT", items, IsSimple()));
@@ -335,7 +335,7 @@ void TkvComboBoxWnd::CtlColorListBox(TMessage& Message)
 
 bool TkvComboBoxWnd::FieldColors(TColor& Text, TColor& Back) const
 {
-    if (TControl* c = SkinData->FOwnerControl) {
+    if (TControl* c = SkinData->OwnerControl()) {
         Text = c->Font()->Color();
         Back = c->Color();
         return true;
@@ -415,7 +415,7 @@ void TkvComboBoxWnd::kvWndProc(TMessage& Message)
     case CM_MOUSELEAVE: {
         if (!Survives([&] { TkvEditWnd::kvWndProc(Message); }))
             return;
-        SkinData->FMouseAbove = Message.Msg == CM_MOUSEENTER;
+        SkinData->SetMouseAbove(Message.Msg == CM_MOUSEENTER);
         Invalidate();
         return;
     }
@@ -464,7 +464,7 @@ void TkvComboListWnd::PrepareListFrame()
     SkinData->UpdateIndexes();
     SetSkinParams();
     ::InitCacheBmp(SkinData);
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     cache->SetSize(WndSize.cx, WndSize.cy);
     TCanvas* c = cache->Canvas();
     c->Brush()->SetStyle(bsSolid);
@@ -518,7 +518,7 @@ void TkvComboListWnd::NCPaint()
     {
         TkvTargetDC dc(CtrlHandle, nullptr, true);
         SavedDC saved(dc);
-        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, 2);
+        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, 2);
         Kv_NCPaint(this, CtrlHandle, 0, 0, -1, dc);
     }
     if (SimplyBox)
@@ -562,7 +562,7 @@ void TkvComboListWnd::Print(TMessage& Message)
     if (Destroyed)
         return;
     if (::SendMessageW(CtrlHandle, LB_GETCOUNT, 0, 0) > 0 && kvScrollState.ActivePortion == -1 && !Showed)
-        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, 3);
+        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, 3);
     Kv_NCPaint(this, CtrlHandle, 0, 0, -1, dc);
     // Then the items, as on the screen, where the list paints its client
     // area after its frame.  The system's print would leave them at the
@@ -640,7 +640,7 @@ void TkvComboListWnd::kvWndProc(TMessage& Message)
 void TkvWWComboBoxWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                               const UnicodeString& SkinSection, bool Repaint)
 {
-    FShowButton = GetShowButton(ASkinData ? ASkinData->FOwnerControl : nullptr);
+    FShowButton = GetShowButton(ASkinData ? ASkinData->OwnerControl() : nullptr);
     TkvComboBoxWnd::Create(AHandle, ASkinData, ASkinManager, SkinSection, Repaint);
 }
 

@@ -95,13 +95,13 @@ void TkvEditWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* AS
         ASkinData->SetSkinSection(section);
     TkvBaseWnd::Create(AHandle, ASkinData, ASkinManager, section, Repaint);
     // A list view's wrapper leaves its control's opaqueness as it was.
-    if (dynamic_cast<TCustomListView*>(SkinData ? SkinData->FOwnerControl : nullptr))
+    if (dynamic_cast<TCustomListView*>(SkinData ? SkinData->OwnerControl() : nullptr))
         GiveOpaqueBack();
 }
 
 void TkvEditWnd::SaveStdParams()
 {
-    TControl* c = SkinData ? SkinData->FOwnerControl : nullptr;
+    TControl* c = SkinData ? SkinData->OwnerControl() : nullptr;
     if (!c)
         return;
     StdColor = c->Color();
@@ -116,15 +116,15 @@ void TkvEditWnd::SetSkinParams()
     ParamsChanged = true;
     TsSkinManager* m = SkinData->GetSkinManager();
     const bool valid = m && m->IsValidSkinIndex(SkinData->SkinIndex);
-    if (TControl* c = SkinData->FOwnerControl) {
-        if (!SkinData->FCustomColor) {
+    if (TControl* c = SkinData->OwnerControl()) {
+        if (!SkinData->CustomColor()) {
             const TColor v = GetBGColor(SkinData, ControlIsActive(SkinData) ? 1 : 0);
             if (c->Color() != v)
                 c->SetColor(v);
             if (kvntUtils::HasProperty(c, L"FocusColor"))
                 kvntUtils::SetIntProp(c, L"FocusColor", v);
         }
-        if (!SkinData->FCustomFont && valid) {
+        if (!SkinData->CustomFont() && valid) {
             const TColor f = m->gd[std::size_t(SkinData->SkinIndex)].HotFontColor[1];
             if (c->Font()->Color() != f)
                 c->Font()->SetColor(f);
@@ -142,15 +142,15 @@ void TkvEditWnd::RestoreStdParams()
     if (::IsWindow(CtrlHandle) && ::IsWindowVisible(CtrlHandle))
         ::SetWindowPos(CtrlHandle, nullptr, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
-    TControl* c = SkinData ? SkinData->FOwnerControl : nullptr;
+    TControl* c = SkinData ? SkinData->OwnerControl() : nullptr;
     if (!c || c->IsDestroying() || StdColor == clNone)
         return;
     // A colour the control keeps as its own was never the skin's to give back.
-    if (!SkinData->FCustomColor)
+    if (!SkinData->CustomColor())
         c->SetColor(StdColor);
-    if (!SkinData->FCustomFont)
+    if (!SkinData->CustomFont())
         c->Font()->SetColor(StdFontColor);
-    if (kvntUtils::HasProperty(c, L"FocusColor") && !SkinData->FCustomColor)
+    if (kvntUtils::HasProperty(c, L"FocusColor") && !SkinData->CustomColor())
         kvntUtils::SetIntProp(c, L"FocusColor", FocusColor);
 }
 
@@ -188,7 +188,7 @@ void TkvEditWnd::PrintWindow(HDC DC)
     ::PrepareCache(SkinData, CtrlHandle, DlgMode);
     if (!DlgMode)
         FillWrapperCorners(SkinData, 0, this);
-    BitBltBorder(DC, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, cxLeftEdge);
+    BitBltBorder(DC, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, cxLeftEdge);
     Kv_NCPaint(this, CtrlHandle, 0, 0, -1, DC);
     // The control paints its client area itself.
     TLifeWatch life(this);
@@ -203,7 +203,7 @@ void TkvEditWnd::Paint(TMessage& Message)
 {
     SkinData->SetUpdating(SkinData->GetUpdating());
     const auto dc = reinterpret_cast<HDC>(Message.WParam);
-    if (!SkinData->FUpdating && (!InAnimationProcess || (dc && dc == kvPrintDC))) {
+    if (!SkinData->IsUpdating() && (!InAnimationProcess || (dc && dc == kvPrintDC))) {
         Kv_NCPaint(this, CtrlHandle, 0, 0, -1, dc);
         if (!ParamsChanged)
             SetSkinParams();
@@ -244,8 +244,8 @@ void TkvEditWnd::NCPaint(TMessage& Message)
     HDC dc = ::GetWindowDC(CtrlHandle);
     {
         SavedDC saved(dc);
-        if (SkinData->FCacheBmp && !SkinData->FCacheBmp->Empty())
-            BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0,
+        if (SkinData->CacheBmp() && !SkinData->CacheBmp()->Empty())
+            BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0,
                          cxLeftEdge);
         Kv_NCPaint(this, CtrlHandle, 0, 0, -1, dc);
     }
@@ -268,7 +268,7 @@ bool TkvEditWnd::Command(TMessage& Message)
         }
         return true;
     case SMC_PARENT_UPDATED:
-        if (SkinData->FUpdating) {
+        if (SkinData->IsUpdating()) {
             SkinData->SetUpdating(false);
             if (!RecheckUpdating(SkinData))
                 ::RedrawWindow(CtrlHandle, nullptr, nullptr,
@@ -336,7 +336,7 @@ void TkvEditWnd::kvWndProc(TMessage& Message)
         }
         break;
     case CM_FONTCHANGED:
-        if (!SkinData->FUpdating)
+        if (!SkinData->IsUpdating())
             ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         break;
     }
@@ -346,11 +346,11 @@ void TkvEditWnd::kvWndProc(TMessage& Message)
 
 void TkvEditWnd::FocusChanged(bool Focused)
 {
-    auto* w = dynamic_cast<TWinControl*>(SkinData->FOwnerControl);
+    auto* w = dynamic_cast<TWinControl*>(SkinData->OwnerControl());
     if (!MayBeHot(SkinData) || !w || !w->CanFocus() || !w->TabStop())
         return;
     SkinData->BGChanged = true;
-    SkinData->FFocused = Focused;
+    SkinData->SetFocused(Focused);
     ::RedrawWindow(w->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
@@ -358,11 +358,11 @@ void TkvEditWnd::HoverChanged(bool Above)
 {
     if (!MayBeHot(SkinData))
         return;
-    SkinData->FMouseAbove = Above;
+    SkinData->SetMouseAbove(Above);
     if (Above && SkinData->Has(trGlowsOnHover))
         ShowGlowingIfNeeded(SkinData, false, CtrlHandle);
     SkinData->BGChanged = true;
-    if (auto* w = dynamic_cast<TWinControl*>(SkinData->FOwnerControl); w && w->HandleAllocated())
+    if (auto* w = dynamic_cast<TWinControl*>(SkinData->OwnerControl()); w && w->HandleAllocated())
         ::RedrawWindow(w->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
     if (!Above)
         ClearGlows();
@@ -395,7 +395,7 @@ void TkvEditWnd::AfterBase(TMessage& Message)
         break;
     case LB_GETTOPINDEX:
         if (Message.Result == 0)
-            if (auto* lb = dynamic_cast<TCustomListBox*>(SkinData->FOwnerControl); lb && lb->Items()->Count() == 0)
+            if (auto* lb = dynamic_cast<TCustomListBox*>(SkinData->OwnerControl()); lb && lb->Items()->Count() == 0)
                 Message.Result = -1;
         break;
     case WM_MOUSEMOVE: {
@@ -404,7 +404,7 @@ void TkvEditWnd::AfterBase(TMessage& Message)
             break;
         if (m->ActiveControl() != CtrlHandle)
             m->SetActiveControl(CtrlHandle);
-        if (!SkinData->FUpdating && ::GetCapture())
+        if (!SkinData->IsUpdating() && ::GetCapture())
             UpdateScrolls(this, true);
         break;
     }

@@ -31,10 +31,10 @@ void TkvTreeViewWnd::SetSkinParams()
         if (!m || !m->IsValidSkinIndex(SkinData->SkinIndex))
             return;
         const TsGeneralData& g = m->gd[std::size_t(SkinData->SkinIndex)];
-        if (TControl* c = SkinData->FOwnerControl) {
-            if (!SkinData->FCustomFont && c->Font()->Color() != g.HotFontColor[1])
+        if (TControl* c = SkinData->OwnerControl()) {
+            if (!SkinData->CustomFont() && c->Font()->Color() != g.HotFontColor[1])
                 c->Font()->SetColor(g.HotFontColor[1]);
-            if (SkinData->FCustomColor || g.HotColor == c->Color())
+            if (SkinData->CustomColor() || g.HotColor == c->Color())
                 return;
         }
         colour = g.HotColor;
@@ -56,7 +56,7 @@ bool TkvTreeViewWnd::DoPaint(TsPaintRequest& Request)
         return TkvEditWnd::DoPaint(Request);
     TMessage& Message = Request.Message;
     {
-        auto* tree = dynamic_cast<TCustomTreeView*>(SkinData->FOwnerControl);
+        auto* tree = dynamic_cast<TCustomTreeView*>(SkinData->OwnerControl());
         if (tree && tree->OnAdvancedCustomDraw.Assigned()) {
             PassOn(Message); // the tree erases its own background
             return true;
@@ -188,7 +188,7 @@ bool TkvGridWnd::StylesOffWanted(const UnicodeString&, bool) const
 void TkvGridWnd::SaveStdParams()
 {
     TkvEditWnd::SaveStdParams();
-    TControl* grid = SkinData ? SkinData->FOwnerControl : nullptr;
+    TControl* grid = SkinData ? SkinData->OwnerControl() : nullptr;
     Saved = 0;
     if (!grid)
         return;
@@ -206,7 +206,7 @@ void TkvGridWnd::SaveStdParams()
 void TkvGridWnd::SetSkinParams()
 {
     TkvEditWnd::SetSkinParams();
-    TControl* grid = SkinData->FOwnerControl;
+    TControl* grid = SkinData->OwnerControl();
     TsSkinManager* m = ManagerOf(SkinData);
     if (!grid || !m)
         return;
@@ -220,7 +220,7 @@ void TkvGridWnd::SetSkinParams()
 void TkvGridWnd::RestoreStdParams()
 {
     TkvEditWnd::RestoreStdParams();
-    TControl* grid = SkinData ? SkinData->FOwnerControl : nullptr;
+    TControl* grid = SkinData ? SkinData->OwnerControl() : nullptr;
     if (!grid || grid->IsDestroying())
         return;
     if (Saved & DrawingStyleBit)
@@ -275,7 +275,7 @@ void TkvGridWnd::kvWndProc(TMessage& Message)
         TkvEditWnd::kvWndProc(Message);
         return;
     }
-    TControl* grid = SkinData->FOwnerControl;
+    TControl* grid = SkinData->OwnerControl();
     switch (Message.Msg) {
     case WM_VSCROLL:
         if (grid && kvntUtils::HasProperty(grid, L"DataSource"))

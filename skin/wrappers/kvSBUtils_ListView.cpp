@@ -57,7 +57,7 @@ void TkvListViewWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager
 
 TCustomListView* TkvListViewWnd::Owner() const
 {
-    return SkinData ? dynamic_cast<TCustomListView*>(SkinData->FOwnerControl) : nullptr;
+    return SkinData ? dynamic_cast<TCustomListView*>(SkinData->OwnerControl()) : nullptr;
 }
 
 void TkvListViewWnd::SaveStdParams()
@@ -96,11 +96,11 @@ void TkvListViewWnd::ApplyListColours()
         if (COLORREF(::SendMessageW(CtrlHandle, Get, 0, 0)) != Value)
             ::SendMessageW(CtrlHandle, Set, 0, LPARAM(Value));
     };
-    if (!SkinData->FCustomColor) {
+    if (!SkinData->CustomColor()) {
         set(LVM_GETBKCOLOR, LVM_SETBKCOLOR, back);
         set(LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, back);
     }
-    if (!SkinData->FCustomFont)
+    if (!SkinData->CustomFont())
         set(LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR, text);
 }
 
@@ -464,7 +464,7 @@ void TkvListViewWnd::kvWndProc(TMessage& Message)
     case LVM_ARRANGE:
     case LVM_INSERTITEMA:
     case LVM_INSERTITEMW:
-        if (!SkinData->FUpdating)
+        if (!SkinData->IsUpdating())
             UpdateScrolls(this, true);
         break;
     case WM_LBUTTONUP: ::ReleaseCapture(); break;

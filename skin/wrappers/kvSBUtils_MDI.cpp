@@ -82,22 +82,22 @@ void TkvMDIWnd::PaintMDIWall(HDC DC, bool NoEdge)
         FillDC(DC, r2, SkinProvider->FormColor());
         return;
     }
-    if (!fd->FCacheBmp || fd->BGChanged)
+    if (!fd->CacheBmp() || fd->BGChanged)
         SkinProvider->PaintAll();
-    if (!fd->FCacheBmp)
+    if (!fd->CacheBmp())
         return;
     if (!NoEdge && HasClientEdge())
         ::OffsetRect(&r, 2, 2);
-    ::BitBlt(DC, r2.left, r2.top, r2.Width(), r2.Height(), DCOf(fd->FCacheBmp), r.left, r.top, SRCCOPY);
+    ::BitBlt(DC, r2.left, r2.top, r2.Width(), r2.Height(), DCOf(fd->CacheBmp()), r.left, r.top, SRCCOPY);
 }
 
 void TkvMDIWnd::PaintMDIEdge(HDC DC)
 {
-    if (!MDISkinData || !MDISkinData->FCacheBmp || !SkinProvider)
+    if (!MDISkinData || !MDISkinData->CacheBmp() || !SkinProvider)
         return;
     const TRect r = MDIClientRect();
     if (IsCached(SkinProvider->FormSkinData()) || HasMDIArea(MDISkinData)) {
-        BitBltBorder(DC, 0, 0, r.Width(), r.Height(), DCOf(MDISkinData->FCacheBmp), r.left, r.top, 2);
+        BitBltBorder(DC, 0, 0, r.Width(), r.Height(), DCOf(MDISkinData->CacheBmp()), r.left, r.top, 2);
         return;
     }
     const int w = HasClientEdge() ? 2 : 0;

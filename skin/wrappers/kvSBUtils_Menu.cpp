@@ -35,9 +35,9 @@ void TkvMnuWnd::PrepareCache()
     if (!SkinData->BGChanged)
         return;
     ::InitCacheBmp(SkinData);
-    SkinData->FCacheBmp->SetSize(WndSize.cx, WndSize.cy);
+    SkinData->CacheBmp()->SetSize(WndSize.cx, WndSize.cy);
     const TPoint pos(WndRect.left - ParentRect.left, WndRect.top - ParentRect.top);
-    PaintItem(SkinData, EmptyCI, true, 0, TRect(0, 0, WndSize.cx, WndSize.cy), pos, SkinData->FCacheBmp, false);
+    PaintItem(SkinData, EmptyCI, true, 0, TRect(0, 0, WndSize.cx, WndSize.cy), pos, SkinData->CacheBmp(), false);
     FillWrapperCorners(SkinData, 0, this);
     SkinData->BGChanged = false;
 }
@@ -97,7 +97,7 @@ void TkvMnuWnd::EraseBkgnd(TMessage& Message)
     TkvTargetDC dc(CtrlHandle, reinterpret_cast<HDC>(Message.WParam));
     // The client area lies inside the 3-pixel border.
     ::BitBlt(dc, 0, 0, WndSize.cx - 2 * MenuBorder, WndSize.cy - 2 * MenuBorder,
-             SkinData->FCacheBmp->Canvas()->Handle(), MenuBorder, MenuBorder, SRCCOPY);
+             SkinData->CacheBmp()->Canvas()->Handle(), MenuBorder, MenuBorder, SRCCOPY);
     RgnChanged = 0;
     Message.Result = 1;
 }
@@ -115,7 +115,7 @@ void TkvMnuWnd::NCPaint()
     }
     // No picture of this window's size (a resized menu): the section's own.
     PrepareCache();
-    BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, MenuBorder);
+    BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, MenuBorder);
 }
 
 void TkvMnuWnd::WindowGoing(TMessage& Message)

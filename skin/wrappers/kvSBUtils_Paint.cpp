@@ -40,8 +40,8 @@ void AssignWndFont(TCanvas* Canvas, HWND Wnd)
 
 void AssignControlFont(TCanvas* Canvas, TsCommonData* SkinData, HWND Wnd)
 {
-    if (SkinData && SkinData->FOwnerControl)
-        Canvas->Font()->Assign(SkinData->FOwnerControl->Font());
+    if (SkinData && SkinData->OwnerControl())
+        Canvas->Font()->Assign(SkinData->OwnerControl()->Font());
     else
         AssignWndFont(Canvas, Wnd);
 }
@@ -94,7 +94,7 @@ void ApplyDisabledBlend(TBitmap* Cache, const TCacheInfo& CI, const TPoint& Pos)
 bool RecheckUpdating(TsCommonData* SkinData)
 {
     SkinData->SetUpdating(SkinData->GetUpdating());
-    return SkinData->FUpdating;
+    return SkinData->IsUpdating();
 }
 
 // ---------------------------------------------------------------------------

@@ -64,14 +64,14 @@ UnicodeString TkvPanelWnd::SectionFor(TCustomPanel* Panel)
 void TkvPanelWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                          const UnicodeString& SkinSection, bool Repaint)
 {
-    auto* owner = ASkinData ? dynamic_cast<TCustomPanel*>(ASkinData->FOwnerControl) : nullptr;
+    auto* owner = ASkinData ? dynamic_cast<TCustomPanel*>(ASkinData->OwnerControl()) : nullptr;
     const UnicodeString section = owner && SkinSection.empty() ? SectionFor(owner) : SkinSection;
     TkvMainWnd::Create(AHandle, ASkinData, ASkinManager, section, Repaint);
 }
 
 TCustomPanel* TkvPanelWnd::Panel() const
 {
-    return SkinData ? dynamic_cast<TCustomPanel*>(SkinData->FOwnerControl) : nullptr;
+    return SkinData ? dynamic_cast<TCustomPanel*>(SkinData->OwnerControl()) : nullptr;
 }
 
 bool TkvPanelWnd::Serves() const
@@ -98,7 +98,7 @@ void TkvPanelWnd::PrepareCache()
 {
     TCustomPanel* p = Panel();
     ::InitCacheBmp(SkinData);
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     const TCacheInfo ci = GetParentCache(SkinData);
     PaintItem(SkinData, ci, false, 0, TRect(0, 0, p->Width(), p->Height()), TPoint(p->Left(), p->Top()), cache, false);
     const int bevels = (p->BevelInner() != bvNone ? 1 : 0) + (p->BevelOuter() != bvNone ? 1 : 0);
@@ -142,11 +142,11 @@ void TkvPanelWnd::KV_WMNCPaint(HDC Given)
     InitCtrlData(this);
     TkvTargetDC dc(CtrlHandle, Given, true);
     // The frame is copied from a cache that is up to date.
-    if (SkinData->BGChanged || !SkinData->FCacheBmp || SkinData->FCacheBmp->Empty())
+    if (SkinData->BGChanged || !SkinData->CacheBmp() || SkinData->CacheBmp()->Empty())
         PrepareCache();
     const int b = FrameWidth(CtrlHandle);
     if (b > 0)
-        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, b);
+        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, b);
 }
 
 void TkvPanelWnd::Command(TMessage& Message)
@@ -155,7 +155,7 @@ void TkvPanelWnd::Command(TMessage& Message)
     case SMC_SKIN_SET:
     case SMC_SKIN_REFRESH: {
         if (Survives([&] { TkvMainWnd::kvWndProc(Message); }))
-            KorvexBroadCastCheck(SkinData->FOwnerControl, CtrlHandle, Message);
+            KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
         return;
     }
     case SMC_SKIN_REMOVE:
@@ -296,7 +296,7 @@ void TkvDlgPanelWnd::PrepareCache()
 {
     InitCtrlData(this);
     ::InitCacheBmp(SkinData);
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     if (cache->Width() != WndSize.cx || cache->Height() != WndSize.cy)
         cache->SetSize(WndSize.cx, WndSize.cy);
     PaintItem(SkinData, GetParentCacheHwnd(CtrlHandle), false, 0, TRect(0, 0, WndSize.cx, WndSize.cy), WndPos, cache,
@@ -314,7 +314,7 @@ void TkvDlgPanelWnd::KV_WMPaint(HDC Given)
         return;
     PrepareCache();
     const int b = FrameWidth(CtrlHandle);
-    ::BitBlt(dc, b, b, WndSize.cx - 2 * b, WndSize.cy - 2 * b, SkinData->FCacheBmp->Canvas()->Handle(), b, b, SRCCOPY);
+    ::BitBlt(dc, b, b, WndSize.cx - 2 * b, WndSize.cy - 2 * b, SkinData->CacheBmp()->Canvas()->Handle(), b, b, SRCCOPY);
 }
 
 void TkvDlgPanelWnd::KV_WMNCPaint(HDC Given)
@@ -324,7 +324,7 @@ void TkvDlgPanelWnd::KV_WMNCPaint(HDC Given)
     TkvTargetDC dc(CtrlHandle, Given, true);
     SkinData->BGChanged = true;
     PrepareCache();
-    BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, b);
+    BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, b);
 }
 
 void TkvDlgPanelWnd::EraseBkgnd(TMessage& Message)
@@ -370,7 +370,7 @@ void TkvDlgPanelWnd::kvWndProc(TMessage& Message)
         return;
     }
     if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_SET)
-        KorvexBroadCastCheck(SkinData->FOwnerControl, CtrlHandle, Message);
+        KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
     switch (Message.Msg) {
     case WM_SETTEXT:
         if (::IsWindowVisible(CtrlHandle))
@@ -410,7 +410,7 @@ void TkvTransPanelWnd::KV_WMPaint(HDC Given)
     WndSize = {WndRect.Width(), WndRect.Height()};
     TkvTargetDC dc(CtrlHandle, Given, true);
     SkinData->BGChanged = true;
-    if (!Survives([&] { SendAMessage(CtrlHandle, SMC_PREPARE_CACHE, 0); }) || !SkinData->FCacheBmp)
+    if (!Survives([&] { SendAMessage(CtrlHandle, SMC_PREPARE_CACHE, 0); }) || !SkinData->CacheBmp())
         return;
     CopyHwndCache(CtrlHandle, SkinData, TRect(0, 0, 0, 0), TRect(0, 0, WndSize.cx, WndSize.cy), dc, false);
 }
@@ -453,7 +453,7 @@ void TkvTabWnd::PrepareCache()
 {
     InitCtrlData(this);
     ::InitCacheBmp(SkinData);
-    SkinData->FCacheBmp->SetSize(WndSize.cx, WndSize.cy);
+    SkinData->CacheBmp()->SetSize(WndSize.cx, WndSize.cy);
     // The bands copied into the frame show the section, not an empty bitmap.
     SkinData->BGChanged = true;
     ::PrepareCache(SkinData, CtrlHandle, DlgMode);
@@ -470,11 +470,11 @@ void TkvTabWnd::KV_WMNCPaint(HDC Given)
 {
     if (RecheckUpdating(SkinData))
         return;
-    if (!SkinData->FCacheBmp || SkinData->FCacheBmp->Empty())
+    if (!SkinData->CacheBmp() || SkinData->CacheBmp()->Empty())
         PrepareCache();
     const TRect d = DisplayRect();
     TkvTargetDC dc(CtrlHandle, Given, true);
-    HDC cache = SkinData->FCacheBmp->Canvas()->Handle();
+    HDC cache = SkinData->CacheBmp()->Canvas()->Handle();
     ::BitBlt(dc, 0, 0, WndSize.cx, d.top, cache, 0, 0, SRCCOPY);
     ::BitBlt(dc, 0, d.top, d.left, WndSize.cy - d.top, cache, 0, d.top, SRCCOPY);
 }

@@ -268,7 +268,7 @@ void TkvScrollWnd::SkinCommand(TMessage& Message)
         if (IsManager(SkinData, Message.LParam)) {
             SkinData->UpdateIndexes();
             SkinComesBack();
-            KorvexBroadCastCheck(SkinData->FOwnerControl, CtrlHandle, Message);
+            KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
         }
         break;
     case SMC_SKIN_REMOVE:
@@ -282,14 +282,14 @@ void TkvScrollWnd::SkinCommand(TMessage& Message)
         }
         break;
     case SMC_PARENT_UPDATED:
-        if (SkinData->FUpdating) {
+        if (SkinData->IsUpdating()) {
             // A frame aligning its children repaints once it is done.
-            if (SkinData->Has(trWaitsForAlign) && SkinData->FOwnerControl &&
-                SkinData->FOwnerControl->ControlState().Contains(csAligning))
+            if (SkinData->Has(trWaitsForAlign) && SkinData->OwnerControl() &&
+                SkinData->OwnerControl()->ControlState().Contains(csAligning))
                 return;
             SkinData->SetUpdating(false);
             SkinData->SetUpdating(SkinData->GetUpdating());
-            if (!SkinData->FUpdating)
+            if (!SkinData->IsUpdating())
                 ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
         }
         break;
@@ -422,7 +422,7 @@ void TkvScrollWnd::NCPaint(TMessage& Message)
     if (!Survives([&] { PassOnWithoutBars(Message); }) || !::IsWindowVisible(CtrlHandle))
         return;
     SkinData->SetUpdating(SkinData->GetUpdating());
-    if (!SkinData->FUpdating && !DontRepaint)
+    if (!SkinData->IsUpdating() && !DontRepaint)
         Kv_NCPaint(this, CtrlHandle, int(Message.WParam), int(Message.LParam), -1, nullptr);
 }
 

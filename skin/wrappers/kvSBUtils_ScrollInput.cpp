@@ -141,12 +141,12 @@ void StartDrag(TkvScrollWnd* W, TkvScrollBar* Bar, const TPoint& P)
 // The drop-down list of a combo box keeps the mouse after a release.
 bool KeepsCapture(TkvScrollWnd* W)
 {
-    return !W->SkinData->FOwnerControl && W->IsDropDownList() && W->Tag != -1;
+    return !W->SkinData->OwnerControl() && W->IsDropDownList() && W->Tag != -1;
 }
 
 bool PassesReleaseOn(TkvScrollWnd* W)
 {
-    if (TControl* c = W->SkinData->FOwnerControl)
+    if (TControl* c = W->SkinData->OwnerControl())
         return !kvKeepsScrollRelease || !kvKeepsScrollRelease(c);
     return !W->IsDropDownList();
 }

@@ -168,7 +168,7 @@ TBarLook LookOf(TkvScrollBar* Bar, HWND Wnd, int Pressed)
 {
     const TkvScrollInteraction& s = kvScrollState;
     TBarLook look;
-    TControl* owner = Bar->sw->SkinData ? Bar->sw->SkinData->FOwnerControl : nullptr;
+    TControl* owner = Bar->sw->SkinData ? Bar->sw->SkinData->OwnerControl() : nullptr;
     look.Active = Kv_IsScrollbarActive(Bar) && (!owner || owner->Enabled());
     const bool mine = Wnd == s.MouseWnd;
     if (!mine)
@@ -359,7 +359,7 @@ void Kv_NCPaint(TkvScrollWnd* ScrollWnd, HWND Wnd, int, int, int ThumbPos, HDC D
     if (TsCommonData* d = ScrollWnd->SkinData) {
         if (d->GetUpdating())
             return;
-        if (TControl* c = d->FOwnerControl)
+        if (TControl* c = d->OwnerControl())
             if (c->ControlState().Contains(csCreating) || !c->IsShowing())
                 return;
         if (d->BGChanged)
@@ -396,7 +396,7 @@ void UpdateScrolls(TkvScrollWnd* ScrollWnd, bool Repaint)
 void RefreshWrapperScrolls(TsCommonData* SkinData, TOwned<TkvScrollWnd>& ListSW, const TkvWndClass& WndClass,
                            bool WithLoadingTest, bool WithFlatSB)
 {
-    auto* owner = SkinData ? dynamic_cast<TWinControl*>(SkinData->FOwnerControl) : nullptr;
+    auto* owner = SkinData ? dynamic_cast<TWinControl*>(SkinData->OwnerControl()) : nullptr;
     if (!owner)
         return;
     if (WithLoadingTest) {

@@ -126,7 +126,7 @@ void TkvSpeedButtonHandler::KorvexCommand(TMessage& Message)
         return;
     case SMC_IS_SKINNED: Message.Result = 1; return;
     case SMC_REPAINT_NOW:
-        SkinData->FUpdating = false;
+        SkinData->SetUpdating(false);
         SkinData->BGChanged = true;
         Ctrl->Repaint();
         PassOn(Message);
@@ -138,7 +138,7 @@ void TkvSpeedButtonHandler::KorvexCommand(TMessage& Message)
 
 void TkvSpeedButtonHandler::MouseEnterLeave(TMessage& Message)
 {
-    SkinData->FMouseAbove = Message.Msg == CM_MOUSEENTER;
+    SkinData->SetMouseAbove(Message.Msg == CM_MOUSEENTER);
     // The button's own handler may free this handler.
     if (Outlives(this, [&] { PassOn(Message); }))
         Ctrl->Repaint();
@@ -155,13 +155,13 @@ void TkvSpeedButtonHandler::KV_WMPaint(TMessage& Message)
     SavedDC saved(dc);
     PrepareCache();
     UpdateCorners(SkinData, 0);
-    ::BitBlt(dc, 0, 0, Ctrl->Width(), Ctrl->Height(), SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    ::BitBlt(dc, 0, 0, Ctrl->Width(), Ctrl->Height(), SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TkvSpeedButtonHandler::PrepareCache()
 {
     InitCacheBmp(SkinData);
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     cache->Canvas()->Font()->Assign(Ctrl->Font());
     TkvBGInfo info{};
     info.BgType = btUnknown;
@@ -218,9 +218,9 @@ TSize TkvSpeedButtonHandler::TextRectSize()
     if (caption.empty())
         return {0, 0};
     // Measured in the control's font, in a box of at most 255 pixels.
-    if (!SkinData->FCacheBmp)
+    if (!SkinData->CacheBmp())
         InitCacheBmp(SkinData);
-    TCanvas* canvas = SkinData->FCacheBmp->Canvas();
+    TCanvas* canvas = SkinData->CacheBmp()->Canvas();
     canvas->Font()->Assign(Ctrl->Font());
     TRect r(0, 0, 255, 0);
     kvDrawText(canvas->Handle(), caption, r, DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK);
@@ -301,7 +301,7 @@ void TkvSpeedButtonHandler::DrawCaption()
 {
     if (Caption().empty())
         return;
-    TCanvas* canvas = SkinData->FCacheBmp->Canvas();
+    TCanvas* canvas = SkinData->CacheBmp()->Canvas();
     canvas->Font()->Assign(Ctrl->Font());
     canvas->Brush()->SetStyle(bsClear);
     TRect r = CaptionRect();
@@ -311,7 +311,7 @@ void TkvSpeedButtonHandler::DrawCaption()
 void TkvSpeedButtonHandler::DoDrawText(TRect& Rect, UINT Flags)
 {
     const UINT flags = Ctrl->DrawTextBiDiModeFlags(Flags) & ~UINT(DT_SINGLELINE);
-    TCanvas* canvas = SkinData->FCacheBmp->Canvas();
+    TCanvas* canvas = SkinData->CacheBmp()->Canvas();
     canvas->Font()->Assign(Ctrl->Font());
     const UnicodeString caption = Caption();
     kvWriteTextEx(canvas, caption.c_str(), true, Rect, flags, SkinData, CurrentState() != 0);
@@ -334,9 +334,9 @@ void TkvSpeedButtonHandler::DrawGlyph()
         ::BitBlt(png.Canvas()->Handle(), 0, 0, glyph->Width(), glyph->Height(), glyph->Canvas()->Handle(), 0, 0,
                  SRCCOPY);
         ::GdiFlush();
-        SkinData->FCacheBmp->Canvas()->Draw(r.left, r.top, &png);
+        SkinData->CacheBmp()->Canvas()->Draw(r.left, r.top, &png);
         return;
     }
-    DrawGlyphEx(glyph, SkinData->FCacheBmp, r, b->NumGlyphs(), b->Enabled(), TsDisabledGlyphKind{dgBlended},
+    DrawGlyphEx(glyph, SkinData->CacheBmp(), r, b->NumGlyphs(), b->Enabled(), TsDisabledGlyphKind{dgBlended},
                 CurrentState(), 0, b->Down(), false);
 }

@@ -7,7 +7,7 @@
 // own skin data (owner control and object already set to the control) and
 // frees it with the item.
 //
-// Hot state lives in the skin data (FMouseAbove, from CM_MOUSEENTER and
+// Hot state lives in the skin data (MouseAbove, from CM_MOUSEENTER and
 // CM_MOUSELEAVE); the pressed state is the button's own (ButtonState).
 // GUI thread only.
 #pragma once

@@ -34,7 +34,7 @@ DWORD ExStyleOf(HWND Wnd)
 // The common end of the simple paint handlers: the cache copied to DC.
 void CopyCacheTo(HDC DC, TsCommonData* SkinData, const TSize& Size, int X = 0)
 {
-    ::BitBlt(DC, X, 0, Size.cx - X, Size.cy, SkinData->FCacheBmp->Canvas()->Handle(), X, 0, SRCCOPY);
+    ::BitBlt(DC, X, 0, Size.cx - X, Size.cy, SkinData->CacheBmp()->Canvas()->Handle(), X, 0, SRCCOPY);
 }
 
 // The system's message font with underline, as a handle the caller owns.
@@ -78,7 +78,7 @@ unsigned TkvStaticWnd::TextFlags() const
 
 void TkvStaticWnd::PaintText()
 {
-    TCanvas* c = SkinData->FCacheBmp->Canvas();
+    TCanvas* c = SkinData->CacheBmp()->Canvas();
     c->Brush()->SetStyle(bsClear);
     AssignWndFont(c, CtrlHandle);
     TRect r(0, 0, WndSize.cx, WndSize.cy);
@@ -93,7 +93,7 @@ void TkvStaticWnd::KV_WMPaint(HDC Given)
     if (RecheckUpdating(SkinData))
         return;
     ::InitCacheBmp(SkinData);
-    SkinData->FCacheBmp->SetSize(WndSize.cx, WndSize.cy);
+    SkinData->CacheBmp()->SetSize(WndSize.cx, WndSize.cy);
     SkinData->BGChanged = true;
     ::PrepareCache(SkinData, CtrlHandle, false);
     PaintText();
@@ -176,7 +176,7 @@ void TkvIconWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* AS
 
 void TkvIconWnd::PaintText()
 {
-    HDC dc = SkinData->FCacheBmp->Canvas()->Handle();
+    HDC dc = SkinData->CacheBmp()->Canvas()->Handle();
     if (IsBmp) {
         auto bmp = reinterpret_cast<HBITMAP>(::SendMessageW(CtrlHandle, STM_GETIMAGE, IMAGE_BITMAP, 0));
         BITMAP info{};
@@ -216,7 +216,7 @@ UnicodeString LinkDisplayText(const UnicodeString& Text)
 
 void TkvLinkWnd::PaintText()
 {
-    TCanvas* c = SkinData->FCacheBmp->Canvas();
+    TCanvas* c = SkinData->CacheBmp()->Canvas();
     c->Brush()->SetStyle(bsClear);
     if (HFONT f = UnderlinedMessageFont())
         c->Font()->SetHandle(f);
@@ -364,7 +364,7 @@ void TkvSpinWnd::UpdateStates()
 
 void TkvSpinWnd::PaintButton(const TRect& R, int State, int Glyph, const TCacheInfo& CI)
 {
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     // The button's place in the parent's window.
     const TPoint pos(WndRect.left - ParentRect.left - CI.X + R.left, WndRect.top - ParentRect.top - CI.Y + R.top);
     PaintItem(SkinData, CI, true, State, R, pos, cache, false);
@@ -386,7 +386,7 @@ void TkvSpinWnd::PrepareCache()
     GetBGInfo(&back, ParentWnd, false);
     const TCacheInfo ci = BGInfoToCI(&back);
     ::InitCacheBmp(SkinData);
-    SkinData->FCacheBmp->SetSize(WndSize.cx, WndSize.cy);
+    SkinData->CacheBmp()->SetSize(WndSize.cx, WndSize.cy);
     const TConstantSkinData none;
     const TConstantSkinData& cd = DefaultManager ? DefaultManager->ConstData : none;
     const bool vertical = IsVertical();

@@ -30,7 +30,7 @@ int PanelMask(TsCommonData* SkinData)
 void DrawPanelFrame(TsCommonData* SkinData, int Mask, const TRect& R)
 {
     TsSkinManager* m = SkinData->GetSkinManager();
-    DrawSkinRect(SkinData->FCacheBmp, R, true, EmptyCI, m->ma[size_t(Mask)], 0, true, m);
+    DrawSkinRect(SkinData->CacheBmp(), R, true, EmptyCI, m->ma[size_t(Mask)], 0, true, m);
 }
 
 int DividerMask(TsSkinManager* Manager, int& DividerIndex)
@@ -44,7 +44,7 @@ int DividerMask(TsSkinManager* Manager, int& DividerIndex)
 
 void DrawDividerStrip(TsCommonData* SkinData, int DividerIndex, const TRect& Strip)
 {
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     if (Strip.Width() <= 0 || Strip.Height() <= 0 || !cache)
         return;
     TOwned<TBitmap> strip(CreateBmp24(Strip.Width(), Strip.Height()));
@@ -95,7 +95,7 @@ void TkvStatusBarWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManage
         return;
     if (SkinSection.empty())
         SkinData->SetSkinSection(L"STATUSBAR");
-    StatusBar = dynamic_cast<TStatusBar*>(SkinData->FOwnerControl);
+    StatusBar = dynamic_cast<TStatusBar*>(SkinData->OwnerControl());
 }
 
 bool TkvStatusBarWnd::SimplePanel() const
@@ -192,7 +192,7 @@ void TkvStatusBarWnd::InternalDrawPanel(int Index, const TRect& P)
     const TAlignment alignment = PartAlignment(Index, text);
     if (text.empty())
         return;
-    TCanvas* canvas = SkinData->FCacheBmp->Canvas();
+    TCanvas* canvas = SkinData->CacheBmp()->Canvas();
     AssignTextFont(canvas);
     const TRect t = kvStatusPanels::TextRect(P);
     DoDrawText(CutText(canvas, text, t.Width()), t, GetStringFlags(StatusBar, alignment));
@@ -200,7 +200,7 @@ void TkvStatusBarWnd::InternalDrawPanel(int Index, const TRect& P)
 
 void TkvStatusBarWnd::DoDrawText(const UnicodeString& Text, TRect R, UINT Flags)
 {
-    TCanvas* canvas = SkinData->FCacheBmp->Canvas();
+    TCanvas* canvas = SkinData->CacheBmp()->Canvas();
     AssignTextFont(canvas);
     canvas->Brush()->SetStyle(bsClear);
     kvWriteTextEx(canvas, Text.c_str(), true, R, Flags | DT_SINGLELINE | DT_VCENTER, SkinData, false);
@@ -209,9 +209,9 @@ void TkvStatusBarWnd::DoDrawText(const UnicodeString& Text, TRect R, UINT Flags)
 void TkvStatusBarWnd::PrepareCache()
 {
     ::InitCacheBmp(SkinData);
-    SkinData->FCacheBmp->SetSize(WndSize.cx, WndSize.cy);
+    SkinData->CacheBmp()->SetSize(WndSize.cx, WndSize.cy);
     const TCacheInfo ci = GetParentCacheHwnd(CtrlHandle);
-    PaintItem(SkinData, ci, false, 0, TRect(0, 0, WndSize.cx, WndSize.cy), WndPos, SkinData->FCacheBmp, true);
+    PaintItem(SkinData, ci, false, 0, TRect(0, 0, WndSize.cx, WndSize.cy), WndPos, SkinData->CacheBmp(), true);
     PaintPanels();
     SkinData->BGChanged = false;
 }
@@ -223,7 +223,7 @@ void TkvStatusBarWnd::WMPaint(HDC DC)
         return;
     TkvTargetDC dc(CtrlHandle, DC);
     PrepareCache();
-    ::BitBlt(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    ::BitBlt(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TkvStatusBarWnd::WMNCPaint(HDC DC)
@@ -232,9 +232,9 @@ void TkvStatusBarWnd::WMNCPaint(HDC DC)
     if (!StatusBar || WndSize.cx <= 0 || WndSize.cy <= 0)
         return;
     TkvTargetDC dc(CtrlHandle, DC, true);
-    if (SkinData->BGChanged || !SkinData->FCacheBmp)
+    if (SkinData->BGChanged || !SkinData->CacheBmp())
         PrepareCache();
-    BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0,
+    BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0,
                  StatusBar->BorderWidth());
 }
 

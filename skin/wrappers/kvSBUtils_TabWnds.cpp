@@ -85,7 +85,7 @@ void TkvTabControlWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManag
 
 TCustomTabControl* TkvTabControlWnd::OwnerTabs() const
 {
-    return SkinData ? dynamic_cast<TCustomTabControl*>(SkinData->FOwnerControl) : nullptr;
+    return SkinData ? dynamic_cast<TCustomTabControl*>(SkinData->OwnerControl()) : nullptr;
 }
 
 bool TkvTabControlWnd::Painting() const
@@ -179,7 +179,7 @@ bool TkvTabControlWnd::DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bo
 
 void TkvTabControlWnd::AfterPaint(HDC DC)
 {
-    if (auto* owner = dynamic_cast<TWinControl*>(SkinData->FOwnerControl))
+    if (auto* owner = dynamic_cast<TWinControl*>(SkinData->OwnerControl()))
         PaintControls(DC, owner, true, TPoint(0, 0));
 }
 
@@ -196,7 +196,7 @@ void TkvTabControlWnd::Command(TMessage& Message)
     case SMC_SKIN_SET:
         if (own)
             CommonWndProc(Message, SkinData);
-        KorvexBroadCastCheck(SkinData->FOwnerControl, CtrlHandle, Message);
+        KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
         return;
     case SMC_SKIN_REMOVE:
         if (own) {
@@ -204,7 +204,7 @@ void TkvTabControlWnd::Command(TMessage& Message)
             if (Painting())
                 CheckUpDown();
         }
-        KorvexBroadCastCheck(SkinData->FOwnerControl, CtrlHandle, Message);
+        KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
         if (own) {
             ::InvalidateRect(CtrlHandle, nullptr, TRUE);
             Redraw(CtrlHandle, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW |
@@ -218,7 +218,7 @@ void TkvTabControlWnd::Command(TMessage& Message)
             if (Painting())
                 CheckUpDown();
         }
-        KorvexBroadCastCheck(SkinData->FOwnerControl, CtrlHandle, Message);
+        KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
         return;
     case SMC_PARENT_UPDATED:
         if (Painting()) {
@@ -232,7 +232,7 @@ void TkvTabControlWnd::Command(TMessage& Message)
     case SMC_GET_UPDATING:
         if (!Painting())
             break;
-        Message.Result = SkinData->FUpdating ? 1 : 0;
+        Message.Result = SkinData->IsUpdating() ? 1 : 0;
         return;
     case SMC_GET_MANAGER:
         Message.Result = reinterpret_cast<LRESULT>(SkinData->GetSkinManager());
@@ -378,7 +378,7 @@ void TkvPageControlWnd::kvWndProc(TMessage& Message)
                 InitPages(true);
             break;
         case TCM_SETCURSEL:
-            if (auto* owner = dynamic_cast<TWinControl*>(SkinData->FOwnerControl))
+            if (auto* owner = dynamic_cast<TWinControl*>(SkinData->OwnerControl()))
                 AddToAdapter(owner);
             break;
         }
@@ -436,7 +436,7 @@ void TkvPageWnd::Command(TMessage& Message)
 {
     switch (Message.WParamHi) {
     case SMC_SKIN_SET:
-        KorvexBroadCastCheck(SkinData->FOwnerControl, CtrlHandle, Message);
+        KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
         if (Own(Message))
             CommonWndProc(Message, SkinData);
         return;
@@ -446,12 +446,12 @@ void TkvPageWnd::Command(TMessage& Message)
             CommonWndProc(Message, SkinData);
             ::InvalidateRect(CtrlHandle, nullptr, TRUE);
         }
-        KorvexBroadCastCheck(SkinData->FOwnerControl, CtrlHandle, Message);
+        KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
         if (Message.WParamHi == SMC_SKIN_REMOVE)
             break;
         return;
     case SMC_PARENT_UPDATED:
-        if (!SkinData->FUpdating)
+        if (!SkinData->IsUpdating())
             break;
         SkinData->SetUpdating(false);
         ::InvalidateRect(CtrlHandle, nullptr, TRUE);
@@ -460,7 +460,7 @@ void TkvPageWnd::Command(TMessage& Message)
         Message.Result = 1;
         return;
     case SMC_GET_UPDATING:
-        Message.Result = SkinData->FUpdating ? 1 : 0;
+        Message.Result = SkinData->IsUpdating() ? 1 : 0;
         return;
     case SMC_GET_BG_INFO: {
         // The page shows what its tab control shows there.

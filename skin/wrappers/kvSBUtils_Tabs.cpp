@@ -284,7 +284,7 @@ UnicodeString TkvTabPainter::PageSection(const TkvTabLayout& L) const
 
 void TkvTabPainter::CopyCache(HDC DC)
 {
-    TBitmap* cache = TabData()->FCacheBmp;
+    TBitmap* cache = TabData()->CacheBmp();
     ::BitBlt(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
@@ -304,7 +304,7 @@ void TkvTabPainter::PaintControl(HDC Given)
     data->SkinIndex = m->GetSkinIndex(section);
     const TCacheInfo ci = ParentCI();
     ::InitCacheBmp(data);
-    TBitmap* cache = data->FCacheBmp;
+    TBitmap* cache = data->CacheBmp();
     cache->SetSize(l.Size.cx, l.Size.cy);
     if (data->BGChanged) {
         PaintBody(l, ci, data->SkinIndex, section);
@@ -330,13 +330,13 @@ void TkvTabPainter::PaintBody(const TkvTabLayout& L, const TCacheInfo& CI, int S
         DrawSkinTabs(L, CI);
     const TRect page = L.PageRect();
     const TPoint pos = PosInParent();
-    PaintItem(SkinIndex, Section, CI, false, 0, page, TPoint(pos.x + page.left, pos.y + page.top), TabData()->FCacheBmp,
+    PaintItem(SkinIndex, Section, CI, false, 0, page, TPoint(pos.x + page.left, pos.y + page.top), TabData()->CacheBmp(),
               TabData()->GetSkinManager(), -1, -1);
 }
 
 void TkvTabPainter::DrawSkinTabs(const TkvTabLayout& L, const TCacheInfo& CI)
 {
-    TBitmap* cache = TabData()->FCacheBmp;
+    TBitmap* cache = TabData()->CacheBmp();
     const TRect t = L.TabsRect();
     const HDC dc = cache->Canvas()->Handle();
     if (CI.Ready && CI.Bmp) {
@@ -361,7 +361,7 @@ void TkvTabPainter::DrawTabBackground(const TkvTabLayout& L, const TkvTabSkin& S
 {
     (void)Index;
     TsSkinManager* m = TabData()->GetSkinManager();
-    TBitmap* cache = TabData()->FCacheBmp;
+    TBitmap* cache = TabData()->CacheBmp();
     const int w = R.Width(), h = R.Height();
     TOwned<TBitmap> work(CreateBmp24(w, h));
     const HDC bdc = Bmp->Canvas()->Handle();
@@ -474,7 +474,7 @@ void TkvTabPainter::DrawSkinTab(const TkvTabLayout& L, int Index, int State, HDC
     TOwned<TBitmap> bmp(CreateBmp24(r.Width(), r.Height()));
     // What the tab leaves uncovered (the page area below an inactive tab)
     // shows the cache.
-    if (TBitmap* cache = TabData()->FCacheBmp)
+    if (TBitmap* cache = TabData()->CacheBmp())
         ::BitBlt(bmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), cache->Canvas()->Handle(), r.left, r.top,
                  SRCCOPY);
     DrawSkinTab(L, Index, State, bmp.get(), TPoint(-r.left, -r.top));

@@ -78,7 +78,7 @@ TRect TkvToolBarWnd::GetButtonRect(int Index) const
 void TkvToolBarWnd::PrepareCache()
 {
     InitCtrlData(this);
-    if (!SkinData->BGChanged && SkinData->FCacheBmp && !SkinData->FCacheBmp->Empty())
+    if (!SkinData->BGChanged && SkinData->CacheBmp() && !SkinData->CacheBmp()->Empty())
         return;
     SkinData->BGChanged = true;
     ::GetClientRect(CtrlHandle, &ClientRect);
@@ -106,7 +106,7 @@ void TkvToolBarWnd::KV_WMPaint(HDC DC)
 void TkvToolBarWnd::KV_WMPrint(HDC DC)
 {
     PrepareCache();
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     if (!cache || cache->Empty())
         return;
     TOwned<TBitmap> bmp(CreateBmp24(cache->Width(), cache->Height()));
@@ -118,7 +118,7 @@ void TkvToolBarWnd::KV_WMPrint(HDC DC)
 
 void TkvToolBarWnd::DrawButtons(TBitmap* Bmp)
 {
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     ::BitBlt(Bmp->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
              SRCCOPY);
     const int n = Count();
@@ -140,7 +140,7 @@ void TkvToolBarWnd::DrawSeparator(const TRect& R, TBitmap* Work)
     // A standard bar's divider lies one pixel right of the class library's.
     const int w = R.Width(), h = R.Height();
     const TRect divider(w / 2 - 1, 2, w / 2 + 3, h - 2);
-    PaintToolDivider(m, index, MakeCacheInfo(SkinData->FCacheBmp, 0, 0), divider,
+    PaintToolDivider(m, index, MakeCacheInfo(SkinData->CacheBmp(), 0, 0), divider,
                      TPoint(R.left + divider.left, R.top + divider.top), Work);
 }
 
@@ -184,7 +184,7 @@ void TkvToolBarWnd::DrawBtn(int Index, const TRect& R, HDC DC)
     if (!::SendMessageW(CtrlHandle, TB_GETBUTTON, WPARAM(Index), reinterpret_cast<LPARAM>(&button)))
         return;
     TsSkinManager* m = SkinData->GetSkinManager();
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     const int w = R.Width(), h = R.Height();
     if (!m || w <= 0 || h <= 0)
         return;
@@ -249,7 +249,7 @@ void TkvToolBarWnd::KV_WMNCPaint()
     if (Updating())
         return;
     PrepareCache();
-    TBitmap* cache = SkinData->FCacheBmp;
+    TBitmap* cache = SkinData->CacheBmp();
     if (!cache || cache->Empty())
         return;
     TkvTargetDC dc(CtrlHandle, nullptr, true);
@@ -297,7 +297,7 @@ void TkvToolBarWnd::kvWndProc(TMessage& Message)
         KV_WMNCPaint();
         return;
     }
-    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && SkinData->FUpdating) {
+    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_PARENT_UPDATED && SkinData->IsUpdating()) {
         SkinData->SetUpdating(false);
         ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         return;
@@ -318,7 +318,7 @@ void TkvToolBarVCLWnd::Create(HWND AHandle, TsCommonData* ASkinData, TsSkinManag
 {
     TkvMainWnd::Create(AHandle, ASkinData, ASkinManager, SkinSection, Repaint);
     HotButtonIndex = -1;
-    ToolBar = SkinData ? dynamic_cast<TToolBar*>(SkinData->FOwnerControl) : nullptr;
+    ToolBar = SkinData ? dynamic_cast<TToolBar*>(SkinData->OwnerControl()) : nullptr;
     if (!ToolBar)
         return;
     if (SkinSection.empty())
@@ -392,7 +392,7 @@ void TkvToolBarVCLWnd::OurAdvancedCustomDraw(TToolBar* Sender, TRect& ARect, TCu
         DefaultDraw = false;
         return;
     }
-    if (SkinData->FUpdating)
+    if (SkinData->IsUpdating())
         return;
     PaintBackground();
 }
@@ -421,7 +421,7 @@ void TkvToolBarVCLWnd::DrawButtonEvent(TToolButton* Button, TCustomDrawState Sta
 
 void TkvToolBarVCLWnd::WMNCPaint(HDC DC)
 {
-    if (SkinData->BGChanged || !SkinData->FCacheBmp || SkinData->FCacheBmp->Empty())
+    if (SkinData->BGChanged || !SkinData->CacheBmp() || SkinData->CacheBmp()->Empty())
         PrepareCache();
     TkvTargetDC dc(CtrlHandle, DC, true);
     PaintFrameBands(dc);

@@ -76,7 +76,7 @@ void TkvToolBarPainter::PrepareCache()
     const TPoint pos = BarPosition();
     data->InitCacheBmp();
     const TCacheInfo ci = GetParentCache(data);
-    PaintItem(data, ci, false, 0, TRect(0, 0, bar->Width(), bar->Height()), pos, data->FCacheBmp, false);
+    PaintItem(data, ci, false, 0, TRect(0, 0, bar->Width(), bar->Height()), pos, data->CacheBmp(), false);
     data->BGChanged = false;
 }
 
@@ -114,9 +114,9 @@ void TkvToolBarPainter::PaintBackground()
 {
     TToolBar* bar = PaintedBar();
     TsCommonData* data = PainterData();
-    if (data->BGChanged || !data->FCacheBmp || data->FCacheBmp->Empty())
+    if (data->BGChanged || !data->CacheBmp() || data->CacheBmp()->Empty())
         PrepareCache();
-    data->FCacheBmp->Canvas()->Font()->Assign(bar->Font());
+    data->CacheBmp()->Canvas()->Font()->Assign(bar->Font());
     const TRect r = KVClientRect(bar->Handle());
     const HDC dc = bar->Canvas()->Handle();
     // The whole client area: what the bar reports with its custom drawing
@@ -141,7 +141,7 @@ void TkvToolBarPainter::PaintButton(TToolButton* Button, TCustomDrawState State,
     const TRect r = GetButtonRect(index);
     if (!m || r.IsEmpty())
         return;
-    if (data->BGChanged || !data->FCacheBmp || data->FCacheBmp->Empty())
+    if (data->BGChanged || !data->CacheBmp() || data->CacheBmp()->Empty())
         PrepareCache();
     const int w = r.Width(), h = r.Height();
     TOwned<TBitmap> work(CreateBmp24(w, h));
@@ -149,7 +149,7 @@ void TkvToolBarPainter::PaintButton(TToolButton* Button, TCustomDrawState State,
     canvas->Font()->Assign(bar->Font());
     const int s = ButtonPaintState(Button, State);
     const TPoint off = ClientOffset();
-    const TCacheInfo ci = MakeCacheInfo(data->FCacheBmp, off.x, off.y);
+    const TCacheInfo ci = MakeCacheInfo(data->CacheBmp(), off.x, off.y);
     TCacheInfo buttonCI = ci;
     buttonCI.X += r.left;
     buttonCI.Y += r.top;
@@ -298,11 +298,11 @@ void TkvToolBarPainter::PaintFrameBands(HDC DC)
     TsCommonData* data = PainterData();
     const TRect r = KVClientRect(bar->Handle());
     const int w = bar->Width(), h = bar->Height();
-    if (r == TRect(0, 0, w, h) || !data->FCacheBmp)
+    if (r == TRect(0, 0, w, h) || !data->CacheBmp())
         return;
     SavedDC saved(DC);
     ::ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
-    const HDC cache = data->FCacheBmp->Canvas()->Handle();
+    const HDC cache = data->CacheBmp()->Canvas()->Handle();
     const TRect bands[4] = {
         TRect(0, 0, w, r.top),
         TRect(0, r.top, r.left, r.bottom),
@@ -318,7 +318,7 @@ void TkvToolBarPainter::Print(HDC DC)
 {
     TToolBar* bar = PaintedBar();
     TsCommonData* data = PainterData();
-    if (data->BGChanged || !data->FCacheBmp)
+    if (data->BGChanged || !data->CacheBmp())
         PrepareCache();
     PaintFrameBands(DC);
     SavedDC saved(DC);
@@ -333,7 +333,7 @@ void TkvToolBarPainter::Print(HDC DC)
 
 void PaintBarBackground(TWinControl* Control, TsCommonData* SkinData, const TRect& R, HDC DC, const TRect& ARect)
 {
-    if (!SkinData->FCacheBmp)
+    if (!SkinData->CacheBmp())
         return;
     UpdateCorners(SkinData, 0);
     SavedDC saved(DC);
@@ -349,6 +349,6 @@ void PaintBarBackground(TWinControl* Control, TsCommonData* SkinData, const TRec
         const TRect b = c->BoundsRect();
         ::ExcludeClipRect(DC, b.left, b.top, b.right, b.bottom);
     }
-    ::BitBlt(DC, ARect.left, ARect.top, ARect.Width(), ARect.Height(), SkinData->FCacheBmp->Canvas()->Handle(),
+    ::BitBlt(DC, ARect.left, ARect.top, ARect.Width(), ARect.Height(), SkinData->CacheBmp()->Canvas()->Handle(),
              R.left + ARect.left, R.top + ARect.top, SRCCOPY);
 }

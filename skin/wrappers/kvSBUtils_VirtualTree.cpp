@@ -41,7 +41,7 @@ TFont* HeaderFont(TObject* Header)
 
 TObject* TkvVirtualTreeViewWnd::Control() const
 {
-    return SkinData ? SkinData->FOwnerControl : nullptr;
+    return SkinData ? SkinData->OwnerControl() : nullptr;
 }
 
 TSize TkvVirtualTreeViewWnd::GetBorderDimensions()
@@ -230,8 +230,8 @@ void TkvVirtualTreeViewWnd::DrawColumn(THeaderPaintInfo& PaintInfo, THeaderPaint
     if (Elements.Contains(hpeBackground)) {
         TCacheInfo ci;
         ci.FillColor = ColorToRGB(index >= 0 ? m->gd[size_t(index)].Color : clBtnFace);
-        if (SkinData->FCacheBmp && !SkinData->FCacheBmp->Empty())
-            ci = MakeCacheInfo(SkinData->FCacheBmp, 0, 0);
+        if (SkinData->CacheBmp() && !SkinData->CacheBmp()->Empty())
+            ci = MakeCacheInfo(SkinData->CacheBmp(), 0, 0);
         PaintItem(index, section, ci, true, state, TRect(0, 0, w, h), r.TopLeft(), &bmp, m);
         ::GdiFlush();
         ::BitBlt(target, r.left, r.top, w, h, bmp.Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -287,7 +287,7 @@ void TkvVirtualTreeViewWnd::NCPaint(TMessage& Message)
     HDC dc = ::GetWindowDC(CtrlHandle);
     {
         SavedDC saved(dc);
-        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, cxLeftEdge);
+        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, cxLeftEdge);
         LPARAM none = 0;
         CallPrevWndProc(CtrlHandle, WM_PRINT, WPARAM(dc), none);
         Kv_NCPaint(this, CtrlHandle, 0, 0, -1, dc);
@@ -312,8 +312,8 @@ void TkvVirtualTreeViewWnd::Print(TMessage& Message)
     if (!PassOnAlive(Message) || !dc)
         return;
     FillWrapperCorners(SkinData, 0, this);
-    if (SkinData->FCacheBmp && !SkinData->FCacheBmp->Empty())
-        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, cxLeftEdge);
+    if (SkinData->CacheBmp() && !SkinData->CacheBmp()->Empty())
+        BitBltBorder(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp()->Canvas()->Handle(), 0, 0, cxLeftEdge);
     Kv_NCPaint(this, CtrlHandle, 0, 0, -1, dc);
 }
 

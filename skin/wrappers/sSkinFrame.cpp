@@ -47,8 +47,8 @@ void TsSkinFrame::Loaded(bool CacheFont)
     TsCommonData* d = Data();
     if (!d)
         return;
-    if (CacheFont && d->FCacheBmp)
-        d->FCacheBmp->Canvas()->Font()->Assign(Ctrl()->Font());
+    if (CacheFont && d->CacheBmp())
+        d->CacheBmp()->Canvas()->Font()->Assign(Ctrl()->Font());
     d->Loaded();
 }
 

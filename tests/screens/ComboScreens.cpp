@@ -110,7 +110,7 @@ TEST(ComboScreens, SkinnedCombosOnTheScreen)
         RECT field{r.left + 3, r.top + 3, r.left + (b.IsEmpty() ? r.right - r.left : b.left) - 1, r.top + 18};
         EXPECT_GT(TextPixels(screen, field), 10) << "the field shows its text";
         // The frame's top edge is the wrapper's picture of the skin's section.
-        TBitmap* img = w->SkinData->FCacheBmp;
+        TBitmap* img = w->SkinData->CacheBmp();
         ASSERT_NE(img, nullptr);
         const uint8_t* p = img->Rows().Pixel(20, 0);
         EXPECT_EQ(::GetPixel(screen, r.left + 20, r.top) & 0xFFFFFF, COLORREF(RGB(p[2], p[1], p[0])))

@@ -54,7 +54,7 @@ TEST(DialogScreens, SkinnedParentlessDialogOnTheScreen)
     const std::string path = std::string(KV_ARTIFACTS) + "/dialog-screen.png";
     EXPECT_TRUE(pngfile::Write(shot.get(), path)) << path;
 
-    TBitmap* img = dw->SkinData->FCacheBmp;
+    TBitmap* img = dw->SkinData->CacheBmp();
     ASSERT_NE(img, nullptr);
     auto imagePixel = [img](int X, int Y) {
         const uint8_t* p = img->Rows().Pixel(X, Y);

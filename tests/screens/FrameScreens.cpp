@@ -84,7 +84,7 @@ TEST(FrameScreens, SkinnedFormsOfEachStyleOnTheScreen)
         ASSERT_NE(sp, nullptr);
         RECT w;
         ::GetWindowRect(s.Form->Handle(), &w);
-        TBitmap* img = sp->SkinData()->FCacheBmp;
+        TBitmap* img = sp->SkinData()->CacheBmp();
         ASSERT_NE(img, nullptr);
         if (s.Style == bsNone)
             continue;

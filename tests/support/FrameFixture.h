@@ -168,7 +168,7 @@ protected:
     {
         Sp->SkinData()->BGChanged = true;
         Sp->PaintAll();
-        return Sp->SkinData()->FCacheBmp;
+        return Sp->SkinData()->CacheBmp();
     }
     // The whole window as it shows: frame and client printed into a bitmap
     // (the caller owns it).

@@ -38,11 +38,10 @@ protected:
     // The cache of a control as a bitmap of its size in one colour.
     static void FillCache(TsCommonData* SkinData, TColor Color, int Width, int Height)
     {
-        if (!SkinData->FCacheBmp)
-            SkinData->FCacheBmp = new TBitmap();
-        SkinData->FCacheBmp->SetPixelFormat(pf24bit);
-        SkinData->FCacheBmp->SetSize(Width, Height);
-        FillDC(SkinData->FCacheBmp->Canvas()->Handle(), TRect(0, 0, Width, Height), Color);
+        SkinData->EnsureCacheBmp();
+        SkinData->CacheBmp()->SetPixelFormat(pf24bit);
+        SkinData->CacheBmp()->SetSize(Width, Height);
+        FillDC(SkinData->CacheBmp()->Canvas()->Handle(), TRect(0, 0, Width, Height), Color);
     }
 };
 
@@ -76,13 +75,13 @@ TEST_F(Background, TransparentParentsPassTheQuestionUpAddingTheirPositions)
     TkvBGInfo bi;
     EXPECT_TRUE(GetBGInfo(&bi, c, false));
     EXPECT_EQ(bi.BgType, btCache);
-    EXPECT_EQ(bi.Bmp, a->SkinData()->FCacheBmp);
+    EXPECT_EQ(bi.Bmp, a->SkinData()->CacheBmp());
     EXPECT_EQ(bi.Offset, TPoint(13, 9));
 
     // The child's own view of it: where its parent's origin lies in the cache.
     TCacheInfo ci = GetParentCache(d->SkinData());
     EXPECT_TRUE(ci.Ready);
-    EXPECT_EQ(ci.Bmp, a->SkinData()->FCacheBmp);
+    EXPECT_EQ(ci.Bmp, a->SkinData()->CacheBmp());
     EXPECT_EQ(ci.X, 13);
     EXPECT_EQ(ci.Y, 9);
 
@@ -109,7 +108,7 @@ TEST_F(Background, ADrawRequestCopiesFromThePlaceOfTheAsker)
     auto* c = Place<TTestPanel>(b, L"GLASS", 3, 4, 100, 80);
     FillCache(a->SkinData(), Blue, 200, 150);
     // The one red pixel of the cache lies behind point (2, 1) of c.
-    SetPixel(a->SkinData()->FCacheBmp->Canvas()->Handle(), 15, 10, Red);
+    SetPixel(a->SkinData()->CacheBmp()->Canvas()->Handle(), 15, 10, Red);
 
     std::unique_ptr<TBitmap> dst(WhiteBitmap(8, 8));
     TkvBGInfo bi;
@@ -145,16 +144,16 @@ TEST_F(Background, AnswerByWhatTheSectionShows)
     FillCache(textured->SkinData(), Blue, 50, 50);
     GetBGInfo(&bi, textured, false);
     EXPECT_EQ(bi.BgType, btCache);
-    EXPECT_EQ(bi.Bmp, textured->SkinData()->FCacheBmp);
+    EXPECT_EQ(bi.Bmp, textured->SkinData()->CacheBmp());
     EXPECT_EQ(bi.Offset, TPoint(0, 0));
 
     // A thick border is the control's own: it answers from its own cache.
     GetBGInfo(&bi, framed, false);
     EXPECT_EQ(bi.BgType, btCache);
-    EXPECT_EQ(bi.Bmp, framed->SkinData()->FCacheBmp);
+    EXPECT_EQ(bi.Bmp, framed->SkinData()->CacheBmp());
 
     // No cache yet: no colour either.
-    FreeAndNil(textured->SkinData()->FCacheBmp);
+    textured->SkinData()->FreeCacheBmp();
     GetBGInfo(&bi, textured, false);
     EXPECT_EQ(bi.BgType, btFill);
     EXPECT_EQ(bi.Color, clFuchsia);

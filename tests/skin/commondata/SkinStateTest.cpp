@@ -182,8 +182,8 @@ TEST_F(SkinState, RemovingTheSkinGivesTheStandardLookBack)
 
     Command(e, SMC_SKIN_REMOVE, 0, reinterpret_cast<LPARAM>(Skin.Manager));
     EXPECT_EQ(sd->SkinIndex, -1);
-    EXPECT_TRUE(sd->FUpdating);
-    EXPECT_EQ(sd->FCacheBmp->Width(), 0);
+    EXPECT_TRUE(sd->IsUpdating());
+    EXPECT_EQ(sd->CacheBmp()->Width(), 0);
     EXPECT_EQ(e->Color(), clWindow);
     EXPECT_EQ(e->Font()->Color(), clWindowText);
 
@@ -192,7 +192,7 @@ TEST_F(SkinState, RemovingTheSkinGivesTheStandardLookBack)
     sd->SetCustomColor(true);
     e->SetColor(0x0000FF);
     Command(e, SMC_SKIN_REFRESH, 0, reinterpret_cast<LPARAM>(Skin.Manager));
-    EXPECT_FALSE(sd->FUpdating);
+    EXPECT_FALSE(sd->IsUpdating());
     EXPECT_EQ(e->Color(), 0x0000FF);
     EXPECT_EQ(e->Font()->Color(), 0x00FF00);
 }
@@ -252,11 +252,11 @@ TEST_F(SkinState, OnlyContainersGoWithoutCache)
     // Without a cache of its own a container is cached only while active.
     EXPECT_FALSE(IsCached(panel->SkinData()));
     EXPECT_TRUE(IsCached(control->SkinData()));
-    panel->SkinData()->FFocused = true;
+    panel->SkinData()->SetFocused(true);
     EXPECT_TRUE(IsCached(panel->SkinData()));
 
     // The command message reads and recomputes the state.
-    panel->SkinData()->FFocused = false;
+    panel->SkinData()->SetFocused(false);
     EXPECT_EQ(Command(panel, SMC_CTRL_STATE), CSS_NOCACHE);
     TMessage m = MakeMessage(SM_KORVEXCMD, MakeKorvexWParam(SMC_CTRL_STATE), 1, 77);
     EXPECT_TRUE(CommonMessage(m, panel->SkinData()));
@@ -358,7 +358,7 @@ TEST_F(SkinState, ParentsUpdatingHoldsThePaintUntilParentUpdated)
     EXPECT_EQ(child->Part.Paints, 1);
 
     // A child's own updating holds it whatever its parent says.
-    child->SkinData()->FUpdating = true;
+    child->SkinData()->SetUpdating(true);
     child->Repaint();
     EXPECT_EQ(child->Part.Paints, 1);
     EXPECT_EQ(child->Part.Skipped, 2);
@@ -379,18 +379,18 @@ TEST_F(SkinState, MouseMakesActiveUnlessTheCodeForbidsIt)
         TTestGraphic* g = Place<TTestGraphic>(Form.get());
         g->SkinData()->COC = c.COC;
         g->Perform(CM_MOUSEENTER, 0, 0);
-        EXPECT_EQ(g->SkinData()->FMouseAbove, c.Hot) << c.COC;
+        EXPECT_EQ(g->SkinData()->MouseAbove(), c.Hot) << c.COC;
         EXPECT_EQ(ControlIsActive(g->SkinData()), c.Hot) << c.COC;
         // Focus makes any control active.
-        g->SkinData()->FFocused = true;
+        g->SkinData()->SetFocused(true);
         EXPECT_TRUE(ControlIsActive(g->SkinData())) << c.COC;
         g->SetEnabled(false);
         EXPECT_FALSE(ControlIsActive(g->SkinData())) << c.COC;
-        EXPECT_FALSE(g->SkinData()->FFocused) << c.COC;
+        EXPECT_FALSE(g->SkinData()->Focused()) << c.COC;
         g->SetEnabled(true);
-        g->SkinData()->FMouseAbove = true;
+        g->SkinData()->SetMouseAbove(true);
         g->Perform(CM_MOUSELEAVE, 0, 0);
-        EXPECT_EQ(g->SkinData()->FMouseAbove, !c.Hot) << c.COC;
+        EXPECT_EQ(g->SkinData()->MouseAbove(), !c.Hot) << c.COC;
     }
 }
 
@@ -402,11 +402,11 @@ TEST_F(SkinState, FocusOfATabStopIsTracked)
     other->SetTabStop(true);
     Form->Show();
     edit->SetFocus();
-    EXPECT_TRUE(edit->SkinData()->FFocused);
+    EXPECT_TRUE(edit->SkinData()->Focused());
     EXPECT_TRUE(ControlIsActive(edit->SkinData()));
     other->SetFocus();
-    EXPECT_FALSE(edit->SkinData()->FFocused);
-    EXPECT_TRUE(other->SkinData()->FFocused);
+    EXPECT_FALSE(edit->SkinData()->Focused());
+    EXPECT_TRUE(other->SkinData()->Focused());
     Form->Hide();
 }
 
@@ -420,16 +420,17 @@ TEST_F(SkinState, EnteringAContainerLeavesItsOtherHotSpeedButtons)
     // Speed buttons say so by a trait; the third has their code but not the trait.
     first->SkinData()->AddTraits(trHotAlone);
     second->SkinData()->AddTraits(trHotAlone);
-    first->SkinData()->FMouseAbove = second->SkinData()->FMouseAbove = notButton->SkinData()->FMouseAbove = true;
+    for (auto* c : {first, second, notButton})
+        c->SkinData()->SetMouseAbove(true);
     bar->HandleNeeded();
 
     // The mouse goes from the bar into the first button.
     bar->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(first));
-    EXPECT_TRUE(first->SkinData()->FMouseAbove);
-    EXPECT_FALSE(second->SkinData()->FMouseAbove);
-    EXPECT_TRUE(notButton->SkinData()->FMouseAbove);
+    EXPECT_TRUE(first->SkinData()->MouseAbove());
+    EXPECT_FALSE(second->SkinData()->MouseAbove());
+    EXPECT_TRUE(notButton->SkinData()->MouseAbove());
     // A panel is mouse-blind by its code.
-    EXPECT_FALSE(bar->SkinData()->FMouseAbove);
+    EXPECT_FALSE(bar->SkinData()->MouseAbove());
 }
 
 TEST_F(SkinState, UpdateUIStateIsSwallowedOnlyWhenSkinned)

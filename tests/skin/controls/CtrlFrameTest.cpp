@@ -50,9 +50,9 @@ public:
         ++Prepared;
         const TCacheInfo ci = Frame->BeginCache();
         PaintItem(FCommonData, ci, true, ControlIsActive(FCommonData) ? 1 : 0, TRect(0, 0, Width(), Height()),
-                  TPoint(Left(), Top()), FCommonData->FCacheBmp, true);
+                  TPoint(Left(), Top()), FCommonData->CacheBmp(), true);
         if (Fill != clNone)
-            FillDC(FCommonData->FCacheBmp->Canvas()->Handle(), TRect(0, 0, Width(), Height()), Fill);
+            FillDC(FCommonData->CacheBmp()->Canvas()->Handle(), TRect(0, 0, Width(), Height()), Fill);
         Frame->EndCache();
     }
     void WndProc(TMessage& Message) override

@@ -340,7 +340,7 @@ TEST_F(Gauges, WhileUpdatingTheOldPictureStays)
     auto before = Painted();
     TOwned<TBitmap> shown(New<TBitmap>(120, 30, pf24bit));
     ::BitBlt(shown->Canvas()->Handle(), 0, 0, 120, 30, before->Canvas()->Handle(), 10, 10, SRCCOPY);
-    g->SkinData()->FUpdating = true;
+    g->SkinData()->SetUpdating(true);
     g->SetProgress(90);
     g->Perform(WM_PAINT, reinterpret_cast<WPARAM>(shown->Canvas()->Handle()), 0);
     ::GdiFlush();
@@ -350,7 +350,7 @@ TEST_F(Gauges, WhileUpdatingTheOldPictureStays)
     EXPECT_NE(Px(shown.get(), 0, 0), TColor(0xFF00FF));
     // The parent's picture is ready: the gauge paints again.
     g->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_PARENT_UPDATED), 0);
-    EXPECT_FALSE(g->SkinData()->FUpdating);
+    EXPECT_FALSE(g->SkinData()->IsUpdating());
     g->Perform(WM_PAINT, reinterpret_cast<WPARAM>(shown->Canvas()->Handle()), 0);
     ::GdiFlush();
     auto bar = Section(s_ProgressH, 108, 30);

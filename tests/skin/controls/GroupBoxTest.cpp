@@ -195,7 +195,7 @@ TEST_F(GroupBoxes, ChildrenAreToldWhatLiesBehindThemAndWhetherItIsReady)
     // at the box's place.
     TkvBGInfo info = AskBG(box);
     ASSERT_EQ(info.BgType, btCache);
-    EXPECT_EQ(info.Bmp, panel->SkinData()->FCacheBmp);
+    EXPECT_EQ(info.Bmp, panel->SkinData()->CacheBmp());
     EXPECT_EQ(info.Offset.x, 20);
     EXPECT_EQ(info.Offset.y, 30);
     EXPECT_EQ(AskUpdating(box), 0);
@@ -208,7 +208,7 @@ TEST_F(GroupBoxes, ChildrenAreToldWhatLiesBehindThemAndWhetherItIsReady)
     Painted();
     info = AskBG(box);
     EXPECT_EQ(info.BgType, btCache);
-    EXPECT_EQ(info.Bmp, box->SkinData()->FCacheBmp);
+    EXPECT_EQ(info.Bmp, box->SkinData()->CacheBmp());
     EXPECT_EQ(info.Offset.x, 0);
     EXPECT_EQ(info.Offset.y, 0);
 }

@@ -915,7 +915,7 @@ TEST_F(Pages, TheFramePaintShowsThePictureAroundThePage)
     ::SendMessageW(pc->Handle(), WM_NCPAINT, 1, 0);
     TOwned<TBitmap> screen = OnScreen(pc);
     ASSERT_TRUE(IsCached(pc->SkinData()));
-    TBitmap* cache = pc->SkinData()->FCacheBmp;
+    TBitmap* cache = pc->SkinData()->CacheBmp();
     ASSERT_NE(cache, nullptr);
     int around = 0, wrong = 0, left = 0;
     for (int y = 0; y < pc->Height(); ++y)
@@ -962,7 +962,7 @@ TEST_F(Pages, PagesShowThePageControlsPictureAndAnswerForIt)
     TkvBGInfo info;
     ASSERT_EQ(Ask(sheet, SMC_GET_BG_INFO, reinterpret_cast<LPARAM>(&info)), 1);
     EXPECT_EQ(info.BgType, btCache);
-    EXPECT_EQ(info.Bmp, pc->SkinData()->FCacheBmp);
+    EXPECT_EQ(info.Bmp, pc->SkinData()->CacheBmp());
     EXPECT_EQ(info.Offset, TPoint(sheet->Left(), sheet->Top()));
     // Drawn for it: the same pixels.
     TOwned<TBitmap> drawn(New<TBitmap>(10, 10, pf24bit));
@@ -972,14 +972,14 @@ TEST_F(Pages, PagesShowThePageControlsPictureAndAnswerForIt)
     please.R = TRect(0, 0, 10, 10);
     please.Offset = TPoint(20, 30);
     Ask(sheet, SMC_GET_BG_INFO, reinterpret_cast<LPARAM>(&please));
-    EXPECT_EQ(Px(drawn.get(), 3, 4), Px(pc->SkinData()->FCacheBmp, sheet->Left() + 23, sheet->Top() + 34));
+    EXPECT_EQ(Px(drawn.get(), 3, 4), Px(pc->SkinData()->CacheBmp(), sheet->Left() + 23, sheet->Top() + 34));
     EXPECT_EQ(Ask(sheet, SMC_IS_SKINNED), 1);
     EXPECT_EQ(Ask(sheet, SMC_GET_SKIN_INDEX), pc->SkinData()->SkinIndex + 1);
     EXPECT_EQ(Ask(sheet, SMC_GET_TEXTURED), 0) << "a plain page area";
     EXPECT_EQ(TColor(Ask(sheet, SMC_GET_BG_COLOR)), TColor(Ask(pc, SMC_GET_BG_COLOR)));
     // The page as painted is the page area's section.
     const TRect at = sheet->BoundsRect();
-    EXPECT_EQ(Px(got.get(), at.left + 5, at.top + 5), Px(pc->SkinData()->FCacheBmp, at.left + 5, at.top + 5));
+    EXPECT_EQ(Px(got.get(), at.left + 5, at.top + 5), Px(pc->SkinData()->CacheBmp(), at.left + 5, at.top + 5));
     // Whether a picture depends on its place is a flag of the skin data,
     // not a question of its owner's class.
     TsCommonData* d = pc->SkinData();

@@ -175,7 +175,7 @@ TEST_F(Panels, PlainPanelShowsItsSectionBorderAndCaption)
     EXPECT_EQ(Px(printed.get(), 10, 4), surface);
     EXPECT_EQ(Px(printed.get(), 0, 0), Px(b.get(), 10, 10));
     if (!p->UsesCache()) {
-        EXPECT_EQ(p->SkinData()->FCacheBmp, nullptr);
+        EXPECT_EQ(p->SkinData()->CacheBmp(), nullptr);
     }
     // ShowCaption False: nothing but the surface inside the outline.
     p->SetShowCaption(false);
@@ -241,7 +241,7 @@ TEST_F(Panels, ChildAsksThePanelForItsBackground)
     Painted();
     TkvBGInfo info = AskBG(outer);
     ASSERT_EQ(info.BgType, btCache);
-    EXPECT_EQ(info.Bmp, outer->SkinData()->FCacheBmp);
+    EXPECT_EQ(info.Bmp, outer->SkinData()->CacheBmp());
     // The inner panel's picture is the outer's cache where it lies.
     TCacheInfo ci = BGInfoToCI(&info);
     EXPECT_TRUE(ci.Ready);

@@ -333,7 +333,7 @@ TEST_F(SpeedButtons, WithoutTheSectionTheButtonIsUnskinnedButHearsTheMouse)
     b->OnMouseEnter = Bind(&counter, &TCounter::Hit);
     b->Perform(CM_MOUSEENTER, 0, 0);
     EXPECT_EQ(entered, 1);
-    EXPECT_TRUE(b->SkinData()->FMouseAbove);
+    EXPECT_TRUE(b->SkinData()->MouseAbove());
     EXPECT_EQ(b->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_IS_SKINNED), 0), 1);
     Painted();
     EXPECT_EQ(b->Fade(), nullptr);
@@ -499,16 +499,16 @@ TEST_F(DropDowns, TheButtonIsLeftWhenTheCursorIsElsewhereAfterTheMenu)
     TFakeInput input;
     TMenuCloser closer;
     Button->Perform(CM_MOUSEENTER, 0, 0);
-    ASSERT_TRUE(Button->SkinData()->FMouseAbove);
+    ASSERT_TRUE(Button->SkinData()->MouseAbove());
     // Over the button when the menu closes: still hot.
     input.Cursor = Button->ClientToScreen(TPoint(5, 5));
     Press(Button);
-    EXPECT_TRUE(Button->SkinData()->FMouseAbove);
+    EXPECT_TRUE(Button->SkinData()->MouseAbove());
     // Chosen from the menu far below: the button hears that it was left.
     input.Cursor = Button->ClientToScreen(TPoint(5, 200));
     TMenuCloser::Seen = 0;  // the closer ends each menu once
     Press(Button);
-    EXPECT_FALSE(Button->SkinData()->FMouseAbove);
+    EXPECT_FALSE(Button->SkinData()->MouseAbove());
     EXPECT_EQ(DiffAt(Painted().get(), TRect(20, 20, 80, 44), Want(0).get()), 0);
 }
 
@@ -657,7 +657,7 @@ TEST_F(SpeedButtons, OverlappingSiblingsArePaintedIntoTheCacheByIntersection)
     Painted();
     b->SkinData()->BGChanged = true;
     b->GraphRepaint();
-    TBitmap* cache = b->SkinData()->FCacheBmp;
+    TBitmap* cache = b->SkinData()->CacheBmp();
     auto lone = Want(0);
     EXPECT_GT(DiffAt(cache, TRect(20, 0, 30, 24), lone.get(), TPoint(20, 0)), 0) << "the crossing sibling shows";
     EXPECT_EQ(DiffAt(cache, TRect(0, 4, 15, 20), lone.get(), TPoint(0, 4)), 0);

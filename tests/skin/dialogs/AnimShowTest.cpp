@@ -65,7 +65,7 @@ TEST_F(DialogAnimShow, FadesInFromTheImageWithItsControls)
     // The frame and client from the window image, the button printed on it.
     dw->SkinData->BGChanged = true;
     dw->PaintAll();
-    TBitmap* img = dw->SkinData->FCacheBmp;
+    TBitmap* img = dw->SkinData->CacheBmp();
     const TsFrameMetrics m = dw->Metrics();
     const TPoint bg(m.OffsetX() + 3, m.OffsetY() + 3);
     EXPECT_EQ(PixelAt(Captured, bg.x, bg.y), PixelAt(img, bg.x, bg.y)) << "client background";

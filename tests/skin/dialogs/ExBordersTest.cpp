@@ -69,7 +69,7 @@ TEST_F(DialogExBorders, MadeForFramedDialogsAndFollowsTheSetting)
         EXPECT_EQ(dw->ShadowSize(), c.Has ? Manager->FormShadowSize : TRect());
         dw->SkinData->BGChanged = true;
         dw->PaintAll();
-        EXPECT_EQ(dw->SkinData->FCacheBmp->PixelFormat(), c.Has ? pf32bit : pf24bit);
+        EXPECT_EQ(dw->SkinData->CacheBmp()->PixelFormat(), c.Has ? pf32bit : pf24bit);
         // One skinned dialog on the screen at a time.
         ::DestroyWindow(d);
     }
@@ -82,7 +82,7 @@ TEST_F(DialogExBorders, MadeForFramedDialogsAndFollowsTheSetting)
     ASSERT_EQ(SkinnerOf(d), dw);
     EXPECT_EQ(dw->BorderForm.get(), nullptr);
     EXPECT_FALSE(::IsWindow(border));
-    EXPECT_EQ(dw->SkinData->FCacheBmp->PixelFormat(), pf24bit);
+    EXPECT_EQ(dw->SkinData->CacheBmp()->PixelFormat(), pf24bit);
     ::SendMessageW(d, WM_NCPAINT, 1, 0);
     EXPECT_EQ(RegionBox(d), TRect(0, 0, WindowRectOf(d).Width(), WindowRectOf(d).Height())) << "the corners' region over the whole window";
     Manager->SetExtendedBorders(true);
@@ -108,7 +108,7 @@ TEST_F(DialogExBorders, ImageWithShadowBehindTheDialog)
         dw->FFormActive = active;
         dw->SkinData->BGChanged = true;
         dw->PaintAll();
-        TBitmap* img = dw->SkinData->FCacheBmp;
+        TBitmap* img = dw->SkinData->CacheBmp();
         TBitmap* tmpl = active ? Manager->ShdaTemplate : Manager->ShdiTemplate;
         ASSERT_TRUE(tmpl && !tmpl->Empty());
         EXPECT_EQ(dw->BorderForm->ShadowTemplate, tmpl);
@@ -140,8 +140,8 @@ TEST_F(DialogExBorders, ImageWithShadowBehindTheDialog)
     const TRect w = WindowRectOf(d), b = WindowRectOf(border);
     const TPoint origin = dw->Metrics().ImageOrigin();
     EXPECT_EQ(b.TopLeft(), TPoint(w.left - origin.x, w.top - origin.y));
-    EXPECT_EQ(b.Width(), dw->SkinData->FCacheBmp->Width());
-    EXPECT_EQ(b.Height(), dw->SkinData->FCacheBmp->Height());
+    EXPECT_EQ(b.Width(), dw->SkinData->CacheBmp()->Width());
+    EXPECT_EQ(b.Height(), dw->SkinData->CacheBmp()->Height());
 
     ::SendMessageW(d, WM_NCPAINT, 1, 0);
     const TsFrameMetrics m = dw->Metrics();
@@ -249,7 +249,7 @@ TEST_F(DialogExBorders, GoesWhenTheDialogHidesAndWhenItIsDestroyed)
     border = dw->BorderForm->Handle();
     EXPECT_TRUE(::IsWindowVisible(border));
     EXPECT_EQ(::GetWindow(d, GW_HWNDNEXT), border);
-    EXPECT_EQ(dw->SkinData->FCacheBmp->PixelFormat(), pf32bit);
+    EXPECT_EQ(dw->SkinData->CacheBmp()->PixelFormat(), pf32bit);
 
     ::DestroyWindow(d);
     EXPECT_FALSE(::IsWindow(border));
@@ -300,7 +300,7 @@ TEST_F(DialogExBorders, ExModeTitleGoesOverThePicture)
     dw->FFormActive = true;
     dw->SkinData->BGChanged = true;
     dw->PaintAll();
-    TBitmap* img = dw->SkinData->FCacheBmp;
+    TBitmap* img = dw->SkinData->CacheBmp();
     const TsFrameMetrics m = dw->Metrics();
     ASSERT_TRUE(m.ExMode());
     EXPECT_EQ(dw->BorderForm->ShadowTemplate, Manager->ShdaTemplate);

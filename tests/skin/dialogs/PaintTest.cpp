@@ -31,7 +31,7 @@ protected:
     {
         Dw->SkinData->BGChanged = true;
         Dw->PaintAll();
-        return Dw->SkinData->FCacheBmp;
+        return Dw->SkinData->CacheBmp();
     }
     // An opaque pixel of frame 0 of a face.
     TPoint Opaque(const TsMaskData& Md)
@@ -86,7 +86,7 @@ TEST_F(DialogPaint, WindowImageFromTheDialogSectionTitleAndButtonFaces)
     Image(dw);
     ::SendMessageW(d, WM_NCPAINT, 1, 0);
     const HDC wdc = ::GetWindowDC(d);
-    TBitmap* img = dw->SkinData->FCacheBmp;
+    TBitmap* img = dw->SkinData->CacheBmp();
     const TsFrameMetrics m = dw->Metrics();
     for (const TPoint& p : {TPoint(img->Width() / 2, m.HeaderHeight() / 2), CentreOf(dw->ButtonClose.Rect),
                             TPoint(1, img->Height() / 2), TPoint(img->Width() / 2, img->Height() - 2)}) {

@@ -549,7 +549,7 @@ TEST_F(ColourBoxes, AFocusedFieldOfAFocusShowingSectionIsHighlighted)
     const bool kept = gd.ShowFocus;
     gd.ShowFocus = true;
     c->SetFocus();
-    ASSERT_TRUE(c->SkinData()->FFocused);
+    ASSERT_TRUE(c->SkinData()->Focused());
     TOwned<TBitmap> got = Print(c);
     const int w = c->Width(), h = c->Height();
     const TColor hi = ColorToRGB(clHighlight);

@@ -378,15 +378,15 @@ TEST_F(SkinnedCombos, TheMouseOverTheEditPartKeepsTheHotLook)
     TOwned<TBitmap> normal = Print(c);
     input.Cursor = TPoint(r.left + 20, r.top + 5);
     c->Perform(CM_MOUSEENTER, 0, 0);
-    EXPECT_TRUE(c->SkinData()->FMouseAbove);
+    EXPECT_TRUE(c->SkinData()->MouseAbove());
     TOwned<TBitmap> hot = Print(c);
     EXPECT_GT(Diff(hot.get(), normal.get(), TRect(0, 0, c->Width(), 3)), 0) << "the hot frame";
     // The edit part took the mouse: the control still has it.
     c->Perform(CM_MOUSELEAVE, 0, 0);
-    EXPECT_TRUE(c->SkinData()->FMouseAbove);
+    EXPECT_TRUE(c->SkinData()->MouseAbove());
     input.Cursor = TPoint(r.right + 20, r.top + 5);
     c->Perform(CM_MOUSELEAVE, 0, 0);
-    EXPECT_FALSE(c->SkinData()->FMouseAbove);
+    EXPECT_FALSE(c->SkinData()->MouseAbove());
     EXPECT_EQ(Diff(Print(c).get(), normal.get(), TRect(0, 0, c->Width(), c->Height())), 0);
 }
 

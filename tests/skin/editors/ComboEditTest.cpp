@@ -227,7 +227,7 @@ TEST_F(ComboEdits, TheButtonIsHotAndPressedAndTheEditFollowsItsHotLook)
     ASSERT_FALSE(e->IsActive());
 
     Mouse(e, WM_MOUSEMOVE, OverButton(e), input);
-    EXPECT_TRUE(e->Button()->SkinData()->FMouseAbove);
+    EXPECT_TRUE(e->Button()->SkinData()->MouseAbove());
     EXPECT_TRUE(e->IsActive()) << "the edit is hot with its button";
     TOwned<TBitmap> hot = Print(e);
     EXPECT_NE(Colours(normal.get(), TRect(2, 0, 140, 1)), Colours(hot.get(), TRect(2, 0, 140, 1))) << "the hot frame";
@@ -244,7 +244,7 @@ TEST_F(ComboEdits, TheButtonIsHotAndPressedAndTheEditFollowsItsHotLook)
 
     // Leaving the button leaves the hot look.
     Mouse(e, WM_MOUSEMOVE, TPoint{5, 5}, input);
-    EXPECT_FALSE(e->Button()->SkinData()->FMouseAbove);
+    EXPECT_FALSE(e->Button()->SkinData()->MouseAbove());
 }
 
 TEST_F(ComboEdits, ThePopupOpensWhereThePlacementSaysAndClosesOnTheSecondClick)

@@ -112,9 +112,9 @@ TEST_F(ComboFrame, EveryComboTakesTheSkinMessagesOfItsOwnManager)
         d->SetCustomColor(false);
 
         // The parent's picture is ready: an updating combo paints again.
-        d->FUpdating = true;
+        d->SetUpdating(true);
         Cmd(c, SMC_PARENT_UPDATED);
-        EXPECT_FALSE(d->FUpdating);
+        EXPECT_FALSE(d->IsUpdating());
     }
 }
 

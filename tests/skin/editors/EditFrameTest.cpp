@@ -83,7 +83,7 @@ TEST_F(EditFrame, EachEditAnswersItsQueriesSkinnedOrNot)
     // The button never waits for the combo edit, which the plain mask edit's
     // children do while it is updating.
     for (TsMaskEdit* e : {mask, static_cast<TsMaskEdit*>(combo)})
-        e->SkinData()->FUpdating = true;
+        e->SkinData()->SetUpdating(true);
     EXPECT_EQ(Cmd(mask, SMC_GET_UPDATING), 1);
     EXPECT_EQ(Cmd(combo, SMC_GET_UPDATING), 0);
 }
@@ -122,10 +122,10 @@ TEST_F(EditFrame, TheOwnManagersSkinMessagesActAndAnothersPass)
     // The parent's picture is ready: an updating edit paints again.
     for (TWinControl* e : std::initializer_list<TWinControl*>{edit, mask}) {
         TsCommonData* d = SkinDataOf(e);
-        d->FUpdating = true;
+        d->SetUpdating(true);
         Validate(e);
         Cmd(e, SMC_PARENT_UPDATED);
-        EXPECT_FALSE(d->FUpdating) << e->ClassName();
+        EXPECT_FALSE(d->IsUpdating()) << e->ClassName();
     }
     EXPECT_TRUE(Invalidated(mask)) << "invalidated, not painted at once";
 }

@@ -74,7 +74,7 @@ TEST_F(Edits, TheFrameIsTheSkinsEditSectionHotWithTheFocus)
     other->SetFocus();
     TOwned<TBitmap> normal = Print(e);
     e->SetFocus();
-    ASSERT_TRUE(e->SkinData()->FFocused);
+    ASSERT_TRUE(e->SkinData()->Focused());
     TOwned<TBitmap> focused = Print(e);
 
     EXPECT_NE(Commonest(normal.get(), TRect(0, 0, 120, 1), clNone), FormColour()) << "the skin's border";
@@ -84,7 +84,7 @@ TEST_F(Edits, TheFrameIsTheSkinsEditSectionHotWithTheFocus)
 
     // Losing the focus brings the normal frame back.
     other->SetFocus();
-    EXPECT_FALSE(e->SkinData()->FFocused);
+    EXPECT_FALSE(e->SkinData()->Focused());
     TOwned<TBitmap> again = Print(e);
     EXPECT_EQ(FrameRow(normal.get()), FrameRow(again.get()));
 }

@@ -505,8 +505,8 @@ TEST_F(SpinEdits, ADisabledSkinnedEditDrawsItsButtonsIntoItsCache)
     EXPECT_FALSE(s->Enabled());
     e->PrepareCache();
     plain->PrepareCache();
-    TBitmap* disabled = e->SkinData()->FCacheBmp;
-    TBitmap* plainCache = plain->SkinData()->FCacheBmp;
+    TBitmap* disabled = e->SkinData()->CacheBmp();
+    TBitmap* plainCache = plain->SkinData()->CacheBmp();
     const TRect buttons = Bounds(2 + s->Left(), 2 + s->Top(), s->Width(), s->Height());
     EXPECT_FALSE(SamePixels(disabled, plainCache, buttons)) << "the buttons are in the picture";
     TOwned<TBitmap> shifted(New<TBitmap>(e->Width(), e->Height(), pf24bit));

@@ -46,9 +46,9 @@ public:
 
     void Fill(uint8_t V)
     {
-        SkinData->FCacheBmp->SetPixelFormat(pf24bit);
-        SkinData->FCacheBmp->SetSize(8, 8);
-        FillDC(SkinData->FCacheBmp->Canvas()->Handle(), TRect(0, 0, 8, 8), TColor(V | V << 8 | V << 16));
+        SkinData->CacheBmp()->SetPixelFormat(pf24bit);
+        SkinData->CacheBmp()->SetSize(8, 8);
+        FillDC(SkinData->CacheBmp()->Canvas()->Handle(), TRect(0, 0, 8, 8), TColor(V | V << 8 | V << 16));
     }
     void WndProc(TMessage& Message) override
     {
@@ -343,7 +343,7 @@ TEST_F(FadeFixture, DisabledOrDestroyedControlEndsTheFadeQuietly)
 TEST_F(FadeFixture, SpeedButtonTimerKeepsTheFrameAndAsksForARepaint)
 {
     TsAnimTimer anim(nullptr);
-    anim.BmpFrom->Assign(control->SkinData->FCacheBmp);
+    anim.BmpFrom->Assign(control->SkinData->CacheBmp());
     control->Fill(kNew);
     anim.SetOwnerData(control->SkinData);
     EXPECT_EQ(anim.Iterations, 10);

@@ -238,7 +238,7 @@ TCaptionWindow CaptionOf(TsSkinProvider* Sp)
     return {Sp->Form->Handle(), &Sp->ButtonClose, &Sp->ButtonMax, &Sp->CurrentHT, [Sp] {
                 Sp->SkinData()->BGChanged = true;
                 Sp->PaintAll();
-                return Sp->SkinData()->FCacheBmp;
+                return Sp->SkinData()->CacheBmp();
             }};
 }
 
@@ -248,7 +248,7 @@ TCaptionWindow CaptionOf(TkvDialogWnd* Dw)
     return {Dw->CtrlHandle, &Dw->ButtonClose, &Dw->ButtonMax, &Dw->CurrentHT, [Dw] {
                 Dw->SkinData->BGChanged = true;
                 Dw->PaintAll();
-                return Dw->SkinData->FCacheBmp;
+                return Dw->SkinData->CacheBmp();
             }};
 }
 

@@ -29,7 +29,7 @@ public:
     {
         if (Message.Msg == CM_MOUSELEAVE) {
             ++Leaves;
-            Data->FMouseAbove = false;
+            Data->SetMouseAbove(false);
         }
         TGraphicControl::WndProc(Message);
     }
@@ -118,8 +118,8 @@ TEST_F(FrameAdapter, MouseEnteringTellsOtherSpeedButtonsTheyWereLeft)
         b = New<TFakeSpeedButton>(frame);
         b->SetParent(frame);
     }
-    buttons[0]->Data->FMouseAbove = true; // still shows the mouse
-    buttons[1]->Data->FMouseAbove = true; // the one entered
+    buttons[0]->Data->SetMouseAbove(true); // still shows the mouse
+    buttons[1]->Data->SetMouseAbove(true); // the one entered
     Manager->SetActiveControl(nullptr);
     frame->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(static_cast<TControl*>(buttons[1])));
     EXPECT_EQ(buttons[0]->Leaves, 1);

@@ -186,9 +186,9 @@ TEST_F(WindowImage, HitTestFindsTheButtonsWhereTheyAreDrawn)
                 for (const TPlacedButton& b : buttons) {
                     SCOPED_TRACE(b.Code);
                     sp->SetPressedHT(b.Code);
-                    std::unique_ptr<TBitmap> pressed(Copy(sp->SkinData()->FCacheBmp));
+                    std::unique_ptr<TBitmap> pressed(Copy(sp->SkinData()->CacheBmp()));
                     sp->SetHotHT(0, true);
-                    std::unique_ptr<TBitmap> normal(Copy(sp->SkinData()->FCacheBmp));
+                    std::unique_ptr<TBitmap> normal(Copy(sp->SkinData()->CacheBmp()));
                     const std::vector<TPoint> drawn = Differences(pressed.get(), normal.get());
                     ASSERT_FALSE(drawn.empty());
                     const TsFrameMetrics m = sp->Metrics();

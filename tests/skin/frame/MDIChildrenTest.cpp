@@ -186,7 +186,7 @@ TEST_F(MDIChildren, ARestoreWhoseHandlerFreesTheChildsSkinnerLeavesBothFormsDraw
     EXPECT_FALSE(Zoomed(child));
     EXPECT_TRUE(::GetWindowLongW(child->Handle(), GWL_STYLE) & WS_VISIBLE) << "the child drawing";
     EXPECT_TRUE(::GetWindowLongW(Main->Handle(), GWL_STYLE) & WS_VISIBLE) << "the main form drawing";
-    EXPECT_FALSE(sp->SkinData()->FUpdating) << "the main form's skin data painting";
+    EXPECT_FALSE(sp->SkinData()->IsUpdating()) << "the main form's skin data painting";
     child->OnResize = TNotifyEvent();
 }
 

@@ -403,13 +403,13 @@ TEST_F(MDIProgram, AnUncachedChildKeepsOnlyItsFramesTopRowsAfterAnErase)
         child->SetBounds(c.Left, 10, 240, 160);
         Application->ProcessMessages();
         Image(csp);
-        ASSERT_EQ(sd->FCacheBmp->Height(), child->Height());
+        ASSERT_EQ(sd->CacheBmp()->Height(), child->Height());
         sd->CtrlSkinState |= CSS_NOCACHE;
         const HDC dc = ::GetDC(child->Handle());
         ::SendMessageW(child->Handle(), WM_ERASEBKGND, WPARAM(dc), 0);
         ::ReleaseDC(child->Handle(), dc);
         sd->CtrlSkinState &= ~CSS_NOCACHE;
-        EXPECT_EQ(sd->FCacheBmp->Height(), c.Cut ? top : child->Height());
+        EXPECT_EQ(sd->CacheBmp()->Height(), c.Cut ? top : child->Height());
         if (c.Cut) {
             EXPECT_TRUE(sd->BGChanged) << "made whole again before it is shown";
         }

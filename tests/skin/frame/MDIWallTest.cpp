@@ -66,7 +66,7 @@ TEST_F(MDIWall, ClientWrappedAndPaintedFromTheFormsImage)
     FillDC(wall->Canvas()->Handle(), TRect(0, 0, cr.right, cr.bottom), TColor(0x00FF00));
     EXPECT_EQ(::SendMessageW(Main->ClientHandle(), WM_ERASEBKGND, WPARAM(wall->Canvas()->Handle()), 0), 1);
     TsSkinProvider* sp = ProviderOf(Main);
-    TBitmap* img = sp->SkinData()->FCacheBmp;
+    TBitmap* img = sp->SkinData()->CacheBmp();
     ASSERT_NE(img, nullptr);
     const TRect r = w->MDIClientRect();
     const int edge = (::GetWindowLongW(Main->ClientHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? 2 : 0;

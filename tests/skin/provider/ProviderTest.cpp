@@ -213,7 +213,7 @@ TEST_F(Provider, CommandMessageAnswers)
     // (the built-in skin's form is a plain fill, not cached)
     ASSERT_NE(info.BgType, btUnknown);
     if (info.BgType == btCache) {
-        EXPECT_EQ(info.Bmp, sp->SkinData()->FCacheBmp);
+        EXPECT_EQ(info.Bmp, sp->SkinData()->CacheBmp());
         EXPECT_EQ(info.Offset, TPoint(dx, dy));
     } else {
         EXPECT_EQ(info.Color, Manager->GetGlobalColor());
@@ -242,7 +242,7 @@ TEST_F(Provider, SkinRemovalAndReapplicationLeaveTheFormAsTheApplicationSetIt)
         EXPECT_EQ(::GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU, style & WS_SYSMENU) << round;
         EXPECT_EQ(form->Color(), clBtnFace) << round;
         EXPECT_EQ(label->Font()->Color(), clWindowText) << round;
-        EXPECT_EQ(sp->SkinData()->FCacheBmp, nullptr) << round;
+        EXPECT_EQ(sp->SkinData()->CacheBmp(), nullptr) << round;
         app.Seen.clear();
         form->Perform(WM_APP, 0, 0);
         EXPECT_EQ(app.Seen, std::vector<UINT>{WM_APP}) << "the application's procedure still hears its form";

@@ -142,18 +142,18 @@ TEST_F(WrapperTest, PushButtonMessages)
     t.Got.clear();
     ::SendMessageW(t.Handle, WM_SETFOCUS, 0, 0);
     EXPECT_EQ(t.Count(WM_SETFOCUS), 0); // swallowed while disabled
-    EXPECT_FALSE(w->SkinData->FFocused);
+    EXPECT_FALSE(w->SkinData->Focused());
 
     ::EnableWindow(t.Handle, TRUE);
     t.Got.clear();
     ::SendMessageW(t.Handle, WM_SETFOCUS, 0, 0);
     EXPECT_EQ(t.Count(WM_SETFOCUS), 1);
-    EXPECT_TRUE(w->SkinData->FFocused);
+    EXPECT_TRUE(w->SkinData->Focused());
     // Quietly: the window's own drawing is switched off around it.
     ASSERT_GE(t.Got.size(), 3u);
     EXPECT_EQ(t.Got[0].Msg, UINT(WM_SETREDRAW));
     ::SendMessageW(t.Handle, WM_KILLFOCUS, 0, 0);
-    EXPECT_FALSE(w->SkinData->FFocused);
+    EXPECT_FALSE(w->SkinData->Focused());
 
     // A switched-off skin leaves the window to itself.
     Manager->SetActive(false);

@@ -97,9 +97,10 @@ TEST_F(WrapperTest, EditTakesTheSkinsColoursAndGetsItsOwnBack)
     EXPECT_EQ(edit->Color(), TColor(0x00AA00));
     EXPECT_EQ(edit->Font()->Color(), TColor(0x0000AA));
 
-    // Own colours kept: custom colour and custom font.
-    data.FCustomColor = true;
-    data.FCustomFont = true;
+    // Own colours kept: custom colour and custom font.  The font first: a
+    // custom colour set on a skinned edit applies the section's colours.
+    data.SetCustomFont(true);
+    data.SetCustomColor(true);
     w = CreateWnd<TkvEditWnd>(edit->Handle(), &data, Manager, L"COMBOBOX", false);
     Printed(edit->Handle());
     EXPECT_EQ(edit->Color(), TColor(0x00AA00));
@@ -213,10 +214,10 @@ TEST_F(WrapperTest, DisabledEditShowsTheDisabledLook)
     TsCommonData data(edit, true);
     TOwned<TkvEditWnd> w(CreateWnd<TkvEditWnd>(edit->Handle(), &data, Manager, L"BUTTON", false));
     Printed(edit->Handle());
-    const TColor enabled = Px(data.FCacheBmp, 50, 12);
+    const TColor enabled = Px(data.CacheBmp(), 50, 12);
     edit->SetEnabled(false);
     Printed(edit->Handle());
-    const TColor disabled = Px(data.FCacheBmp, 50, 12);
+    const TColor disabled = Px(data.CacheBmp(), 50, 12);
     EXPECT_NE(enabled, disabled);
 }
 
@@ -265,12 +266,12 @@ TEST_F(WrapperTest, EditAndListBoxShowTheEditSection)
 
         if (c == edit) {
             edit->SetFocus();
-            ASSERT_TRUE(data.FFocused);
+            ASSERT_TRUE(data.Focused());
             got = Printed(c->Handle());
             EXPECT_EQ(frameDiff(got.get(), c, 1, e), 0) << "focused: the hot frame";
             EXPECT_EQ(Px(got.get(), cx - e - 30, cy - e - 4), ColorToRGB(g.HotColor));
             list->SetFocus();
-            EXPECT_FALSE(data.FFocused);
+            EXPECT_FALSE(data.Focused());
             got = Printed(c->Handle());
             EXPECT_EQ(frameDiff(got.get(), c, 0, e), 0) << "the plain frame again";
         }

@@ -87,7 +87,7 @@ TEST_F(WrapperTest, SubmenuClosingLeavesItsParentMenuSkinned)
     host.Menus = {wp, ws};
     ASSERT_EQ(TCountedMnuWnd::Alive, 2);
     wp->SkinData->BGChanged = true;
-    wp->SkinData->FCacheBmp->SetSize(0, 0);
+    wp->SkinData->CacheBmp()->SetSize(0, 0);
 
     ::DestroyWindow(sub.Handle);
     EXPECT_EQ(TCountedMnuWnd::Alive, 1); // the submenu's wrapper freed itself
@@ -95,7 +95,7 @@ TEST_F(WrapperTest, SubmenuClosingLeavesItsParentMenuSkinned)
     EXPECT_TRUE(host.Hooking); // the parent is still open
     EXPECT_EQ(host.CacheClears, 1);
     // The parent was redrawn, its frame by its wrapper.
-    EXPECT_EQ(wp->SkinData->FCacheBmp->Width(), 120);
+    EXPECT_EQ(wp->SkinData->CacheBmp()->Width(), 120);
     TOwned<TBitmap> frame = WindowPicture(parent.Handle);
     TOwned<TBitmap> section = Section(Manager, L"MAINMENU", 0, 120, 80);
     EXPECT_EQ(DiffCount(frame.get(), section.get(), TRect(0, 0, 120, 3)), 0);

@@ -91,7 +91,7 @@ TEST_F(WrapperTest, ScrollBoxChildrenSeeItsPictureInsideTheFrame)
     TkvBGInfo bg{};
     ::SendMessageW(box->Handle(), SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_BG_INFO), reinterpret_cast<LPARAM>(&bg));
     ASSERT_EQ(bg.BgType, btCache);
-    EXPECT_EQ(bg.Bmp, box->SkinData()->FCacheBmp);
+    EXPECT_EQ(bg.Bmp, box->SkinData()->CacheBmp());
     EXPECT_EQ(bg.Offset, TPoint(2, 2));
 }
 

@@ -362,7 +362,7 @@ TEST_F(ScrollTest, ReleaseReachesTheControlUnlessTheProgramKeepsIt)
 {
     Make();
     TOwned<TPanel> owner(New<TPanel>(nullptr));
-    W->SkinData->FOwnerControl = owner.get();
+    W->SkinData->SetOwnerControl(owner.get());
     static TControl* kept = nullptr;
     kept = owner.get();
     const struct {
@@ -382,7 +382,7 @@ TEST_F(ScrollTest, ReleaseReachesTheControlUnlessTheProgramKeepsIt)
         EXPECT_EQ(T->ScrollCodes(WM_VSCROLL).back(), SB_ENDSCROLL);
     }
     kvKeepsScrollRelease = nullptr;
-    W->SkinData->FOwnerControl = nullptr;
+    W->SkinData->SetOwnerControl(nullptr);
 }
 
 TEST_F(ScrollTest, LostCaptureEndsThePress)

@@ -79,7 +79,7 @@ public:
     {
         if (Watched(Message)) {
             Note("own");
-            UpdatingSeen = FCommonData->FUpdating;
+            UpdatingSeen = FCommonData->IsUpdating();
         }
         return false;
     }
@@ -165,18 +165,18 @@ TEST_F(SkinFrame, TheSkinnedWayRunsTheOwnEntriesAroundCommonWndProcAsTheControlA
     // CommonWndProc sets the updating flag of sub-command 8 (SMC_SET_UPDATING).
     Cmd(c, SMC_SET_UPDATING, 0, 1);
     EXPECT_FALSE(c->UpdatingSeen) << "after the own entries";
-    EXPECT_TRUE(c->FCommonData->FUpdating);
+    EXPECT_TRUE(c->FCommonData->IsUpdating());
 
-    c->FCommonData->FUpdating = false;
+    c->FCommonData->SetUpdating(false);
     c->First = true;
     Cmd(c, SMC_SET_UPDATING, 0, 1);
     EXPECT_TRUE(c->UpdatingSeen) << "before them";
 
-    c->FCommonData->FUpdating = false;
+    c->FCommonData->SetUpdating(false);
     c->First = false;
     c->RunsCommon = false;
     Cmd(c, SMC_SET_UPDATING, 0, 1);
-    EXPECT_FALSE(c->FCommonData->FUpdating) << "the control runs it itself";
+    EXPECT_FALSE(c->FCommonData->IsUpdating()) << "the control runs it itself";
 
     TFramed* unskinned = NewControl(L"NOSUCHSECTION");
     unskinned->Perform(Probe, 0, 0);

@@ -95,7 +95,7 @@ protected:
         data.SetSkinManager(Manager);
         data.SetSkinSection(L"BUTTON");
         data.InitCacheBmp();
-        TBitmap* b = data.FCacheBmp;
+        TBitmap* b = data.CacheBmp();
         TCacheInfo ci;
         ci.FillColor = ColorToRGB(Form->Color());
         PaintItem(&data, ci, true, State, TRect(0, 0, w, h), TPoint(Btn->Left(), Btn->Top()), b, true);

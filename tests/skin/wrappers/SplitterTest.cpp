@@ -223,9 +223,9 @@ TEST_F(WrapperTest, SplitterPaintsWhenItsParentIsUpdated)
         ::DispatchMessageW(&msg);
     TPaintCount painted;
     s.Bar->OnPaint = Bind(&painted, &TPaintCount::Painted);
-    s.Bar->SkinData()->FUpdating = true;
+    s.Bar->SkinData()->SetUpdating(true);
     s.Bar->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_PARENT_UPDATED), 0);
-    EXPECT_FALSE(s.Bar->SkinData()->FUpdating);
+    EXPECT_FALSE(s.Bar->SkinData()->IsUpdating());
     EXPECT_GT(painted.Count, 0);
     s.Bar->OnPaint = TNotifyEvent();
 }

@@ -23,7 +23,7 @@ namespace {
 
 bool CachePainted(TkvMainWnd* W)
 {
-    TBitmap* c = W->SkinData->FCacheBmp;
+    TBitmap* c = W->SkinData->CacheBmp();
     return c && !c->Empty() && c->Width() == W->WndSize.cx;
 }
 

@@ -383,7 +383,7 @@ TEST_F(WrapperTest, SkinnedToolBarButtonsAndDividersOverItsSection)
     bar->Buttons(1)->SetStyle(tbsDivider);
     TOwned<TBitmap> got = PrintBar(bar);
     SaveArtifact(got.get(), "toolbar-skinned.png");
-    TBitmap* cache = bar->SkinData()->FCacheBmp;
+    TBitmap* cache = bar->SkinData()->CacheBmp();
     ASSERT_NE(cache, nullptr);
     // A plain button of a flat bar shows the bar itself.
     const TRect b0 = ButtonRect(bar, 0);
@@ -446,7 +446,7 @@ TEST_F(WrapperTest, SkinnedToolBarBackgroundLinesUpUnderButtonsAndDividers)
     EXPECT_EQ(bg.Offset, client.TopLeft());
 
     TOwned<TBitmap> got = PrintBar(bar);
-    TBitmap* cache = bar->SkinData()->FCacheBmp;
+    TBitmap* cache = bar->SkinData()->CacheBmp();
     for (int i : {0, 1}) {
         SCOPED_TRACE(i);
         TRect r = ButtonRect(bar, i);

@@ -448,27 +448,27 @@ TEST_F(WrapperTest, PrepareCacheByLook)
 
     data.BGChanged = false;
     PrepareCache(&data, h, false);
-    EXPECT_TRUE(data.FCacheBmp->Empty()); // nothing to do
+    EXPECT_TRUE(data.CacheBmp()->Empty()); // nothing to do
 
     data.BGChanged = true;
     PrepareCache(&data, h, false);
     EXPECT_FALSE(data.BGChanged);
-    ASSERT_EQ(data.FCacheBmp->Width(), 30);
-    EXPECT_EQ(PixelAt(data.FCacheBmp, 15, 10), section);
+    ASSERT_EQ(data.CacheBmp()->Width(), 30);
+    EXPECT_EQ(PixelAt(data.CacheBmp(), 15, 10), section);
 
     // The plain dialog look needs a skin border colour; the key colour means none.
     TColor& border = Manager->SkinData->BorderColor;
     ASSERT_EQ(border, clFuchsia);
-    FillDC(data.FCacheBmp->Canvas()->Handle(), TRect(0, 0, 30, 20), 0);
+    FillDC(data.CacheBmp()->Canvas()->Handle(), TRect(0, 0, 30, 20), 0);
     data.BGChanged = true;
     PrepareCache(&data, h, true);
-    EXPECT_EQ(PixelAt(data.FCacheBmp, 15, 10), section);
+    EXPECT_EQ(PixelAt(data.CacheBmp(), 15, 10), section);
 
     border = 0x0000FF;
     data.BGChanged = true;
     PrepareCache(&data, h, true);
-    EXPECT_EQ(PixelAt(data.FCacheBmp, 0, 0), TColor(0x0000FF));
-    EXPECT_EQ(PixelAt(data.FCacheBmp, 15, 10), ColorToRGB(clWindow));
+    EXPECT_EQ(PixelAt(data.CacheBmp(), 0, 0), TColor(0x0000FF));
+    EXPECT_EQ(PixelAt(data.CacheBmp(), 15, 10), ColorToRGB(clWindow));
     border = clFuchsia;
     ::DestroyWindow(h);
 }
@@ -500,11 +500,11 @@ TEST_F(WrapperTest, WrapperCornersShowWhatLiesBehind)
         SCOPED_TRACE(c.Name);
         w->WndSize = {c.Width, c.Height};
         w->DlgMode = c.DlgMode;
-        d->FCacheBmp->SetSize(40, 24);
-        FillDC(d->FCacheBmp->Canvas()->Handle(), TRect(0, 0, 40, 24), 0);
+        d->CacheBmp()->SetSize(40, 24);
+        FillDC(d->CacheBmp()->Canvas()->Handle(), TRect(0, 0, 40, 24), 0);
         FillWrapperCorners(d, 0, w.get());
-        EXPECT_EQ(PixelAt(d->FCacheBmp, 0, 0), c.Filled ? ColorToRGB(behind) : TColor(0));
-        EXPECT_EQ(PixelAt(d->FCacheBmp, 20, 12), TColor(0));
+        EXPECT_EQ(PixelAt(d->CacheBmp(), 0, 0), c.Filled ? ColorToRGB(behind) : TColor(0));
+        EXPECT_EQ(PixelAt(d->CacheBmp(), 20, 12), TColor(0));
     }
 }
 

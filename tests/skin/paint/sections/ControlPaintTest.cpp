@@ -63,15 +63,15 @@ struct TControlSkin {
         md.Manager = Manager.get();
         Manager->ma.push_back(md);
         Data.reset(new TsCommonData(Panel, true));
-        Data->FOwnerControl = Panel;
-        Data->FSkinManager = Manager.get();
-        Data->FSkinSection = L"PANEL";
+        Data->SetOwnerControl(Panel);
+        Data->StoreManager(Manager.get());
+        Data->StoreSection(L"PANEL");
         Data->SkinIndex = 0;
         Data->BorderIndex = 0;
         Data->InitCacheBmp();
     }
     TsMaskData& Border() { return Manager->ma[0]; }
-    TBitmap* Cache() { return Data->FCacheBmp; }
+    TBitmap* Cache() { return Data->CacheBmp(); }
 };
 
 void Fill(TBitmap* B, uint32_t Px)
@@ -145,11 +145,11 @@ TEST(ControlPaint, SectionOfAControl)
     EXPECT_EQ(PixelOf(b.get(), 10, 10), 0x00FF00u);
     EXPECT_EQ(PixelOf(b.get(), 3, 0), 0x404040u);
     // The custom colour is the owner's own.
-    s.Data->FCustomColor = true;
+    s.Data->SetCustomColor(true);
     PaintItem(s.Data.get(), EmptyCI, false, 0, TRect(0, 0, 30, 20), TPoint(0, 0), b.get(), true);
     EXPECT_EQ(PixelOf(b.get(), 10, 10), 0xFF0000u);
     // DrawMode 2: no border in the normal state, but in the hot one.
-    s.Data->FCustomColor = false;
+    s.Data->SetCustomColor(false);
     s.Border().DrawMode = 2;
     TBitmapPtr c = MakeBmp(30, 20, 24, false, 0x777777);
     PaintSkinControl(s.Data.get(), s.Form.get(), false, 0, TRect(0, 0, 30, 20), TPoint(0, 0), c.get(), true);
@@ -181,10 +181,10 @@ TEST(ControlPaint, CaptionInTheControlsColours)
             found = PixelOf(d.get(), x, y) == uint32_t((mixed & 0xFF) << 16 | (mixed & 0xFF00) | ((mixed >> 16) & 0xFF));
     EXPECT_TRUE(found);
     // Hot text in a "WEBBUTTON" is underlined.
-    s.Data->FSkinSection = L"WEBBUTTON";
+    s.Data->StoreSection(L"WEBBUTTON");
     WriteTextEx(d->Canvas(), L"HM", true, r, 0, s.Data.get(), true);
     EXPECT_TRUE(d->Canvas()->Font()->Style().Contains(fsUnderline));
-    s.Data->FSkinSection = L"PANEL";
+    s.Data->StoreSection(L"PANEL");
     WriteTextEx(d->Canvas(), L"HM", true, r, 0, s.Data.get(), true);
     EXPECT_FALSE(d->Canvas()->Font()->Style().Contains(fsUnderline));
 }
