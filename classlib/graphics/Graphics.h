@@ -146,8 +146,50 @@ constexpr TCopyMode cmSrcPaint = SRCPAINT;
 constexpr TCopyMode cmWhiteness = WHITENESS;
 
 // ---------------------------------------------------------------------------
+// The handle of a font, brush or pen, held either as one reference to a
+// handle of the shared cache (below) or owned alone (a handle adopted by
+// SetHandle that the cache did not make).  Releasing it drops the reference
+// or deletes the handle.  Move-only.
+class GdiHandleRef {
+    HGDIOBJ FHandle = nullptr;
+    bool FShared = false;
+
+public:
+    GdiHandleRef() = default;
+    // Owns H alone.
+    explicit GdiHandleRef(HGDIOBJ H) : FHandle(H) {}
+    GdiHandleRef(const GdiHandleRef&) = delete;
+    GdiHandleRef& operator=(const GdiHandleRef&) = delete;
+    GdiHandleRef(GdiHandleRef&& o) noexcept;
+    GdiHandleRef& operator=(GdiHandleRef&& o) noexcept;
+    ~GdiHandleRef() { Reset(); }
+
+    HGDIOBJ Get() const { return FHandle; }
+    explicit operator bool() const { return FHandle != nullptr; }
+    bool Shared() const { return FShared; }
+    void Reset();
+
+    // Another reference to H when the cache holds it; owns H alone when not.
+    static GdiHandleRef Adopt(HGDIOBJ H);
+    // A reference to the cache's handle for these attributes, made when the
+    // cache has none yet (nullptr when the system refuses it).
+    static GdiHandleRef Font(const LOGFONTW& Attributes);
+    static GdiHandleRef Brush(const LOGBRUSH& Attributes);
+    static GdiHandleRef Pen(const LOGPEN& Attributes);
+};
+
+// The shared cache of font, brush and pen handles: every TFont, TBrush and
+// TPen with the same attributes uses one GDI handle, deleted when the last
+// of them lets it go (the 500 cache canvases of a form of 500 controls hold
+// one font, one pen and one brush between them).  The number of handles it
+// holds now, for tests.
+int SharedGdiHandleCount();
+
+// ---------------------------------------------------------------------------
 // Base of TFont, TBrush and TPen: a set of attributes behind a GDI handle
-// that is made when first asked for and made anew after a change.
+// that is made when first asked for and made anew after a change.  Handles
+// come from the shared cache, so identical objects share one; a change
+// gives the object the handle of its new attributes.
 class TGraphicsObject : public TPersistent {
     KV_CLASS(TGraphicsObject)
 public:
@@ -158,8 +200,8 @@ protected:
     // too) builds one from the new values, then tells OnChange.  The old
     // handle is deleted only after that: a canvas selects it out there.
     void Changed();
-    // Gives up the handle without deleting it; nullptr when none is made.
-    virtual HGDIOBJ DetachHandle() = 0;
+    // Gives up the handle (empty when none is made).
+    virtual GdiHandleRef DetachHandle() = 0;
 };
 
 class TFont : public TGraphicsObject {
@@ -172,13 +214,13 @@ class TFont : public TGraphicsObject {
     TFontStyles FStyle;
     TFontCharset FCharset = DEFAULT_CHARSET;
     TFontPitch FPitch = fpDefault;
-    GdiObject<HFONT> FHandle;
+    GdiHandleRef FHandle;
 
     // Takes the attributes of an adopted handle.
     void SetAttributes(const LOGFONTW& lf);
 
 protected:
-    HGDIOBJ DetachHandle() override { return FHandle.Release(); }
+    GdiHandleRef DetachHandle() override { return std::move(FHandle); }
 
 public:
     TFont();
@@ -207,8 +249,14 @@ public:
     // The handle is made (Handle makes it when not).
     bool HandleAllocated() const { return FHandle.Get() != nullptr; }
     // Adopts a font handle: the attributes are read from it, and the font
-    // deletes it when replaced or freed.
+    // deletes it when replaced or freed.  A handle of the shared cache
+    // (another font's Handle) is not adopted but shared: the font takes a
+    // reference of its own.
     void SetHandle(HFONT Value);
+    // The cache's handle for exactly these attributes (fields the font's
+    // properties do not carry included), with the attributes taken as
+    // SetHandle takes them.
+    void SetLogFont(const LOGFONTW& Value);
 };
 
 class TBrush : public TGraphicsObject {
@@ -216,10 +264,10 @@ class TBrush : public TGraphicsObject {
     KV_PUBLISHED
     TColor FColor = clWhite;
     TBrushStyle FStyle = bsSolid;
-    GdiObject<HBRUSH> FHandle;
+    GdiHandleRef FHandle;
 
 protected:
-    HGDIOBJ DetachHandle() override { return FHandle.Release(); }
+    GdiHandleRef DetachHandle() override { return std::move(FHandle); }
 
 public:
     void Assign(TPersistent* Source) override;
@@ -237,10 +285,10 @@ class TPen : public TGraphicsObject {
     int FWidth = 1;
     TPenStyle FStyle = psSolid;
     TPenMode FMode = pmCopy;
-    GdiObject<HPEN> FHandle;
+    GdiHandleRef FHandle;
 
 protected:
-    HGDIOBJ DetachHandle() override { return FHandle.Release(); }
+    GdiHandleRef DetachHandle() override { return std::move(FHandle); }
 
 public:
     void Assign(TPersistent* Source) override;

@@ -65,7 +65,7 @@ KV_END_PUBLISHED
 // ---------------------------------------------------------------------------
 void TGraphicsObject::Changed()
 {
-    GdiObject<HGDIOBJ> old(DetachHandle());
+    GdiHandleRef old = DetachHandle();
     if (OnChange)
         OnChange(this);
 }
@@ -182,11 +182,11 @@ HFONT TFont::Handle()
         lf.lfQuality = DEFAULT_QUALITY;
         lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
         lstrcpynW(lf.lfFaceName, FName.c_str(), LF_FACESIZE);
-        FHandle.Reset(::CreateFontIndirectW(&lf));
+        FHandle = GdiHandleRef::Font(lf);
         if (!FHandle)
             throw EOutOfResources(L"Out of system resources");
     }
-    return FHandle.Get();
+    return static_cast<HFONT>(FHandle.Get());
 }
 
 void TFont::SetHandle(HFONT Value)
@@ -197,12 +197,21 @@ void TFont::SetHandle(HFONT Value)
     if (Value && ::GetObjectW(Value, sizeof(lf), &lf) != sizeof(lf))
         throw EInvalidGraphic(L"Invalid font handle");
     // The old handle outlives OnChange, which lets a canvas select it out.
-    GdiObject<HGDIOBJ> old(FHandle.Release());
-    FHandle.Reset(Value);
+    GdiHandleRef old = std::move(FHandle);
+    FHandle = GdiHandleRef::Adopt(Value);
     if (Value)
         SetAttributes(lf);
     if (OnChange)
         OnChange(this);
+}
+
+void TFont::SetLogFont(const LOGFONTW& Value)
+{
+    GdiHandleRef shared = GdiHandleRef::Font(Value);
+    if (!shared)
+        throw EOutOfResources(L"Out of system resources");
+    // SetHandle takes a reference of its own; this one goes at the end.
+    SetHandle(static_cast<HFONT>(shared.Get()));
 }
 
 void TFont::SetAttributes(const LOGFONTW& lf)
@@ -271,11 +280,11 @@ HBRUSH TBrush::Handle()
             lb.lbStyle = BS_HATCHED;
             lb.lbHatch = FStyle - bsHorizontal; // HS_HORIZONTAL .. HS_DIAGCROSS in the same order
         }
-        FHandle.Reset(::CreateBrushIndirect(&lb));
+        FHandle = GdiHandleRef::Brush(lb);
         if (!FHandle)
             throw EOutOfResources(L"Out of system resources");
     }
-    return FHandle.Get();
+    return static_cast<HBRUSH>(FHandle.Get());
 }
 
 // ---------------------------------------------------------------------------
@@ -334,11 +343,11 @@ HPEN TPen::Handle()
         lp.lopnStyle = styles[FStyle];
         lp.lopnWidth.x = FWidth;
         lp.lopnColor = GdiColor(FColor);
-        FHandle.Reset(::CreatePenIndirect(&lp));
+        FHandle = GdiHandleRef::Pen(lp);
         if (!FHandle)
             throw EOutOfResources(L"Out of system resources");
     }
-    return FHandle.Get();
+    return static_cast<HPEN>(FHandle.Get());
 }
 
 // ---------------------------------------------------------------------------

@@ -184,8 +184,15 @@ void TsGauge::PaintLyingBar(TBitmap* Cache, const TRect& R, const UnicodeString&
             FTmpProgressBmp = New<TBitmap>();
         FTmpProgressBmp->Assign(bar.get());
     }
-    if (FAnimated && FAnimPos < AnimSize + F)
+    // The kept pictures (the filled part, the band) keep their pixels
+    // between paints, not a drawing context each: one is made for the copy
+    // and let go after it.
+    FTmpProgressBmp->Dormant();
+    if (FAnimated && FAnimPos < AnimSize + F) {
         PaintBand(bar.get(), thickness, S, I);
+        if (Light)
+            Light->Dormant();
+    }
     if (Vertical) {
         TBitmap* lying = bar.release();
         bar.reset(MakeRotated90(lying, false, true));

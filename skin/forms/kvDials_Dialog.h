@@ -184,7 +184,7 @@ public:
     TkvBorderStyle BorderStyle = kvbsSingle;
     TkvProvider* Provider = nullptr;
     // The brush answered to WM_CTLCOLORDLG, kept while its colour holds.
-    GdiObject<HBRUSH> FDlgBrush;
+    GdiHandleRef FDlgBrush;
     TColor FDlgBrushColor = clNone;
 
 private:

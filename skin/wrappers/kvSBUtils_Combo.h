@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "classlib/graphics/GdiHandles.h"
+#include "classlib/graphics/Graphics.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 
 class TkvComboListWnd;
@@ -64,10 +65,10 @@ private:
     void PrintList(HDC DC, LPARAM Flags);
     // One brush of the list's background, made again only when the colour
     // changes and deleted with the wrapper.
-    GdiObject<HBRUSH> FListBrush;
+    GdiHandleRef FListBrush;
     TColor FListBrushColor = clNone;
     // The same for the background of the edit part.
-    GdiObject<HBRUSH> FEditBrush;
+    GdiHandleRef FEditBrush;
     TColor FEditBrushColor = clNone;
 };
 

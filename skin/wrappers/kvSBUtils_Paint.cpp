@@ -20,9 +20,22 @@ void AssignWndFont(TCanvas* Canvas, HWND Wnd)
     LOGFONTW lf{};
     if (::GetObjectW(font, sizeof(lf), &lf) != sizeof(lf))
         return;
-    // A copy: the canvas font deletes the handle it holds.
-    if (HFONT copy = ::CreateFontIndirectW(&lf))
-        Canvas->Font()->SetHandle(copy);
+    // The shared handle of the same attributes, not the window's own: the
+    // window may delete its font while the canvas still holds it, and every
+    // wrapped window of one font shares one handle.
+    TFont* f = Canvas->Font();
+    const HFONT held = f->HandleAllocated() ? f->Handle() : nullptr;
+    try {
+        f->SetLogFont(lf);
+    } catch (const EOutOfResources&) {
+        // The canvas keeps the font it has.
+    }
+    // The text writers draw inside a saved state of the context and restore
+    // it, its text colour too, behind the canvas's back; a font that stays
+    // the same tells the canvas nothing, so its colour is put back here (as
+    // selecting a new font put it back before fonts were shared).
+    if (f->HandleAllocated() && f->Handle() == held)
+        ::SetTextColor(Canvas->Handle(), COLORREF(ColorToRGB(f->Color())));
 }
 
 void AssignControlFont(TCanvas* Canvas, TsCommonData* SkinData, HWND Wnd)
@@ -129,11 +142,12 @@ void TrackActiveControl(HWND Wnd)
         m->SetActiveControl(nullptr);
 }
 
-HBRUSH KeptBrush(GdiObject<HBRUSH>& Brush, TColor& Kept, TColor Want)
+HBRUSH KeptBrush(GdiHandleRef& Brush, TColor& Kept, TColor Want)
 {
     if (!Brush || Kept != Want) {
-        Brush.Reset(::CreateSolidBrush(ColorToRGB(Want)));
+        const LOGBRUSH lb{BS_SOLID, COLORREF(ColorToRGB(Want)), 0};
+        Brush = GdiHandleRef::Brush(lb);
         Kept = Want;
     }
-    return Brush.Get();
+    return static_cast<HBRUSH>(Brush.Get());
 }

@@ -402,7 +402,12 @@ TEST_F(WrapperTest, ClassLibraryComboAnswersForItsPartsOnlyWhenNotSkinned)
     if (g.FontColor[1] >= 0) {
         EXPECT_EQ(::GetTextColor(dc), COLORREF(ColorToRGB(g.FontColor[1])));
     }
-    EXPECT_NE(answer(WM_CTLCOLOREDIT, info.hwndItem), combo->Brush()->Handle());
+    // The field's brush is the shared brush of the control's colour (the
+    // control's own handle too, since brushes of one colour share it).
+    LOGBRUSH field{};
+    ASSERT_EQ(int(sizeof(field)), ::GetObjectW(answer(WM_CTLCOLOREDIT, info.hwndItem), sizeof(field), &field));
+    EXPECT_EQ(UINT(BS_SOLID), field.lbStyle);
+    EXPECT_EQ(COLORREF(back), field.lbColor);
     EXPECT_EQ(::GetBkColor(dc), COLORREF(back));
     EXPECT_EQ(::GetTextColor(dc), COLORREF(text));
 
