@@ -156,7 +156,8 @@ TSize TsBitBtn::TextRectSize()
     });
 }
 
-TRect TsBitBtn::ImgRect()
+// The button's measures as the shared bit-button geometry takes them.
+TsBitBtnGeometry TsBitBtn::Geometry()
 {
     TsBitBtnGeometry g;
     g.Width = Width();
@@ -168,6 +169,12 @@ TRect TsBitBtn::ImgRect()
     g.Alignment = FAlignment;
     g.Margin = Margin();
     g.Spacing = Spacing();
+    return g;
+}
+
+TRect TsBitBtn::ImgRect()
+{
+    TsBitBtnGeometry g = Geometry();
     g.ShowCaption = FShowCaption;
     g.HasCaption = !FCore->Text().empty();
     g.Reflected = FReflected;
@@ -178,17 +185,7 @@ TRect TsBitBtn::ImgRect()
 TRect TsBitBtn::CaptionRect()
 {
     // Unpressed: the caption's painter moves it.
-    TsBitBtnGeometry g;
-    g.Width = Width();
-    g.Height = Height();
-    g.Text = TextRectSize();
-    g.GlyphWidth = GlyphWidth();
-    g.GlyphHeight = GlyphHeight();
-    g.Layout = Layout();
-    g.Alignment = FAlignment;
-    g.Margin = Margin();
-    g.Spacing = Spacing();
-    return BitBtnCaptionRect(g, int(DrawTextBiDiModeFlags(0)));
+    return BitBtnCaptionRect(Geometry(), int(DrawTextBiDiModeFlags(0)));
 }
 
 TsBtnGlyphInfo TsBitBtn::GlyphInfo()

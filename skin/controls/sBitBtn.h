@@ -13,6 +13,8 @@
 #include "skin/controls/sSpeedButton.h"
 #include "skin/core/sThirdParty.h"
 
+struct TsBitBtnGeometry;
+
 class TsBitBtn : public TBitBtn, public TsFrameHost, public TsBtnGlyphSource {
     KV_CLASS(TsBitBtn)
     KV_PUBLISHED
@@ -85,6 +87,7 @@ protected:
     virtual void DoDrawText(TCanvas* Canvas, TRect& R, UINT Flags);
     virtual void DrawCaption(TCanvas* Canvas = nullptr);
     TSize TextRectSize();
+    TsBitBtnGeometry Geometry();
     int MaxCaptionWidth();
 
     // TsFrameHost
