@@ -136,6 +136,30 @@ void TDrawGrid::SetFixedColor(TColor Value)
     }
 }
 
+void TDrawGrid::SetDrawingStyle(TGridDrawingStyle Value)
+{
+    if (Value != FDrawingStyle) {
+        FDrawingStyle = Value;
+        Invalidate();
+    }
+}
+
+void TDrawGrid::SetGradientStartColor(TColor Value)
+{
+    if (Value != FGradientStartColor) {
+        FGradientStartColor = Value;
+        Invalidate();
+    }
+}
+
+void TDrawGrid::SetGradientEndColor(TColor Value)
+{
+    if (Value != FGradientEndColor) {
+        FGradientEndColor = Value;
+        Invalidate();
+    }
+}
+
 void TDrawGrid::SetBorderStyle(TBorderStyle Value)
 {
     if (Value != FBorderStyle) {
@@ -307,13 +331,43 @@ void TDrawGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
         OnDrawCell(this, ACol, ARow, ARect, AState);
 }
 
+void TDrawGrid::PaintFixedGround(TCanvas* Canvas, const TRect& Cell)
+{
+    if (FDrawingStyle != gdsGradient || Cell.Height() <= 0) {
+        Canvas->Brush()->SetStyle(bsSolid);
+        Canvas->Brush()->SetColor(FFixedColor);
+        Canvas->FillRect(Cell);
+        return;
+    }
+    const COLORREF from = ColorToRGB(FGradientStartColor), to = ColorToRGB(FGradientEndColor);
+    TRIVERTEX v[2] = {};
+    v[0].x = Cell.left;
+    v[0].y = Cell.top;
+    v[0].Red = COLOR16(GetRValue(from) << 8);
+    v[0].Green = COLOR16(GetGValue(from) << 8);
+    v[0].Blue = COLOR16(GetBValue(from) << 8);
+    v[1].x = Cell.right;
+    v[1].y = Cell.bottom;
+    v[1].Red = COLOR16(GetRValue(to) << 8);
+    v[1].Green = COLOR16(GetGValue(to) << 8);
+    v[1].Blue = COLOR16(GetBValue(to) << 8);
+    GRADIENT_RECT r{0, 1};
+    ::GdiGradientFill(Canvas->Handle(), v, 2, &r, 1, GRADIENT_FILL_RECT_V);
+}
+
 // The lines right of and below a cell, in the gap that follows it.
 void TDrawGrid::PaintLines(TCanvas* Canvas, int ACol, int ARow, const TRect& Cell)
 {
     const bool fixed = ACol < FFixedCols || ARow < FFixedRows;
     const bool vert = FOptions.Contains(fixed ? goFixedVertLine : goVertLine);
     const bool horz = FOptions.Contains(fixed ? goFixedHorzLine : goHorzLine);
-    const TColor line = fixed ? clBlack : (ColorToRGB(Color()) == ColorToRGB(clSilver) ? clGray : clSilver);
+    TColor line = ColorToRGB(Color()) == ColorToRGB(clSilver) ? clGray : clSilver;
+    if (fixed && FDrawingStyle == gdsGradient) {
+        // Two thirds of the gradient's end colour: a seam, not a rule.
+        const COLORREF end = ColorToRGB(FGradientEndColor);
+        line = TColor(RGB(GetRValue(end) * 2 / 3, GetGValue(end) * 2 / 3, GetBValue(end) * 2 / 3));
+    } else if (fixed)
+        line = clBlack;
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Brush()->SetColor(line);
     const int vw = VertLineWidth(), hw = HorzLineWidth();
@@ -349,17 +403,19 @@ void TDrawGrid::Paint()
                 if (focused)
                     state += gdFocused;
             }
-            if (FDefaultDrawing) {
+            if (FDefaultDrawing && state.Contains(gdFixed)) {
+                PaintFixedGround(canvas, cell);
+                canvas->Font()->SetColor(Font()->Color());
+            } else if (FDefaultDrawing) {
                 TColor fill = Color();
-                if (state.Contains(gdFixed))
-                    fill = FFixedColor;
-                else if (state.Contains(gdSelected) && (!state.Contains(gdFocused) || FOptions.Contains(goDrawFocusSelected)))
+                if (state.Contains(gdSelected) && (!state.Contains(gdFocused) || FOptions.Contains(goDrawFocusSelected)))
                     fill = clHighlight;
                 canvas->Brush()->SetStyle(bsSolid);
                 canvas->Brush()->SetColor(fill);
                 canvas->FillRect(cell);
                 canvas->Font()->SetColor(fill == clHighlight ? clHighlightText : Font()->Color());
             }
+            canvas->Brush()->SetStyle(bsSolid);
             canvas->Brush()->SetColor(state.Contains(gdFixed) ? FFixedColor : Color());
             DrawCell(c, r, cell, state);
             if (FDefaultDrawing && state.Contains(gdFocused))
@@ -375,9 +431,13 @@ KV_BEGIN_PUBLISHED(TDrawGrid, TCustomControl)
     B.Int(L"DefaultColWidth", &C::DefaultColWidth, &C::SetDefaultColWidth, 64);
     B.Bool(L"DefaultDrawing", &C::DefaultDrawing, &C::SetDefaultDrawing, true);
     B.Int(L"DefaultRowHeight", &C::DefaultRowHeight, &C::SetDefaultRowHeight, 24);
+    B.Enum(L"DrawingStyle", &C::DrawingStyle, &C::SetDrawingStyle, gdsClassic,
+           {L"gdsClassic", L"gdsThemed", L"gdsGradient"}, L"TGridDrawingStyle");
     B.Int(L"FixedColor", &C::FixedColor, &C::SetFixedColor, clBtnFace, L"TColor");
     B.Int(L"FixedCols", &C::FixedCols, &C::SetFixedCols, 1);
     B.Int(L"FixedRows", &C::FixedRows, &C::SetFixedRows, 1);
+    B.Int(L"GradientEndColor", &C::GradientEndColor, &C::SetGradientEndColor, clBtnFace, L"TColor");
+    B.Int(L"GradientStartColor", &C::GradientStartColor, &C::SetGradientStartColor, clWhite, L"TColor");
     B.Int(L"GridLineWidth", &C::GridLineWidth, &C::SetGridLineWidth, 1);
     B.Set(L"Options", &C::Options, &C::SetOptions,
           TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect}.Ord(),

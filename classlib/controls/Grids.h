@@ -28,6 +28,12 @@ enum TGridOption {
 };
 using TGridOptions = TSet<TGridOption>;
 
+// How the grid paints its fixed cells: classic (the fixed colour, black
+// lines), themed (painted as classic: the grid draws no theme parts) or
+// gradient (a top-to-bottom gradient from GradientStartColor to
+// GradientEndColor, lines a shade darker than the gradient's end).
+enum TGridDrawingStyle { gdsClassic, gdsThemed, gdsGradient };
+
 enum TGridDrawStateItem { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = TSet<TGridDrawStateItem>;
 
@@ -60,6 +66,12 @@ public:
     void SetDefaultDrawing(bool Value);
     TColor FixedColor() const { return FFixedColor; }
     void SetFixedColor(TColor Value);
+    TGridDrawingStyle DrawingStyle() const { return FDrawingStyle; }
+    void SetDrawingStyle(TGridDrawingStyle Value);
+    TColor GradientStartColor() const { return FGradientStartColor; }
+    void SetGradientStartColor(TColor Value);
+    TColor GradientEndColor() const { return FGradientEndColor; }
+    void SetGradientEndColor(TColor Value);
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
@@ -102,6 +114,8 @@ private:
     TGridOptions FOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     bool FDefaultDrawing = true;
     TColor FFixedColor = clBtnFace;
+    TGridDrawingStyle FDrawingStyle = gdsClassic;
+    TColor FGradientStartColor = clWhite, FGradientEndColor = clBtnFace;
     TScrollStyle FScrollBars = ssBoth;
     TBorderStyle FBorderStyle = bsSingle;
     int FCol = 1, FRow = 1;
@@ -112,4 +126,6 @@ private:
     int VertLineWidth() const;
     int HorzLineWidth() const;
     void PaintLines(TCanvas* Canvas, int ACol, int ARow, const TRect& Cell);
+    // A fixed cell's ground in the drawing style.
+    void PaintFixedGround(TCanvas* Canvas, const TRect& Cell);
 };

@@ -3,6 +3,7 @@
 // once with its state, and nothing left behind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "classlib/controls/Forms.h"
@@ -220,6 +221,35 @@ TEST_F(DrawGrid, EveryCellIsDrawnOnceWithItsState)
     EXPECT_EQ(Events.Cells.size(), 64u);
 }
 
+// The gradient style paints the fixed cells from the start colour at the
+// top to the end colour at the bottom, their lines a shade of the end
+// colour; the other cells and lines stay as they were.
+TEST_F(DrawGrid, GradientStylePaintsTheFixedCellsOnly)
+{
+    Grid->SetColor(clWhite);
+    Grid->SetGradientStartColor(TColor(0xFFFFFF));
+    Grid->SetGradientEndColor(TColor(0x906030));
+    Grid->SetDrawingStyle(gdsGradient);
+    TBitmap bmp;
+    bmp.SetPixelFormat(pf24bit);
+    bmp.SetSize(150, 80);
+    Grid->PaintTo(bmp.Canvas()->Handle(), 0, 0);
+    TCanvas* cv = bmp.Canvas();
+    EXPECT_EQ(cv->Pixels(5, 0), TColor(0xFFFFFF));              // the gradient's top
+    const TColor low = cv->Pixels(5, 9);                           // its bottom row
+    EXPECT_LT(std::abs(int(GetRValue(low)) - 0x30), 0x18);
+    EXPECT_LT(std::abs(int(GetBValue(low)) - 0x90), 0x18);
+    EXPECT_EQ(cv->Pixels(5, 12), cv->Pixels(5, 23));               // the same in every fixed row
+    EXPECT_EQ(cv->Pixels(20, 5), TColor(0x604020));                // a fixed cell's line
+    EXPECT_EQ(cv->Pixels(41, 35), ColorToRGB(clSilver));           // a plain line
+    EXPECT_EQ(cv->Pixels(25, 35), clWhite);                        // a plain cell
+
+    Grid->SetDrawingStyle(gdsClassic);
+    Grid->PaintTo(bmp.Canvas()->Handle(), 0, 0);
+    EXPECT_EQ(cv->Pixels(5, 9), ColorToRGB(clBtnFace));
+    EXPECT_EQ(cv->Pixels(20, 5), clBlack);
+}
+
 TEST_F(DrawGrid, PublishedDefaultsAndLimits)
 {
     TOwned<TDrawGrid> fresh(New<TDrawGrid>(nullptr));
@@ -230,6 +260,7 @@ TEST_F(DrawGrid, PublishedDefaultsAndLimits)
     EXPECT_EQ(fresh->DefaultRowHeight(), 24);
     EXPECT_TRUE(fresh->DefaultDrawing());
     EXPECT_TRUE(fresh->TabStop());
+    EXPECT_EQ(fresh->DrawingStyle(), gdsClassic);
     EXPECT_EQ(fresh->Options(), (TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect}));
     EXPECT_THROW(fresh->SetFixedCols(5), EInvalidOperation);
     // Fewer columns pull the fixed ones and the current cell in.

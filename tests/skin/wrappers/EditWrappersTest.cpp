@@ -10,6 +10,7 @@
 
 #include "ScrollFixture.h"
 #include "classlib/controls/ComCtrls.h"
+#include "classlib/controls/Grids.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
@@ -359,6 +360,27 @@ TEST_F(WrapperTest, GridColoursByNameAndBack)
     EXPECT_EQ(grid->TitleFont()->Color(), TColor(0x222222));
     EXPECT_EQ(grid->ControlLook()->GridLineColor, 0x111111);
     EXPECT_EQ(TColor(grid->ControlLook()->FixedGradientTo), clBtnFace); // "none" comes back as the face colour
+}
+
+// The class library's own grid: the skin's gradient on its fixed cells
+// while wrapped, its own style and colours back afterwards.
+TEST_F(WrapperTest, LibraryGridTakesTheSkinsGradientAndGivesItBack)
+{
+    auto* grid = New<TDrawGrid>(Form.get());
+    grid->SetParent(Form.get());
+    grid->SetBounds(10, 10, 150, 100);
+    grid->SetGradientStartColor(TColor(0x010203));
+    TsCommonData data(grid, true);
+    auto* w = CreateWnd<TkvGridWnd>(grid->Handle(), &data, Manager, L"EDIT", false);
+    Printed(grid->Handle());
+    EXPECT_EQ(grid->DrawingStyle(), gdsGradient);
+    EXPECT_EQ(grid->GradientStartColor(), MixColors(Manager->GetGlobalColor(), Manager->GetActiveEditColor(), 0.5));
+    EXPECT_EQ(grid->GradientEndColor(), Manager->GetGlobalColor());
+
+    UninitializeKVWnd(grid->Handle(), true, false, w);
+    EXPECT_EQ(grid->DrawingStyle(), gdsClassic);
+    EXPECT_EQ(grid->GradientStartColor(), TColor(0x010203));
+    EXPECT_EQ(grid->GradientEndColor(), clBtnFace);
 }
 
 TEST_F(WrapperTest, DataAwareGridLandsWhereTheThumbWasDropped)
