@@ -42,9 +42,6 @@ TEST(SysMenuScreen, TheOpenSystemMenuOnTheScreen)
         ::RedrawWindow(Popup, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         ::GdiFlush();
         ::GetWindowRect(Popup, &popupRect);
-        HDC screen = ::GetDC(nullptr);
-        ::BitBlt(shot->Canvas()->Handle(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
-        ::ReleaseDC(nullptr, screen);
         // The popup's right frame, half-way down, in its picture.
         TBitmap* picture = MenuInfoArray.empty() ? nullptr : MenuInfoArray[0].Bmp;
         const int px = popupRect.right - 2 - popupRect.left, py = (popupRect.bottom - popupRect.top) / 2;
@@ -52,6 +49,18 @@ TEST(SysMenuScreen, TheOpenSystemMenuOnTheScreen)
             const uint8_t* p = picture->Rows().Pixel(px, py);
             pictured = RGB(p[2], p[1], p[0]);
             havePicture = true;
+        }
+        // The X server shows what was drawn a moment later on a busy
+        // machine: the screen is read until it shows the picture (or gives
+        // up after a second and lets the check below report it).
+        for (int tries = 0; tries < 50; ++tries) {
+            HDC screen = ::GetDC(nullptr);
+            ::BitBlt(shot->Canvas()->Handle(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
+            ::ReleaseDC(nullptr, screen);
+            const COLORREF shown = ::GetPixel(shot->Canvas()->Handle(), popupRect.right - 2, popupRect.top + py);
+            if (!havePicture || (shown & 0xFFFFFF) == pictured)
+                break;
+            ::Sleep(20);
         }
     });
     RECT w;
