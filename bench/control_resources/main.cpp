@@ -10,6 +10,9 @@
 // then, skinned, the counts after the skin is changed to the second skin
 // and back with the form showing (against those before the change), and
 // after the form is freed (against those before it was made), each way.
+// What the form itself holds (its own window image, the provider's
+// pictures) is measured on the same form without its controls and taken
+// off before dividing by N.
 // The goals: at most 2 GDI objects a skinned control beyond its unskinned
 // twin, and the counts back where they were after the change and after
 // freeing.  Each line ends with how many such controls one process could
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "bench/support/BenchForms.h"
+#include "skin/controls/sGauge.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/forms/sSkinProvider.h"
 #include "tests/support/count/CountObjects.h"
@@ -83,6 +87,16 @@ struct TMeasured {
     TGrowth Freed;       // after the form is freed
 };
 
+// Lets the message loop run for Ms milliseconds.
+void RunFor(int Ms)
+{
+    const DWORD end = ::GetTickCount() + DWORD(Ms);
+    while (int(::GetTickCount() - end) < 0) {
+        Application->ProcessMessages();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
 TForm* MakeShown(const std::string& Text)
 {
     TForm* form = ReadForm(Text);
@@ -102,6 +116,11 @@ TMeasured Measure(TBenchSkins& Skins, const std::string& Text, bool Skinned)
     TMeasured m{};
     const TCount start = Take();
     TForm* form = MakeShown(Text);
+    // A gauge makes the picture of its light band the first time the band
+    // runs, some two seconds after it is shown: counted once it has run, so
+    // that a skin change is not charged with it.
+    if (Skinned && Text.find("TsGauge") != std::string::npos)
+        RunFor(AnimLongDelay + 500);
     const TCount made = Take();
     m.Made = Growth(start, made);
     for (int k = 0; k < 16; ++k)
@@ -119,6 +138,13 @@ TMeasured Measure(TBenchSkins& Skins, const std::string& Text, bool Skinned)
     delete form;
     m.Freed = Growth(start, Take());
     return m;
+}
+
+// Text with its controls left out: the form alone, of the same size.
+std::string FormAlone(const std::string& Text)
+{
+    const size_t first = Text.find("\n  object ");
+    return first == std::string::npos ? Text : Text.substr(0, first + 1) + "end\n";
 }
 
 // What Skinned holds beyond Plain, by kind, per control ("+1.00 bitmaps,
@@ -166,8 +192,16 @@ int main(int argc, char** argv)
         const std::string text = FormText(line.Kinds, n);
         const TMeasured plain = Measure(skins, text, false);
         const TMeasured skinned = Measure(skins, text, true);
-        const double gdiS = double(skinned.Made.Gdi) / n, gdiP = double(plain.Made.Gdi) / n;
+        const TMeasured plainForm = Measure(skins, FormAlone(text), false);
+        const TMeasured skinnedForm = Measure(skins, FormAlone(text), true);
+        const double gdiS = double(skinned.Made.Gdi - skinnedForm.Made.Gdi) / n,
+                     gdiP = double(plain.Made.Gdi - plainForm.Made.Gdi) / n;
         const double beyond = gdiS - gdiP;
+        TGdiKinds ownS{}, ownP{};   // the controls' own, by kind
+        for (int k = 0; k < 16; ++k) {
+            ownS.Count[k] = skinned.MadeKinds.Count[k] - skinnedForm.MadeKinds.Count[k];
+            ownP.Count[k] = plain.MadeKinds.Count[k] - plainForm.MadeKinds.Count[k];
+        }
         const bool kindMet = beyond <= 2.0 && NoGrowth(skinned.Changed) && NoGrowth(skinned.Freed) &&
                              NoGrowth(plain.Freed);
         met = met && kindMet;
@@ -180,10 +214,10 @@ int main(int argc, char** argv)
             std::snprintf(ratio, sizeof ratio, "%.2f", gdiS / gdiP);
         else
             std::snprintf(ratio, sizeof ratio, "-");
-        std::printf("%s: GDI %.2f / %.2f (%+.2f beyond its twin: %s), USER %.2f / %.2f, heap %.0f / %.0f bytes; "
+        std::printf("%s: the form alone GDI %d / %d; GDI a control %.2f / %.2f (%+.2f beyond its twin: %s), USER %.2f / %.2f, heap %.0f / %.0f bytes; "
                     "after a skin change: %s (%s); freed: %s (unskinned: %s); %s; holds %s; ratio %s\n",
-                    line.Name.c_str(), gdiS, gdiP, beyond,
-                    KindsBeyond(skinned.MadeKinds, plain.MadeKinds, n).c_str(), double(skinned.Made.User) / n,
+                    line.Name.c_str(), skinnedForm.Made.Gdi, plainForm.Made.Gdi, gdiS, gdiP, beyond,
+                    KindsBeyond(ownS, ownP, n).c_str(), double(skinned.Made.User) / n,
                     double(plain.Made.User) / n, double(skinned.Made.Heap) / n, double(plain.Made.Heap) / n,
                     Describe(skinned.Changed).c_str(), KindsBeyond(skinned.ChangedKinds, TGdiKinds{}, n).c_str(),
                     Describe(skinned.Freed).c_str(),
