@@ -1,6 +1,7 @@
 // The skinned views: the list view in report and virtual mode with its
 // header painted from the built-in skin (states, free area, captions over
-// their columns' text, painting outside a paint, the header's subclassing
+// their columns' text, painting outside a paint, a print that is the
+// screen's picture, also of a wrapped list's header, the header's subclassing
 // across its life), its skinned bars kept current by inserts of both
 // message forms, thumb tracking, the skin's colours given back on removal
 // and a list made at run time following later skins; the memo and the
