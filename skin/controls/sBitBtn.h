@@ -11,7 +11,7 @@
 #include "classlib/controls/ImgList.h"
 #include "skin/controls/sButton.h"
 #include "skin/controls/sSpeedButton.h"
-#include "skin/core/sThirdParty.h"
+#include "skin/paint/sBtnGlyph.h"
 
 struct TsBitBtnGeometry;
 

@@ -9,16 +9,6 @@ int PushButtonState(const TsPushStateFacts& F)
     return 0;
 }
 
-TSize BitBtnGlyphSize(bool ImageValid, TSize ImageSize, TSize GlyphBitmapSize, int NumGlyphs)
-{
-    const int n = NumGlyphs > 0 ? NumGlyphs : 1;
-    if (ImageValid)
-        return TSize(ImageSize.cx / n, ImageSize.cy);
-    if (GlyphBitmapSize.cx > 0)
-        return TSize(GlyphBitmapSize.cx / n, GlyphBitmapSize.cy);
-    return TSize();
-}
-
 std::array<TRect, 3> OldCornerRects(const TRect& L, int WL, int WT, int WR, int WB)
 {
     return {TRect(L.right - WR, L.top, L.right, L.top + WT), TRect(L.right - WR, L.bottom - WB, L.right, L.bottom),

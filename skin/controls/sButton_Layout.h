@@ -10,7 +10,7 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/graphics/Types.h"
 // The caption-only button's geometry (ButtonCaptionRect) and the bit
-// button's (TsBitBtnGeometry) are the painter's, which the wrappers of
+// button's (TsBitBtnGeometry, BitBtnGlyphSize) are the painter's, which the wrappers of
 // standard buttons and of class-library bit buttons share.
 #include "skin/core/sButtonPainter.h"
 
@@ -28,10 +28,6 @@ struct TsPushStateFacts {
 };
 // 2 pressed, 1 hot, 0 normal.
 int PushButtonState(const TsPushStateFacts& F);
-
-// The size of one glyph frame: the image list's image when the index is one
-// of its images, else the glyph bitmap's frame, else nothing.
-TSize BitBtnGlyphSize(bool ImageValid, TSize ImageSize, TSize GlyphBitmapSize, int NumGlyphs);
 
 // The corner areas a button's old bounds leave behind when it shrinks
 // (top-right, bottom-right, bottom-left), from the border mask's corner

@@ -20,6 +20,7 @@
 #include "classlib/controls/SubclassWindow.h"
 #include "skin/base/sConst.h"
 #include "skin/core/sCommonData.h"
+#include "skin/wrappers/kvSBUtils_Header.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsBoundLabel;
@@ -28,7 +29,7 @@ class TkvScrollWnd;
 // The class-of-control code of the list view (section "EDIT").
 constexpr int COC_TsListView = 10;
 
-class TsCustomListView : public TCustomListView, public TsSkinFrameHost {
+class TsCustomListView : public TCustomListView, public TsSkinFrameHost, private TkvHeaderPaintHost {
     KV_CLASS(TsCustomListView)
     KV_PUBLISHED
 public:
@@ -110,9 +111,13 @@ private:
     void HeaderMessage(TMessage& Message);
     void HeaderHitTest(TMessage& Message);
     void HeaderButtonDown(TMessage& Message);
-    void PassOnHeader(TMessage& Message);
-    void PaintHeaderTo(HDC DC);
     void PrintHeader(HDC DC);
+    // TkvHeaderPaintHost: the header's paint messages go through the
+    // shared entry (skin/wrappers/kvSBUtils_Header).
+    TkvHeaderLook HeaderLook() override;
+    bool HeaderPaintable() override;
+    void HeaderRowPainted(int Height) override;
+    void PassOnHeader(TMessage& Message) override;
     void ThumbTrack(TMessage& Message, bool Vertical);
     void ClearHotColumn();
     void UpdateBars();

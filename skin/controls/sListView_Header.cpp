@@ -83,35 +83,30 @@ void TsCustomListView::ParentNotify(TMessage& Message)
 
 TRect TsCustomListView::GetHeaderColumnRect(int Index) { return HeaderPositionRect(FhWndHeader, Index); }
 
-namespace {
-
-TkvHeaderLook LookOf(TsCustomListView* List, HWND Header, int Pressed)
+TkvHeaderLook TsCustomListView::HeaderLook()
 {
     TkvHeaderLook look;
-    look.Header = Header;
-    look.Manager = List->SkinData()->GetSkinManager();
-    look.List = List->Handle();
-    look.BackColor = List->Color();
-    look.Images = List->SmallImages();
-    look.ImagesEnabled = List->Enabled();
-    look.Hover = List->HoverColIndex;
-    look.Pressed = Pressed;
+    look.Header = FhWndHeader;
+    look.Manager = FCommonData ? FCommonData->GetSkinManager() : nullptr;
+    look.List = Handle();
+    look.BackColor = Color();
+    look.Images = SmallImages();
+    look.ImagesEnabled = Enabled();
+    look.Hover = HoverColIndex;
+    look.Pressed = FPressedColumn;
     return look;
 }
 
-} // namespace
-
-void TsCustomListView::PaintHeaderTo(HDC DC)
+bool TsCustomListView::HeaderPaintable()
 {
     TsCommonData* d = FCommonData.get();
-    if (!DC || !FhWndHeader || !d || !d->Skinned() || ViewStyle() != vsReport)
-        return;
+    if (!FhWndHeader || !d || !d->Skinned() || ViewStyle() != vsReport)
+        return false;
     // Nothing before the list's picture is ready.
-    if (!d->CacheBmp() || d->CacheBmp()->Empty())
-        return;
-    if (const int h = PaintHeaderColumns(LookOf(this, FhWndHeader, FPressedColumn), DC); h > 0)
-        ListLineHeight = h;
+    return d->CacheBmp() && !d->CacheBmp()->Empty();
 }
+
+void TsCustomListView::HeaderRowPainted(int Height) { ListLineHeight = Height; }
 
 void TsCustomListView::PaintHeader()
 {
@@ -120,7 +115,7 @@ void TsCustomListView::PaintHeader()
     // A window DC: outside the header's own paint its update region must
     // stay for the paint that comes.
     if (HDC dc = ::GetDC(FhWndHeader)) {
-        PaintHeaderTo(dc);
+        PaintHeaderFor(*this, dc);
         ::ReleaseDC(FhWndHeader, dc);
     }
 }
@@ -132,7 +127,7 @@ void TsCustomListView::ColumnSkinPaint(const TRect& R, int Index)
         if (!FhWndHeader || !d || !d->Skinned())
             return;
         if (HDC dc = ::GetDC(FhWndHeader)) {
-            PaintHeaderColumn(LookOf(this, FhWndHeader, FPressedColumn), R, Index, dc);
+            PaintHeaderColumn(HeaderLook(), R, Index, dc);
             ::ReleaseDC(FhWndHeader, dc);
         }
     } catch (...) {
@@ -152,7 +147,7 @@ void TsCustomListView::PrintHeader(HDC DC)
     SavedDC saved(DC);
     ::OffsetViewportOrgEx(DC, h.left, h.top, nullptr);
     ::IntersectClipRect(DC, 0, 0, h.Width(), h.Height());
-    PaintHeaderTo(DC);
+    PaintHeaderFor(*this, DC);
 }
 
 // ---------------------------------------------------------------------------
@@ -182,30 +177,9 @@ void TsCustomListView::HeaderButtonDown(TMessage& Message)
 
 void TsCustomListView::HeaderMessage(TMessage& Message)
 {
+    if (HeaderPaintMessage(*this, Message))
+        return;
     switch (Message.Msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = ::BeginPaint(FhWndHeader, &ps);
-        PaintHeaderTo(dc);
-        ::EndPaint(FhWndHeader, &ps);
-        Message.Result = 0;
-        return;
-    }
-    case WM_PRINTCLIENT:
-        PaintHeaderTo(reinterpret_cast<HDC>(Message.WParam));
-        Message.Result = 0;
-        return;
-    case WM_ERASEBKGND: Message.Result = 1; return;
-    case WM_PRINT: {
-        // The header's own print first (frame and all), the skin's columns
-        // over it.
-        const HWND header = FhWndHeader;
-        TLifeWatch life(this);
-        PassOnHeader(Message);
-        if (life.Alive() && FhWndHeader == header)
-            PaintHeaderTo(reinterpret_cast<HDC>(Message.WParam));
-        return;
-    }
     case WM_NCHITTEST:
         if (ColumnClick()) {
             TLifeWatch life(this);

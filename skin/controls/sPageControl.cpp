@@ -234,10 +234,13 @@ TkvTabLayout TsPageControl::Layout()
 
 TsPageTabs TsPageControl::PageTabs()
 {
+    return HandleAllocated() ? PageTabsOf(Layout()) : TsPageTabs();
+}
+
+TsPageTabs TsPageControl::PageTabsOf(const TkvTabLayout& L) const
+{
     TsPageTabs t;
-    if (!HandleAllocated())
-        return t;
-    t.Layout = Layout();
+    t.Layout = L;
     for (int i = 0; i < PageCount(); ++i) {
         TTabSheet* page = Pages(i);
         t.TabOfPage.push_back(page->TabIndex());

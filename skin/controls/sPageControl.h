@@ -1,9 +1,10 @@
 // sPageControl: the skinned page control (TsPageControl), its pages
 // (TsTabSheet) and the tabs' close buttons.
 //
-// The page control paints its page area and tabs from the skin through the
-// same tab layout and painter as the tab wrappers and the skinned tab
-// control (skin/wrappers kvSBUtils_Tabs: TkvTabLayout, TkvTabPainter);
+// The page control is painted whole from the skin by the same tab layout
+// and painter as the tab wrappers and the skinned tab control
+// (skin/wrappers kvSBUtils_Tabs: TkvTabLayout, TkvTabPainter's
+// PaintControl), which it tells what it adds through the painter's hooks.
 // TsPageTabs below adds to that layout what pages bring: tabs that are
 // hidden (so a page's index and its tab's index differ), the close buttons
 // and the scroll position.  The system's tab scroller is replaced by a
@@ -16,8 +17,9 @@
 // A close button's page is freed or hidden after OnCloseBtnClick agrees.
 //
 // Files: sPageControl.cpp (construction, geometry, scroller, window
-// procedure), sPageControl_Paint.cpp (painting), sPageControl_Close.cpp
-// (close buttons), sPageControl_Sheet.cpp (TsTabSheet, TsTabBtn).
+// procedure), sPageControl_Paint.cpp (the painter's hooks, the frame's
+// paint), sPageControl_Close.cpp (close buttons), sPageControl_Sheet.cpp
+// (TsTabSheet, TsTabBtn).
 // GUI thread only.
 #pragma once
 
@@ -215,20 +217,10 @@ public:
     // The close button of the page's tab (skinned); empty otherwise.
     TRect BtnRect(int PageIndex);
 
-    // --- painting
-    // The whole control into DC (the window's own when 0).
-    void KvPaint(HDC DC);
-    // Page PageIndex's tab in State (0 normal, 1 hot, 2 active) into Bmp,
-    // moved by Offset; onto DC at its place with its close button (the
-    // shared painter's, DecorateTab).
-    void DrawSkinTab(int PageIndex, int State, TBitmap* Bmp, const TPoint& Offset);
-    void DrawSkinTab(int PageIndex, int State, HDC DC);
+    // --- painting (the whole control: the shared painter's PaintControl)
     // A close button over a tab painted in T, its background from CI at
     // the tab's origin (State 0 normal, 1 hot, 2 pressed).
     virtual void PaintButton(HDC DC, const TRect& T, int State, const TCacheInfo& CI);
-    // The close buttons of the tabs drawn from the cache (all but the
-    // active and the hot one).
-    void PaintButtons(HDC DC);
 
     // --- close buttons
     // Looks up the close-button picture (BtnIndex, BtnWidth, BtnHeight).
@@ -249,7 +241,7 @@ public:
     void OnUpDownClick(TObject* Sender, TUDBtnType Button);
 
     // --- state
-    int StoredVisiblePageCount = 0;
+    // The page area's section of the last paint.
     UnicodeString ChangedSkinSection;
     // The skinned scroller (owned); nil while the system's is in use or none is needed.
     TComponentRef<TsUpDown> UpDown;
@@ -276,6 +268,24 @@ public:
     void AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R) override;
     // A tab painted alone: the active one's focus frame, the close button.
     void DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp) override;
+    // Not while unskinned, reading, updating (itself or its parent) or
+    // while the parent goes.
+    bool PaintSuspended() override;
+    // The picture is kept between paints: made anew when changed or when
+    // the control or its parent lies partly outside its parent.
+    bool CacheOutdated() override;
+    // The section goes to ChangedSkinSection; the skin index stays.
+    void UsePageSection(const UnicodeString& Section, int SkinIndex) override;
+    // The tab of the hot page (hot tracking).
+    int HotTab(const TkvTabLayout& L) override;
+    TRect CloseBtnRect(const TkvTabLayout& L, int Index) override;
+    void PaintCloseBtn(const TkvTabLayout& L, int Index, HDC DC) override;
+    // The graphic children, under the active tab.
+    void BeforeActiveTab(HDC DC) override;
+    // A new picture shows on the active page too.
+    void AfterPaint(HDC DC, const TkvTabLayout& L, bool Rebuilt) override;
+    // The cache around the pages (they paint themselves).
+    void CopyCache(HDC DC) override;
 
     // The system's padding beside a tab's caption (each side): the
     // system's own, grown by the room a close button takes.
@@ -315,7 +325,6 @@ private:
     void PaintMessage(TMessage& Message);
     void CNNotifySkinned(TMessage& Message);
     void HintShow(TMessage& Message);
-    void SectionForPosition();
     void InvalidateTab(int PageIndex);
     void InvalidateBtn(int PageIndex);
     void SetHotState(int Item, int HotBtn);
@@ -326,7 +335,8 @@ private:
     void FreeButtons();
     void ShowSkinUpDown();
     void DestroySystemScroller();
-    TCacheInfo CacheAt(const TRect& R) const;
+    // The page geometry over layout L.
+    TsPageTabs PageTabsOf(const TkvTabLayout& L) const;
     // The focus frame around the active tab's caption, in Bmp (the tab's picture).
     void DrawFocusFrame(TBitmap* Bmp, int PageIndex);
     // A page that goes is no longer hot or held.
@@ -343,8 +353,6 @@ private:
     void PaintNonClient();
     int FPaddingSet = -1;
     bool FArrangePending = false;
-    // The page area's section for the tabs' side (-1: the skin lacks it).
-    int FBodyIndex = -1;
 
     TsSkinFrame FFrame{*this};
     TOwned<TsCommonData> FCommonData;  // owned, freed last

@@ -1,5 +1,8 @@
-// The skinned page control's painting: the cache (strip, inactive tabs,
-// page area), the active and the hot tab, and the close buttons.
+// The skinned page control's painting: what it adds to the shared tab
+// painter (skin/wrappers kvSBUtils_Tabs), whose PaintControl paints the
+// whole control: its own tab sections, captions beside close buttons, the
+// focus frame, the close buttons, the hot tab, the cache kept between
+// paints; and the frame's paint.
 #include <algorithm>
 
 #include "classlib/graphics/GdiHandles.h"
@@ -114,31 +117,6 @@ void TsPageControl::AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R
 // ---------------------------------------------------------------------------
 // Tabs.
 
-TCacheInfo TsPageControl::CacheAt(const TRect& R) const
-{
-    return MakeCacheInfo(FCommonData->CacheBmp(), R.left, R.top);
-}
-
-void TsPageControl::DrawSkinTab(int PageIndex, int State, TBitmap* Bmp, const TPoint& Offset)
-{
-    if (PageIndex < 0 || PageIndex >= PageCount() || !HandleAllocated())
-        return;
-    const int tab = Pages(PageIndex)->TabIndex();
-    if (tab < 0)
-        return;
-    TkvTabPainter::DrawSkinTab(Layout(), tab, State, Bmp, Offset);
-}
-
-void TsPageControl::DrawSkinTab(int PageIndex, int State, HDC DC)
-{
-    if (PageIndex < 0 || PageIndex >= PageCount() || !HandleAllocated() || !FCommonData->CacheBmp())
-        return;
-    const int tab = Pages(PageIndex)->TabIndex();
-    if (tab < 0)
-        return;
-    TkvTabPainter::DrawSkinTab(Layout(), tab, State, DC);
-}
-
 void TsPageControl::DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp)
 {
     (void)L;
@@ -219,97 +197,79 @@ void TsPageControl::PaintButton(HDC DC, const TRect& T, int State, const TCacheI
     ::BitBlt(DC, b.left, b.top, w, h, bdc, 0, 0, SRCCOPY);
 }
 
-void TsPageControl::PaintButtons(HDC DC)
+TRect TsPageControl::CloseBtnRect(const TkvTabLayout& L, int Index)
 {
-    if (!FShowCloseBtns || BtnIndex < 0)
-        return;
-    const TsPageTabs tabs = PageTabs();
-    for (int p = 0; p < tabs.PageCount(); ++p) {
-        if (!tabs.CloseOfPage[size_t(p)] || p == tabs.ActivePage || tabs.TabIndex(p) < 0)
-            continue;
-        const TRect t = tabs.SkinTabRect(p, false);
-        if (!t.IsEmpty())
-            PaintButton(DC, t, CloseBtnState(p), CacheAt(t));
-    }
+    const TsPageTabs tabs = PageTabsOf(L);
+    return tabs.CloseBtnOf(tabs.PageOfTab(Index));
+}
+
+void TsPageControl::PaintCloseBtn(const TkvTabLayout& L, int Index, HDC DC)
+{
+    const TsPageTabs tabs = PageTabsOf(L);
+    const TRect t = L.SkinTabRect(Index, false);
+    PaintButton(DC, t, CloseBtnState(tabs.PageOfTab(Index)), MakeCacheInfo(FCommonData->CacheBmp(), t.left, t.top));
 }
 
 // ---------------------------------------------------------------------------
 // The whole control.
 
-void TsPageControl::SectionForPosition()
-{
-    static const wchar_t* const sides[] = {L"PAGECONTROL", L"PAGECONTROLBOTTOM", L"PAGECONTROLLEFT",
-                                           L"PAGECONTROLRIGHT"};
-    const UnicodeString own = FCommonData->SkinSection();
-    ChangedSkinSection = own != L"PAGECONTROL" ? own : UnicodeString(sides[TabPosition()]);
-    TsSkinManager* m = FCommonData->GetSkinManager();
-    // Only the page area goes without a picture when the skin lacks its
-    // side's section; the control stays skinned.
-    FBodyIndex = m ? m->GetSkinIndex(ChangedSkinSection) : -1;
-}
-
-void TsPageControl::KvPaint(HDC DC)
+bool TsPageControl::PaintSuspended()
 {
     TWinControl* parent = Parent();
     if (!Skinned() || !HandleAllocated() || (parent && parent->IsDestroying()) || Reading())
-        return;
+        return true;
     TsCommonData* d = FCommonData.get();
     d->SetUpdating(d->GetUpdating());
     if (!d->IsUpdating() && parent)
         d->SetUpdating(GetBoolMsg(parent, SMC_GET_UPDATING));
-    if (d->IsUpdating())
-        return;
-    d->BGChanged = d->BGChanged || d->HalfVisible || (parent && GetBoolMsg(parent, SMC_GET_HALFVISIBLE));
+    return d->IsUpdating();
+}
+
+bool TsPageControl::CacheOutdated()
+{
+    TsCommonData* d = FCommonData.get();
+    TWinControl* parent = Parent();
+    const bool outdated = d->BGChanged || d->HalfVisible || (parent && GetBoolMsg(parent, SMC_GET_HALFVISIBLE));
     if (parent) {
         const TRect pc = parent->ClientRect();
         const TPoint a(Left(), Top()), b(Left() + Width(), Top() + Height());
         auto inside = [&](const TPoint& P) { return P.x >= pc.left && P.y >= pc.top && P.x < pc.right && P.y < pc.bottom; };
         d->HalfVisible = !(inside(a) && inside(b));
     }
-    SectionForPosition();
-    const TCacheInfo ci = GetParentCache(d);
-    d->InitCacheBmp();
-    const TsPageTabs tabs = PageTabs();
-    const bool hasTabs = tabs.Layout.Count() > 0;
-    const bool rebuilt = d->BGChanged;
-    if (d->BGChanged) {
-        PaintBody(tabs.Layout, ci, FBodyIndex, ChangedSkinSection);
-        d->BGChanged = false;
-    }
-    TkvTargetDC dc(Handle(), DC);
-    SavedDC saved(dc);
-    const int active = ActivePageIndex();
-    const TRect activeRect = tabs.TabIndex(active) >= 0 ? tabs.SkinTabRect(active, true) : TRect();
-    {
-        SavedDC clip(dc);
-        if (!activeRect.IsEmpty())
-            ::ExcludeClipRect(dc, activeRect.left, activeRect.top, activeRect.right, activeRect.bottom);
-        for (int p = 0; p < tabs.PageCount(); ++p) {
-            const TRect b = p == active ? TRect() : tabs.CloseBtnOf(p);
-            if (!b.IsEmpty())
-                ::ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
-        }
-        CopyWinControlCache(this, d, TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), dc, false, 0, 0);
-    }
-    PaintButtons(dc);
-    // The hot tab over its own place, under the active one.
-    if (HotTrack() && CurItem >= 0 && CurItem != active && tabs.TabIndex(CurItem) >= 0) {
-        SavedDC clip(dc);
-        const TRect r = tabs.Layout.Tabs[size_t(tabs.TabIndex(CurItem))];
-        ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-        if (!activeRect.IsEmpty())
-            ::ExcludeClipRect(dc, activeRect.left, activeRect.top, activeRect.right, activeRect.bottom);
-        DrawSkinTab(CurItem, 1, dc);
-    }
-    ::PaintControls(dc, this, true, TPoint(0, 0));
-    if (hasTabs && active >= 0) {
-        DrawSkinTab(active, 2, dc);
-        // The page shows the new picture too (a hot tab leaves it alone).
-        TTabSheet* page = ActivePage();
-        if (rebuilt && page->HandleAllocated() && !ControlState().Contains(csPaintCopy))
-            ::InvalidateRect(page->Handle(), nullptr, TRUE);
-    }
-    StoredVisiblePageCount = VisibleTabsCount();
+    return outdated;
+}
+
+void TsPageControl::UsePageSection(const UnicodeString& Section, int SkinIndex)
+{
+    (void)SkinIndex;
+    ChangedSkinSection = Section;
+}
+
+int TsPageControl::HotTab(const TkvTabLayout& L)
+{
+    (void)L;
+    if (!HotTrack() || CurItem < 0 || CurItem >= PageCount())
+        return -1;
+    return Pages(CurItem)->TabIndex();
+}
+
+void TsPageControl::BeforeActiveTab(HDC DC)
+{
+    ::PaintControls(DC, this, true, TPoint(0, 0));
+}
+
+void TsPageControl::AfterPaint(HDC DC, const TkvTabLayout& L, bool Rebuilt)
+{
+    (void)DC;
+    // The page shows the new picture too (a hot tab leaves it alone).
+    TTabSheet* page = ActivePage();
+    if (Rebuilt && L.Count() > 0 && page && page->HandleAllocated() && !ControlState().Contains(csPaintCopy))
+        ::InvalidateRect(page->Handle(), nullptr, TRUE);
+}
+
+void TsPageControl::CopyCache(HDC DC)
+{
+    CopyWinControlCache(this, FCommonData.get(), TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), DC, false, 0, 0);
 }
 
 void TsPageControl::PaintNonClient()

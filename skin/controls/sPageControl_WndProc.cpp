@@ -415,7 +415,7 @@ void TsPageControl::PaintMessage(TMessage& Message)
     const bool cached = IsCached(FCommonData.get());
     if (Message.Msg == WM_ERASEBKGND) {
         if (!InAnimationProcess && !kv_v5PaintMode && !cached)
-            KvPaint(reinterpret_cast<HDC>(Message.WParam));
+            PaintControl(reinterpret_cast<HDC>(Message.WParam));
         Message.Result = 1;
         return;
     }
@@ -423,7 +423,7 @@ void TsPageControl::PaintMessage(TMessage& Message)
     const HDC given = reinterpret_cast<HDC>(Message.WParam);
     const HDC dc = given ? given : ::BeginPaint(Handle(), &ps);
     if (cached && !InAnimationProcess)
-        KvPaint(dc);
+        PaintControl(dc);
     if (!given)
         ::EndPaint(Handle(), &ps);
     Message.Result = 0;
@@ -450,7 +450,7 @@ bool TsPageControl::DoPaint(TsPaintRequest& Request)
     if (Request.Print()) {
         ArrangeNow();
         FCommonData->SetUpdating(false);
-        KvPaint(Request.DC());
+        PaintControl(Request.DC());
         return true;
     }
     return false;

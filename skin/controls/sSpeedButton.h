@@ -27,7 +27,7 @@
 #include "skin/base/sConst.h"
 #include "skin/controls/sCtrlFrame.h"
 #include "skin/core/sCommonData.h"
-#include "skin/core/sThirdParty.h"
+#include "skin/paint/sBtnGlyph.h"
 #include "skin/paint/sGlyphUtils.h"
 
 class TsAnimTimer;

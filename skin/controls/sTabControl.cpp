@@ -133,7 +133,7 @@ void TsTabControl::CopyCache(HDC DC)
     CopyWinControlCache(this, FCommonData.get(), TRect(0, 0, 0, 0), TRect(0, 0, Width(), Height()), DC, false, 0, 0);
 }
 
-void TsTabControl::AfterPaint(HDC DC)
+void TsTabControl::AfterPaint(HDC DC, const TkvTabLayout&, bool)
 {
     SetParentUpdated(this);
     ::PaintControls(DC, this, true, TPoint(0, 0));
@@ -151,14 +151,10 @@ void TsTabControl::RepaintTab(int i, int State, HDC TabDC)
         return;
     // Outside a paint: the window's pending update region stays as it is.
     TkvTargetDC dc(Handle(), TabDC);
-    SavedDC saved(dc);
-    if (!TabDC) {
-        const TRect r = l.Tabs[size_t(i)];
-        ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-        const TRect selected = l.SkinTabRect(l.Active, true);
-        ::ExcludeClipRect(dc, selected.left, selected.top, selected.right, selected.bottom);
-    }
-    DrawSkinTab(l, i, State, dc);
+    if (TabDC)
+        DrawSkinTab(l, i, State, dc);
+    else
+        DrawTabInPlace(l, i, State, dc);
 }
 
 // ---------------------------------------------------------------------------

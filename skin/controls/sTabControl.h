@@ -52,7 +52,7 @@ public:
     TSize IconSize() override;
     bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) override;
     bool OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R) override;
-    void AfterPaint(HDC DC) override;
+    void AfterPaint(HDC DC, const TkvTabLayout& L, bool Rebuilt) override;
     void CopyCache(HDC DC) override;
 
 protected:

@@ -28,6 +28,16 @@ namespace {
 int GenMargin(int Margin) { return Margin < 0 ? 0 : Margin + 3; }
 } // namespace
 
+TSize BitBtnGlyphSize(bool ImageValid, TSize ImageSize, TSize GlyphBitmapSize, int NumGlyphs)
+{
+    const int n = NumGlyphs > 0 ? NumGlyphs : 1;
+    if (ImageValid)
+        return TSize(ImageSize.cx / n, ImageSize.cy);
+    if (GlyphBitmapSize.cx > 0)
+        return TSize(GlyphBitmapSize.cx / n, GlyphBitmapSize.cy);
+    return TSize();
+}
+
 TRect BitBtnImgRect(const TsBitBtnGeometry& G)
 {
     const int gw = G.GlyphWidth, gh = G.GlyphHeight;

@@ -13,10 +13,12 @@
 // - the focus frame's margin and whether the button wants one.
 // A bit button's glyph and caption are placed by one geometry
 // (TsBitBtnGeometry) for the library's bit button and the wrapper of a
-// class-library bit button.  The glyph of a button with an image and the
-// disabled look stay with the owner: the library's bit button places its glyph by the speed button's
-// rules and greys by its published kinds, the wrapper draws the window's
-// glyph by the system's rules and always blends.
+// class-library bit button, and its glyph is drawn by one routine for both
+// (DrawBtnGlyph, skin/paint sBtnGlyph), each filling the glyph's
+// description from its button.  The disabled look stays with the owner:
+// the library's bit button greys or blends its glyph by its published
+// kinds, the wrapper of a class-library one has no such settings and
+// blends its whole picture.
 #pragma once
 
 #include <windows.h>
@@ -46,6 +48,11 @@ TRect ButtonCaptionRect(int Width, int Height, TSize Text, bool Pressed);
 // pixel on each side, less a glyph and its gap of two when there is one;
 // 0 without a caption.
 int ButtonMaxCaptionWidth(int Width, bool HasCaption, int GlyphWidth = 0);
+
+// The size of one glyph frame: the image list's image when the index is one
+// of its images, else the glyph bitmap's frame (NumGlyphs side by side, 0
+// counting as 1), else nothing.
+TSize BitBtnGlyphSize(bool ImageValid, TSize ImageSize, TSize GlyphBitmapSize, int NumGlyphs);
 
 // What places a bit button's glyph.  Text is the caption's measured size
 // ((0, 0) when no caption is shown).

@@ -4,6 +4,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/SubclassWindow.h"
+#include "classlib/graphics/GdiHandles.h"
 #include "skin/base/sMessages.h"
 #include "skin/controls/sBoundLabel.h"
 #include "skin/controls/sCtrlFrame.h"
@@ -381,9 +382,7 @@ void TsCustomComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, TSubclasse
         // The edit draws nothing: the cached picture shows through.
         switch (Message.Msg) {
         case WM_PAINT: {
-            PAINTSTRUCT ps{};
-            ::BeginPaint(ComboWnd, &ps);
-            ::EndPaint(ComboWnd, &ps);
+            const WindowPaint validated(ComboWnd);
             return;
         }
         case WM_ERASEBKGND:

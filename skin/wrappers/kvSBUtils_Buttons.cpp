@@ -10,7 +10,7 @@
 #include "skin/core/sRedrawOff.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvPNG.h"
+#include "skin/paint/sBtnGlyph.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_Paint.h"
 
@@ -318,9 +318,8 @@ TSize TkvBitBtnWnd::GlyphSize()
 {
     if (TBitBtn* b = Owner()) {
         TBitmap* g = b->Glyph();
-        if (!g || g->Empty())
-            return {0, 0};
-        return {g->Width() / std::max(1, b->NumGlyphs()), g->Height()};
+        const TSize bitmap = g && !g->Empty() ? TSize(g->Width(), g->Height()) : TSize();
+        return BitBtnGlyphSize(false, TSize(), bitmap, b->NumGlyphs());
     }
     // The bitmap's pixel size (its "dimension" is a physical size that is
     // usually never set).
@@ -389,23 +388,32 @@ TRect TkvBitBtnWnd::GlyphRect()
     return BitBtnImgRect(Geometry(b, true));
 }
 
+// The owner's glyph as the library's bit button describes its own: the
+// class-library button has no blend, grey or disabled-glyph settings (the
+// disabled look is the whole picture's blend, PrepareCache).
+TsBtnGlyphInfo TkvBitBtnWnd::GlyphInfo()
+{
+    TsBtnGlyphInfo info;
+    TBitBtn* b = Owner();
+    if (!b)
+        return info;
+    info.Glyph = b->Glyph();
+    info.ImgRect = GlyphRect();
+    info.NumGlyphs = b->NumGlyphs();
+    info.Enabled = b->Enabled();
+    info.Down = Down();
+    info.State = CurrentState();
+    info.Skinned = true;
+    if (const TsGeneralData* g = SectionOf(SkinData))
+        info.SectionColor = g->Color;
+    info.Active = ControlIsActive(SkinData);
+    info.Width = WndSize.cx;
+    info.Height = WndSize.cy;
+    info.Cache = SkinData->CacheBmp();
+    return info;
+}
+
 void TkvBitBtnWnd::DrawGlyph()
 {
-    TBitBtn* b = Owner();
-    if (!b || !b->Glyph() || b->Glyph()->Empty())
-        return;
-    TBitmap* glyph = b->Glyph();
-    const TRect r = GlyphRect();
-    if (glyph->PixelFormat() == pfDevice)
-        glyph->SetHandleType(bmDIB);
-    if (glyph->PixelFormat() == pf32bit && b->NumGlyphs() <= 1) {
-        // Drawn with its alpha channel.
-        TOwned<TPNGGraphic> png(New<TPNGGraphic>());
-        png->Assign(glyph);
-        png->SetPixelFormat(pf32bit);
-        SkinData->CacheBmp()->Canvas()->Draw(r.left, r.top, png.get());
-        return;
-    }
-    DrawGlyphEx(glyph, SkinData->CacheBmp(), r, b->NumGlyphs(), b->Enabled(), TsDisabledGlyphKind{}, CurrentState(), 0,
-                Down(), false);
+    DrawBtnGlyph(GlyphInfo());
 }

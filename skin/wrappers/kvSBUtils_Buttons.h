@@ -20,6 +20,7 @@
 #include "skin/base/sMaskData.h"
 #include "skin/core/sButtonPainter.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/paint/sBtnGlyph.h"
 #include "skin/wrappers/kvSBUtils.h"
 
 // Push buttons.  The painting steps are virtual so that a descendant
@@ -78,7 +79,10 @@ public:
     HBITMAP hBmp = nullptr; // kept for the creator; not read here
     HICON hIco = nullptr;
 
+    // The owner's glyph drawn by the library's glyph painter (DrawBtnGlyph).
     void DrawGlyph() override;
+    // What that painter is told; no glyph without an owner.
+    TsBtnGlyphInfo GlyphInfo();
     // With an owner its glyph's frame; without one the pixel size of the
     // window's bitmap.
     TSize GlyphSize() override;

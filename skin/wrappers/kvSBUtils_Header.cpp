@@ -262,3 +262,33 @@ int PaintHeaderColumns(const TkvHeaderLook& Look, HDC DC)
         PaintHeaderColumn(Look, rest, -2, DC);
     return height;
 }
+
+// ---------------------------------------------------------------------------
+// The paint entry.
+
+void PaintHeaderFor(TkvHeaderPaintHost& Host, HDC DC)
+{
+    if (!DC || !Host.HeaderPaintable())
+        return;
+    if (const int h = PaintHeaderColumns(Host.HeaderLook(), DC); h > 0)
+        Host.HeaderRowPainted(h);
+}
+
+bool HeaderPaintMessage(TkvHeaderPaintHost& Host, TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_PAINT: {
+        TkvPaintScope paint(Host.HeaderLook().Header, reinterpret_cast<HDC>(Message.WParam));
+        PaintHeaderFor(Host, paint.DC());
+        Message.Result = 0;
+        return true;
+    }
+    case WM_PRINTCLIENT:
+        PaintHeaderFor(Host, reinterpret_cast<HDC>(Message.WParam));
+        Message.Result = 0;
+        return true;
+    case WM_ERASEBKGND: Message.Result = 1; return true;
+    case WM_PRINT: Host.PassOnHeader(Message); return true;
+    default: return false;
+    }
+}

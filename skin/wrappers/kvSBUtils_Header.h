@@ -7,7 +7,9 @@
 // list-view wrapper (any list view) and the skinned list view
 // (skin/controls/sListView); each keeps its own header subclassing and
 // hover and press states and asks these routines for the geometry, the
-// column under the mouse or pressed, and the pictures.
+// column under the mouse or pressed, and the pictures.  Both answer the
+// header's paint messages through one entry (HeaderPaintMessage), giving
+// it only what differs between them (TkvHeaderPaintHost).
 //
 // Part of unit kvSBUtils.  GUI thread only.
 #pragma once
@@ -15,6 +17,7 @@
 #include <windows.h>
 
 #include "classlib/controls/ImgList.h"
+#include "classlib/controls/Messages.h"
 #include "classlib/graphics/Graphics.h"
 
 class TsSkinManager;
@@ -62,3 +65,37 @@ void PaintHeaderColumn(const TkvHeaderLook& Look, const TRect& R, int Index, HDC
 // Every column and the free area after them into DC (header client
 // coordinates); answers the height of the header's row.
 int PaintHeaderColumns(const TkvHeaderLook& Look, HDC DC);
+
+// ---------------------------------------------------------------------------
+// The one paint entry of a skinned, subclassed header.
+
+// What the header's owner (the list view, the list-view wrapper) gives the
+// paint entry: where the picture's facts come from and the header's own
+// procedure.
+class TkvHeaderPaintHost {
+public:
+    virtual ~TkvHeaderPaintHost() = default;
+    // The header and its look now: hover and pressed columns, the list
+    // (font, rows), colour, images.
+    virtual TkvHeaderLook HeaderLook() = 0;
+    // The columns are painted now; false: the paint is answered with
+    // nothing drawn (the owner's picture is not ready).
+    virtual bool HeaderPaintable() { return true; }
+    // The height of the header's row, after a paint that drew columns.
+    virtual void HeaderRowPainted(int Height) = 0;
+    // The header's own procedure (the one it had before the subclassing).
+    virtual void PassOnHeader(TMessage& Message) = 0;
+};
+
+// Answers a paint message of the header Host holds, once for every owner:
+// WM_PAINT (into the DC it brings, else between BeginPaint and EndPaint)
+// and WM_PRINTCLIENT paint every column from the skin, WM_ERASEBKGND
+// answers 1 (the columns cover the client area), WM_PRINT goes to the
+// header's own procedure, whose print draws the non-client part (if any)
+// and asks for the erase and the client through the header's procedure,
+// so through this entry: a printed header is the picture the screen
+// shows.  False (nothing done) for any other message.
+bool HeaderPaintMessage(TkvHeaderPaintHost& Host, TMessage& Message);
+// Every column into DC (header client coordinates) while Host lets them
+// paint; the row's height goes to Host.
+void PaintHeaderFor(TkvHeaderPaintHost& Host, HDC DC);

@@ -183,7 +183,7 @@ void TkvListViewWnd::RepaintHeader()
     }
 }
 
-TkvHeaderLook TkvListViewWnd::HeaderLook() const
+TkvHeaderLook TkvListViewWnd::HeaderLook()
 {
     TkvHeaderLook look;
     look.Header = FhWndHeader;
@@ -198,16 +198,16 @@ TkvHeaderLook TkvListViewWnd::HeaderLook() const
     return look;
 }
 
+bool TkvListViewWnd::HeaderPaintable() { return FhWndHeader && ViewStyle() == vsReport; }
+
+void TkvListViewWnd::HeaderRowPainted(int Height) { ListLineHeight = Height; }
+
 void TkvListViewWnd::PaintHeader(HDC DC)
 {
     if (!FhWndHeader || ViewStyle() != vsReport)
         return;
-    PAINTSTRUCT ps{};
-    HDC dc = DC ? DC : ::BeginPaint(FhWndHeader, &ps);
-    if (const int h = PaintHeaderColumns(HeaderLook(), dc); h > 0)
-        ListLineHeight = h;
-    if (!DC)
-        ::EndPaint(FhWndHeader, &ps);
+    TkvPaintScope paint(FhWndHeader, DC);
+    PaintHeaderFor(*this, paint.DC());
 }
 
 void TkvListViewWnd::ColumnSkinPaint(const TRect& ControlRect, int cIndex, HDC DC)
@@ -261,13 +261,9 @@ void TkvListViewWnd::HeaderMessage(TMessage& Message)
         PassOnHeader(Message);
         return;
     }
-    switch (Message.Msg) {
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        PaintHeader(reinterpret_cast<HDC>(Message.WParam));
-        Message.Result = 0;
+    if (HeaderPaintMessage(*this, Message))
         return;
-    case WM_ERASEBKGND: Message.Result = 1; return;
+    switch (Message.Msg) {
     case WM_WINDOWPOSCHANGING:
         // The list's skinned frame is drawn again around the moved header.
         if (SkinData->Skinned() && ::IsWindowVisible(CtrlHandle))
@@ -350,7 +346,7 @@ void TkvListViewWnd::PrintHeader(HDC DC)
     ::OffsetViewportOrgEx(DC, c.left, c.top, nullptr);
     ::IntersectClipRect(DC, 0, 0, c.Width(), c.Height());
     ::OffsetViewportOrgEx(DC, h.left, h.top, nullptr);
-    PaintHeader(DC);
+    PaintHeaderFor(*this, DC);
 }
 
 bool TkvListViewWnd::PassToEdit(TMessage& Message)

@@ -18,7 +18,7 @@
 #include "skin/wrappers/kvSBUtils_Edits.h"
 #include "skin/wrappers/kvSBUtils_Header.h"
 
-class TkvListViewWnd : public TkvEditWnd {
+class TkvListViewWnd : public TkvEditWnd, private TkvHeaderPaintHost {
     KV_CLASS(TkvListViewWnd)
 public:
     ~TkvListViewWnd() override;
@@ -62,8 +62,12 @@ public:
 
 private:
     TCustomListView* Owner() const;
-    // What the shared header painter needs, with this wrapper's states.
-    TkvHeaderLook HeaderLook() const;
+    // TkvHeaderPaintHost: what the shared header painter and paint entry
+    // need, with this wrapper's states.
+    TkvHeaderLook HeaderLook() override;
+    bool HeaderPaintable() override;
+    void HeaderRowPainted(int Height) override;
+    void PassOnHeader(TMessage& Message) override;
     // Gives the list the skin's colours; sends only what differs.
     void ApplyListColours();
     void HoldHeader(HWND Header);
@@ -84,7 +88,6 @@ private:
     void UnskinnedMessage(TMessage& Message);
     void HeaderMessage(TMessage& Message);
     void HeaderDestroyed(TMessage& Message);
-    void PassOnHeader(TMessage& Message);
     void HeaderHitTest(TMessage& Message);
     void HeaderButtonDown(TMessage& Message);
 };

@@ -59,10 +59,12 @@ TkvTargetDC::~TkvTargetDC()
         ::ReleaseDC(FWnd, FDC);
 }
 
-TkvPaintScope::TkvPaintScope(HWND Wnd, HDC Given) : FWnd(Wnd)
+TkvPaintScope::TkvPaintScope(HWND Wnd, HDC Given) : FWnd(Wnd), FDC(Given)
 {
-    if (!Given && Wnd)
-        FBegun = ::BeginPaint(Wnd, &FPS) != nullptr;
+    if (!Given && Wnd) {
+        FDC = ::BeginPaint(Wnd, &FPS);
+        FBegun = FDC != nullptr;
+    }
 }
 
 TkvPaintScope::~TkvPaintScope()

@@ -55,10 +55,14 @@ public:
     ~TkvPaintScope();
     TkvPaintScope(const TkvPaintScope&) = delete;
     TkvPaintScope& operator=(const TkvPaintScope&) = delete;
+    // The context to paint into: the given one, else the paint's (0 when
+    // the paint could not begin).
+    HDC DC() const { return FDC; }
 
 private:
     HWND FWnd;
     PAINTSTRUCT FPS{};
+    HDC FDC = nullptr;
     bool FBegun = false;
 };
 

@@ -10,7 +10,7 @@
 #include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
-#include "skin/paint/kvPNG.h"
+#include "skin/paint/sBtnGlyph.h"
 #include "skin/paint/sAlphaGraph.h"
 #include "skin/paint/sGraphUtils.h"
 
@@ -317,26 +317,34 @@ void TkvSpeedButtonHandler::DoDrawText(TRect& Rect, UINT Flags)
     kvWriteTextEx(canvas, caption.c_str(), true, Rect, flags, SkinData, CurrentState() != 0);
 }
 
+// The button's glyph as the library's speed button describes its own: the
+// class-library button has no blend or grey settings; a disabled glyph of
+// one frame is blended.
+TsBtnGlyphInfo TkvSpeedButtonHandler::GlyphInfo()
+{
+    TsBtnGlyphInfo info;
+    TSpeedButton* b = Button();
+    if (!b)
+        return info;
+    info.Glyph = b->Glyph();
+    info.ImgRect = ImgRect();
+    info.NumGlyphs = b->NumGlyphs();
+    info.Enabled = b->Enabled();
+    info.Down = b->Down();
+    info.State = CurrentState();
+    info.DisabledGlyphKind = TsDisabledGlyphKind{dgBlended};
+    info.Skinned = true;
+    TsSkinManager* m = Manager();
+    if (m && m->IsValidSkinIndex(SkinData->SkinIndex))
+        info.SectionColor = m->gd[std::size_t(SkinData->SkinIndex)].Color;
+    info.Active = ControlIsActive(SkinData);
+    info.Width = Ctrl->Width();
+    info.Height = Ctrl->Height();
+    info.Cache = SkinData->CacheBmp();
+    return info;
+}
+
 void TkvSpeedButtonHandler::DrawGlyph()
 {
-    TSpeedButton* b = Button();
-    if (!b || b->Glyph()->Empty())
-        return;
-    TBitmap* glyph = b->Glyph();
-    if (glyph->PixelFormat() == pfDevice)
-        glyph->SetHandleType(bmDIB);
-    const TRect r = ImgRect();
-    if (b->NumGlyphs() <= 1 && glyph->PixelFormat() == pf32bit) {
-        // One frame with alpha: laid over the cache by its alpha.
-        TPNGGraphic png;
-        png.SetPixelFormat(pf32bit);
-        png.SetSize(glyph->Width(), glyph->Height());
-        ::BitBlt(png.Canvas()->Handle(), 0, 0, glyph->Width(), glyph->Height(), glyph->Canvas()->Handle(), 0, 0,
-                 SRCCOPY);
-        ::GdiFlush();
-        SkinData->CacheBmp()->Canvas()->Draw(r.left, r.top, &png);
-        return;
-    }
-    DrawGlyphEx(glyph, SkinData->CacheBmp(), r, b->NumGlyphs(), b->Enabled(), TsDisabledGlyphKind{dgBlended},
-                CurrentState(), 0, b->Down(), false);
+    DrawBtnGlyph(GlyphInfo());
 }

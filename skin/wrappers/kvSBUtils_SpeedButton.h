@@ -17,6 +17,7 @@
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/Controls.h"
 #include "skin/core/sCommonData.h"
+#include "skin/paint/sBtnGlyph.h"
 #include "skin/wrappers/sSkinFrame.h"
 
 class TsSkinManager;
@@ -47,7 +48,10 @@ public:
     void KV_WMPaint(TMessage& Message);
     void PrepareCache();
     void DrawCaption();
+    // The button's glyph drawn by the library's glyph painter (DrawBtnGlyph).
     void DrawGlyph();
+    // What that painter is told; no glyph without a speed button.
+    TsBtnGlyphInfo GlyphInfo();
     UnicodeString Caption();
     // The glyph's rectangle and the caption's, from one layout.
     TRect ImgRect();

@@ -177,7 +177,7 @@ bool TkvTabControlWnd::DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bo
     return true;
 }
 
-void TkvTabControlWnd::AfterPaint(HDC DC)
+void TkvTabControlWnd::AfterPaint(HDC DC, const TkvTabLayout&, bool)
 {
     if (auto* owner = dynamic_cast<TWinControl*>(SkinData->OwnerControl()))
         PaintControls(DC, owner, true, TPoint(0, 0));

@@ -288,40 +288,64 @@ void TkvTabPainter::CopyCache(HDC DC)
     ::BitBlt(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
+bool TkvTabPainter::PaintSuspended()
+{
+    return RecheckUpdating(TabData());
+}
+
+void TkvTabPainter::UsePageSection(const UnicodeString& Section, int SkinIndex)
+{
+    (void)Section;
+    TabData()->SkinIndex = SkinIndex;
+}
+
 void TkvTabPainter::PaintControl(HDC Given)
 {
     TsCommonData* data = TabData();
     TsSkinManager* m = data->GetSkinManager();
-    if (!m || RecheckUpdating(data))
+    if (!m || PaintSuspended())
         return;
     const TkvTabLayout l = Layout();
     if (l.Size.cx <= 0 || l.Size.cy <= 0)
         return;
     TkvTargetDC dc(TabWnd(), Given);
     SavedDC saved(dc);
-    data->BGChanged = true;
+    data->BGChanged = CacheOutdated();
     const UnicodeString section = PageSection(l);
-    data->SkinIndex = m->GetSkinIndex(section);
+    const int index = m->GetSkinIndex(section);
+    UsePageSection(section, index);
     const TCacheInfo ci = ParentCI();
     ::InitCacheBmp(data);
     TBitmap* cache = data->CacheBmp();
     cache->SetSize(l.Size.cx, l.Size.cy);
-    if (data->BGChanged) {
-        PaintBody(l, ci, data->SkinIndex, section);
+    const bool rebuilt = data->BGChanged;
+    if (rebuilt) {
+        PaintBody(l, ci, index, section);
         data->BGChanged = false;
     }
-    if (l.Count() > 0 && l.Active >= 0) {
-        {
-            SavedDC clip(dc);
-            const TRect r = l.SkinTabRect(l.Active, true);
-            ::ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
-            CopyCache(dc);
+    const bool active = l.Count() > 0 && l.Active >= 0;
+    const TRect activeRect = active ? l.SkinTabRect(l.Active, true) : TRect();
+    {
+        SavedDC clip(dc);
+        if (!activeRect.IsEmpty())
+            ::ExcludeClipRect(dc, activeRect.left, activeRect.top, activeRect.right, activeRect.bottom);
+        for (int i = 0; i < l.Count(); ++i) {
+            const TRect b = i == l.Active ? TRect() : CloseBtnRect(l, i);
+            if (!b.IsEmpty())
+                ::ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
         }
-        DrawSkinTab(l, l.Active, 2, dc);
-    } else {
         CopyCache(dc);
     }
-    AfterPaint(dc);
+    for (int i = 0; i < l.Count(); ++i)
+        if (i != l.Active && !CloseBtnRect(l, i).IsEmpty())
+            PaintCloseBtn(l, i, dc);
+    const int hot = HotTab(l);
+    if (hot >= 0 && hot < l.Count() && hot != l.Active)
+        DrawTabInPlace(l, hot, 1, dc);
+    BeforeActiveTab(dc);
+    if (active)
+        DrawSkinTab(l, l.Active, 2, dc);
+    AfterPaint(dc, l, rebuilt);
 }
 
 void TkvTabPainter::PaintBody(const TkvTabLayout& L, const TCacheInfo& CI, int SkinIndex, const UnicodeString& Section)
@@ -480,6 +504,19 @@ void TkvTabPainter::DrawSkinTab(const TkvTabLayout& L, int Index, int State, HDC
     DrawSkinTab(L, Index, State, bmp.get(), TPoint(-r.left, -r.top));
     DecorateTab(L, Index, State, bmp.get());
     ::BitBlt(DC, r.left, r.top, r.Width(), r.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void TkvTabPainter::DrawTabInPlace(const TkvTabLayout& L, int Index, int State, HDC DC)
+{
+    if (Index < 0 || Index >= L.Count())
+        return;
+    SavedDC saved(DC);
+    const TRect r = L.Tabs[size_t(Index)];
+    ::IntersectClipRect(DC, r.left, r.top, r.right, r.bottom);
+    const TRect active = L.SkinTabRect(L.Active, true);
+    if (!active.IsEmpty())
+        ::ExcludeClipRect(DC, active.left, active.top, active.right, active.bottom);
+    DrawSkinTab(L, Index, State, DC);
 }
 
 void TkvTabPainter::FreeUpDown()

@@ -2,8 +2,8 @@
 // page area and strip (TkvTabLayout), the painting both tab painters share
 // (TkvTabPainter), and the wrappers of standard tab controls
 // (TkvTabControlWnd), page controls (TkvPageControlWnd) and their pages
-// (TkvPageWnd).  The skinned tab control (sTabControl) paints through the
-// same painter.
+// (TkvPageWnd).  The skinned tab control (sTabControl) and the skinned
+// page control (sPageControl) paint through the same painter.
 //
 // Part of unit kvSBUtils.  GUI thread only.
 #pragma once
@@ -53,8 +53,12 @@ struct TkvTabSkin {
     bool Valid() const { return Index >= 0 && Mask >= 0; }
 };
 
-// The painting of a tab control from the skin, shared by the wrapper and
-// the skinned tab control.  The owner tells where its data comes from.
+// The painting of a tab control from the skin, shared by the wrapper, the
+// skinned tab control and the skinned page control: PaintControl paints
+// the whole control for all three.  The owner tells where its data comes
+// from and adds what it has beyond the wrapper through the hooks below
+// (their defaults add nothing): its own tab sections, close buttons, a
+// hot tab, a cache kept between paints.
 class TkvTabPainter {
 public:
     virtual ~TkvTabPainter();
@@ -93,8 +97,47 @@ public:
         (void)Index;
         (void)R;
     }
-    // After the picture was copied to DC.
-    virtual void AfterPaint(HDC DC) { (void)DC; }
+    // The control is not to be painted now: its skin data says it is
+    // updating (the owner may ask more).
+    virtual bool PaintSuspended();
+    // Whether the cache's picture is made anew at this paint: always,
+    // unless the owner keeps it between paints.
+    virtual bool CacheOutdated() { return true; }
+    // The page area's section this paint uses and its skin index: the
+    // control's skin index unless the owner keeps it apart.
+    virtual void UsePageSection(const UnicodeString& Section, int SkinIndex);
+    // The hot tab, painted over the cache's picture within its own place;
+    // -1 none.
+    virtual int HotTab(const TkvTabLayout& L)
+    {
+        (void)L;
+        return -1;
+    }
+    // The close button of inactive tab Index where it lies in the window;
+    // empty when the tab has none.  The copy of the cache leaves it out
+    // and PaintCloseBtn paints it.
+    virtual TRect CloseBtnRect(const TkvTabLayout& L, int Index)
+    {
+        (void)L;
+        (void)Index;
+        return TRect();
+    }
+    virtual void PaintCloseBtn(const TkvTabLayout& L, int Index, HDC DC)
+    {
+        (void)L;
+        (void)Index;
+        (void)DC;
+    }
+    // What goes onto DC after the cache's picture, the close buttons and
+    // the hot tab, under the active tab.
+    virtual void BeforeActiveTab(HDC DC) { (void)DC; }
+    // After the picture went to DC; Rebuilt when the cache was made anew.
+    virtual void AfterPaint(HDC DC, const TkvTabLayout& L, bool Rebuilt)
+    {
+        (void)DC;
+        (void)L;
+        (void)Rebuilt;
+    }
     // What the owner adds to tab Index painted alone in State into Bmp (the
     // tab's own picture, Bmp's (0, 0) at the tab's top-left) before it goes
     // onto the window: a focus frame, a close button.
@@ -124,7 +167,9 @@ public:
     // The page area's section for L.
     UnicodeString PageSection(const TkvTabLayout& L) const;
 
-    // The whole control into Given (the window's context when 0).
+    // The whole control into Given (the window's context when 0): the
+    // cache (made anew when CacheOutdated) outside the active tab and the
+    // close buttons, the close buttons, the hot tab, the active tab.
     void PaintControl(HDC Given);
     // The strip behind the tabs and every tab but the active one into the cache.
     void DrawSkinTabs(const TkvTabLayout& L, const TCacheInfo& CI);
@@ -139,6 +184,9 @@ public:
     // the place (what the tab leaves uncovered shows it), with what the
     // owner adds (DecorateTab).
     void DrawSkinTab(const TkvTabLayout& L, int Index, int State, HDC DC);
+    // The same kept within the tab's own place (its system rectangle) and
+    // off the active tab: a tab turning hot or cold.
+    void DrawTabInPlace(const TkvTabLayout& L, int Index, int State, HDC DC);
     // The arrow buttons get a wrapper of their own while the control shows them.
     void CheckUpDown();
     void FreeUpDown();
@@ -199,7 +247,7 @@ public:
     void AssignTabFont(TCanvas* Canvas) override;
     TSize IconSize() override;
     bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) override;
-    void AfterPaint(HDC DC) override;
+    void AfterPaint(HDC DC, const TkvTabLayout& L, bool Rebuilt) override;
 
 protected:
     bool Painting() const;

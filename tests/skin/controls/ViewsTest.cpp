@@ -1,6 +1,7 @@
 // The skinned views: the list view in report and virtual mode with its
 // header painted from the built-in skin (states, free area, captions over
-// their columns' text, painting outside a paint, the header's subclassing
+// their columns' text, painting outside a paint, a print that is the
+// screen's picture, also of a wrapped list's header, the header's subclassing
 // across its life), its skinned bars kept current by inserts of both
 // message forms, thumb tracking, the skin's colours given back on removal
 // and a list made at run time following later skins; the memo and the
@@ -26,6 +27,7 @@
 #include "skin/controls/sMemo.h"
 #include "skin/controls/sTreeView.h"
 #include "skin/core/sGraphUtils_Sections.h"
+#include "skin/wrappers/kvSBUtils_ListView.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 #include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
@@ -314,6 +316,69 @@ TEST_F(Views, HeaderPaintedOutsideItsPaintLeavesTheUpdateRegion)
     EXPECT_TRUE(::GetUpdateRect(header, &r, FALSE));
     ::UpdateWindow(header);
     EXPECT_FALSE(::GetUpdateRect(header, &r, FALSE)) << "its own paint validates it";
+}
+
+// The header of the skinned list view and that of a standard list view
+// under the list-view wrapper answer their paint messages through one
+// entry: printed with its frame, each shows what the screen shows, with a
+// hot column and a sort arrow.
+TEST_F(Views, PrintedHeaderIsWhatTheScreenShows)
+{
+    TsListView* skinned = NewList(TRect(10, 10, 330, 190));
+    auto* plain = New<TListView>(Form.get());
+    plain->SetParent(Form.get());
+    plain->SetBounds(10, 200, 320, 180);
+    plain->SetViewStyle(vsReport);
+    for (const wchar_t* caption : {L"Name", L"Size"}) {
+        TListColumn* c = plain->Columns()->Add();
+        c->SetCaption(caption);
+        c->SetWidth(100);
+    }
+    for (int i = 0; i < 10; ++i)
+        plain->Items()->Add()->SetCaption(L"item " + std::to_wstring(i));
+    // Freed after the wrapper (left to leak when a check stops the test).
+    auto* data = new TsCommonData(plain, true);
+    auto* wrapper = CreateWnd<TkvListViewWnd>(plain->Handle(), data, Manager, L"EDIT", false);
+    ASSERT_NE(wrapper->FhWndHeader, nullptr);
+    // The skinned list's picture made: its header paints only after it.
+    Printed(skinned->Handle());
+    Application->ProcessMessages();
+
+    const struct {
+        const char* Name;
+        HWND Header;
+    } cases[] = {{"skinned list view", skinned->HeaderHandle()}, {"wrapped list view", wrapper->FhWndHeader}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        HWND header = k.Header;
+        ASSERT_NE(header, nullptr);
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        ::SendMessageW(header, HDM_GETITEMW, 0, LPARAM(&item));
+        item.fmt |= HDF_SORTUP;
+        ::SendMessageW(header, HDM_SETITEMW, 0, LPARAM(&item));
+        RECT c1{};
+        ::SendMessageW(header, HDM_GETITEMRECT, 1, LPARAM(&c1));
+        const POINT p = ScreenCentre(header, TRect(c1));
+        ::SendMessageW(header, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+
+        ::RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        TRect r;
+        ::GetWindowRect(header, &r);
+        TOwned<TBitmap> screen(New<TBitmap>(r.Width(), r.Height(), pf24bit));
+        HDC dc = ::GetWindowDC(header);
+        ::BitBlt(screen->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), dc, 0, 0, SRCCOPY);
+        ::ReleaseDC(header, dc);
+        TOwned<TBitmap> printed(New<TBitmap>(r.Width(), r.Height(), pf24bit));
+        FillDC(printed->Canvas()->Handle(), TRect(0, 0, r.Width(), r.Height()), TColor(0x00FF00));
+        ::SendMessageW(header, WM_PRINT, WPARAM(printed->Canvas()->Handle()),
+                       PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+        ::GdiFlush();
+        EXPECT_EQ(CountColor(printed.get(), TRect(0, 0, r.Width(), r.Height()), TColor(0x00FF00)), 0);
+        EXPECT_EQ(DiffCount(printed.get(), TRect(0, 0, r.Width(), r.Height()), screen.get()), 0);
+    }
+    UninitializeKVWnd(plain->Handle(), true, false, wrapper);
+    delete data;
 }
 
 TEST_F(Views, HeaderIsLetGoWhenItGoesAndNeverCutsOutALaterSubclasser)

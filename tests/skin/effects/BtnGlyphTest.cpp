@@ -4,6 +4,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "skin/core/sThirdParty.h"
+#include "skin/paint/sBtnGlyph.h"
 #include "support/TempDir.h"
 #include "skin/paint/kvAlphaImageList.h"
 #include "tests/skin/effects/EffectsTestUtil.h"

@@ -212,6 +212,47 @@ TEST_F(WrapperTest, BitButtonGlyphBesideItsCaption)
     ::DeleteObject(bmp);
 }
 
+TEST_F(WrapperTest, BitButtonGlyphOfTwoAlphaFramesKeepsItsAlpha)
+{
+    // A 32-bit glyph of two frames, half-transparent red: laid over the face
+    // by its alpha, enabled or disabled (then the whole picture is 40 % over
+    // what lies behind), as the library's bit button draws it.
+    TBitBtn* b = New<TBitBtn>(Form.get());
+    b->SetParent(Form.get());
+    b->SetBounds(10, 10, 60, 28);
+    b->SetCaption(L"");
+    TBitmap glyph(32, 16, pf32bit);
+    for (int y = 0; y < 16; ++y) {
+        auto* row = static_cast<uint8_t*>(glyph.ScanLine(y));
+        for (int x = 0; x < 32; ++x) {
+            row[x * 4 + 0] = 0;
+            row[x * 4 + 1] = 0;
+            row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = 128;
+        }
+    }
+    TsCommonData data(b, true);
+    TOwned<TkvBitBtnWnd> w(CreateWnd<TkvBitBtnWnd>(b->Handle(), &data, Manager, L"", false));
+    TOwned<TBitmap> face = Printed(b->Handle());
+    b->SetGlyph(&glyph);
+    b->SetNumGlyphs(2);
+    const TRect g = w->GlyphRect();
+    ASSERT_EQ(g.Width(), 16);
+    const TColor red = 0x0000FF;
+    const double alpha = 128 / 255.0;
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        b->SetEnabled(enabled);
+        TOwned<TBitmap> got = Printed(b->Handle());
+        for (TPoint p : {TPoint(g.left, g.top), TPoint(g.left + 8, g.top + 8), TPoint(g.right - 1, g.bottom - 1)}) {
+            TColor want = Mix(Px(face.get(), p.x, p.y), red, alpha);
+            if (!enabled)
+                want = Mix(FormBack(Manager), want, 0.4);
+            EXPECT_TRUE(Near(Px(got.get(), p.x, p.y), want, 3)) << p.x << "," << p.y;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Check boxes and radio buttons.
 
