@@ -415,5 +415,20 @@ TsBtnGlyphInfo TkvBitBtnWnd::GlyphInfo()
 
 void TkvBitBtnWnd::DrawGlyph()
 {
-    DrawBtnGlyph(GlyphInfo());
+    if (Owner()) {
+        DrawBtnGlyph(GlyphInfo());
+        return;
+    }
+    // A bare button shows the bitmap it was given in the room its caption
+    // leaves for it.
+    const TRect r = GlyphRect();
+    auto bmp = reinterpret_cast<HBITMAP>(::SendMessageW(CtrlHandle, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    TBitmap* cache = SkinData ? SkinData->CacheBmp() : nullptr;
+    if (!bmp || r.IsEmpty() || !cache)
+        return;
+    HDC src = ::CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(src, bmp);
+    ::BitBlt(cache->Canvas()->Handle(), r.left, r.top, r.Width(), r.Height(), src, 0, 0, SRCCOPY);
+    ::SelectObject(src, old);
+    ::DeleteDC(src);
 }

@@ -200,13 +200,20 @@ TEST_F(WrapperTest, BitButtonGlyphBesideItsCaption)
     w.reset();
 
     // A bare button with a bitmap: its pixel size, whatever physical
-    // dimension the bitmap carries.
+    // dimension the bitmap carries, and the bitmap shown where the caption
+    // leaves room for it.
     HWND h = Child(L"BUTTON", BS_PUSHBUTTON | BS_BITMAP, 60, 24);
-    HBITMAP bmp = ::CreateBitmap(16, 12, 1, 32, nullptr);
+    TBitmap picture(16, 12, pf24bit);
+    FillDC(picture.Canvas()->Handle(), TRect(0, 0, 16, 12), 0x0000FF);
+    HBITMAP bmp = picture.ReleaseHandle();
     ::SetBitmapDimensionEx(bmp, 3, 2, nullptr);
     ::SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(bmp));
     TOwned<TkvBitBtnWnd> bare(CreateWnd<TkvBitBtnWnd>(h, nullptr, Manager, L"", false));
     EXPECT_EQ(bare->GlyphSize(), TSize(16, 12));
+    TOwned<TBitmap> shown = Printed(h);
+    const TRect at = bare->GlyphRect();
+    EXPECT_EQ(at.Width(), 16);
+    EXPECT_EQ(CountColor(shown.get(), at, 0x0000FF), 16 * 12);
     bare.reset();
     ::DestroyWindow(h);
     ::DeleteObject(bmp);
