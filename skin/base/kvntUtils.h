@@ -172,6 +172,9 @@ TIcon* GetIconForFile(const UnicodeString& FullFileName, UINT Flags);
 int GetCaptionFontSize();
 // A new font from the system caption font; the caller owns it; 0 on failure.
 HFONT kvGetTitleFont();
+// Both at one reading of the system's metrics: the title font (0 on failure)
+// and, in Height, GetCaptionFontSize().
+HFONT kvGetTitleFont(int& Height);
 bool IsNTFamily();
 void Delay(DWORD MSecs);
 void ShowWarning(const UnicodeString& Text);

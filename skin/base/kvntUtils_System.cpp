@@ -66,6 +66,17 @@ HFONT kvGetTitleFont()
     return CreateFontIndirectW(&ncm.lfCaptionFont);
 }
 
+HFONT kvGetTitleFont(int& Height)
+{
+    NONCLIENTMETRICSW ncm;
+    if (!CaptionFontMetrics(ncm, MetricsSizeV6)) {
+        Height = GetCaptionFontSize();
+        return nullptr;
+    }
+    Height = ncm.lfCaptionFont.lfHeight;
+    return CreateFontIndirectW(&ncm.lfCaptionFont);
+}
+
 bool IsNTFamily()
 {
     OSVERSIONINFOW v = {};

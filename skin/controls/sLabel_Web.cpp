@@ -61,7 +61,6 @@ void TsWebLabel::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_LBUTTONDOWN: WMLButtonDown(Message); break;
-    case WM_ERASEBKGND: break;
     case CM_MOUSEENTER: MouseChanged(Message, true); break;
     case CM_MOUSELEAVE: MouseChanged(Message, false); break;
     default: TsLabel::WndProc(Message); break;

@@ -43,6 +43,16 @@ bool GetBGInfo(PkvBGInfo BGInfo, HWND Handle, bool PleaseDraw)
         return true;
     if (wanted) {
         PaintInto(BGInfo, [Handle](WPARAM dc) {
+            if (FindControl(Handle)) {
+                // A window of the class library: its client print reaches
+                // its paint hook, and what the hook leaves erases and paints
+                // into the DC (TWinControl::WMPrintClient).
+                SendMessageW(Handle, WM_PRINTCLIENT, dc, PRF_ERASEBKGND | PRF_CLIENT);
+                return;
+            }
+            // A window of another class: many of them paint into a DC given
+            // with WM_PAINT and leave the client print to DefWindowProc,
+            // which draws nothing, so the picture is asked the old way.
             SendMessageW(Handle, WM_ERASEBKGND, dc, 0);
             SendMessageW(Handle, WM_PAINT, dc, 0);
         });

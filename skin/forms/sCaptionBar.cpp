@@ -248,11 +248,15 @@ int TsCaptionBar::NormFace(const TsCaptionButton& Btn)
 
 int TsCaptionBar::FaceOf(int HitCode, bool& Disabled)
 {
+    return FaceOf(HitCode, Disabled, FFrame.Current().Facts());
+}
+
+int TsCaptionBar::FaceOf(int HitCode, bool& Disabled, const TsFrameFacts& f)
+{
     Disabled = false;
     TsCaptionButton* b = ButtonByCode(HitCode);
     if (!b)
         return -1;
-    const TsFrameFacts& f = FFrame.Current().Facts();
     switch (HitCode) {
     case HTMAXBUTTON:
         if (f.Zoomed && !f.Iconic) {
@@ -379,8 +383,9 @@ void TsCaptionBar::PaintButtons(const TsFrameMetrics& M)
     ButtonMin.Place(l.Min);
     ButtonHelp.Place(l.Help);
     bool disabled;
+    // The faces by the facts the image is painted from.
     for (int code : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON, HTHELP}) {
-        const int face = FaceOf(code, disabled);
+        const int face = FaceOf(code, disabled, M.Facts());
         DrawButton(*ButtonByCode(code), face, !disabled);
     }
     if (TsTitleButtons* t = TitleButtons())
@@ -409,7 +414,7 @@ void TsCaptionBar::DrawMDIButtons(const TsFrameMetrics& M)
     const TsMDIChildState child = FFrame.Owner().CaptionMDIChild();
     bool disabled;
     for (int code : {HTMDIMIN, HTMDIMAX, HTMDICLOSE}) {
-        const int face = FaceOf(code, disabled);
+        const int face = FaceOf(code, disabled, M.Facts());
         const bool enabled = Active() && !disabled && (code != HTMDIMIN || (child.HasMenu && child.EnabledMin));
         DrawButton(*ButtonByCode(code), face, enabled);
     }
@@ -718,9 +723,11 @@ void TsCaptionBar::PaintText(const TsFrameMetrics& M, TBitmap* TitleBand)
         cv->SetFont(text.Added->Font());
         ::GetTextExtentPoint32W(cv->Handle(), added.c_str(), int(added.size()), &addSize);
     }
-    if (HFONT f = kvGetTitleFont())
+    // The font and its height from one reading of the system's metrics.
+    int height = 0;
+    if (HFONT f = kvGetTitleFont(height))
         cv->Font()->SetHandle(f);
-    cv->Font()->SetHeight(GetCaptionFontSize());
+    cv->Font()->SetHeight(height);
     if (Screen)
         cv->Font()->SetCharset(Screen->MenuFont()->Charset());
     const UnicodeString& caption = text.Text;

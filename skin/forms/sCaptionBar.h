@@ -98,6 +98,8 @@ public:
     void ReadButtonFacts(TsFrameFacts& F);
     // The face a button shows now (-1 none) and whether it is disabled.
     int FaceOf(int HitCode, bool& Disabled);
+    // The same by the facts F (those the window image is painted from).
+    int FaceOf(int HitCode, bool& Disabled, const TsFrameFacts& F);
     int FaceOf(int HitCode)
     {
         bool disabled;

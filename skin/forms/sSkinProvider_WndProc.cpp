@@ -32,8 +32,11 @@ bool StartsProvider(UINT Msg)
 
 void TsSkinProvider::NewWndProc(TMessage& Message)
 {
-    // What the frame's geometry depends on changes through the form's messages.
-    FactsChanged();
+    // What the frame's geometry depends on changes through the form's
+    // messages; reading the caption (as painting the title does) changes
+    // nothing, and the facts are not read again for it.
+    if (Message.Msg != WM_GETTEXT && Message.Msg != WM_GETTEXTLENGTH)
+        FactsChanged();
     if (Message.Msg == SM_KORVEXCMD && ServeAlways(Message))
         return;
     if (Message.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != Form->Handle())

@@ -124,6 +124,74 @@ TEST_F(Background, ADrawRequestCopiesFromThePlaceOfTheAsker)
     EXPECT_EQ(PixelOf(dst.get(), 4, 4), White);
 }
 
+// Windows that answer no background question: a control of the class
+// library without skin data and a window of a class of its own, each
+// erasing in red and painting its left four columns blue.
+class THalfBlue : public TCustomControl {
+    KV_CLASS(THalfBlue)
+public:
+    explicit THalfBlue(TComponent* AOwner) : TCustomControl(AOwner) { SetColor(Red); }
+
+protected:
+    void Paint() override
+    {
+        Canvas()->Brush()->SetColor(Blue);
+        Canvas()->FillRect(TRect(0, 0, 4, Height()));
+    }
+};
+
+LRESULT CALLBACK HalfBlueProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (Msg == WM_PAINT && WParam) {
+        const RECT r{0, 0, 4, 10};
+        GdiObject<HBRUSH> blue(::CreateSolidBrush(Blue));
+        ::FillRect(reinterpret_cast<HDC>(WParam), &r, blue.Get());
+        return 0;
+    }
+    return ::DefWindowProcW(Wnd, Msg, WParam, LParam);
+}
+
+HWND ForeignHalfBlue(HWND Parent)
+{
+    static const ATOM cls = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &HalfBlueProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hbrBackground = ::CreateSolidBrush(Red);
+        wc.lpszClassName = L"KvBackgroundTestHalfBlue";
+        return ::RegisterClassW(&wc);
+    }();
+    (void)cls;
+    return ::CreateWindowExW(0, L"KvBackgroundTestHalfBlue", L"", WS_CHILD, 0, 0, 10, 10, Parent, nullptr,
+                             ::GetModuleHandleW(nullptr), nullptr);
+}
+
+TEST_F(Background, AWindowWithoutAnAnswerPaintsItsPictureIntoTheRequest)
+{
+    auto* own = New<THalfBlue>(Form.get());
+    own->SetBounds(0, 0, 10, 10);
+    own->SetParent(Form.get());
+    const HWND foreign = ForeignHalfBlue(Form->Handle());
+    ASSERT_TRUE(foreign);
+    for (HWND wnd : {own->Handle(), foreign}) {
+        SCOPED_TRACE(wnd == foreign ? "a window of its own class" : "a control of the class library");
+        // Columns 2 to 5 and rows 1 to 4 of the window, at the DC's origin.
+        std::unique_ptr<TBitmap> dst(WhiteBitmap(8, 8));
+        TkvBGInfo bi;
+        bi.PleaseDraw = true;
+        bi.DrawDC = dst->Canvas()->Handle();
+        bi.R = TRect(0, 0, 4, 4);
+        bi.Offset = TPoint(2, 1);
+        EXPECT_FALSE(GetBGInfo(&bi, wnd, true));
+        EXPECT_EQ(PixelOf(dst.get(), 0, 0), Blue);
+        EXPECT_EQ(PixelOf(dst.get(), 1, 3), Blue);
+        EXPECT_EQ(PixelOf(dst.get(), 2, 0), Red);
+        EXPECT_EQ(PixelOf(dst.get(), 3, 3), Red);
+        EXPECT_EQ(PixelOf(dst.get(), 4, 4), White);
+    }
+    ::DestroyWindow(foreign);
+}
+
 TEST_F(Background, AnswerByWhatTheSectionShows)
 {
     Skin.AddSection({L"PLAIN", 0, Green});
