@@ -43,11 +43,8 @@ bool TsCheckCore::Active()
 
 TSize TsCheckCore::SkinGlyphSize(int Mask)
 {
-    TsSkinManager* m = Data()->GetSkinManager();
-    const TsMaskData& md = m->ma[size_t(Mask)];
-    if (md.Bmp)
-        return TSize(md.Bmp->Width() / 3, md.Bmp->Height() / 2);
-    return TSize(WidthOfImage(md), HeightOfImage(md));
+    // The skin tables' measure, the standard check box wrapper's too.
+    return Data()->GetSkinManager()->MaskSize(Mask);
 }
 
 TRect TsCheckCore::CheckRect()

@@ -259,7 +259,7 @@ void TsScrollBox::WMNCPaint(TMessage& Message)
     FCommonData->FreeCacheBmp();
 }
 
-void TsScrollBox::WMEraseBkgnd(TMessage& Message)
+void TsScrollBox::EraseBackground(TMessage& Message)
 {
     if (!FCommonData->Skinned()) {
         TScrollingWinControl::WMEraseBkgnd(Message);
@@ -459,15 +459,18 @@ void TsScrollBox::PaintSkinned(HDC DC)
 bool TsScrollBox::DoPaint(TsPaintRequest& Request)
 {
     // Ready, skinned or not: the erase and the print decide by the skin
-    // themselves; the paint is the box's own only while skinned.
+    // themselves; the paint is the box's own only while skinned. Not ready
+    // yet, a skinned box still answers the erase with its picture.
+    if (Request.Erase() && (Request.Skinned || FCommonData->Skinned())) {
+        EraseBackground(Request.Message);
+        return true;
+    }
     if (!Request.Skinned)
         return false;
     if (Request.Paint()) {
         if (!FCommonData->Skinned())
             return false;
         PaintSkinned(Request.DC());
-    } else if (Request.Erase()) {
-        WMEraseBkgnd(Request.Message);
     } else if (Request.Print()) {
         WMPrint(Request.Message);
     } else {

@@ -87,9 +87,9 @@ private:
     bool SkinnedMessage(TMessage& Message);
     void PaintSkinned(HDC DC);
     void WMNCPaint(TMessage& Message);
-    // Replaces the class library's handler: without the skin it goes on to
-    // that one by name, never back through WndProc.
-    void WMEraseBkgnd(TMessage& Message) override;
+    // The erase, from the paint hook: without the skin it goes on to the
+    // class library's handler by name, never back through WndProc.
+    void EraseBackground(TMessage& Message);
     void WMPrint(TMessage& Message);
     void ScrollBegin(const TMessage& Message);
     void ScrollEnd(const TMessage& Message);

@@ -574,19 +574,6 @@ void TsSpeedButton::Paint()
     SkinnedPaint(Canvas()->Handle());
 }
 
-void TsSpeedButton::WMPaint(TMessage& Message)
-{
-    // A skinned button copies its cache to the given context straight away:
-    // the canvas's font, pen and brush are not needed for that.
-    HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    TsCommonData* d = FCommonData.get();
-    if (dc && d && d->SkinIndex >= 0 && d->Skinned() && !Designing()) {
-        SkinnedPaint(dc);
-        return;
-    }
-    TSpeedButton::WMPaint(Message);
-}
-
 void TsSpeedButton::SkinnedPaint(HDC dc)
 {
     TsCommonData* d = FCommonData.get();
@@ -956,16 +943,20 @@ void TsSpeedButton::AfterInherited(TMessage& Message)
 
 bool TsSpeedButton::DoPaint(TsPaintRequest& Request)
 {
+    TsCommonData* d = FCommonData.get();
+    if (Request.Paint() && Request.DC() && !Designing() &&
+        (Request.Skinned || (d && d->SkinIndex >= 0 && d->Skinned()))) {
+        // The common procedure has nothing to do with a paint: the cache goes
+        // straight to the context, also while the button is not ready yet but
+        // its skin data is skinned (the canvas's font, pen and brush are not
+        // needed for that).
+        SkinnedPaint(Request.DC());
+        return true;
+    }
     if (!Request.Skinned)
         return false;
     if (Request.Erase()) {
         Request.Message.Result = 1;
-        return true;
-    }
-    if (Request.Paint() && Request.DC() && !Designing()) {
-        // The common procedure has nothing to do with a paint: the cache goes
-        // straight to the context.
-        SkinnedPaint(Request.DC());
         return true;
     }
     return false;

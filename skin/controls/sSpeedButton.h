@@ -151,7 +151,6 @@ public:
 
 protected:
     void Paint() override;
-    void WMPaint(TMessage& Message) override;
     // Paint's skinned part: the cache, rebuilt when out of date, copied to DC.
     void SkinnedPaint(HDC DC);
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

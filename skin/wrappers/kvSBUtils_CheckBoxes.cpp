@@ -83,24 +83,18 @@ const TsMaskData* TkvCheckBoxWnd::Mask(int i) const
     return m && m->IsValidImgIndex(i) ? &m->ma[std::size_t(i)] : nullptr;
 }
 
+// Measured as the library's check box measures its skin glyph: one table,
+// one size for both.
 int TkvCheckBoxWnd::SkinGlyphWidth(int i) const
 {
-    const TsMaskData* md = Mask(i);
-    if (!md)
-        return 0;
-    if (md->Bmp)
-        return md->Bmp->Width() / 3;
-    return md->R.Width() / std::max<int>(1, md->ImageCount);
+    TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
+    return m ? int(m->MaskSize(i).cx) : 0;
 }
 
 int TkvCheckBoxWnd::SkinGlyphHeight(int i) const
 {
-    const TsMaskData* md = Mask(i);
-    if (!md)
-        return 0;
-    if (md->Bmp)
-        return md->Bmp->Height() / 2;
-    return md->R.Height() / (std::max<int>(0, md->MaskType) + 1);
+    TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
+    return m ? int(m->MaskSize(i).cy) : 0;
 }
 
 TRect TkvCheckBoxWnd::SkinCheckRect(int i)
