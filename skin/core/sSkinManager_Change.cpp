@@ -38,7 +38,9 @@ void TsSkinManager::ChangeSkin(const UnicodeString& PreviousName)
     {
         // Raises aSkinChanging; a failure gives the skin in place its Active back.
         TsSkinChangeScope change(SkinData);
-        if (!Reload(true, PreviousName)) {
+        // A handler that turned the manager off stops the change: nothing
+        // is loaded, and the skin is removed from every window.
+        if (!FActive || !Reload(true, PreviousName)) {
             FActive = false;
             SendRemoveSkin();
         } else if (!NonAutoUpdate) {

@@ -10,6 +10,9 @@
 #include "classlib/controls/StdCtrls.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
+#include "skin/controls/sButton.h"
+#include "skin/controls/sCheckBox.h"
+#include "skin/controls/sPanel.h"
 #include "skin/controls/sScrollBox.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"
@@ -18,6 +21,7 @@
 #include "support/FakeInput.h"
 #include "support/ManagerFixture.h"
 #include "support/ResourceCount.h"
+#include "support/StdWrapFixture.h"
 
 using namespace managertest;
 
@@ -528,4 +532,95 @@ TEST_F(Provider, WheelTurnNoControlTookGoesToTheScrollBoxUnderTheCursor)
                        MAKELPARAM(WORD(short(at.x)), WORD(short(at.y))));
         EXPECT_EQ(bar->Position(), c.Expected);
     }
+}
+
+// A handler that turns the manager off before a change stops the change:
+// the skin is removed, and the form and its controls (the library's own and
+// a wrapped standard one) show exactly what a plain removal shows, with no
+// section index left anywhere, before the manager is freed and after.
+TEST_F(Provider, ManagerTurnedOffBeforeAChangeRemovesTheSkinInsteadOfLoadingIt)
+{
+    AddBuiltin(Manager.get(), L"Another");
+    TOwned<TForm> form(NewForm());
+    form->SetBounds(50, 50, 300, 200);
+    const auto place = [&](TControl* C, TWinControl* Parent, int Left, int Top) {
+        C->SetParent(Parent);
+        C->SetBounds(Left, Top, 90, 26);
+        return C;
+    };
+    auto* button = static_cast<TsButton*>(place(New<TsButton>(form.get()), form.get(), 8, 8));
+    button->SetCaption(L"Skinned");
+    auto* panel = static_cast<TsPanel*>(place(New<TsPanel>(form.get()), form.get(), 110, 8));
+    panel->SetHeight(80);
+    auto* check = static_cast<TsCheckBox*>(place(New<TsCheckBox>(form.get()), panel, 4, 40));
+    check->SetCaption(L"Check");
+    auto* standard = static_cast<TButton*>(place(New<TButton>(form.get()), form.get(), 8, 60));
+    standard->SetCaption(L"Standard");
+    form->Show();
+    Application->ProcessMessages();
+    TsSkinProvider* sp = GetSkinProvider(form.get());
+    ASSERT_NE(sp, nullptr);
+    ASSERT_EQ(standard->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_IS_SKINNED), 0), 1) << "wrapped";
+
+    const auto unskinned = [&](const char* When) {
+        SCOPED_TRACE(When);
+        for (TsCommonData* d : {sp->SkinData(), button->SkinData(), panel->SkinData(), check->SkinData()}) {
+            EXPECT_EQ(d->SkinIndex, -1);
+            EXPECT_FALSE(d->Skinned());
+        }
+        EXPECT_EQ(standard->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_IS_SKINNED), 0), 0) << "given back";
+        EXPECT_EQ(form->Color(), clBtnFace);
+    };
+    const auto picture = [&] {
+        ::RedrawWindow(form->Handle(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return stdwraptest::Printed(form->Handle(), 0x00FF00, PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN);
+    };
+
+    struct TTurnOff {
+        TsSkinManager* Manager;
+        int Before = 0, After = 0;
+        void Off(TObject*)
+        {
+            ++Before;
+            Manager->SetActive(false);
+        }
+        void Count(TObject*) { ++After; }
+    } handler{Manager.get()};
+    Manager->OnBeforeChange = TNotifyEvent(&handler, &TTurnOff::Off);
+    Manager->OnAfterChange = TNotifyEvent(&handler, &TTurnOff::Count);
+    Manager->SetSkinName(L"Another");
+    Application->ProcessMessages();
+    EXPECT_EQ(handler.Before, 1);
+    EXPECT_EQ(handler.After, 1);
+    EXPECT_FALSE(Manager->Active());
+    EXPECT_FALSE(Manager->SkinData->Active);
+    EXPECT_TRUE(Manager->gd.empty()) << "the new skin was not loaded";
+    EXPECT_FALSE(aSkinChanging);
+    unskinned("turned off by the handler");
+    const TOwned<TBitmap> stopped = picture();
+
+    // The same form after a plain removal: the skin put back, then taken off.
+    Manager->OnBeforeChange = TNotifyEvent();
+    Manager->SetActive(true);
+    Application->ProcessMessages();
+    ASSERT_TRUE(button->SkinData()->Skinned());
+    Manager->SetActive(false);
+    Application->ProcessMessages();
+    unskinned("removed");
+    const TOwned<TBitmap> removed = picture();
+    EXPECT_EQ(stdwraptest::DiffCount(stopped.get(), removed.get()), 0);
+
+    // Again turned off by the handler, then the manager freed.
+    Manager->SetActive(true);
+    Application->ProcessMessages();
+    Manager->OnBeforeChange = TNotifyEvent(&handler, &TTurnOff::Off);
+    Manager->SetSkinName(BuiltinName());
+    Manager->OnBeforeChange = TNotifyEvent();
+    Manager->OnAfterChange = TNotifyEvent();
+    Manager.reset();
+    Application->ProcessMessages();
+    unskinned("the manager freed");
+    const TOwned<TBitmap> freed = picture();
+    EXPECT_EQ(stdwraptest::DiffCount(freed.get(), removed.get()), 0);
 }
