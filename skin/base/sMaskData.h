@@ -29,6 +29,10 @@ inline constexpr int kvMaxSkinBorder = 256;     // border widths, offsets, butto
 inline constexpr int kvMaxSkinTitle = 512;      // title heights
 inline constexpr int kvMaxSkinGlow = 64;        // glow and blur sizes and their margins
 inline constexpr int kvMaxFadeIterations = 50;  // steps of a fade
+// Transparencies and the shares of a section's layers are percents: a
+// value beyond 0..100 takes the nearest (a negative share painted nothing,
+// leaving whatever the bitmap held).
+inline constexpr int kvMaxPercent = 100;
 
 // Value within [Low, High].
 inline int BoundTo(int64_t Value, int Low, int High)

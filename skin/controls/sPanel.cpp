@@ -43,12 +43,23 @@ void TsPanel::AfterConstruction()
 {
     TPanel::AfterConstruction();
     FFrame.Loaded();
+    TakeSkinAtLoad();
 }
 
 void TsPanel::Loaded()
 {
     TPanel::Loaded();
     FFrame.Loaded();
+    TakeSkinAtLoad();
+}
+
+void TsPanel::TakeSkinAtLoad()
+{
+    // Made under a skin, the panel is as one the skin reached later
+    // (SMC_SKIN_SET): a skin paints it over what lies behind it, so its
+    // parent's picture does not leave its place out.
+    if (FCommonData && FCommonData->Skinned())
+        FControlStyle -= csOpaque;
 }
 
 int TsPanel::BevelInset() const

@@ -81,6 +81,7 @@ protected:
     TPaintEvent FOnPaint;
 
 private:
+    void TakeSkinAtLoad();
     bool SkinnedCommand(TMessage& Message);
     void PrintPlain(HDC DC);
     bool WMPaintSkinned(TMessage& Message);

@@ -94,18 +94,18 @@ const TsSectionKey SectionKeys[] = {
     KV_FONT_KEY(s_HotTcTop, -1, HotFontColor, 3),
     KV_FONT_KEY(s_HotTcRight, -1, HotFontColor, 4),
     KV_FONT_KEY(s_HotTcBottom, -1, HotFontColor, 5),
-    KV_INT_KEY(s_Transparency, 0, Transparency),
-    KV_INT_KEY(s_GradientPercent, 0, GradientPercent),
-    KV_INT_KEY(s_ImagePercent, 0, ImagePercent),
+    KV_BOUND_KEY(s_Transparency, 0, Transparency, 0, kvMaxPercent),
+    KV_BOUND_KEY(s_GradientPercent, 0, GradientPercent, 0, kvMaxPercent),
+    KV_BOUND_KEY(s_ImagePercent, 0, ImagePercent, 0, kvMaxPercent),
     KV_GRAD_KEY(s_GradientData, L" ", GradientData, GradientArray),
     KV_BOOL_KEY(s_ShowFocus, L"FALSE", ShowFocus),
     KV_BOOL_KEY(s_FadingEnabled, L"FALSE", FadingEnabled),
     KV_BOUND_KEY(s_FadingIterations, 5, FadingIterations, 0, kvMaxFadeIterations),
     KV_INT_KEY(s_HotColor, 0xFFFFFF, HotColor),
-    KV_INT_KEY(s_HotTransparency, 0, HotTransparency),
-    KV_INT_KEY(s_HotGradientPercent, 0, HotGradientPercent),
+    KV_BOUND_KEY(s_HotTransparency, 0, HotTransparency, 0, kvMaxPercent),
+    KV_BOUND_KEY(s_HotGradientPercent, 0, HotGradientPercent, 0, kvMaxPercent),
     KV_GRAD_KEY(s_HotGradientData, L"", HotGradientData, HotGradientArray),
-    KV_INT_KEY(s_HotImagePercent, 0, HotImagePercent),
+    KV_BOUND_KEY(s_HotImagePercent, 0, HotImagePercent, 0, kvMaxPercent),
     KV_RGB_KEY(s_Hgcol, 0xFFFFFF, HotGlowColor),
     KV_BOUND_KEY(s_Hgsize, 0, HotGlowSize, 0, kvMaxSkinGlow),
     KV_RGB_KEY(s_Gcol, 0xFFFFFF, GlowColor),
@@ -496,20 +496,20 @@ void TsSkinLoader::AddStoredSections()
         g.GlowMargin = BoundTo(s.FGlowMargin, 0, kvMaxSkinGlow);
         ParseFontColors(s.FFontColor, g.FontColor);
         ParseFontColors(s.FHotFontColor, g.HotFontColor);
-        g.Transparency = s.FTransparency;
-        g.GradientPercent = s.FGradientPercent;
-        g.ImagePercent = s.FImagePercent;
+        g.Transparency = BoundTo(s.FTransparency, 0, kvMaxPercent);
+        g.GradientPercent = BoundTo(s.FGradientPercent, 0, kvMaxPercent);
+        g.ImagePercent = BoundTo(s.FImagePercent, 0, kvMaxPercent);
         g.GradientData = s.FGradientData;
         PrepareGradArray(g.GradientData, g.GradientArray);
         g.ShowFocus = s.FShowFocus;
         g.FadingEnabled = s.FFadingEnabled;
         g.FadingIterations = BoundTo(s.FFadingIterations, 0, kvMaxFadeIterations);
         g.HotColor = s.FHotColor;
-        g.HotTransparency = s.FHotTransparency;
-        g.HotGradientPercent = s.FHotGradientPercent;
+        g.HotTransparency = BoundTo(s.FHotTransparency, 0, kvMaxPercent);
+        g.HotGradientPercent = BoundTo(s.FHotGradientPercent, 0, kvMaxPercent);
         g.HotGradientData = s.FHotGradientData;
         PrepareGradArray(g.HotGradientData, g.HotGradientArray);
-        g.HotImagePercent = s.FHotImagePercent;
+        g.HotImagePercent = BoundTo(s.FHotImagePercent, 0, kvMaxPercent);
         g.HotGlowColor = s.FHotGlowColor;
         g.GlowColor = s.FGlowColor;
         g.HotGlowSize = static_cast<uint8_t>(BoundTo(s.FHotGlowSize, 0, kvMaxSkinGlow));
