@@ -342,6 +342,13 @@ TEST(FrameHitTest, TableOverStylesButtonsBordersAndBands)
              f.VisibleMax = false;
          }),
          {273, 11}, HTMINBUTTON},
+        // Third from the right, where the minimise button stands when the
+        // maximise button is shown: the help button answers as itself.
+        {"help after minimise, no maximise", With(bsSizeable, [](TsFrameFacts& f) {
+             f.VisibleMax = false;
+             f.ShowHelp = true;
+         }),
+         {245, 11}, HTHELP},
         {"dialog close", Base(bsDialog), {305, 11}, HTCLOSE},
         {"dialog edge: the system's", Base(bsDialog), {1, 100}, HTCLIENT},
         {"size tool window close", Base(bsSizeToolWin), {304, 10}, HTCLOSE},
