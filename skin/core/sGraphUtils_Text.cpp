@@ -26,9 +26,14 @@ void DrawOnce(HDC DC, const wchar_t* Text, const TRect& R, unsigned Flags)
     ::DrawTextW(DC, Text, TextLength(Text), &r, Flags);
 }
 
+// The context takes the colour too: a drawing restores its context's state
+// afterwards (SavedDC) while the canvas's font keeps the colour it was given
+// there, so setting that colour again changes nothing and the context would
+// draw in the colour it held before.
 void DrawIn(TCanvas* Canvas, const wchar_t* Text, const TRect& R, unsigned Flags, TColor Color)
 {
     Canvas->Font()->SetColor(Color);
+    ::SetTextColor(Canvas->Handle(), ColorToRGB(Color));
     DrawOnce(Canvas->Handle(), Text, R, Flags);
 }
 
@@ -217,7 +222,7 @@ void WriteTextEx(TCanvas* Canvas, const wchar_t* Text, bool Enabled, TRect& R, u
     const int index = CaptionSection(SkinData, sm, Hot);
     Canvas->Brush()->SetStyle(bsClear);
     if (!sm->IsValidSkinIndex(index)) {
-        DrawOnce(Canvas->Handle(), Text, R, Flags);
+        DrawIn(Canvas, Text, R, Flags, Canvas->Font()->Color());
         return;
     }
     const TsGeneralData& gd = sm->gd[std::size_t(index)];
@@ -227,7 +232,7 @@ void WriteTextEx(TCanvas* Canvas, const wchar_t* Text, bool Enabled, TRect& R, u
         return;
     }
     if (SkinData->CustomFont()) {
-        DrawOnce(Canvas->Handle(), Text, R, Flags | DT_NOCLIP);
+        DrawIn(Canvas, Text, R, Flags | DT_NOCLIP, Canvas->Font()->Color());
         return;
     }
     const TsFontColors& colors = Hot ? gd.HotFontColor : gd.FontColor;

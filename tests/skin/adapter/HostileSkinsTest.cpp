@@ -2,6 +2,8 @@
 // integer limits, a master bitmap stored top-down, values out of range) show
 // what the same controls show when that skin reaches a form already shown:
 // printed (WM_PRINT) and painted to a bitmap (PaintTo), pixel for pixel.
+// (An edit given the skin later has taken the section's font colour as its
+// own, which its text must then still show.)
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "classlib/rtl/Streams.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sSplitter.h"
+#include "skin/editors/sMaskEdit.h"
 #include "skin/editors/sMonthCalendar.h"
 #include "support/FrameFixture.h"
 #include "support/StdWrapFixture.h"
@@ -155,7 +158,8 @@ struct THostileSkin {
     }
 };
 
-// A month calendar, and a panel holding a splitter between two panels.
+// A month calendar, a panel holding a splitter between two panels, and a
+// mask edit.
 std::vector<TWinControl*> PlaceControls(TForm* F)
 {
     auto* calendar = New<TsMonthCalendar>(F);
@@ -175,7 +179,11 @@ std::vector<TWinControl*> PlaceControls(TForm* F)
     auto* rest = New<TsPanel>(F);
     rest->SetParent(host);
     rest->SetAlign(alClient);
-    return {calendar, host};
+    auto* edit = New<TsMaskEdit>(F);
+    edit->SetParent(F);
+    edit->SetBounds(200, 70, 140, 22);
+    edit->SetText(L"1234");
+    return {calendar, host, edit};
 }
 
 TOwned<TBitmap> PaintedTo(TWinControl* C)
@@ -222,7 +230,7 @@ protected:
 
 TEST_F(HostileSkins, ControlsMadeUnderTheSkinShowWhatTheyShowWhenTheSkinComesLater)
 {
-    const char* const names[] = {"month calendar", "panel with a splitter"};
+    const char* const names[] = {"month calendar", "panel with a splitter", "mask edit"};
     for (const THostile& h : Hostiles) {
         SCOPED_TRACE(h.Name);
         THostileSkin skin(h);
