@@ -183,6 +183,8 @@ std::vector<TWinControl*> PlaceControls(TForm* F)
     edit->SetParent(F);
     edit->SetBounds(200, 70, 140, 22);
     edit->SetText(L"1234");
+    // Not focused when its form shows: focused, the system draws its text.
+    edit->SetTabStop(false);
     return {calendar, host, edit};
 }
 
