@@ -607,7 +607,7 @@ TsSpinEdit::TsSpinEdit(TComponent* AOwner) : TsRangeSpinEdit(AOwner) {}
 int TsSpinEdit::Value()
 {
     int v = 0;
-    return TryStrToInt(Text(), v) ? v : CheckValue(0);
+    return TryStrToInt(Text(), v) ? v : FMinValue;
 }
 
 void TsSpinEdit::SetValue(int V)
@@ -627,20 +627,14 @@ bool TsSpinEdit::IsValidChar(wchar_t Key)
     const bool control = Key < L' ';
     if (!EditorEnabled())
         return control && Key != L'\b' && Key != L'\r';
-    if ((Key >= L'0' && Key <= L'9') || (control && Key != L'\r'))
-        return true;
-    // A sign, for a range that reaches below zero, at the start of a text
-    // that has none left after the typing.
-    return Key == L'-' && (FMinValue < 0 || FMinValue == FMaxValue) && SelStart() == 0 &&
-           TextOutsideSelection().find(L'-') == UnicodeString::npos;
+    return (Key >= L'0' && Key <= L'9') || (control && Key != L'\r');
 }
 
 void TsSpinEdit::ShowValueOnExit()
 {
-    // The text shows the value it answers when the edit is left.
+    // A value outside the range is written back held in it.
     const int v = Value();
-    int typed = 0;
-    if (!TryStrToInt(Text(), typed) || CheckValue(v) != v)
+    if (CheckValue(v) != v)
         SetValue(v);
 }
 
@@ -677,7 +671,7 @@ Extended TsDecimalSpinEdit::Value()
     if (!FChangedManually)
         return FValue;
     Extended v = 0;
-    return TextValue(v) ? v : CheckValue(0);
+    return TextValue(v) ? v : 0;
 }
 
 void TsDecimalSpinEdit::SetValue(Extended V)
@@ -730,8 +724,7 @@ bool TsDecimalSpinEdit::IsValidChar(wchar_t Key)
 void TsDecimalSpinEdit::ShowValueOnExit()
 {
     const Extended v = Value();
-    Extended typed = 0;
-    if ((FChangedManually && !TextValue(typed)) || CheckValue(v) != v)
+    if (CheckValue(v) != v)
         SetValue(v);
 }
 
