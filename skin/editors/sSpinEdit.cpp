@@ -686,7 +686,8 @@ void TsDecimalSpinEdit::SetDecimalPlaces(int Value)
 {
     if (Value == FDecimalPlaces)
         return;
-    FDecimalPlaces = std::clamp(Value, 0, 18);
+    // Stored as given; the text shows no more places than a number holds.
+    FDecimalPlaces = Value;
     SetValue(CheckValue(this->Value()));
 }
 

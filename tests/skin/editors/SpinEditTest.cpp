@@ -327,6 +327,15 @@ TEST_F(SpinEdits, DecimalValuesUnderTwoSettings)
             EXPECT_EQ(e->Text(), t.Left);
             FreeAndNil(e);
         }
+        // Places beyond what a number holds are kept as set and shown as 18.
+        {
+            auto* e = Place<TsDecimalSpinEdit>();
+            e->SetDecimalPlaces(20);
+            e->SetValue(1);
+            EXPECT_EQ(e->DecimalPlaces(), 20);
+            EXPECT_EQ(e->Text(), UnicodeString(korean ? L"1." : L"1,") + UnicodeString(18, L'0'));
+            FreeAndNil(e);
+        }
         // Stepping from the typed text.
         auto* e = Place<TsDecimalSpinEdit>();
         e->SetIncrement(0.25);
