@@ -282,11 +282,13 @@ void Kv_ThumbTrack(TkvScrollWnd* ScrollWnd, HWND Wnd)
     const int x = std::max(Along(kvCursorPos(), v) - S.DragMouseOffset, first);
     const int h = std::max(std::min(last - S.DragThumbSize, x), first);
     const int pos = Kv_ThumbPosition(bar, h - first, last - first, S.DragThumbSize);
-    const int previous = nLastSBPos;
-    nLastSBPos = pos;
-    if (pos != previous) {
+    if (pos != nLastSBPos) {
         bar->ScrollInfo.nTrackPos = pos;
-        if (!SendQuietly(ScrollWnd, SB_THUMBTRACK, pos))
+        // Views that scroll by the step (list views) read the position
+        // sent before while they handle this one: it is the last only after.
+        const bool alive = SendQuietly(ScrollWnd, SB_THUMBTRACK, pos);
+        nLastSBPos = pos;
+        if (!alive)
             return;
     }
     if (!ScrollWnd->fThumbTracking)
