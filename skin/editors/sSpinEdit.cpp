@@ -627,7 +627,13 @@ bool TsSpinEdit::IsValidChar(wchar_t Key)
     const bool control = Key < L' ';
     if (!EditorEnabled())
         return control && Key != L'\b' && Key != L'\r';
-    return (Key >= L'0' && Key <= L'9') || (control && Key != L'\r');
+    if ((Key >= L'0' && Key <= L'9') || (control && Key != L'\r'))
+        return true;
+    // A sign, for a range that reaches below zero, at the start of a text
+    // that has none left after the typing: digits alone could never write a
+    // negative value the range holds.
+    return Key == L'-' && (FMinValue < 0 || FMinValue == FMaxValue) && SelStart() == 0 &&
+           TextOutsideSelection().find(L'-') == UnicodeString::npos;
 }
 
 void TsSpinEdit::ShowValueOnExit()
