@@ -317,12 +317,12 @@ void TkvListViewWnd::ThumbTrack(TMessage& Message, bool Vertical)
     if (Vertical && p == nLastSBPos)
         return;
     int d = p - nLastSBPos;
-    const TViewStyle style = ViewStyle();
-    if (style == (Vertical ? vsReport : vsList)) {
-        // The bar counts lines (columns of a list), the request pixels.
+    // A report's bar counts rows and the request pixels; a list's bar and
+    // the request both count columns, so the difference goes as it is.
+    if (Vertical && ViewStyle() == vsReport) {
         TRect r(LVIR_BOUNDS, 0, 0, 0);
         ::SendMessageW(CtrlHandle, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
-        d *= Vertical ? int(r.Height()) : int(r.Width());
+        d *= int(r.Height());
     }
     ::SendMessageW(CtrlHandle, LVM_SCROLL, Vertical ? 0 : WPARAM(d), Vertical ? LPARAM(d) : 0);
 }
