@@ -110,11 +110,17 @@ void TkvListViewWnd::RestoreStdParams()
     // with the wrapper).
     ReleaseHeader();
     // The window's own colours, as they were (CLR_NONE included: a list
-    // without a background of its own).
+    // without a background of its own); a custom colour or font was never
+    // the skin's, and the application may have changed it meanwhile.
     if (::IsWindow(CtrlHandle) && FColoursSaved) {
-        ::SendMessageW(CtrlHandle, LVM_SETBKCOLOR, 0, LPARAM(StdBkColor));
-        ::SendMessageW(CtrlHandle, LVM_SETTEXTBKCOLOR, 0, LPARAM(StdTextBkColor));
-        ::SendMessageW(CtrlHandle, LVM_SETTEXTCOLOR, 0, LPARAM(StdTextColor));
+        const bool customColor = SkinData && SkinData->CustomColor();
+        const bool customFont = SkinData && SkinData->CustomFont();
+        if (!customColor) {
+            ::SendMessageW(CtrlHandle, LVM_SETBKCOLOR, 0, LPARAM(StdBkColor));
+            ::SendMessageW(CtrlHandle, LVM_SETTEXTBKCOLOR, 0, LPARAM(StdTextBkColor));
+        }
+        if (!customFont)
+            ::SendMessageW(CtrlHandle, LVM_SETTEXTCOLOR, 0, LPARAM(StdTextColor));
     }
     TkvEditWnd::RestoreStdParams();
 }

@@ -165,8 +165,8 @@ TkvRotatedFont::TkvRotatedFont(TCanvas* Canvas, int Escapement, TColor Color) : 
     LOGFONTW lf{};
     ::GetObjectW(font->Handle(), sizeof(lf), &lf);
     lf.lfEscapement = lf.lfOrientation = Escapement;
-    // The font's own weight: a bold caption stays bold when rotated.
-    lf.lfWeight = font->Style().Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+    // Rotated captions are written in the normal weight, bold fonts too.
+    lf.lfWeight = FW_NORMAL;
     lf.lfItalic = font->Style().Contains(fsItalic);
     lf.lfUnderline = font->Style().Contains(fsUnderline);
     lf.lfStrikeOut = font->Style().Contains(fsStrikeOut);

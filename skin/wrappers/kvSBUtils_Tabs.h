@@ -203,7 +203,8 @@ private:
 void TabTextAndImage(HWND Wnd, int Index, UnicodeString& Text, int& Image);
 
 // A canvas font rotated by Escapement tenths of a degree for the scope,
-// in the section's font colour; its weight and style are the font's own.
+// in the section's font colour, in the normal weight (a bold font too) and
+// the font's own style otherwise.
 class TkvRotatedFont {
 public:
     TkvRotatedFont(TCanvas* Canvas, int Escapement, TColor Color);
