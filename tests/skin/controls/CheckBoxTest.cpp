@@ -567,6 +567,19 @@ TEST_F(CheckBoxes, ABoxFreedByItsOwnClickStopsTouchingItself)
     }
 }
 
+TEST_F(CheckBoxes, APrintShowsTheSkinnedPictureAlone)
+{
+    // The native button's own print never paints over the skinned picture.
+    auto* box = Place<TsCheckBox>(10, 10);
+    box->SetChecked(true);
+    TOwned<TBitmap> painted = Paint(box);
+    TOwned<TBitmap> printed(New<TBitmap>(box->Width(), box->Height(), pf24bit));
+    ::SendMessageW(box->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed->Canvas()->Handle()),
+                   PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    ::GdiFlush();
+    EXPECT_TRUE(SamePixels(painted.get(), printed.get()));
+}
+
 TEST_F(CheckBoxes, WithoutTheSkinTheNativeMarkShowsTheState)
 {
     auto* box = Place<TsCheckBox>(10, 10);
