@@ -433,9 +433,9 @@ void DeletePage(TTabSheet* Sheet)
 {
     if (!Sheet)
         return;
-    // One place to the left first: the page control then shows the page
-    // that stood left of it (the next one from its new place), or, for the
-    // first page, the one after it.
+    // One place to the left first, so that an active page gives way to the
+    // page that stood left of it (the next one after its new place); the
+    // first page gives way to the one after it.
     if (Sheet->PageIndex() > 0)
         Sheet->SetPageIndex(Sheet->PageIndex() - 1);
     TObject* o = Sheet;
