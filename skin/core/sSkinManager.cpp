@@ -93,7 +93,15 @@ void StartUnit()
 }
 
 struct TUnitStart {
-    TUnitStart() { StartUnit(); }
+    TUnitStart()
+    {
+        // Nothing handles an error before the entry function: the program
+        // starts without what failed.
+        try {
+            StartUnit();
+        } catch (...) {
+        }
+    }
 } UnitStart;
 
 } // namespace
