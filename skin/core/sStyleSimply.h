@@ -43,6 +43,11 @@ public:
 extern TIcon* AppIcon;
 extern TIcon* AppIconLarge;
 
+// The forms that have a form skinner, in order of arrival: the skinner
+// adds its form when it starts (IntSkinForm) and removes it when it stops
+// (IntUnSkinForm, which puts the last entry in its place).  The broadcasts
+// and the locking of forms walk it.
+const std::vector<TCustomForm*>& HookedComponents();
 void IntSkinForm(TCustomForm* Form);
 void IntUnSkinForm(TCustomForm* Form);
 

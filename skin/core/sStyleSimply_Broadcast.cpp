@@ -18,9 +18,8 @@ TIcon* AppIconLarge = nullptr;
 
 namespace {
 
-// The forms that have a form skinner, in order of arrival; the skinner adds
-// its form when it starts and removes it when it stops.
-std::vector<TCustomForm*> HookedComponents;
+// HookedComponents' storage: changed only by IntSkinForm and IntUnSkinForm.
+std::vector<TCustomForm*> HookedForms;
 
 // Frees the program's icons when the process ends.
 struct TAppIconsOwner {
@@ -49,10 +48,19 @@ bool StillOwnedByApplication(TComponent* Component)
     return false;
 }
 
+// The form, its controls and, for an MDI main form, its MDI client: the
+// client is no control of the form, and its wrapper must hear of the skin
+// like the form's own controls.
 void SendToForm(TCustomForm* Form, TMessage& Message)
 {
+    const TLifeWatch life(Form);
     ::SendMessageW(Form->Handle(), Message.Msg, Message.WParam, Message.LParam);
     KorvexBroadCast(Form, Message);
+    // A receiver may have freed the form meanwhile.
+    if (!life.Alive() || Form->IsDestroying() || Form->FormStyle() != fsMDIForm)
+        return;
+    if (const HWND client = Form->ClientHandle())
+        ::SendMessageW(client, Message.Msg, Message.WParam, Message.LParam);
 }
 
 // A top-level, visible, not minimised skinned form whose provider serves
@@ -68,7 +76,8 @@ TsProviderSeam* LockableProvider(TCustomForm* Form, TComponent* Manager)
 
 bool StillHooked(TCustomForm* Form)
 {
-    return std::find(HookedComponents.begin(), HookedComponents.end(), Form) != HookedComponents.end();
+    const std::vector<TCustomForm*>& forms = HookedComponents();
+    return std::find(forms.begin(), forms.end(), Form) != forms.end();
 }
 
 // The forms LockForms froze, by the manager that froze them, until UnLockForms.
@@ -135,19 +144,24 @@ void ShowNewLook(TCustomForm* Form, TsProviderSeam* Provider, TComponent* Manage
 
 } // namespace
 
+const std::vector<TCustomForm*>& HookedComponents()
+{
+    return HookedForms;
+}
+
 void IntSkinForm(TCustomForm* Form)
 {
-    HookedComponents.push_back(Form);
+    HookedForms.push_back(Form);
 }
 
 void IntUnSkinForm(TCustomForm* Form)
 {
     std::erase_if(FrozenForms, [Form](const TFrozenForm& f) { return f.Form == Form; });
-    auto it = std::find(HookedComponents.begin(), HookedComponents.end(), Form);
-    if (it == HookedComponents.end())
+    auto it = std::find(HookedForms.begin(), HookedForms.end(), Form);
+    if (it == HookedForms.end())
         return;
-    *it = HookedComponents.back();
-    HookedComponents.pop_back();
+    *it = HookedForms.back();
+    HookedForms.pop_back();
 }
 
 void AppBroadCastS(TMessage& Message)
@@ -173,7 +187,7 @@ void SendToHooked(TMessage& Message)
 {
     // A copy: a receiver that unskins a form reorders the list, and every
     // form still skinned must hear the message once.
-    const std::vector<TCustomForm*> forms = HookedComponents;
+    const std::vector<TCustomForm*> forms = HookedComponents();
     for (TCustomForm* form : forms) {
         if (!StillHooked(form) || form->IsDestroying())
             continue;
@@ -191,7 +205,7 @@ void LockForms(TComponent* Manager)
     auto* sm = dynamic_cast<TsSkinManager*>(Manager);
     if (sm && sm == DefaultManager && sm->AnimEffects()->SkinChanging()->Active())
         InAnimationProcess = true;
-    const std::vector<TCustomForm*> forms = HookedComponents;
+    const std::vector<TCustomForm*> forms = HookedComponents();
     for (TCustomForm* form : forms) {
         TsProviderSeam* provider = LockableProvider(form, Manager);
         if (!provider)

@@ -153,6 +153,7 @@ public:
     TsSysMenuState SysMenuState() override;
     void FrameDoubleClick(int HitCode) override { CaptionDoubleClick(HitCode); }
     bool CaptionActive() override { return FFormActive; }
+    bool CaptionBigOnFallBack() override { return true; }
     TsCaptionText CaptionText() override;
     int CaptionTitleIndex() override;
     TsCaptionIcon CaptionIcon(const TsFrameMetrics& M) override;

@@ -188,7 +188,9 @@ void DrawCaptionFace(TsSkinManager* Manager, TBitmap* Dst, const TPoint& P, int 
 }
 
 // The big faces for a frame of a single or sizing border, the small ones
-// for the others.
+// for the others; the lone close face for a close button alone among big
+// faces (see TkvFrameOwner::CaptionBigOnFallBack for a skin without the
+// small close face).
 void TsCaptionBar::UpdateIconsIndexes()
 {
     TsSkinManager* sm = Manager();
@@ -201,7 +203,8 @@ void TsCaptionBar::UpdateIconsIndexes()
     TsFrameFacts f;
     FFrame.Owner().ReadFrameFacts(f);
     const bool big = f.BorderStyle == bsSingle || f.BorderStyle == bsSizeable;
-    const TsCaptionFaces faces = CaptionFaces(sm, !big, !(f.VisibleMax || f.VisibleMin));
+    const bool alone = !(f.VisibleMax || f.VisibleMin) && (big || FFrame.Owner().CaptionBigOnFallBack());
+    const TsCaptionFaces faces = CaptionFaces(sm, !big, alone);
     ButtonClose.ImageIndex = faces.Close;
     ButtonMin.ImageIndex = faces.Min;
     ButtonMax.ImageIndex = faces.Max;
@@ -315,8 +318,12 @@ void TsCaptionBar::ReadButtonFacts(TsFrameFacts& F)
     F.HelpWidth = FaceWidth(sm, ButtonHelp.ImageIndex);
     const TSize close = FrameFaceSize(sm, ButtonClose.ImageIndex);
     F.ButtonHeight = close.cy > 0 ? close.cy : 21;
-    // Big faces are spaced and follow the skin's vertical alignment.
-    F.BigButtons = ButtonClose.HaveAlignment;
+    // Big faces follow the skin's vertical alignment.  The buttons of a
+    // single or sizing border are spaced, and those that fell back to big
+    // faces when the owner counts them as a big frame's.
+    F.BigButtons = F.BorderStyle == bsSingle || F.BorderStyle == bsSizeable ||
+                   (FFrame.Owner().CaptionBigOnFallBack() && sm && ButtonClose.ImageIndex >= 0 &&
+                    ButtonClose.ImageIndex == sm->GetMaskIndex(s_GlobalInfo, s_BiconClose));
     F.ButtonsAligned = ButtonClose.HaveAlignment;
     F.TitleButtons.clear();
     if (TsTitleButtons* t = TitleButtons())

@@ -56,10 +56,10 @@ struct TsMDIChildState {
 
 // The skin's faces of the caption buttons (mask indexes of "GLOBALINFO",
 // -1 where the skin has none), as a caption bar takes them: the small ones
-// for a frame without a single or sizing border, else the big ones, the
-// close button alone on its caption taking the skin's face for that.  A
-// skin without the close face asked for gives every button its big face
-// (FellBack, Big).
+// for a frame without a single or sizing border, else the big ones; with
+// CloseAlone the close button takes the skin's lone close face wherever it
+// takes a big face and the skin has one.  A skin without the close face
+// asked for gives every button its big face (FellBack, Big).
 struct TsCaptionFaces {
     int Close = -1, Min = -1, Max = -1, Help = -1;
     bool Big = false;

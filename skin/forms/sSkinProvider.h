@@ -206,6 +206,8 @@ public:
     void SetTitleSkin(const UnicodeString& Value);
     bool UseGlobalColor() const { return FUseGlobalColor; }
     void SetUseGlobalColor(bool Value);
+    // The application's own answer to the extended-border window's hit test
+    // (a Result of 0 leaves the skin's).
     TkvNCHitTest OnExtHitTest;
     TAddItemEvent OnSkinItem;
 

@@ -267,18 +267,11 @@ TPoint TsSkinProvider::CursorToPoint(int X, int Y)
     return TPoint(X - lt.x, Y - lt.y);
 }
 
-// The application may answer first (OnExtHitTest); then the frame's
-// metrics answer, and the caption button under the cursor becomes hot.
+// The frame's metrics answer, and the caption button under the cursor
+// becomes hot.  (The application's own answer, OnExtHitTest, is asked by
+// the border window's hit test alone.)
 int TsSkinProvider::HTProcess(TMessage& Message)
 {
-    if (OnExtHitTest) {
-        Message.Result = 0;
-        OnExtHitTest(Message);
-        if (Message.Result != 0) {
-            SetHotHT(0, true);
-            return int(Message.Result);
-        }
-    }
     const TPoint p = CursorToPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     const int code = Metrics().HitTest(p);
     if (IsCaptionButtonCode(code))

@@ -165,6 +165,17 @@ TRect TsFrameMetrics::ExBorderRegion() const
     return TRect(sbw, top, F.Width - sbw, F.Height - sbw);
 }
 
+TRect TsFrameMetrics::CaptionCoverRect(bool FullHeight) const
+{
+    if (F.BorderForm && !F.MDIChild) {
+        const int sbw = SysBorderWidth(false);
+        const int top = OffsetY() - LinesHeight() - F.Shadow.top - DiffTitle();
+        const int h = LinesHeight() + (LinesHeight() != 0 ? 1 : 0);
+        return TRect(sbw, top, F.Width - sbw, top + h);
+    }
+    return TRect(0, 0, F.Width, FullHeight && !F.MDIChild ? F.Height : HeaderHeight());
+}
+
 int TsFrameMetrics::TitleIconWidth() const
 {
     if (!F.IconVisible)
@@ -374,16 +385,18 @@ int TsFrameMetrics::ButtonAt(const TPoint& P) const
     return 0;
 }
 
-// The sizing zones are as wide as the frame on every side; the bottom
+// The skin's sizing zones: the top and left ones as wide as the frame, the
+// bottom and right ones a pixel narrower (their inner row and column are
+// left to the system's frame, which answers the same there); the bottom
 // edge wins over the top and the right over the left.
 int TsFrameMetrics::BorderCode(const TPoint& P) const
 {
     if (F.Zoomed || !ThickFrame() || F.BorderForm)
         return 0;
     const int sbw = SysBorderWidth(true);
-    const bool bottom = P.y >= F.Height - sbw;
+    const bool bottom = P.y > F.Height - sbw;
     const bool top = !bottom && P.y < SysBorderHeight(false);
-    const bool right = P.x >= F.Width - sbw;
+    const bool right = P.x > F.Width - sbw;
     const bool left = !right && P.x < sbw;
     if (left)
         return top ? HTTOPLEFT : bottom ? HTBOTTOMLEFT : HTLEFT;
@@ -397,8 +410,10 @@ int TsFrameMetrics::CaptionCode(const TPoint& P) const
     const int ch = CaptionHeight(false);
     const int band = ch + SysBorderHeight(true);
     if (P.y >= 0 && P.y <= band) {
+        // The band's last row is the menu bar's first (the window procedure
+        // leaves a form without menu bar to the system there).
         const int menuTop = SysBorderHeight(false) + ch;
-        if (MenuHeight() > 0 && P.y >= menuTop && P.y <= menuTop + MenuHeight())
+        if (P.y >= menuTop && P.y <= menuTop + MenuHeight())
             return HTMENU;
         return IconRect().Contains(P) ? HTSYSMENU : HTCAPTION;
     }
@@ -452,15 +467,14 @@ int TsFrameMetrics::BorderWindowHitTest(const TPoint& P, int W, int H) const
         if (top || bottom)
             return top ? HTTOP : HTBOTTOM;
     }
-    const int band = SysBorderHeight(true) + CaptionHeight(true) + s.top, mh = MenuHeight();
-    if (P.y >= 0 && P.y <= band) {
-        // The menu band answers as the menu, as on a window without a border window.
-        const int menuTop = SysBorderHeight(false) + CaptionHeight(false) + s.top;
-        if (mh > 0 && P.y >= menuTop && P.y <= menuTop + mh)
-            return HTMENU;
+    // The title band is the caption's and the icon's alone: the form's own
+    // window shows the menu bar below it.  The menu line's rows are counted
+    // from the top of the image, without the shadow (the form's window
+    // covers the line; only its edges beside the window are the border
+    // window's).
+    if (P.y >= 0 && P.y <= SysBorderHeight(true) + CaptionHeight(true) + s.top)
         return IconRect().Contains(P) ? HTSYSMENU : HTCAPTION;
-    }
-    if (P.y <= band + mh)
+    if (P.y <= SysBorderHeight(true) + CaptionHeight(true) + MenuHeight())
         return HTMENU;
     return BorderGripCode(P);
 }

@@ -67,7 +67,7 @@ struct TsFrameFacts {
     bool EnabledClose = true;  // the window class allows closing
     int CloseWidth = 0, MaxWidth = 0, MinWidth = 0, HelpWidth = 0;
     int ButtonHeight = 21;
-    bool BigButtons = true;       // the border style takes the big faces (spacing applies)
+    bool BigButtons = true;       // the buttons are spaced by the skin's BISpacing
     bool ButtonsAligned = true;   // the faces follow the skin's vertical alignment
     std::vector<TsTitleButtonFact> TitleButtons;
     // The buttons of a maximised MDI child in the menu line (0 width: not placed).
@@ -142,6 +142,12 @@ public:
     // The window region while a border window shows the frame: the
     // window without its system frame and caption.
     TRect ExBorderRegion() const;
+    // The caption cover's place over the window (window coordinates), which
+    // hides what the system draws of its own while the caption changes:
+    // the rows above the client area (the whole window with FullHeight, but
+    // never for an MDI child); with a border window, whose region leaves the
+    // system's caption out, the menu bar alone (empty without one).
+    TRect CaptionCoverRect(bool FullHeight) const;
 
     int TitleIconWidth() const;
     int TitleIconHeight() const;

@@ -34,6 +34,11 @@ bool TkvFrameOwner::CaptionDrawn()
     return true;
 }
 
+bool TkvFrameOwner::CaptionBigOnFallBack()
+{
+    return false;
+}
+
 TsTitleButtons* TkvFrameOwner::CaptionTitleButtons()
 {
     return nullptr;

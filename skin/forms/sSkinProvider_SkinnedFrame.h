@@ -71,6 +71,13 @@ public:
     virtual int CaptionTitleIndex() = 0;
     // The icon at the caption's left.
     virtual TsCaptionIcon CaptionIcon(const TsFrameMetrics& M) = 0;
+    // A frame of small faces on a skin without the small close face takes
+    // the big faces as a big frame does: the close button alone takes the
+    // skin's lone close face, and the buttons are spaced while the close
+    // button shows the big close face (a dialog's).  False: the frame then
+    // takes the big close face whatever buttons it shows, and only a form
+    // of a single or sizing border spaces its buttons (a form's).
+    virtual bool CaptionBigOnFallBack();
     // A form's title buttons (nullptr: none).
     virtual TsTitleButtons* CaptionTitleButtons();
     // An MDI main form: it shows its maximised child's buttons in its menu

@@ -28,9 +28,12 @@ bool ReadEntry(HMENU Menu, UINT Id, UINT Flags, UnicodeString& Caption, UnicodeS
     return true;
 }
 
+// The six standard items: a form's menu names them after its own (kvI*),
+// a dialog's as the dialog skinner always has (mi*).
 struct TStandardItem {
     UINT Command;
-    const wchar_t* Name;
+    const wchar_t* FormName;
+    const wchar_t* DialogName;
     UnicodeString* Fallback;
     TMenuItem* TsSystemMenu::*Field;
 };
@@ -38,12 +41,12 @@ struct TStandardItem {
 const TStandardItem& StandardItem(UINT Command)
 {
     static const TStandardItem items[] = {
-        {SC_RESTORE, L"miRestore", &kvs_RestoreStr, &TsSystemMenu::ItemRestore},
-        {SC_MOVE, L"miMove", &kvs_MoveStr, &TsSystemMenu::ItemMove},
-        {SC_SIZE, L"miSize", &kvs_SizeStr, &TsSystemMenu::ItemSize},
-        {SC_MINIMIZE, L"miMinimize", &kvs_MinimizeStr, &TsSystemMenu::ItemMinimize},
-        {SC_MAXIMIZE, L"miMaximize", &kvs_MaximizeStr, &TsSystemMenu::ItemMaximize},
-        {SC_CLOSE, L"miClose", &kvs_CloseStr, &TsSystemMenu::ItemClose},
+        {SC_RESTORE, L"kvIR", L"miRestore", &kvs_RestoreStr, &TsSystemMenu::ItemRestore},
+        {SC_MOVE, L"kvIM", L"miMove", &kvs_MoveStr, &TsSystemMenu::ItemMove},
+        {SC_SIZE, L"kvIS", L"miSize", &kvs_SizeStr, &TsSystemMenu::ItemSize},
+        {SC_MINIMIZE, L"kvIN", L"miMinimize", &kvs_MinimizeStr, &TsSystemMenu::ItemMinimize},
+        {SC_MAXIMIZE, L"kvIX", L"miMaximize", &kvs_MaximizeStr, &TsSystemMenu::ItemMaximize},
+        {SC_CLOSE, L"kvIC", L"miClose", &kvs_CloseStr, &TsSystemMenu::ItemClose},
     };
     for (const TStandardItem& i : items)
         if (i.Command == Command)
@@ -92,7 +95,7 @@ TMenuItem* TsSystemMenu::AddStandardItem(HMENU SysMenu, UINT Command)
     }
     auto* item = New<TMenuItem>(this);
     item->SetCaption(caption);
-    item->SetName(s.Name);
+    item->SetName(FFromWindow ? s.FormName : s.DialogName);
     item->OnClick = Bind(this, &TsSystemMenu::CommandClick);
     item->SetTag(intptr_t(Command));
     if (Command == SC_CLOSE && !shortcut.empty())

@@ -36,6 +36,9 @@ TsSkinProvider* ProviderOfButton(TCollection* Collection)
 TsTitleButton::TsTitleButton(TCollection* Collection) : TCollectionItem(Collection), FGlyph(new TBitmap)
 {
     FGlyph->OnChange = Bind(this, &TsTitleButton::GlyphChanged);
+    // A new button is named after its class until it is given a name.
+    if (FName.empty())
+        FName = ClassName();
 }
 
 void TsTitleButton::FactsChanged()
@@ -59,12 +62,12 @@ void TsTitleButton::Assign(TPersistent* Source)
         TCollectionItem::Assign(Source);
         return;
     }
+    // Everything but the visibility, which stays the button's own.
     FUseSkinData = src->FUseSkinData;
     FName = src->FName;
     FGlyph->Assign(src->FGlyph);
     FEnabled = src->FEnabled;
     FHint = src->FHint;
-    FVisible = src->FVisible;
     OnMouseDown = src->OnMouseDown;
     OnMouseUp = src->OnMouseUp;
     FactsChanged();
@@ -100,7 +103,7 @@ void TsTitleButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 
 UnicodeString TsTitleButton::GetDisplayName()
 {
-    return FName.empty() ? TCollectionItem::GetDisplayName() : FName;
+    return FName;
 }
 
 TsTitleButtons::TsTitleButtons(TsSkinProvider* AOwner)

@@ -150,15 +150,20 @@ void ShowCaptionCover(TsSkinProvider* Provider, bool FullHeight)
     }
     TForm* cover = Provider->CaptForm;
     ::ShowWindow(cover->Handle(), SW_HIDE);
-    RECT r;
-    ::GetWindowRect(form->Handle(), &r);
-    const int height = FullHeight ? r.bottom - r.top : Provider->HeaderHeight();
-    HWND after = nullptr;
-    if (::GetWindowLongW(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST)
-        after = HWND_TOPMOST;
-    else
-        after = ::GetWindow(form->Handle(), GW_HWNDPREV);
-    ::SetWindowPos(cover->Handle(), after ? after : HWND_TOP, r.left, r.top, r.right - r.left, height, 0x658);
+    // The cover is a top-level window: it goes where the form lies on the
+    // screen (an MDI child inside its main form's client window), just above
+    // the form, or above everything for an MDI child, whose z-order is
+    // among the children of the client window.
+    const HWND wnd = form->Handle();
+    TRect r = Provider->Metrics().CaptionCoverRect(FullHeight);
+    RECT w;
+    ::GetWindowRect(wnd, &w);
+    ::OffsetRect(&r, w.left, w.top);
+    HWND after = HWND_TOP;
+    if (form->FormStyle() != fsMDIChild)
+        after = (::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : ::GetWindow(wnd, GW_HWNDPREV);
+    ::SetWindowPos(cover->Handle(), after, r.left, r.top, r.Width(), r.Height(),
+                   SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
 }
 
 void FreeCaptionCover(TsSkinProvider* Provider)

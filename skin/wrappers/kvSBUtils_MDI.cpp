@@ -4,6 +4,7 @@
 #include "skin/base/sConst.h"
 #include "skin/base/sMessages.h"
 #include "skin/core/sCommonData.h"
+#include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
@@ -67,6 +68,17 @@ TRect TkvMDIWnd::MDIClientRect() const
         ::OffsetRect(&r, o.x, o.y);
     }
     return r;
+}
+
+void TkvMDIWnd::BarBackground(TkvBGInfo& Info)
+{
+    if (!FForm || !FForm->HandleAllocated()) {
+        TkvBaseWnd::BarBackground(Info);
+        return;
+    }
+    GetBGInfo(&Info, FForm->Handle(), false);
+    if (Info.BgType == btCache)
+        Info.Offset = MDIClientRect().TopLeft();
 }
 
 void TkvMDIWnd::PaintMDIWall(HDC DC, bool NoEdge)

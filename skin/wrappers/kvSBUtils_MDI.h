@@ -46,6 +46,9 @@ public:
     ~TkvMDIWnd() override;
     bool DoPaint(TsPaintRequest& Request) override;
     void kvWndProc(TMessage& Message) override;
+    // The client has no picture of its own: its bars stand on the form's
+    // window image where the client lies in it, as its wall does.
+    void BarBackground(TkvBGInfo& Info) override;
 
     // Splitters of the form draw their background while a maximised child
     // covers the wall.

@@ -133,6 +133,13 @@ TEST_F(FrameForm, WindowHitTestAnswersTheSkinsFrame)
         const bool sizing = c.Style == bsSizeable || c.Style == bsSizeToolWin;
         EXPECT_EQ(HitAt(form.get(), {1, 100}) == HTLEFT, sizing);
         EXPECT_EQ(HitAt(form.get(), {form->Width() - 1, form->Height() - 1}) == HTBOTTOMRIGHT, sizing);
+        if (sizing) {
+            // The skin leaves the inner column and row of the right and
+            // bottom edges to the system's frame, which answers the same.
+            const int sbw = sp->Metrics().SysBorderWidth(false);
+            EXPECT_EQ(HitAt(form.get(), {form->Width() - sbw, 100}), HTRIGHT);
+            EXPECT_EQ(HitAt(form.get(), {100, form->Height() - sbw}), HTBOTTOM);
+        }
 
         // Title buttons: a hidden one in front leaves the next its own code.
         TsTitleButton* first = sp->TitleButtons()->Add();
@@ -203,20 +210,20 @@ struct TExtHitTest : TObject {
 
 } // namespace
 
-TEST_F(FrameForm, ApplicationAnswersTheHitTestFirst)
+// The application's own hit test is the extended-border window's: a form
+// whose frame is its own answers with the skin's code alone.
+TEST_F(FrameForm, ApplicationsHitTestNotAskedWithoutBorderWindow)
 {
     TOwned<TForm> form(NewForm(bsSizeable));
     TsSkinProvider* sp = ProviderOf(form.get());
     Image(sp);
+    ASSERT_EQ(sp->BorderForm.get(), nullptr);
     TExtHitTest ext;
-    sp->OnExtHitTest = Bind(&ext, &TExtHitTest::OnExtHitTest);
-    const TPoint close = CentreOf(sp->ButtonClose.Rect);
     ext.Answer = HTBORDER;
-    EXPECT_EQ(HitAt(form.get(), close), HTBORDER);
-    EXPECT_EQ(sp->CurrentHT, 0) << "no button is hot";
-    ext.Answer = 0;
-    EXPECT_EQ(HitAt(form.get(), close), HTCLOSE) << "an answer of 0 leaves the skin's";
-    EXPECT_EQ(ext.Calls, 2);
+    sp->OnExtHitTest = Bind(&ext, &TExtHitTest::OnExtHitTest);
+    EXPECT_EQ(HitAt(form.get(), CentreOf(sp->ButtonClose.Rect)), HTCLOSE);
+    EXPECT_EQ(HitAt(form.get(), TPoint(2, 100)), HTLEFT);
+    EXPECT_EQ(ext.Calls, 0);
     sp->OnExtHitTest = nullptr;
 }
 
@@ -499,4 +506,126 @@ TEST_F(FrameForm, DirectRepaintHidesTheGlowOfAButtonNoLongerHot)
     }
     ClearGlows();
     Manager->ma.erase(Manager->ma.begin() + std::ptrdiff_t(glowMask));  // the image belongs to the test
+}
+
+// A new title button is named after its class; a copy takes everything of
+// the button it copies but its visibility, which stays its own.
+TEST(TitleButtons, NamedAfterTheirClassAndCopiedButForTheirVisibility)
+{
+    TsTitleButtons buttons(nullptr);
+    TsTitleButton* a = buttons.Add();
+    EXPECT_EQ(a->Name(), UnicodeString(L"TsTitleButton"));
+    a->SetName(L"");
+    EXPECT_EQ(a->DisplayName(), UnicodeString()) << "the name is what the button is shown by";
+    TClicks clicks;
+    a->SetName(L"Pin");
+    a->SetHint(L"Keep on top");
+    a->SetEnabled(false);
+    a->SetUseSkinData(false);
+    a->SetVisible(false);
+    a->Glyph()->SetSize(5, 4);
+    a->OnMouseDown = Bind(&clicks, &TClicks::OnDown);
+    a->OnMouseUp = Bind(&clicks, &TClicks::OnUp);
+    TsTitleButton* b = buttons.Add();
+    b->Assign(a);
+    EXPECT_EQ(b->Name(), UnicodeString(L"Pin"));
+    EXPECT_EQ(b->Hint(), UnicodeString(L"Keep on top"));
+    EXPECT_FALSE(b->Enabled());
+    EXPECT_FALSE(b->UseSkinData());
+    EXPECT_EQ(b->Glyph()->Width(), 5);
+    EXPECT_EQ(b->Glyph()->Height(), 4);
+    EXPECT_TRUE(b->OnMouseDown == a->OnMouseDown);
+    EXPECT_TRUE(b->OnMouseUp == a->OnMouseUp);
+    EXPECT_TRUE(b->Visible()) << "the copy keeps its own visibility";
+    // A collection copied whole (a provider's TitleButtons set) likewise.
+    TsTitleButtons copy(nullptr);
+    copy.Assign(&buttons);
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy.Items(0)->Name(), UnicodeString(L"Pin"));
+    EXPECT_TRUE(copy.Items(0)->Visible());
+}
+
+// The close button alone on its caption: a frame of big faces takes the
+// skin's lone close face, and its buttons are spaced by the skin's
+// BISpacing.  A tool window on a skin without the small close face falls
+// back to the big faces: a form's close button then takes the big close
+// face and its buttons stay unspaced (they are spaced by a single or
+// sizing border alone); a dialog's takes the lone face, spaced only while
+// it shows the big close face.  The gap is the one between the close
+// button and the next button to its left (a form's title button, 8 pixels
+// further, or a dialog's help button).
+TEST_F(FrameForm, CloseButtonAloneTakesItsFaceAndSpacing)
+{
+    Manager->SetAllowGlowing(false);
+    const int spacing = Manager->SkinData->BISpacing;
+    ASSERT_GT(spacing, 0);
+    const int bigClose = Manager->GetMaskIndex(s_GlobalInfo, s_BiconClose);
+    const int smallClose = Manager->GetMaskIndex(s_GlobalInfo, s_SiconClose);
+    ASSERT_TRUE(Manager->IsValidImgIndex(bigClose));
+    ASSERT_TRUE(Manager->IsValidImgIndex(smallClose));
+    ASSERT_FALSE(Manager->IsValidImgIndex(Manager->GetMaskIndex(s_GlobalInfo, s_BiCloseAlone)));
+    // The lone close face: the minimise face's picture under that name.
+    TsMaskData alone = Manager->ma[std::size_t(Manager->GetMaskIndex(s_GlobalInfo, s_BiconMin))];
+    ASSERT_EQ(alone.Bmp, nullptr) << "a piece of the skin's master picture";
+    alone.PropertyName = s_BiCloseAlone;
+    Manager->ma.push_back(alone);
+    const int loneClose = int(Manager->ma.size()) - 1;
+
+    enum TKind { Sizeable, ToolWindow, Dialog };
+    const struct {
+        const char* Name;
+        TKind Kind;
+        bool SmallFace;  // the skin has the small close face
+        bool LoneFace;   // ... and the lone close face
+        int Face, Gap;
+    } cases[] = {
+        {"sizeable form", Sizeable, true, true, loneClose, spacing},
+        {"sizeable form, skin without the lone face", Sizeable, true, false, bigClose, spacing},
+        {"tool window", ToolWindow, true, true, smallClose, 0},
+        {"tool window, skin without the small face", ToolWindow, false, true, bigClose, 0},
+        {"dialog", Dialog, true, true, smallClose, 0},
+        {"dialog, skin without the small face", Dialog, false, true, loneClose, 0},
+        {"dialog, skin with neither", Dialog, false, false, bigClose, spacing},
+    };
+    dlgtest::TDialogLog log;
+    dlgtest::CurrentLog = &log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Manager->ma[std::size_t(smallClose)].PropertyName = c.SmallFace ? s_SiconClose : L"-";
+        Manager->ma[std::size_t(loneClose)].PropertyName = c.LoneFace ? s_BiCloseAlone : L"-";
+        TRect close, next;
+        int face = -1;
+        if (c.Kind == Dialog) {
+            const HWND dialog = dlgtest::CreateParentless(
+                dlgtest::TDialogTemplate(dlgtest::kBoxStyle, L"Dialog", 10, 10, 200, 100, WS_EX_CONTEXTHELP));
+            ::ShowWindow(dialog, SW_SHOW);
+            Application->ProcessMessages();
+            TkvProvider* entry = FindFormInList(dialog);
+            ASSERT_TRUE(entry && entry->ListSW);
+            TkvDialogWnd* dw = entry->ListSW.get();
+            CaptionOf(dw).Image();
+            face = dw->ButtonClose.ImageIndex;
+            close = dw->ButtonClose.Rect;
+            next = dw->ButtonHelp.Rect;
+            ::DestroyWindow(dialog);
+            Application->ProcessMessages();
+        } else {
+            TOwned<TForm> form(NewForm(c.Kind == Sizeable ? bsSizeable : bsToolWindow, L"Alone",
+                                       [](TForm* f) { f->SetBorderIcons({biSystemMenu}); }));
+            TsSkinProvider* sp = ProviderOf(form.get());
+            TsTitleButton* title = sp->TitleButtons()->Add();
+            Image(sp);
+            face = sp->ButtonClose.ImageIndex;
+            close = sp->ButtonClose.Rect;
+            next = title->BtnData.Rect;
+            next.right += 8;
+        }
+        EXPECT_EQ(face, c.Face);
+        ASSERT_FALSE(close.IsEmpty());
+        ASSERT_FALSE(next.IsEmpty());
+        EXPECT_EQ(close.left - next.right, c.Gap);
+    }
+    dlgtest::CurrentLog = nullptr;
+    Manager->ma[std::size_t(smallClose)].PropertyName = s_SiconClose;
+    Manager->ma.pop_back();
 }

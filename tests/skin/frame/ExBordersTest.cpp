@@ -146,7 +146,7 @@ TEST_F(ExBorders, ImageWithShadowBehindTheForm)
 }
 
 // Through the border window: the frame answers 19 to the system, the owner
-// reads the skin's code at the point (buttons, caption, menu, sizing
+// reads the skin's code at the point (buttons, caption, icon, sizing
 // zones); the shadow is transparent.
 TEST_F(ExBorders, HitTestsThroughTheBorderWindow)
 {
@@ -159,16 +159,14 @@ TEST_F(ExBorders, HitTestsThroughTheBorderWindow)
     const TRect b = WindowRectOf(bf->Handle());
     const TRect s = sp->ShadowSize();
     const TsFrameMetrics m = sp->Metrics();
-    RECT item;
-    ASSERT_TRUE(::GetMenuItemRect(form->Handle(), form->Menu()->Handle(), 0, &item));
-    const int menuY = (item.top + item.bottom) / 2 - b.top;
+    const TRect icon = sp->IconRect();
     ExpectBorderHits(bf, {
                              {"close", CentreOf(sp->ButtonClose.Rect), HTCLOSE},
                              {"maximise", CentreOf(sp->ButtonMax.Rect), HTMAXBUTTON},
                              {"minimise", CentreOf(sp->ButtonMin.Rect), HTMINBUTTON},
                              {"caption", TPoint(b.Width() / 2, s.top + m.CaptionHeight(true) / 2), HTCAPTION},
-                             {"icon", CentreOf(sp->IconRect()), HTSYSMENU},
-                             {"menu line", TPoint(b.Width() / 2, menuY), HTMENU},
+                             {"icon", CentreOf(icon), HTSYSMENU},
+                             {"icon's bottom row", TPoint(icon.left + 1, icon.bottom - 1), HTSYSMENU},
                              {"left edge", TPoint(s.left + 1, b.Height() / 2), HTLEFT},
                              {"bottom right", TPoint(b.Width() - s.right - 1, b.Height() - s.bottom - 1), HTBOTTOMRIGHT},
                          });
@@ -176,6 +174,36 @@ TEST_F(ExBorders, HitTestsThroughTheBorderWindow)
     form->SetEnabled(false);
     EXPECT_EQ(BorderHitAt(bf, CentreOf(sp->ButtonClose.Rect)).Code, -1) << "a disabled form answers nothing";
     form->SetEnabled(true);
+}
+
+// The application answers the border window's hit test first (OnExtHitTest):
+// its answer stands and no button is hot; an answer of 0 leaves the skin's.
+TEST_F(ExBorders, ApplicationAnswersTheBorderWindowsHitTestFirst)
+{
+    struct TExtHitTest : TObject {
+        LRESULT Answer = 0;
+        int Calls = 0;
+        void OnExtHitTest(TMessage& Msg)
+        {
+            ++Calls;
+            Msg.Result = Answer;
+        }
+    } ext;
+    TOwned<TForm> form(NewForm(bsSizeable));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    Image(sp);
+    sp->UpdateExBordersPos(true, 255);
+    TkvBorderForm* bf = sp->BorderForm.get();
+    ASSERT_NE(bf, nullptr);
+    sp->OnExtHitTest = Bind(&ext, &TExtHitTest::OnExtHitTest);
+    const TPoint close = CentreOf(sp->ButtonClose.Rect);
+    ext.Answer = HTBORDER;
+    EXPECT_EQ(BorderHitAt(bf, close).Code, HTBORDER);
+    EXPECT_EQ(sp->CurrentHT, 0) << "no button is hot";
+    ext.Answer = 0;
+    EXPECT_EQ(BorderHitAt(bf, close).Code, HTCLOSE) << "an answer of 0 leaves the skin's";
+    EXPECT_EQ(ext.Calls, 2);
+    sp->OnExtHitTest = nullptr;
 }
 
 // A click on the shadow reaches the window below at that window's own

@@ -1,8 +1,12 @@
 // An MDI main form with two children: its MDI client wrapped while the
 // form is skinned, the wall painted from the form's window image, the
 // children's system menus taken away when they are tiled, the maximised
-// child's buttons in the main form's menu line, and the MDI support made
-// once and freed without leaving anything behind.
+// child's buttons in the main form's menu line, the MDI support made once
+// and freed without leaving anything behind, and the client's skinned bars
+// over the form's picture at the client's place, also after a skin change.
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "skin/base/sMessages.h"
@@ -12,7 +16,9 @@
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_MDI.h"
 #include "skin/controls/sSplitter.h"
+#include "support/FakeInput.h"
 #include "support/FrameFixture.h"
+#include "SkinCopy.h"
 
 using namespace frametest;
 
@@ -21,6 +27,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
+        BeforeForms();
         ASSERT_EQ(Application->MainForm(), nullptr);
         Application->CreateForm(Main);
         Main->SetFormStyle(fsMDIForm);
@@ -42,6 +49,8 @@ protected:
         FreeAndNil(o);
         FrameTest::TearDown();
     }
+    // The skin the forms are made under is set here (the built-in one by default).
+    virtual void BeforeForms() {}
     TsMDIForm* Support() { return dynamic_cast<TsMDIForm*>(ProviderOf(Main)->MDIForm.get()); }
     TkvMDIWnd* ClientWrapper() { return dynamic_cast<TkvMDIWnd*>(Kv_GetScrollWndFromHwnd(Main->ClientHandle())); }
 
@@ -244,4 +253,192 @@ TEST_F(MDIWall, HeldScrollKeepsTheMouseAndPaintsWhileAnimatingAreTakenAsDone)
     ::UpdateWindow(client);
     EXPECT_FALSE(::GetUpdateRect(client, nullptr, FALSE)) << "a paint swallowed comes back for ever";
     sp->fAnimating = false;
+}
+
+// ---------------------------------------------------------------------------
+// The client's bars under a folder skin: the form in a top-to-bottom
+// gradient, so that what stands behind a bar differs by place, and the
+// bars' tracks see-through.  Its sections are numbered otherwise than the
+// built-in skin's: some before "CHECKBOX" (the client wrapper's section)
+// are left out, and every one after it, so that the built-in skin's index
+// of "CHECKBOX" lies beyond the new skin's sections.
+
+namespace {
+
+constexpr TColor GradientTop = 0x0000C0, GradientBottom = 0xC08000;
+
+void GradientSkin(std::string& T)
+{
+    for (const char* s : {"DIALOG", "SPEEDBUTTON_SMALL", "SPEEDBUTTON", "ICOLINE", "TOOLBAR", "DIVIDERV"})
+        DropSection(T, s);
+    T.erase(SectionSpan(T, "CHECKBOX").second);
+    const std::string grad = std::to_string(GradientTop) + ";" + std::to_string(GradientBottom) + ";100;0;0";
+    AddKey(T, "FORM", "GRADIENTPERCENT", "100");
+    AddKey(T, "FORM", "HOTGRADIENTPERCENT", "100");
+    AddKey(T, "FORM", "GRADIENTDATA", grad);
+    AddKey(T, "FORM", "HOTGRADIENTDATA", grad);
+    AddKey(T, "SCROLLBAR1H", "TRANSPARENCY", "100");
+    AddKey(T, "SCROLLBAR1H", "HOTTRANSPARENCY", "100");
+}
+
+// The command sub-commands that reach one window.
+HWND SpiedWnd = nullptr;
+std::vector<int> SpiedCommands;
+LRESULT CALLBACK SpyCommands(int Code, WPARAM WParam, LPARAM LParam)
+{
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    if (Code == HC_ACTION && m->hwnd == SpiedWnd && m->message == SM_KORVEXCMD)
+        SpiedCommands.push_back(int(HIWORD(m->wParam)));
+    return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+class TCommandSpy {
+public:
+    explicit TCommandSpy(HWND Wnd)
+    {
+        SpiedWnd = Wnd;
+        SpiedCommands.clear();
+        FHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &SpyCommands, nullptr, ::GetCurrentThreadId());
+    }
+    ~TCommandSpy()
+    {
+        ::UnhookWindowsHookEx(FHook);
+        SpiedWnd = nullptr;
+    }
+    TCommandSpy(const TCommandSpy&) = delete;
+    TCommandSpy& operator=(const TCommandSpy&) = delete;
+    bool Hooked() const { return FHook != nullptr; }
+    static long Count(int Cmd) { return std::count(SpiedCommands.begin(), SpiedCommands.end(), Cmd); }
+
+private:
+    HHOOK FHook = nullptr;
+};
+
+// The window's whole image as it shows now.
+TOwned<TBitmap> OnScreen(HWND Wnd)
+{
+    const TRect r = WindowRectOf(Wnd);
+    TOwned<TBitmap> bmp(New<TBitmap>(r.Width(), r.Height(), pf24bit));
+    const HDC dc = ::GetWindowDC(Wnd);
+    ::BitBlt(bmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(Wnd, dc);
+    return bmp;
+}
+
+} // namespace
+
+class MDIBars : public MDIWall {
+protected:
+    void SetUp() override
+    {
+        MDIWall::SetUp();
+        // A child far below the client's bottom: the client scrolls, with a
+        // short thumb at the top of its vertical bar.  (Wine's MDI client
+        // drops its scroll styles while its children fit and shows no bar
+        // again by itself: they are given back first.)
+        ::ShowScrollBar(Main->ClientHandle(), SB_VERT, TRUE);
+        Children[1]->SetBounds(10, 1500, 220, 160);
+        Application->ProcessMessages();
+    }
+    void TearDown() override
+    {
+        MDIWall::TearDown();
+        Skin.reset();
+    }
+    void UseGradientSkin()
+    {
+        Skin = std::make_unique<TSkinCopy>(GradientSkin, L"MDI gradient");
+        Manager->SetSkinDirectory(Skin->Dir);
+        Manager->SetSkinName(Skin->Name);
+        ASSERT_EQ(Manager->SkinName(), Skin->Name);
+    }
+    // Points of the vertical bar's track below its thumb, as the client
+    // shows them, each equal to the form's window image where it lies in
+    // the form: the bar is painted over what stands behind it there.
+    void ExpectTrackOverTheFormsPicture()
+    {
+        const HWND client = Main->ClientHandle();
+        ASSERT_TRUE(::GetWindowLongW(client, GWL_STYLE) & WS_VSCROLL) << "the client scrolls";
+        TkvMDIWnd* w = ClientWrapper();
+        ASSERT_NE(w, nullptr);
+        TRect bar;
+        KV_GetVScrollRect(w, client, bar);
+        const TRect cw = WindowRectOf(client);
+        ::OffsetRect(&bar, -cw.left, -cw.top);
+        ASSERT_GT(bar.Height(), 100);
+        const TOwned<TBitmap> shown(OnScreen(client));
+        TBitmap* img = Image(ProviderOf(Main));
+        const TPoint at = w->MDIClientRect().TopLeft();
+        int differing = 0;
+        for (int percent : {55, 65, 75, 85}) {
+            const TPoint p(bar.left + bar.Width() / 2, bar.top + bar.Height() * percent / 100);
+            EXPECT_EQ(PixelAt(shown.get(), p.x, p.y), PixelAt(img, at.x + p.x, at.y + p.y)) << percent << "%";
+            differing += !(PixelAt(img, at.x + p.x, at.y + p.y) == PixelAt(img, at.x + p.x, at.y + bar.top));
+        }
+        EXPECT_GT(differing, 0) << "the form's picture differs along the bar";
+    }
+
+    std::unique_ptr<TSkinCopy> Skin;
+};
+
+// A skin change reaches the MDI client, which is no control of the form:
+// its wrapper takes the new skin's section (numbered otherwise), still
+// answers as skinned, and its bars show the new skin over the form's new
+// picture at once.
+TEST_F(MDIBars, SkinChangeReachesTheClient)
+{
+    const HWND client = Main->ClientHandle();
+    const int before = Manager->GetSkinIndex(L"CHECKBOX");
+    TCommandSpy spy(client);
+    ASSERT_TRUE(spy.Hooked());
+    UseGradientSkin();
+    ASSERT_FALSE(Manager->IsValidSkinIndex(before)) << "the built-in skin's index is none of the new skin's";
+    EXPECT_EQ(TCommandSpy::Count(SMC_SKIN_SET), 1);
+    EXPECT_EQ(TCommandSpy::Count(SMC_SKIN_REFRESH), 1);
+    EXPECT_EQ(::SendMessageW(client, SM_KORVEXCMD, MakeKorvexWParam(SMC_IS_SKINNED), 0), 1);
+    ExpectTrackOverTheFormsPicture();
+
+    // The bars are the skin's to the mouse too: the down arrow lights up
+    // under it and is drawn normal again once it has gone.
+    TFakeInput input;
+    TRect bar;
+    KV_GetVScrollRect(ClientWrapper(), client, bar);
+    const TRect cw = WindowRectOf(client);
+    const TRect arrow(bar.left - cw.left, bar.bottom - bar.Width() - cw.top, bar.right - cw.left, bar.bottom - cw.top);
+    const auto arrowLook = [&] {
+        const TOwned<TBitmap> shown(OnScreen(client));
+        std::vector<TRgb> px;
+        for (int y = arrow.top; y < arrow.bottom; ++y)
+            for (int x = arrow.left; x < arrow.right; ++x)
+                px.push_back(PixelAt(shown.get(), x, y));
+        return px;
+    };
+    const std::vector<TRgb> normal = arrowLook();
+    const auto changed = [&] {
+        const std::vector<TRgb> now = arrowLook();
+        int n = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            n += !(now[i] == normal[i]);
+        return n;
+    };
+    input.Cursor = TPoint(bar.left + bar.Width() / 2, bar.bottom - 3);
+    ::SendMessageW(client, WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(input.Cursor.x, input.Cursor.y));
+    ::SendMessageW(client, WM_TIMER, SB_TIMER_HOVER, 0);
+    EXPECT_GT(changed(), 0) << "hot";
+    input.Cursor = TPoint(cw.left + 5, cw.top + 5);
+    ::SendMessageW(client, WM_TIMER, SB_TIMER_HOVER, 0);
+    EXPECT_EQ(changed(), 0);
+}
+
+// The form made under the gradient skin: its client's bars stand on the
+// form's picture at the client's place in the form.
+class MDIGradient : public MDIBars {
+protected:
+    void BeforeForms() override { UseGradientSkin(); }
+};
+
+TEST_F(MDIGradient, BarsStandOnTheFormsPictureAtTheClientsPlace)
+{
+    ::RedrawWindow(Main->ClientHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ExpectTrackOverTheFormsPicture();
 }

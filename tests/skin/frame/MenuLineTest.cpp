@@ -18,6 +18,7 @@
 #include "skin/paint/sGraphUtils.h"
 #include "support/FrameFixture.h"
 #include "support/PngFile.h"
+#include "SkinCopy.h"
 
 using namespace frametest;
 
@@ -82,59 +83,6 @@ std::string Narrow(const wchar_t* S)
 {
     const std::wstring w(S);
     return std::string(w.begin(), w.end());
-}
-
-// The built-in skin as a folder, its description edited; each copy under a
-// name of its own, so that the manager loads it.
-struct TSkinCopy {
-    inline static int Made = 0;
-    UnicodeString Name = L"Menu line skin " + IntToStr(++Made);
-    UnicodeString Dir = GetCurrentDir() + L"\\menulineskins-" + IntToStr(static_cast<int>(::GetTickCount()));
-
-    explicit TSkinCopy(const std::function<void(std::string&)>& Edit)
-    {
-        const UnicodeString skin = Dir + L"\\" + Name + L"\\";
-        CreateDir(Dir);
-        CreateDir(skin);
-        ::CopyFileW(Widen(KV_BUILT_SKIN "/builtin/MASTER.BMP").c_str(), (skin + L"MASTER.BMP").c_str(), FALSE);
-        std::string text;
-        {
-            TFileStream in(Widen(KV_BUILT_SKIN "/builtin/Options.dat"), fmOpenRead | fmShareDenyWrite);
-            text.resize(std::size_t(in.Size()));
-            in.ReadBuffer(text.data(), int32_t(text.size()));
-        }
-        Edit(text);
-        TFileStream out(skin + L"Options.dat", fmCreate);
-        out.WriteBuffer(text.data(), int32_t(text.size()));
-    }
-    ~TSkinCopy() { ClearDir(Dir, true); }
-};
-
-// The lines of a section, from its heading to the next; npos when missing.
-std::pair<std::size_t, std::size_t> SectionSpan(const std::string& Text, const std::string& Section)
-{
-    const std::size_t at = Text.find("[" + Section + "]\r\n");
-    if (at == std::string::npos)
-        return {at, at};
-    const std::size_t end = Text.find("\r\n[", at);
-    return {at, end == std::string::npos ? Text.size() : end + 2};
-}
-
-void DropSection(std::string& Text, const std::string& Section)
-{
-    const auto [at, end] = SectionSpan(Text, Section);
-    ASSERT_NE(at, std::string::npos) << Section;
-    Text.erase(at, end - at);
-}
-
-void SetKey(std::string& Text, const std::string& Section, const std::string& Key, const std::string& Value)
-{
-    const auto [at, end] = SectionSpan(Text, Section);
-    ASSERT_NE(at, std::string::npos) << Section;
-    const std::size_t k = Text.find("\r\n" + Key + "=", at);
-    ASSERT_TRUE(k != std::string::npos && k < end) << Section << "/" << Key;
-    const std::size_t v = k + 3 + Key.size(), e = Text.find("\r\n", v);
-    Text.replace(v, e - v, Value);
 }
 
 TRgb Rgb(TColor C)
@@ -211,7 +159,7 @@ protected:
     void UseCopy(const std::function<void(std::string&)>& Edit)
     {
         Copy.reset();
-        Copy = std::make_unique<TSkinCopy>(Edit);
+        Copy = std::make_unique<TSkinCopy>(Edit, L"Menu line skin");
         Manager->SetSkinDirectory(Copy->Dir);
         Manager->SetSkinName(Copy->Name);
         ASSERT_EQ(Manager->SkinName(), Copy->Name);

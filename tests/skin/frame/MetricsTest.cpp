@@ -293,13 +293,22 @@ TEST(FrameHitTest, TableOverStylesButtonsBordersAndBands)
         {"top-right corner", sizeable, {319, 0}, HTTOPRIGHT},
         {"bottom-left corner", sizeable, {0, 199}, HTBOTTOMLEFT},
         {"bottom-right corner", sizeable, {319, 199}, HTBOTTOMRIGHT},
+        // The top and left zones are the frame's 4 pixels, the bottom and
+        // right ones 3: their inner row and column answer the client, which
+        // the window procedure leaves to the system's frame.
         {"left edge", sizeable, {3, 100}, HTLEFT},
-        {"right edge", sizeable, {316, 100}, HTRIGHT},
+        {"right edge", sizeable, {317, 100}, HTRIGHT},
         {"top edge", sizeable, {100, 3}, HTTOP},
-        {"bottom edge", sizeable, {100, 196}, HTBOTTOM},
+        {"bottom edge", sizeable, {100, 197}, HTBOTTOM},
         {"inside the left edge", sizeable, {4, 100}, HTCLIENT},
-        {"inside the right edge", sizeable, {315, 100}, HTCLIENT},
+        {"right edge's inner column", sizeable, {316, 100}, HTCLIENT},
+        {"bottom edge's inner row", sizeable, {100, 196}, HTCLIENT},
         {"below the top edge", sizeable, {100, 4}, HTCAPTION},
+        // The caption band's last row answers the menu, bar or not.
+        {"caption band's last row", sizeable, {100, 23}, HTMENU},
+        {"above it", sizeable, {100, 22}, HTCAPTION},
+        {"left edge's inner column at the bottom", sizeable, {3, 196}, HTLEFT},
+        {"bottom-left corner's inner row", sizeable, {0, 197}, HTBOTTOMLEFT},
         {"grip", sizeable, {310, 190}, HTBOTTOMRIGHT},
         {"left of the grip", sizeable, {300, 190}, HTCLIENT},
         {"menu line", With(bsSizeable, [](TsFrameFacts& f) {
@@ -333,6 +342,13 @@ TEST(FrameHitTest, TableOverStylesButtonsBordersAndBands)
              f.VisibleMax = false;
          }),
          {273, 11}, HTMINBUTTON},
+        // Third from the right, where the minimise button stands when the
+        // maximise button is shown: the help button answers as itself.
+        {"help after minimise, no maximise", With(bsSizeable, [](TsFrameFacts& f) {
+             f.VisibleMax = false;
+             f.ShowHelp = true;
+         }),
+         {245, 11}, HTHELP},
         {"dialog close", Base(bsDialog), {305, 11}, HTCLOSE},
         {"dialog edge: the system's", Base(bsDialog), {1, 100}, HTCLIENT},
         {"size tool window close", Base(bsSizeToolWin), {304, 10}, HTCLOSE},
@@ -365,6 +381,44 @@ TEST(FrameHitTest, MDIChildButtonsInTheMenuLine)
     EXPECT_EQ(m.HitTest({284, 32}), HTMDIMAX);
     EXPECT_EQ(m.HitTest({263, 32}), HTMDIMIN);
     EXPECT_EQ(m.HitTest({200, 32}), HTMENU);
+}
+
+// The border window's title band and menu line.  Facts: frame 6 (system
+// 4), skin title 30 (system 19), shadow 10/8/12/14, a menu (line 18): the
+// title band is rows 0 to 38 of the image, the icon (20, 15)-(36, 31).  The
+// band is the caption's and the icon's: no rows of it answer as the menu,
+// and the icon answers over its whole height.  The menu line answers down
+// to row 48 (skin title + line, counted from the image's top); the form's
+// own window covers the line below that.
+TEST(FrameHitTest, BorderWindowTitleBandAndMenuLine)
+{
+    const TsFrameMetrics m(With(bsSizeable, [](TsFrameFacts& f) {
+        f.BorderForm = true;
+        f.ExBorderWidth = 6;
+        f.ExTitleHeight = f.ExMaxHeight = 30;
+        f.Shadow = TRect(10, 8, 12, 14);
+        f.HasMenu = f.MenuPresent = true;
+        f.ClientHeight = 154;
+    }));
+    ASSERT_EQ(m.IconRect(), TRect(20, 15, 36, 31));
+    const int w = m.ImageWidth(), h = m.ImageHeight();
+    const struct {
+        const char* What;
+        TPoint P;
+        int Code;
+    } cases[] = {
+        {"title", {150, 20}, HTCAPTION},
+        {"icon's upper rows", {28, 16}, HTSYSMENU},
+        {"icon below the system caption's height", {28, 25}, HTSYSMENU},
+        {"icon's bottom row", {28, 30}, HTSYSMENU},
+        {"title's bottom rows", {150, 33}, HTCAPTION},
+        {"title band's last row", {150, 38}, HTCAPTION},
+        {"menu line", {150, 45}, HTMENU},
+        {"menu line's last row", {150, 48}, HTMENU},
+        {"below it, under the form's window", {150, 50}, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m.BorderWindowHitTest(c.P, w, h), c.Code) << c.What;
 }
 
 // The border window's size grip: beyond the grip point (both strictly)

@@ -84,9 +84,14 @@ TEST_F(SystemMenu, ItemsAndCaptionButtonsFollowStyleAndIcons)
         EXPECT_FALSE(sp->ButtonClose.Rect.IsEmpty());
         EXPECT_EQ(!sp->ButtonMax.Rect.IsEmpty(), m->VisibleMax());
         EXPECT_EQ(!sp->ButtonMin.Rect.IsEmpty(), m->VisibleMin());
-        // Order: Restore, Move, Size, Minimise, Maximise, a line, Close.
+        // Order: Restore, Move, Size, Minimise, Maximise, a line, Close,
+        // under the names of a form's menu.
         TMenuItem* root = m->Items();
         ASSERT_EQ(root->Count(), 7);
+        const wchar_t* const names[] = {L"kvIR", L"kvIM", L"kvIS", L"kvIN", L"kvIX"};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(root->Items(i)->Name(), UnicodeString(names[i]));
+        EXPECT_EQ(root->Items(6)->Name(), UnicodeString(L"kvIC"));
         EXPECT_EQ(root->Items(0), m->ItemRestore);
         EXPECT_EQ(root->Items(4), m->ItemMaximize);
         EXPECT_TRUE(root->Items(5)->IsLine());

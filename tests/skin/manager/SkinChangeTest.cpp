@@ -163,6 +163,88 @@ TEST_F(SkinChange, RepaintAndSectionBroadcasts)
     EXPECT_EQ(ReceiversOf(SMC_SECTION_UPDATE).size(), 4u);
 }
 
+namespace {
+
+// Writes the command messages that reach the named windows into the log:
+// an MDI client is a bare window of the system's class, seen by a hook.
+class TWindowSpy {
+public:
+    explicit TWindowSpy(std::vector<std::pair<HWND, std::wstring>> Windows)
+    {
+        Spied() = std::move(Windows);
+        FHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &Record, nullptr, ::GetCurrentThreadId());
+    }
+    ~TWindowSpy()
+    {
+        ::UnhookWindowsHookEx(FHook);
+        Spied().clear();
+    }
+    TWindowSpy(const TWindowSpy&) = delete;
+    TWindowSpy& operator=(const TWindowSpy&) = delete;
+    bool Hooked() const { return FHook != nullptr; }
+
+private:
+    HHOOK FHook = nullptr;
+    static std::vector<std::pair<HWND, std::wstring>>& Spied()
+    {
+        static std::vector<std::pair<HWND, std::wstring>> spied;
+        return spied;
+    }
+    static LRESULT CALLBACK Record(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+        if (Code == HC_ACTION && m->message == SM_KORVEXCMD)
+            for (const auto& [wnd, name] : Spied())
+                if (m->hwnd == wnd)
+                    Log().push_back({name, int(HIWORD(m->wParam)), m->lParam});
+        return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+};
+
+} // namespace
+
+// An MDI main form's client window holds its children and is no control of
+// the form: each broadcast reaches it once, right after the form's
+// controls, whether the form is told as an ordinary or as a skinned form.
+TEST_F(SkinChange, AnMDIMainFormsClientHearsEachBroadcastOnce)
+{
+    Plain->SetFormStyle(fsMDIForm);
+    Hooked->SetFormStyle(fsMDIForm);
+    Plain->HandleNeeded();
+    ASSERT_NE(Plain->ClientHandle(), nullptr);
+    ASSERT_NE(Hooked->ClientHandle(), nullptr);
+    TWindowSpy spy({{Plain->ClientHandle(), L"PlainClient"}, {Hooked->ClientHandle(), L"HookedClient"}});
+    ASSERT_TRUE(spy.Hooked());
+    const std::vector<std::wstring> everyone{L"Plain",  L"PlainLabel",  L"PlainClient",
+                                             L"Hooked", L"HookedPanel", L"HookedClient"};
+    Log().clear();
+    Manager->UpdateSkin();
+    EXPECT_EQ(ReceiversOf(SMC_SKIN_SET), everyone);
+    EXPECT_EQ(ReceiversOf(SMC_SKIN_REFRESH), everyone);
+    Manager->SetActive(false);
+    EXPECT_EQ(ReceiversOf(SMC_SKIN_REMOVE), everyone);
+}
+
+// The skinned forms in order of arrival; a form that stops being skinned
+// gives its place to the last one, and an unknown form changes nothing.
+TEST_F(SkinChange, HookedComponentsInOrderOfArrival)
+{
+    TRecForm* a = NewForm(L"A");
+    TRecForm* b = NewForm(L"B");
+    TRecForm* c = NewForm(L"C");
+    for (TCustomForm* f : {a, b, c})
+        IntSkinForm(f);
+    EXPECT_EQ(HookedComponents(), (std::vector<TCustomForm*>{Hooked, a, b, c}));
+    IntUnSkinForm(a);
+    EXPECT_EQ(HookedComponents(), (std::vector<TCustomForm*>{Hooked, c, b}));
+    IntUnSkinForm(a);
+    EXPECT_EQ(HookedComponents(), (std::vector<TCustomForm*>{Hooked, c, b}));
+    for (TCustomForm* f : {b, c})
+        IntUnSkinForm(f);
+    for (TRecForm* f : {a, b, c})
+        delete f;
+}
+
 TEST_F(SkinChange, NoFreezingWhileTheApplicationIsMinimized)
 {
     ::ShowWindow(Application->Handle(), SW_MINIMIZE);
@@ -316,3 +398,4 @@ TEST_F(SkinChange, AFailingAnnouncementThawsTheFormsItFroze)
     EXPECT_TRUE(::IsWindowVisible(Hooked->Handle()));
     EXPECT_FALSE(InAnimationProcess);
 }
+

@@ -1,0 +1,87 @@
+// The built-in skin copied into a folder with its description edited, and
+// the edits the frame tests make to a description.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "classlib/rtl/FileUtils.h"
+#include "classlib/rtl/Streams.h"
+#include "classlib/rtl/SysUtils.h"
+#include "skin/base/kvntUtils.h"
+#include "support/FrameFixture.h"
+
+namespace frametest {
+
+// The built-in skin as a folder, its description edited; each copy under a
+// name of its own, so that the manager loads it.
+struct TSkinCopy {
+    inline static int Made = 0;
+    UnicodeString Name;
+    UnicodeString Dir;
+
+    explicit TSkinCopy(const std::function<void(std::string&)>& Edit, const UnicodeString& Kind = L"Skin copy")
+        : Name(Kind + L" " + IntToStr(++Made)),
+          Dir(GetCurrentDir() + L"\\skincopies-" + IntToStr(static_cast<int>(::GetTickCount())) + L"-" +
+              IntToStr(Made))
+    {
+        const UnicodeString skin = Dir + L"\\" + Name + L"\\";
+        CreateDir(Dir);
+        CreateDir(skin);
+        ::CopyFileW(Widen(KV_BUILT_SKIN "/builtin/MASTER.BMP").c_str(), (skin + L"MASTER.BMP").c_str(), FALSE);
+        std::string text;
+        {
+            TFileStream in(Widen(KV_BUILT_SKIN "/builtin/Options.dat"), fmOpenRead | fmShareDenyWrite);
+            text.resize(std::size_t(in.Size()));
+            in.ReadBuffer(text.data(), int32_t(text.size()));
+        }
+        Edit(text);
+        TFileStream out(skin + L"Options.dat", fmCreate);
+        out.WriteBuffer(text.data(), int32_t(text.size()));
+    }
+    ~TSkinCopy() { ClearDir(Dir, true); }
+    TSkinCopy(const TSkinCopy&) = delete;
+    TSkinCopy& operator=(const TSkinCopy&) = delete;
+};
+
+// The lines of a section, from its heading to the next; npos when missing.
+inline std::pair<std::size_t, std::size_t> SectionSpan(const std::string& Text, const std::string& Section)
+{
+    const std::size_t at = Text.find("[" + Section + "]\r\n");
+    if (at == std::string::npos)
+        return {at, at};
+    const std::size_t end = Text.find("\r\n[", at);
+    return {at, end == std::string::npos ? Text.size() : end + 2};
+}
+
+inline void DropSection(std::string& Text, const std::string& Section)
+{
+    const auto [at, end] = SectionSpan(Text, Section);
+    ASSERT_NE(at, std::string::npos) << Section;
+    Text.erase(at, end - at);
+}
+
+inline void SetKey(std::string& Text, const std::string& Section, const std::string& Key, const std::string& Value)
+{
+    const auto [at, end] = SectionSpan(Text, Section);
+    ASSERT_NE(at, std::string::npos) << Section;
+    const std::size_t k = Text.find("\r\n" + Key + "=", at);
+    ASSERT_TRUE(k != std::string::npos && k < end) << Section << "/" << Key;
+    const std::size_t v = k + 3 + Key.size(), e = Text.find("\r\n", v);
+    Text.replace(v, e - v, Value);
+}
+
+// Adds a key the section does not have, right under its heading.
+inline void AddKey(std::string& Text, const std::string& Section, const std::string& Key, const std::string& Value)
+{
+    const auto [at, end] = SectionSpan(Text, Section);
+    ASSERT_NE(at, std::string::npos) << Section;
+    const std::size_t k = Text.find("\r\n" + Key + "=", at);
+    ASSERT_FALSE(k != std::string::npos && k < end) << Section << "/" << Key << " is there already";
+    Text.insert(at + Section.size() + 4, Key + "=" + Value + "\r\n");
+}
+
+} // namespace frametest
