@@ -188,12 +188,7 @@ UnicodeString ReadRegString(HKEY Key, const UnicodeString& Section, const Unicod
 {
     TRegIniFile reg(UnicodeString(), KEY_READ);
     reg.SetRootKey(Key);
-    try {
-        return reg.ReadString(Section, Named, UnicodeString());
-    } catch (const ERegistryException&) {
-        // A value of another type reads like a missing one.
-        return UnicodeString();
-    }
+    return reg.ReadString(Section, Named, UnicodeString());
 }
 
 void WriteRegString(HKEY Key, const UnicodeString& Section, const UnicodeString& Named, const UnicodeString& Value)

@@ -47,7 +47,8 @@ void SaveFormPlacement(TForm* Form, const UnicodeString& FileName);
 // leaves the form as it is.
 void RestoreFormPlacement(TForm* Form, const UnicodeString& FileName);
 
-// Registry values; a missing value reads as empty text.
+// Registry values; a missing value reads as empty text, a value that is no
+// text raises ERegistryException.
 UnicodeString ReadRegString(HKEY Key, const UnicodeString& Section, const UnicodeString& Named);
 void WriteRegString(HKEY Key, const UnicodeString& Section, const UnicodeString& Named, const UnicodeString& Value);
 void DeleteRegParam(HKEY Key, const UnicodeString& Section, const UnicodeString& Named);

@@ -5,6 +5,7 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/sMessages.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/core/sAlphaGraph_Control.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sGraphUtils_BGInfo.h"
@@ -274,10 +275,13 @@ void ExcludeGroupBoxFrame(HDC DC, HWND Wnd, const TRect& R)
 } // namespace
 
 void CopyWinControlCache(TWinControl* Control, TsCommonData* SkinData, const TRect& SrcRect, const TRect& DstRect,
-                         HDC DstDC, bool /*UpdateCorners*/, int OffsetX, int OffsetY)
+                         HDC DstDC, bool UpdateCorners, int OffsetX, int OffsetY)
 {
     if (!SkinData->CacheBmp())
         return;
+    // The parent's picture may have changed since the cache was painted.
+    if (UpdateCorners)
+        ::UpdateCorners(SkinData, 0);
     SavedDC saved(DstDC);
     IntersectClipRect(DstDC, DstRect.left, DstRect.top, DstRect.right, DstRect.bottom);
     for (int i = 0; i < Control->ControlCount(); ++i) {
@@ -292,10 +296,12 @@ void CopyWinControlCache(TWinControl* Control, TsCommonData* SkinData, const TRe
 }
 
 void CopyHwndCache(HWND Handle, TsCommonData* SkinData, const TRect& SrcRect, const TRect& DstRect, HDC DstDC,
-                   bool /*UpdateCorners*/, int OffsetX, int OffsetY)
+                   bool UpdateCorners, int OffsetX, int OffsetY)
 {
     if (!SkinData->CacheBmp())
         return;
+    if (UpdateCorners)
+        ::UpdateCorners(SkinData, 0);
     SavedDC saved(DstDC);
     IntersectClipRect(DstDC, DstRect.left, DstRect.top, DstRect.right, DstRect.bottom);
     TRect wr;

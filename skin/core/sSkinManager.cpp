@@ -72,22 +72,37 @@ std::vector<UnicodeString> CommandLineParameters()
     return params;
 }
 
-// What the unit does once, when the first manager is made: the platform,
-// the program's icons and the version switch.
+// What the unit does once, at the program's start: the platform, the
+// program's icons and the version switch.  The version box is a message
+// form of the class library, so this waits for the library's application,
+// which the library's own start-up makes (in this program it starts before
+// this unit); without it the first manager made does this.
 void StartUnit()
 {
     static bool started = false;
-    if (started)
+    if (started || !Application)
         return;
     started = true;
     FillPlatform();
-    const UnicodeString exe = Application ? Application->ExeName() : UnicodeString();
+    const UnicodeString exe = Application->ExeName();
     if (!exe.empty()) {
         AppIcon = GetIconForFile(exe, 1);
         AppIconLarge = GetIconForFile(exe, 0);
     }
     CheckVersionSwitch(CommandLineParameters());
 }
+
+struct TUnitStart {
+    TUnitStart()
+    {
+        // Nothing handles an error before the entry function: the program
+        // starts without what failed.
+        try {
+            StartUnit();
+        } catch (...) {
+        }
+    }
+} UnitStart;
 
 } // namespace
 

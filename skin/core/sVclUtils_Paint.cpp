@@ -7,7 +7,6 @@
 #include "classlib/rtl/TypInfo.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sConst.h"
-#include "skin/core/sCommonData.h"
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sVclUtils.h"
 
@@ -193,17 +192,6 @@ void MakeClientOpaque(TBitmap* Bmp, TControl* Ctrl, TsProviderSeam* Provider)
 
 void PaintTree(TBitmap* Bmp, TControl* Ctrl, int Left, int Top, TsProviderSeam* Provider);
 
-// Whether a window paints its skinned picture when printed.  Every control
-// with skin data answers SMC_IS_SKINNED, also without a skin: one that is
-// not skinned now shows the class library's look.
-bool PrintsSkinned(TWinControl* Win)
-{
-    if (!GetBoolMsg(Win, SMC_IS_SKINNED))
-        return false;
-    const TsCommonData* data = SkinDataOf(Win);
-    return !data || data->Skinned();
-}
-
 void PaintWindowedChildren(TBitmap* Bmp, TWinControl* Ctrl)
 {
     const HDC dc = Bmp->Canvas()->Handle();
@@ -214,6 +202,30 @@ void PaintWindowedChildren(TBitmap* Bmp, TWinControl* Ctrl)
         SavedDC saved(dc);
         ::OffsetViewportOrgEx(dc, child->Left(), child->Top(), nullptr);
         PaintTree(Bmp, child, child->Left(), child->Top(), nullptr);
+    }
+}
+
+// An MDI parent form's child forms stand in its client window, over the
+// form's own picture (the client window's wall would cover them), each where
+// it stands there; the lowest first, so that the top one ends on top.
+void PaintMDIChildren(TBitmap* Bmp, TWinControl* Win)
+{
+    auto* form = dynamic_cast<TCustomForm*>(Win);
+    if (!form || form->FormStyle() != fsMDIForm || !form->HandleAllocated() || !form->ClientHandle())
+        return;
+    std::vector<TForm*> children;
+    for (int i = 0; TForm* child = form->MDIChildren(i); ++i)
+        children.push_back(child);
+    const HDC dc = Bmp->Canvas()->Handle();
+    RECT client{};
+    ::GetClientRect(form->ClientHandle(), &client);
+    ::MapWindowPoints(form->ClientHandle(), form->Handle(), reinterpret_cast<POINT*>(&client), 2);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        TForm* child = *it;
+        SavedDC saved(dc);
+        ::IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+        ::OffsetViewportOrgEx(dc, client.left + child->Left(), client.top + child->Top(), nullptr);
+        SkinPaintTo(Bmp, child, child->Left(), child->Top(), nullptr);
     }
 }
 
@@ -231,10 +243,13 @@ void PaintTree(TBitmap* Bmp, TControl* Ctrl, int Left, int Top, TsProviderSeam* 
     const int border = dynamic_cast<TTabSheet*>(win) ? win->BorderWidth() : 0;
     if (border)
         ::OffsetViewportOrgEx(dc, border, border, nullptr);
-    if (PrintsSkinned(win))
+    // A control of the library prints itself, with its skin or without.
+    if (GetBoolMsg(win, SMC_IS_SKINNED))
         ::SendMessageW(win->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PrintFlags);
     else
         win->PaintTo(dc, 0, 0);
+    // The print leaves the origin at the client area.
+    PaintMDIChildren(Bmp, win);
     PaintWindowedChildren(Bmp, win);
     if (border)
         ::OffsetViewportOrgEx(dc, -border, -border, nullptr);

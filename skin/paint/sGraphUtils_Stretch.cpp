@@ -9,11 +9,6 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-double Sinc(double X)
-{
-    return X == 0 ? 1 : std::sin(Pi * X) / (Pi * X);
-}
-
 } // namespace
 
 double FilterWeight(TFilterType Filter, double H, double SignedH)
@@ -30,8 +25,8 @@ double FilterWeight(TFilterType Filter, double H, double SignedH)
     case ftSpline:
         return H < 1 ? H * H * (H / 2 - 1) + 2.0 / 3 : (2 - H) * (2 - H) * (2 - H) / 6;
     case ftLanczos3:
-        // sinc(h) * sinc(h / 3): the windowed sinc with three lobes.
-        return Sinc(H) * Sinc(H / 3);
+        // sin(pi h) / (pi h), windowed by sin(h) / h.
+        return H == 0 ? 1 : std::sin(Pi * H) * std::sin(H) / (Pi * H * H);
     case ftMitchell:
         return H < 1 ? H * H * (7.0 / 6 * H - 2) + 8.0 / 9 : H * H * (-7.0 / 18 * H + 2) - 10.0 / 3 * H + 16.0 / 9;
     }

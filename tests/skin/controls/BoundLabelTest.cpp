@@ -108,6 +108,26 @@ TEST_F(BoundLabel, ActivationMakesANamedLabelOnTheEditsParent)
     EXPECT_FALSE(Label()->Enabled());
 }
 
+// A name the edit's components already use stays with that component: the
+// label comes whole, unnamed, rather than half made with a duplicate-name
+// error out of the middle of its activation.
+TEST_F(BoundLabel, ATakenNameLeavesTheLabelUnnamedButWhole)
+{
+    auto* other = New<TComponent>(Edit);
+    other->SetName(L"NameEditLabel");
+    Settings()->SetText(L"Name:");
+    Settings()->SetActive(true);
+    TsEditLabel* l = Label();
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(Settings()->Active());
+    EXPECT_EQ(l->Name(), L"");
+    EXPECT_EQ(other->Name(), L"NameEditLabel");
+    EXPECT_EQ(l->Caption(), L"Name:");
+    EXPECT_TRUE(l->Visible());
+    EXPECT_EQ(l->Parent(), Form.get());
+    EXPECT_EQ(l->Left() + l->Width() + 4, Edit->Left());
+}
+
 TEST_F(BoundLabel, LayoutPlacesTheLabelBesideTheEdit)
 {
     Settings()->SetText(L"Caption");

@@ -594,9 +594,9 @@ TEST_F(Panels, EveryPanelPrintsWithoutASkinOrItsSection)
     Manager->SetActive(true);
 }
 
-// A picture of a control tree prints a skinned panel and paints an
-// unskinned one the class library's way.
-TEST_F(Panels, APictureOfTheTreePrintsOnlySkinnedPanels)
+// A picture of a control tree prints a panel, skinned or not: the panel
+// paints its own look without a skin.
+TEST_F(Panels, APictureOfTheTreePrintsPanelsSkinnedOrNot)
 {
     for (bool skinned : {true, false}) {
         SCOPED_TRACE(skinned);
@@ -604,7 +604,7 @@ TEST_F(Panels, APictureOfTheTreePrintsOnlySkinnedPanels)
         auto* p = NewPanel<TPrintCount>(Form.get(), TRect(10, 10, 110, 60));
         TOwned<TBitmap> b(New<TBitmap>(100, 50, pf24bit));
         SkinPaintTo(b.get(), p, 0, 0, nullptr);
-        EXPECT_EQ(p->Prints, skinned ? 1 : 0);
+        EXPECT_EQ(p->Prints, 1);
         delete p;
     }
     Manager->SetActive(true);

@@ -257,6 +257,12 @@ TEST_F(RegistryStoreTest, StringsAndIntegersRoundTrip)
     DeleteRegParam(HKEY_CURRENT_USER, Key + L"\\Missing", L"Skin");   // nothing to delete
 
     WriteRegInteger(Key, L"Hue", -15);
+    try {
+        ReadRegString(HKEY_CURRENT_USER, Key, L"Hue");
+        ADD_FAILURE() << "an integer read as text";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message(), L"Invalid data type for 'Hue'");
+    }
     TRegistry reg(KEY_READ);
     reg.SetRootKey(HKEY_CURRENT_USER);
     ASSERT_TRUE(reg.OpenKeyReadOnly(Key));

@@ -284,6 +284,11 @@ TEST_F(WrapperTest, PanelPaintsItsSectionAndCaption)
     ASSERT_TRUE(TkvMainWndPeek::OldWndProc(w.get()).Assigned()); // through the panel's WindowProc
     TOwned<TBitmap> got = Printed(panel->Handle());
     TOwned<TBitmap> want = Section(Manager, L"BUTTON", 0, 120, 50, TPoint(10, 10), false, false);
+    // Its cut corners show the form behind the panel.
+    for (const TPoint& c : {TPoint(0, 0), TPoint(119, 0), TPoint(0, 49), TPoint(119, 49)}) {
+        EXPECT_EQ(Px(got.get(), c.x, c.y), ColorToRGB(Form->Color())) << c.x << "," << c.y;
+        ::SetPixel(want->Canvas()->Handle(), c.x, c.y, ColorToRGB(Form->Color()));
+    }
     const TRect text = DiffBox(got.get(), want.get());
     ASSERT_FALSE(text.IsEmpty());
     EXPECT_TRUE(text.left > 20 && text.right < 100 && text.top > 10 && text.bottom < 40); // centred

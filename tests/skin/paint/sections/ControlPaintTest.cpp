@@ -111,6 +111,31 @@ TEST(ControlPaint, UpdateCornersTakesTheParentsColour)
     EXPECT_EQ(PixelOf(s.Cache(), 0, 0), 0x777777u);
 }
 
+// Copying a cache to the screen with its corners brought up to date shows
+// the parent's colour through the corner holes, whatever the cache held;
+// without the update the cache goes out as it is.
+TEST(ControlPaint, CacheCopiesRepairTheCornersWhenAsked)
+{
+    TControlSkin s;
+    s.Form->HandleNeeded();
+    const TRect all(0, 0, 30, 20);
+    struct Case { bool byHandle, update; uint32_t corner; };
+    const Case cases[] = {{false, true, ParentPx}, {true, true, ParentPx}, {false, false, 0x777777u},
+                          {true, false, 0x777777u}};
+    for (const Case& c : cases) {
+        Fill(s.Cache(), 0x777777);
+        TBitmapPtr screen = MakeBmp(30, 20, 24, false, 0x123456);
+        HDC dc = screen->Canvas()->Handle();
+        if (c.byHandle)
+            CopyHwndCache(s.Panel->Handle(), s.Data.get(), all, all, dc, c.update);
+        else
+            CopyWinControlCache(s.Panel, s.Data.get(), all, all, dc, c.update);
+        EXPECT_EQ(PixelOf(screen.get(), 0, 0), c.corner) << c.byHandle << c.update;
+        EXPECT_EQ(PixelOf(screen.get(), 29, 19), c.corner) << c.byHandle << c.update;
+        EXPECT_EQ(PixelOf(screen.get(), 1, 0), 0x777777u) << "opaque border pixels stay the cache's";
+    }
+}
+
 TEST(ControlPaint, PaintBorderFastReturnsTheClientRectangle)
 {
     TControlSkin s;
