@@ -377,20 +377,28 @@ TEST_F(MDICreation, TheNewChildComesUpMaximisedWithoutAFrameAtItsFirstSize)
 }
 
 // A restore asked for the new child before its first paint (here as soon
-// as the client has maximised it) is dropped: the child comes up
-// maximised, and the main form's drawing is not held by the dropped command.
+// as the client has maximised it) is dropped: nothing reaches the child
+// (no drawing held, nothing repainted), it comes up maximised, and the
+// main form's drawing is not held by the dropped command.
 TEST_F(MDICreation, ARestoreOfTheNewChildBeforeItsFirstPaintIsDropped)
 {
     TForm* child = MadeChild();
-    int restores = 0;
+    int restores = 0, reached = 0;
+    bool restoring = false;
     TAfterMessage spy(child, [&](const CWPRETSTRUCT& M) {
-        if (M.message == WM_CHILDACTIVATE && Zoomed(child) && restores++ == 0)
+        if (restoring && M.message != WM_SYSCOMMAND)
+            ++reached;
+        if (M.message == WM_CHILDACTIVATE && Zoomed(child) && restores++ == 0) {
+            restoring = true;
             ::SendMessageW(M.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            restoring = false;
+        }
     });
     ASSERT_TRUE(spy.Hooked());
     child->Show();
     Application->ProcessMessages();
     ASSERT_GE(restores, 1);
+    EXPECT_EQ(reached, 0) << "the restore went no further";
     EXPECT_TRUE(Zoomed(child));
     TsSkinProvider* sp = ProviderOf(Main);
     EXPECT_FALSE(sp->SkinData()->CtrlSkinState & CSS_INUPDATE) << "the main form draws";
