@@ -49,8 +49,9 @@ TSize TsCheckCore::SkinGlyphSize(int Mask)
 
 TRect TsCheckCore::CheckRect()
 {
-    // The glyph of the state the box is in: its image pair, its own strip,
-    // or the skin's glyph.
+    // The image pair, the state's own strip (an own glyph is drawn in an
+    // area of its own size, whichever state it belongs to), else what the
+    // control measures by.
     const TAlignment align = FControl.GetControlsAlignment();
     const int w = FControl.Width(), h = FControl.Height();
     int index = -1;
@@ -58,15 +59,23 @@ TRect TsCheckCore::CheckRect()
         const TsGlyphFrames f = OwnGlyphFrames(list->Width(), list->Height());
         return CheckGlyphRect(TSize(f.Width, f.Height), w, h, Margin, align);
     }
-    if (TBitmap* g = FHost.StateGlyph()) {
+    TBitmap* g = FHost.StateGlyph();
+    if (!g)
+        g = FHost.MeasureGlyph();
+    if (g) {
         const TsGlyphFrames f = OwnGlyphFrames(g->Width(), g->Height());
         return CheckGlyphRect(TSize(f.Width, f.Height), w, h, Margin, align);
     }
-    int mode = 1;
-    const int mask = FHost.StateMask(mode);
+    const int mask = FHost.MeasureMask();
     if (mask >= 0)
-        return CheckGlyphRect(SkinGlyphSize(mask), w, h, Margin, align);
+        return SkinCheckRect(mask);
     return TRect(0, 0, 16, 16);
+}
+
+TRect TsCheckCore::SkinCheckRect(int Mask)
+{
+    return CheckGlyphRect(SkinGlyphSize(Mask), FControl.Width(), FControl.Height(), Margin,
+                          FControl.GetControlsAlignment());
 }
 
 bool TsCheckCore::SkinnedAutoSize(int& NewWidth, int& NewHeight)
@@ -144,10 +153,9 @@ void TsCheckCore::DrawCheckArea()
         PaintGlyph(g, OwnGlyphFrames(g->Width(), g->Height()));
         return;
     }
-    int mode = 1;
-    const int mask = FHost.StateMask(mode);
+    const int mask = FHost.StateMask();
     if (mask >= 0)
-        DrawSkinGlyph(mask, mode);
+        DrawSkinGlyph(mask);
 }
 
 void TsCheckCore::DrawImagePair(TCustomImageList* Images, int Index)
@@ -194,14 +202,14 @@ void TsCheckCore::PaintGlyph(TBitmap* Bmp, const TsGlyphFrames& Frames)
                   MakeCacheInfo(cache, 0, 0), false);
 }
 
-void TsCheckCore::DrawSkinGlyph(int Mask, int Mode)
+void TsCheckCore::DrawSkinGlyph(int Mask)
 {
     TsCommonData* d = Data();
     TBitmap* cache = d->CacheBmp();
     if (!cache->Width())
         return;
-    const TRect r = CheckRect();
-    ::DrawSkinGlyph(cache, r.TopLeft(), SkinGlyphFrame(Pressed, Active()), Mode, d->GetSkinManager()->ma[size_t(Mask)],
+    const TRect r = SkinCheckRect(Mask);
+    ::DrawSkinGlyph(cache, r.TopLeft(), SkinGlyphFrame(Pressed, Active()), 1, d->GetSkinManager()->ma[size_t(Mask)],
                     MakeCacheInfo(cache, 0, 0));
 }
 
@@ -217,14 +225,9 @@ void TsCheckCore::PaintHandler(HDC DC)
     const int saved = ::SaveDC(dc);
     d->SetUpdating(d->GetUpdating());
     if (!d->IsUpdating() && !(FFrame.FadeTimer && FFrame.FadeTimer->Enabled())) {
-        // The picture is rebuilt when something it shows changed: the
-        // control's look (every change of it sets BGChanged), what lies
-        // behind it, or its size.
-        TBitmap* cache = d->CacheBmp();
-        const bool sizeChanged =
-            !cache || cache->Width() != FControl.Width() || cache->Height() != FControl.Height();
-        if (HalfVisibleChanged(&FControl, d) || d->BGChanged || sizeChanged)
-            FHost.PrepareCache();
+        // Made anew at every paint: what lies behind a box changes without
+        // telling it.
+        FHost.PrepareCache();
         UpdateCorners(d, 0);
         if (d->CacheBmp())
             ::BitBlt(dc, 0, 0, FControl.Width(), FControl.Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -429,15 +432,13 @@ bool TsCheckCore::KeyDown(TMessage& Message)
 
 bool TsCheckCore::KeyUp(TMessage& Message)
 {
-    // Only the space key's release ends a press: releasing Shift or any
-    // other key while space is held neither toggles nor is swallowed.
-    if (Message.WParam != VK_SPACE)
-        return false;
+    // The release of any key ends a press; the box handles every key's
+    // release itself.
     if (FHost.GetReadOnly() || !ReleasePress())
         return true;
     auto* w = static_cast<TWinControl*>(&FControl);
     if (w->OnKeyUp) {
-        WORD key = VK_SPACE;
+        WORD key = WORD(Message.WParam);
         w->OnKeyUp(w, key, KeyDataToShiftState(Message.LParam));
     }
     return true;
@@ -739,9 +740,8 @@ void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults)
         Repaint();
 }
 
-int TsCheckBox::StateMask(int& Mode)
+int TsCheckBox::StateMask()
 {
-    Mode = 1;
     TsSkinManager* m = FCommonData->GetSkinManager();
     if (!m)
         return -1;
@@ -750,16 +750,23 @@ int TsCheckBox::StateMask(int& Mode)
     switch (State()) {
     case cbUnchecked: mask = c.CheckBoxUnChecked; break;
     case cbChecked: mask = c.CheckBoxChecked; break;
-    case cbGrayed:
-        mask = c.CheckBoxGrayed;
-        if (!m->IsValidImgIndex(mask)) {
-            // A skin without a grayed box: the checked one, half-transparent,
-            // so that the third state still shows.
-            mask = c.CheckBoxChecked;
-            Mode = 2;
-        }
-        break;
+    case cbGrayed: mask = c.CheckBoxGrayed; break;
     }
+    return m->IsValidImgIndex(mask) ? mask : -1;
+}
+
+TBitmap* TsCheckBox::MeasureGlyph()
+{
+    TBitmap* g = FCore->GlyphChecked.get();
+    return g->Empty() || g->Width() == 0 ? nullptr : g;
+}
+
+int TsCheckBox::MeasureMask()
+{
+    TsSkinManager* m = FCommonData->GetSkinManager();
+    if (!m)
+        return -1;
+    const int mask = m->ConstData.CheckBoxChecked;
     return m->IsValidImgIndex(mask) ? mask : -1;
 }
 

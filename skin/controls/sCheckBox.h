@@ -26,9 +26,15 @@ class TsCheckHost : public TsFrameHost {
 public:
     // The state's own glyph strip, nil when that bitmap is empty.
     virtual TBitmap* StateGlyph() = 0;
-    // The skin's glyph image for the state (-1: none) and how it is drawn
-    // (1 as it is, 2 half-transparent).
-    virtual int StateMask(int& Mode) = 0;
+    // What sizes the glyph area when the state has no glyph of its own: the
+    // check box measures its checked glyph (its own, else the skin's) in
+    // every state, the radio button the skin's glyph of its state.  Either
+    // is nil / -1 when missing.
+    virtual TBitmap* MeasureGlyph() { return nullptr; }
+    virtual int MeasureMask() { return StateMask(); }
+    // The skin's glyph image for the state; -1 when the skin has none (the
+    // glyph area then shows nothing).
+    virtual int StateMask() = 0;
     // The check box's image pair (a list and at least one index): the list
     // and the state's index (-1: no glyph in that state); nil when no pair
     // is used.
@@ -66,8 +72,12 @@ public:
     bool Pressed = false;
     bool ReadOnly = false;
 
-    // The glyph's rectangle for the current state.
+    // The glyph area: where an own glyph is drawn, and what the caption and
+    // the auto size leave room for.
     TRect CheckRect();
+    // Where the skin's glyph image Mask is drawn: its own size, placed like
+    // the glyph area.
+    TRect SkinCheckRect(int Mask);
     // The auto size of a skinned, ready box (false otherwise).
     bool SkinnedAutoSize(int& NewWidth, int& NewHeight);
     void PrepareCache();
@@ -101,7 +111,7 @@ private:
     void DrawCheckArea();
     void DrawImagePair(TCustomImageList* Images, int Index);
     void PaintGlyph(TBitmap* Bmp, const TsGlyphFrames& Frames);
-    void DrawSkinGlyph(int Mask, int Mode);
+    void DrawSkinGlyph(int Mask);
     void RepaintLook();
     void FocusGained(TMessage& Message);
     void FocusLost(TMessage& Message);
@@ -245,7 +255,9 @@ protected:
     bool BeforeFrame(TMessage& Message) override;
 
     // TsCheckHost
-    int StateMask(int& Mode) override;
+    int StateMask() override;
+    TBitmap* MeasureGlyph() override;
+    int MeasureMask() override;
     TCustomImageList* StateImage(int& Index) override;
     void PressCompleted() override { Toggle(); }
     bool IsRadio() const override { return false; }

@@ -433,24 +433,11 @@ void DeletePage(TTabSheet* Sheet)
 {
     if (!Sheet)
         return;
-    TPageControl* pages = Sheet->PageControl();
-    // Showing the next page runs the application's code: it may free the
-    // sheet (or the page control, and the sheet with it).
-    TLifeWatch life(Sheet);
-    if (pages && pages->ActivePage() == Sheet) {
-        // The left neighbour with a tab, else the right one.
-        const int index = Sheet->PageIndex();
-        TTabSheet* next = nullptr;
-        for (int i = index - 1; i >= 0 && !next; --i)
-            if (pages->Pages(i)->TabVisible())
-                next = pages->Pages(i);
-        for (int i = index + 1; i < pages->PageCount() && !next; ++i)
-            if (pages->Pages(i)->TabVisible())
-                next = pages->Pages(i);
-        pages->SetActivePage(next);
-        if (!life.Alive())
-            return;
-    }
+    // One place to the left first, so that an active page gives way to the
+    // page that stood left of it (the next one after its new place); the
+    // first page gives way to the one after it.
+    if (Sheet->PageIndex() > 0)
+        Sheet->SetPageIndex(Sheet->PageIndex() - 1);
     TObject* o = Sheet;
     FreeAndNil(o);
 }

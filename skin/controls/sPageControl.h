@@ -46,9 +46,9 @@ constexpr int COC_TsPageControl = 141;
 constexpr int sTabBtnSize = 15;
 
 enum TkvCloseAction { kvaHide, kvaFree };
-// PageIndex is the page's index among all pages, hidden tabs included.
+// TabIndex is the index of the page's tab among the tabs shown.
 using TkvCloseBtnClick =
-    TMethod<void(TComponent* Sender, int PageIndex, bool& CanClose, TkvCloseAction& Action)>;
+    TMethod<void(TComponent* Sender, int TabIndex, bool& CanClose, TkvCloseAction& Action)>;
 
 // ---------------------------------------------------------------------------
 // Where a page control's tabs and close buttons lie, from plain values: the
@@ -266,8 +266,8 @@ public:
     bool CaptionsEnabled() override { return Enabled(); }
     // A tab with a close button centres its caption beside the button.
     void AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R) override;
-    // A tab painted alone: the active one's focus frame, the close button.
-    void DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp) override;
+    // A tab painted alone: the focus frame, the close button.
+    void DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp, const TRect& Caption) override;
     // Not while unskinned, reading, updating (itself or its parent) or
     // while the parent goes.
     bool PaintSuspended() override;
@@ -337,8 +337,10 @@ private:
     void DestroySystemScroller();
     // The page geometry over layout L.
     TsPageTabs PageTabsOf(const TkvTabLayout& L) const;
-    // The focus frame around the active tab's caption, in Bmp (the tab's picture).
-    void DrawFocusFrame(TBitmap* Bmp, int PageIndex);
+    // While focused, the frame around the caption of a tab painted in State
+    // (the active tab's; on vertical tabs the hot one's too), in Bmp (the
+    // tab's picture); Caption: where the caption's text went.
+    void DrawFocusFrame(TBitmap* Bmp, int PageIndex, int State, const TRect& Caption);
     // A page that goes is no longer hot or held.
     void ForgetPage(TObject* Page);
     // The tabs changed: the scroller and the unskinned buttons are arranged

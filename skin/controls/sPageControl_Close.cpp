@@ -87,9 +87,9 @@ void TsPageControl::CloseClick(TObject* Sender)
     TLifeWatch alive(this);
     bool canClose = true;
     TkvCloseAction action = kvaFree;
-    // The page's index among all pages, as the skinned buttons report it.
+    // The page's tab index, as the skinned buttons report it.
     if (OnCloseBtnClick)
-        OnCloseBtnClick(this, index, canClose, action);
+        OnCloseBtnClick(this, page->TabIndex(), canClose, action);
     if (!alive.Alive())
         return;
     TTabSheet* closing = FClosingPage;

@@ -117,7 +117,7 @@ void TsPageControl::AdjustCaptionRect(const TkvTabLayout& L, int Index, TRect& R
 // ---------------------------------------------------------------------------
 // Tabs.
 
-void TsPageControl::DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp)
+void TsPageControl::DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp, const TRect& Caption)
 {
     (void)L;
     int page = -1;
@@ -126,18 +126,27 @@ void TsPageControl::DecorateTab(const TkvTabLayout& L, int Index, int State, TBi
             page = i;
     if (page < 0)
         return;
-    if (State == 2)
-        DrawFocusFrame(Bmp, page);
+    DrawFocusFrame(Bmp, page, State, Caption);
     auto* sheet = dynamic_cast<TsTabSheet*>(Pages(page));
     if (FShowCloseBtns && sheet && sheet->UseCloseBtn())
         PaintButton(Bmp->Canvas()->Handle(), TRect(0, 0, Bmp->Width(), Bmp->Height()), CloseBtnState(page),
                     MakeCacheInfo(Bmp));
 }
 
-void TsPageControl::DrawFocusFrame(TBitmap* Bmp, int PageIndex)
+void TsPageControl::DrawFocusFrame(TBitmap* Bmp, int PageIndex, int State, const TRect& Caption)
 {
-    // Captions of vertical tabs go without one.
-    if (!Focused() || OwnerDraw() || TabPosition() == tpLeft || TabPosition() == tpRight)
+    if (!Focused() || OwnerDraw() || State == 0)
+        return;
+    if (TabPosition() == tpLeft || TabPosition() == tpRight) {
+        // Around the rotated text, a little longer than it along its line.
+        if (Caption.IsEmpty())
+            return;
+        TRect r = Caption;
+        ::InflateRect(&r, 1, 2);
+        FocusRect(Bmp->Canvas(), r);
+        return;
+    }
+    if (State != 2)
         return;
     TTabSheet* page = Pages(PageIndex);
     const UnicodeString text = page->Caption();

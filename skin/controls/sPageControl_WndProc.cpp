@@ -160,7 +160,12 @@ void TsPageControl::InvalidateTab(int PageIndex)
     if (PageIndex < 0 || PageIndex >= PageCount() || !HandleAllocated())
         return;
     const int tab = Pages(PageIndex)->TabIndex();
-    const TRect r = TabRect(tab);
+    // The system's rectangle (a hot tab is painted within it), and the
+    // larger one the active tab is painted in.
+    TRect r = TabRect(tab);
+    const TRect painted = PageIndex == ActivePageIndex() ? PageTabs().SkinTabRect(PageIndex, true) : TRect();
+    if (!painted.IsEmpty())
+        ::UnionRect(&r, &r, &painted);
     if (!r.IsEmpty())
         ::InvalidateRect(Handle(), &r, TRUE);
     InvalidateBtn(PageIndex);
@@ -264,7 +269,7 @@ bool TsPageControl::CloseBtnMouse(TMessage& Message)
         bool canClose = true;
         TkvCloseAction action = kvaFree;
         if (OnCloseBtnClick)
-            OnCloseBtnClick(this, page, canClose, action);
+            OnCloseBtnClick(this, pressed->TabIndex(), canClose, action);
         if (!alive.Alive())
             return true;
         // The handler may have freed the page itself.
@@ -376,8 +381,11 @@ bool TsPageControl::SkinnedWindowMessage(TMessage& Message)
         if (!alive.Alive())
             return true;
         FCommonData->BGChanged = changed;
-        // The active tab shows or drops its focus frame.
+        // The active tab shows or drops its focus frame, and so does a hot
+        // vertical tab.
         InvalidateTab(ActivePageIndex());
+        if (TabPosition() == tpLeft || TabPosition() == tpRight)
+            InvalidateTab(CurItem);
         return true;
     }
     case WM_MOUSEMOVE:
@@ -508,6 +516,10 @@ void TsPageControl::AfterInherited(TMessage& Message)
     case TCM_DELETEITEM:
         if (!FCommonData->IsUpdating())
             FCommonData->BGChanged = true;
+        break;
+    case CM_ENABLEDCHANGED:
+        // The captions of the kept picture take the other look.
+        FCommonData->Invalidate();
         break;
     case TCM_SETCURSEL:
     case CM_DIALOGCHAR:

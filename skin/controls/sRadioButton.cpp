@@ -38,9 +38,8 @@ void TsRadioButton::SetGlyphUnChecked(TBitmap* Value)
         FCommonData->Invalidate();
 }
 
-int TsRadioButton::StateMask(int& Mode)
+int TsRadioButton::StateMask()
 {
-    Mode = 1;
     TsSkinManager* m = FCommonData->GetSkinManager();
     if (!m)
         return -1;
@@ -77,7 +76,9 @@ void TsRadioButton::CheckMessage(TMessage& Message)
         FFrame->StopFade();
         Repaint();
     }
-    SetChecked(Message.WParam == BST_CHECKED);
+    // Only the two states a radio button has.
+    if (Message.WParam == BST_UNCHECKED || Message.WParam == BST_CHECKED)
+        SetChecked(Message.WParam == BST_CHECKED);
     if (!life.Alive())
         return;
     if (ComponentState().Contains(csDesigning))

@@ -34,7 +34,7 @@ protected:
     bool BeforeFrame(TMessage& Message) override;
 
     // TsCheckHost
-    int StateMask(int& Mode) override;
+    int StateMask() override;
     void PressCompleted() override;
     bool IsRadio() const override { return true; }
     void ParentUpdatedPaint() override;

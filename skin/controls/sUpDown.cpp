@@ -50,8 +50,9 @@ TsDrawingState UpDownHotState(const TPoint& P, const TSize& Size, bool Vertical,
 
 TPoint UpDownArrowPos(const TSize& Btn, const TSize& Arrow)
 {
-    auto centre = [](int B, int A) { return B < A ? -1 : (B - A) / 2; };
-    return TPoint(centre(Btn.cx, Arrow.cx), centre(Btn.cy, Arrow.cy));
+    // Halved toward zero: an arrow one pixel larger than its button is
+    // still drawn (cut by the button's edge).
+    return TPoint((Btn.cx - Arrow.cx) / 2, (Btn.cy - Arrow.cy) / 2);
 }
 
 namespace {

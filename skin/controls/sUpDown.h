@@ -39,7 +39,8 @@ inline TsBtnKind UpDownSecondKind(bool Vertical) { return Vertical ? sbkBottom :
 TsDrawingState UpDownHotState(const TPoint& P, const TSize& Size, bool Vertical, bool FirstInaccessible,
                               bool SecondInaccessible);
 // Where an arrow of Arrow's size is centred in a button of Btn's size; a
-// negative coordinate means that the arrow does not fit.
+// negative coordinate means that the arrow does not fit (two pixels or more
+// larger than the button).
 TPoint UpDownArrowPos(const TSize& Btn, const TSize& Arrow);
 
 // ---------------------------------------------------------------------------

@@ -273,20 +273,24 @@ void TkvCustomShellListView::Populate()
     Items()->BeginUpdate();
     try {
         ClearItems();
-        std::vector<bool> isFolder;
         // Owned here until taken: an OnAddFolder that raises leaves the rest.
-        const std::vector<TkvShellFolder*> listed = EnumerateFolder(FRootFolder, FObjectTypes, FMask, &isFolder);
-        std::vector<std::unique_ptr<TkvShellFolder>> found(listed.begin(), listed.end());
+        // The handler hears of every item with the mask's decision, and may
+        // take back one the mask refused.
+        const std::vector<TkvListedItem> listed = ListFolder(FRootFolder, FObjectTypes, FMask);
+        std::vector<std::unique_ptr<TkvShellFolder>> found;
+        found.reserve(listed.size());
+        for (const TkvListedItem& item : listed)
+            found.emplace_back(item.Folder);
         std::vector<bool> kinds;
         FFolders.reserve(found.size());
         kinds.reserve(found.size());
         for (size_t i = 0; i < found.size(); ++i) {
-            bool canAdd = true;
+            bool canAdd = listed[i].Taken;
             if (OnAddFolder)
                 OnAddFolder(this, found[i].get(), canAdd);
             if (canAdd) {
                 FFolders.push_back(found[i].release());  // room reserved: no throw
-                kinds.push_back(isFolder[i]);
+                kinds.push_back(listed[i].IsFolder);
             } else {
                 found[i].reset();
             }

@@ -497,8 +497,11 @@ void TkvShellFolder::LoadColumnDetails(TkvShellFolder* RootFolder, HWND AWnd, in
         }
         return;
     }
-    if (!RootFolder->Properties().Contains(TkvShellFolderProperty::fpFileSystem))
+    if (!RootFolder->Properties().Contains(TkvShellFolderProperty::fpFileSystem)) {
+        // Nothing to tell of the item, but the columns are known.
+        FDetails.assign(size_t(ColumnCount), UnicodeString());
         return;
+    }
     WIN32_FIND_DATAW data{};
     HANDLE h = ::FindFirstFileW(PathName().c_str(), &data);
     if (h == INVALID_HANDLE_VALUE)
@@ -578,12 +581,9 @@ TkvShellFolder* FolderFromPath(const UnicodeString& Path)
     return folder;
 }
 
-std::vector<TkvShellFolder*> EnumerateFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types,
-                                             const UnicodeString& Mask, std::vector<bool>* IsFolder)
+std::vector<TkvListedItem> ListFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types, const UnicodeString& Mask)
 {
-    std::vector<TkvShellFolder*> items;
-    if (IsFolder)
-        IsFolder->clear();
+    std::vector<TkvListedItem> items;
     if (!Folder || !Folder->ShellFolder())
         return items;
     IEnumIDList* list = nullptr;
@@ -599,18 +599,27 @@ std::vector<TkvShellFolder*> EnumerateFolder(TkvShellFolder* Folder, TkvShellObj
         auto item0 = reinterpret_cast<PCUITEMID_CHILD>(id);
         bool isFolder = SUCCEEDED(Folder->ShellFolder()->GetAttributesOf(1, &item0, &attrs)) && (attrs & SFGAO_FOLDER);
         IShellFolder* own = isFolder ? BindSubFolder(Folder->ShellFolder(), child, nullptr) : nullptr;
-        auto* item = new TkvShellFolder(Folder, child, own);
+        std::unique_ptr<TkvShellFolder> item(new TkvShellFolder(Folder, child, own));
         ReleaseRef(own);
         ::CoTaskMemFree(id);
         id = nullptr;
-        if (isFolder || Mask.empty() || MatchesMaskList(item->DisplayName(TkvShowExtension::seShow), Mask)) {
-            items.push_back(item);
-            if (IsFolder)
-                IsFolder->push_back(isFolder);
-        } else {
-            delete item;
-        }
+        const bool taken = isFolder || Mask.empty() || MatchesMaskList(item->DisplayName(TkvShowExtension::seShow), Mask);
+        items.push_back({item.get(), isFolder, taken});
+        item.release();
     }
     list->Release();
+    return items;
+}
+
+std::vector<TkvShellFolder*> EnumerateFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types,
+                                             const UnicodeString& Mask)
+{
+    std::vector<TkvShellFolder*> items;
+    for (const TkvListedItem& i : ListFolder(Folder, Types, Mask)) {
+        if (i.Taken)
+            items.push_back(i.Folder);
+        else
+            delete i.Folder;
+    }
     return items;
 }

@@ -136,8 +136,17 @@ TkvShellFolder* FolderFromAbsolutePidl(PCItemIDList ID);
 TkvShellFolder* ResolveRootFolder(TkvShellFolder* OldFolder, const TkvRoot& OldRoot, TkvRoot& Root);
 // An item for a file-system path; null when the desktop cannot parse it.
 TkvShellFolder* FolderFromPath(const UnicodeString& Path);
-// The items of Folder of the given types; folders always, other items when
-// their DisplayName(seShow) matches one of Mask's words (all without a word).
-// The caller frees them.  IsFolder, when given, gets each item's kind.
+// One item of a folder as listed: its kind, and whether the mask takes it.
+struct TkvListedItem {
+    TkvShellFolder* Folder;  // the caller frees it
+    bool IsFolder;
+    bool Taken;
+};
+// Every item of Folder of the given types; folders are always taken, other
+// items when their DisplayName(seShow) matches one of Mask's words (all
+// without a word).
+std::vector<TkvListedItem> ListFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types, const UnicodeString& Mask);
+// The items of ListFolder that are taken (the others freed).  The caller
+// frees them.
 std::vector<TkvShellFolder*> EnumerateFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types,
-                                             const UnicodeString& Mask, std::vector<bool>* IsFolder = nullptr);
+                                             const UnicodeString& Mask);

@@ -105,7 +105,6 @@ void TsColorDialogForm::FormCreate(TObject*)
         DrawPickerGlyph(sSpeedButton1->Glyph());
     // The streamed cells are all empty.
     FCustomUsed.assign(AddPal ? size_t(AddPal->CellCount()) : 0, false);
-    CommitCustomColors();
 }
 
 void TsColorDialogForm::FormShow(TObject*)
@@ -119,11 +118,6 @@ void TsColorDialogForm::FormShow(TObject*)
 void TsColorDialogForm::FormClose(TObject*, TCloseAction&)
 {
     ReleaseCursorClip();
-    // Colours added while the form was shown count only with OK.
-    if (ModalResult() == mrOk)
-        CommitCustomColors();
-    else
-        RestoreCustomColors();
 }
 
 void TsColorDialogForm::InitLngCaptions()
@@ -187,7 +181,6 @@ void TsColorDialogForm::SetCustomColors(TStrings* Lines)
         used[size_t(i)] = true;
     }
     SetCustomLines(lines, used);
-    CommitCustomColors();
 }
 
 void TsColorDialogForm::GetCustomColors(TStrings* Lines) const
@@ -195,30 +188,15 @@ void TsColorDialogForm::GetCustomColors(TStrings* Lines) const
     if (!Lines)
         return;
     Lines->Clear();
-    for (size_t i = 0; i < FCommittedLines.size(); ++i)
-        Lines->Add(i < FCommittedUsed.size() && FCommittedUsed[i] ? FCommittedLines[i] : UnicodeString());
+    if (!AddPal)
+        return;
+    for (int i = 0; i < AddPal->CellCount() && i < AddPal->Colors()->Count(); ++i)
+        Lines->Add(CustomCellUsed(i) ? AddPal->Colors()->Strings(i) : UnicodeString());
 }
 
 bool TsColorDialogForm::CustomCellUsed(int Index) const
 {
     return Index >= 0 && size_t(Index) < FCustomUsed.size() && FCustomUsed[size_t(Index)];
-}
-
-void TsColorDialogForm::CommitCustomColors()
-{
-    FCommittedLines.clear();
-    if (AddPal)
-        for (int i = 0; i < AddPal->CellCount() && i < AddPal->Colors()->Count(); ++i)
-            FCommittedLines.push_back(AddPal->Colors()->Strings(i));
-    FCommittedUsed = FCustomUsed;
-    FCommittedUsed.resize(FCommittedLines.size(), false);
-}
-
-void TsColorDialogForm::RestoreCustomColors()
-{
-    if (AddPal)
-        AddPal->SetItemIndex(-1);
-    SetCustomLines(FCommittedLines, FCommittedUsed);
 }
 
 void TsColorDialogForm::MainPalChange(TObject* Sender)
@@ -753,11 +731,11 @@ bool ExecuteColorDialogForm(TsColorFormRequest& Request)
         form->sSkinProvider1->PrepareForm();
     form->SetSelectedColor(Request.Color);
     const bool ok = ShowModalThroughSeam(form.get()) == mrOk;
-    if (ok) {
+    // Colours added to the custom set stay there whatever the result.
+    if (Request.CustomColors)
+        form->GetCustomColors(Request.CustomColors);
+    if (ok)
         Request.Color = form->SelectedColor();
-        if (Request.CustomColors)
-            form->GetCustomColors(Request.CustomColors);
-    }
     return ok;
 }
 

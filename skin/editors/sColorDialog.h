@@ -130,10 +130,10 @@ public:
     // The main palette takes Lines (RRGGBB each) and makes its cells again.
     void SetMainColors(TStrings* Lines);
     // The custom palette takes Lines: an empty (or blank) line is an empty
-    // cell, any other a colour.  These become the colours a Cancel keeps.
+    // cell, any other a colour.
     void SetCustomColors(TStrings* Lines);
-    // The custom colours, one line a cell, an empty cell as an empty line:
-    // those chosen with OK, or those the form was given.
+    // The custom colours as they stand, one line a cell, an empty cell as
+    // an empty line.
     void GetCustomColors(TStrings* Lines) const;
     // Whether the custom cell holds a colour.
     bool CustomCellUsed(int Index) const;
@@ -200,10 +200,8 @@ protected:
 
 private:
     TsColorFormOwner* FOwnerDialog = nullptr;  // not owned
-    // Which custom cells hold a colour, now and as last committed.
+    // Which custom cells hold a colour.
     std::vector<bool> FCustomUsed;
-    std::vector<UnicodeString> FCommittedLines;
-    std::vector<bool> FCommittedUsed;
     // The screen picker's form while it runs (owned by the application,
     // freed by the picker).
     TForm* FPickForm = nullptr;
@@ -211,8 +209,6 @@ private:
     TPoint FPickOrigin{0, 0};
 
     void FindComponents();
-    void CommitCustomColors();
-    void RestoreCustomColors();
     void SetCustomLines(const std::vector<UnicodeString>& Lines, const std::vector<bool>& Used);
     // The field or the bar drawn again from the current colour.
     void RepaintPanel(TsPanel* Panel);
@@ -241,8 +237,8 @@ struct TsColorFormRequest {
     TColor Color = 0;
     // The main palette's colours (nil or empty: the form's own).
     TStrings* MainColors = nullptr;
-    // In: the custom colours (nil or empty: none); out: those chosen (after
-    // OK; unchanged after Cancel).  An empty cell is an empty line.
+    // In: the custom colours (nil or empty: none); out: the custom set as
+    // the user left it, whatever the result.  An empty cell is an empty line.
     TStrings* CustomColors = nullptr;
     // The whole editor at once; without it the "Define colors" button opens
     // it, unless PreventFullOpen.

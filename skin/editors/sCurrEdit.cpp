@@ -9,6 +9,7 @@
 #include "classlib/controls/Forms.h"
 #include "skin/base/kvntUtils.h"
 #include "skin/core/sGraphUtils_Text.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
 
 namespace {
@@ -284,6 +285,21 @@ void TsCustomNumEdit::SetDisplayFormat(const UnicodeString& Value)
 // ---------------------------------------------------------------------------
 // Keys, focus and clipboard
 
+bool TsCustomNumEdit::BeforeFrame(TMessage& Message)
+{
+    TsCommonData* d = SkinData();
+    if (Message.Msg != CM_MOUSEENTER || !d || !d->Skinned() || ComponentState().Contains(csDesigning))
+        return TsCustomComboEdit::BeforeFrame(Message);
+    d->SetMouseAbove(true);
+    if (DefaultManager && HandleAllocated())
+        DefaultManager->SetActiveControl(Handle());
+    ShowGlowingIfNeeded(d);
+    d->BGChanged = true;
+    if (HandleAllocated())
+        ::SendMessageW(Handle(), WM_NCPAINT, 0, 0);
+    return true;
+}
+
 void TsCustomNumEdit::KeyPress(wchar_t& Key)
 {
     if ((Key == L',' || Key == L'.') && Key != FormatSettings.ThousandSeparator)
@@ -434,15 +450,20 @@ void TsCustomNumEdit::CalcWindowClose(TObject* Sender, TCloseAction& Action)
         calc->SetEditor(nullptr);
     if (PopupWindow() == Sender)
         SetPopupWindow(nullptr);
-    PopupWindowClosed();
 }
 
 void TsCustomNumEdit::CalcAccept(Extended Value)
 {
+    // The calculator is still open, so the text's change raised nothing.
     SetValue(Value);
+    TLifeWatch alive(this);
     TakeFocusBack();
+    if (!alive.Alive())
+        return;
     if (AutoSelect())
         SelectAll();
+    if (OnChange)
+        OnChange(this);
 }
 
 void TsCustomNumEdit::CalcCancel()

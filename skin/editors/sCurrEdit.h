@@ -124,6 +124,10 @@ protected:
     // A descendant's hook for reformatting the text while it is typed; this
     // class never formats while editing, so nothing here calls it.
     virtual void ReformatEditText() {}
+    // The mouse entering a skinned edit at run time is taken here alone: the
+    // edit becomes the active control, glows and redraws its frame hot; the
+    // client keeps its picture and OnMouseEnter is not raised.
+    bool BeforeFrame(TMessage& Message) override;
 
 private:
     TAlignment FAlignment = taRightJustify;

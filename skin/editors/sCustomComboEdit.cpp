@@ -142,7 +142,6 @@ TsCustomComboEdit::TsCustomComboEdit(TComponent* AOwner) : TsMaskEdit(AOwner)
     FButton->OnMouseUp = Bind(this, &TsCustomComboEdit::EditButtonMouseUp);
     FGlyphMode = new TsGlyphMode(this);
     FGlyphMode->Btn = FButton;
-    FPopupWindow.OnFreed = Bind(this, &TsCustomComboEdit::PopupWindowFreed);
     SetHeight(21);
 }
 
@@ -367,9 +366,6 @@ void TsCustomComboEdit::PopupWindowShow()
     if (TCustomForm* after = Application && Application->MainForm() ? Application->MainForm() : owner;
         after && !p->Parent() && after->HandleAllocated() && after != p)
         ::SetWindowPos(p->Handle(), after->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    FTextAtPopup = EditText();
-    FChangeHeld = false;
-    FPopupOpen = true;
     p->SetVisible(true);
 }
 
@@ -381,38 +377,14 @@ void TsCustomComboEdit::PopupWindowClose()
         form->Close();
     else
         FPopupWindow->SetVisible(false);
-    if (!DroppedDown())
-        PopupWindowClosed();
-}
-
-void TsCustomComboEdit::PopupWindowClosed()
-{
-    if (!FPopupOpen)
-        return;
-    FPopupOpen = false;
-    const bool held = std::exchange(FChangeHeld, false);
-    const bool changed = !FTextAtPopup || EditText() != *FTextAtPopup;
-    if (held && changed && !IsDestroying())
-        TsMaskEdit::Change();
 }
 
 void TsCustomComboEdit::Change()
 {
-    if (DroppedDown()) {
-        if (!FPopupOpen) {
-            // Shown by other means than PopupWindowShow: whatever held back
-            // is raised when it closes.
-            FPopupOpen = true;
-            FTextAtPopup.reset();
-        }
-        FChangeHeld = true;
-        return;
-    }
-    // A pop-up that closed without telling: this change stands for the
-    // one held back.
-    FPopupOpen = false;
-    FChangeHeld = false;
-    TsMaskEdit::Change();
+    // No OnChange while the pop-up is open: a pop-up that puts a value in
+    // raises it itself.
+    if (!DroppedDown())
+        TsMaskEdit::Change();
 }
 
 // ---------------------------------------------------------------------------

@@ -15,19 +15,16 @@
 // calling PopupWindowShow; the edit places it below or above itself in the
 // work area of its monitor (PopupWindowPlace), shows it, and closes it on a
 // second click, a click on the edit, a focus change away or a cancel-mode
-// notice from outside.  A pop-up that closes by itself calls
-// PopupWindowClosed of its edit.  The edit only watches the pop-up (a pop-up
-// freed elsewhere is forgotten) and names none of the pop-up classes; the
-// pop-ups reach their edit as a TsCustomComboEdit, so neither unit needs the
-// other's header.  While the pop-up is open the edit raises no OnChange; it
-// raises one when the pop-up closes, if the text changed meanwhile.
+// notice from outside.  The edit only watches the pop-up (a pop-up freed
+// elsewhere is forgotten) and names none of the pop-up classes; the pop-ups
+// reach their edit as a TsCustomComboEdit, so neither unit needs the
+// other's header.  While the pop-up is open the edit raises no OnChange: a
+// pop-up that puts a value into the edit raises it itself.
 //
 // GUI thread only.
 #pragma once
 
 #include <windows.h>
-
-#include <optional>
 
 #include "classlib/controls/Menus.h"
 #include "classlib/rtl/ComponentRef.h"
@@ -107,10 +104,6 @@ public:
     // Closes a pop-up that shows (a form by Close, any other window by
     // hiding it).
     virtual void PopupWindowClose();
-    // Told by the pop-up when it closed by itself; raises the OnChange held
-    // back while it was open.
-    void PopupWindowClosed();
-    void PopupWindowFreed(TObject*) { PopupWindowClosed(); }
 
     // --- the button
     TsEditButton* Button() const { return FButton; }
@@ -145,7 +138,7 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
-    // No OnChange while the pop-up is open (one follows when it closes).
+    // No OnChange while the pop-up is open.
     void Change() override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
@@ -166,19 +159,13 @@ protected:
 private:
     TsEditButton* FButton = nullptr;     // owned as a component of the edit
     TsGlyphMode* FGlyphMode = nullptr;   // owned
-    TComponentRef<TWinControl> FPopupWindow; // not owned; a freed one closed the pop-up
+    TComponentRef<TWinControl> FPopupWindow; // not owned; a freed one is forgotten
     TShortCut FClickKey = DefaultClickKey;
     bool FReadOnly = false;
     bool FDirectInput = true;
     bool FShowButton = true;
     TPopupWindowAlign FPopupWindowAlign = pwaRight;
     int FPopupWidth = 197;
-    // Between PopupWindowShow and the pop-up's closing: the text it opened
-    // on, and whether a change was held back meanwhile.
-    // The text is unknown for a pop-up shown by other means.
-    bool FPopupOpen = false;
-    bool FChangeHeld = false;
-    std::optional<UnicodeString> FTextAtPopup;
     bool FInInvalidate = false;
     bool FPrinting = false;  // WM_PRINT paints the button itself, last
 

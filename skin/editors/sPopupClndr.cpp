@@ -152,11 +152,18 @@ void TsPopupCalendar::CalendarClick(TObject*) { OfferDate(true); }
 void TsPopupCalendar::FormKeyDown(TObject*, WORD& Key, TShiftState)
 {
     switch (Key) {
-    case VK_RETURN:
-        // A refused date keeps the pop-up open, as a refused click does.
+    case VK_RETURN: {
+        // Enter closes the pop-up whether or not the date was taken (a
+        // refused click leaves it open).
         Key = 0;
-        OfferDate(false);
+        TLifeWatch alive(this);
+        if (OfferDate(false) || !alive.Alive())
+            break;
+        FocusEditor();
+        if (alive.Alive())
+            Close();
         break;
+    }
     case VK_ESCAPE: {
         Key = 0;
         TLifeWatch alive(this);

@@ -607,7 +607,7 @@ TsSpinEdit::TsSpinEdit(TComponent* AOwner) : TsRangeSpinEdit(AOwner) {}
 int TsSpinEdit::Value()
 {
     int v = 0;
-    return TryStrToInt(Text(), v) ? v : CheckValue(0);
+    return TryStrToInt(Text(), v) ? v : FMinValue;
 }
 
 void TsSpinEdit::SetValue(int V)
@@ -630,17 +630,17 @@ bool TsSpinEdit::IsValidChar(wchar_t Key)
     if ((Key >= L'0' && Key <= L'9') || (control && Key != L'\r'))
         return true;
     // A sign, for a range that reaches below zero, at the start of a text
-    // that has none left after the typing.
+    // that has none left after the typing: digits alone could never write a
+    // negative value the range holds.
     return Key == L'-' && (FMinValue < 0 || FMinValue == FMaxValue) && SelStart() == 0 &&
            TextOutsideSelection().find(L'-') == UnicodeString::npos;
 }
 
 void TsSpinEdit::ShowValueOnExit()
 {
-    // The text shows the value it answers when the edit is left.
+    // A value outside the range is written back held in it.
     const int v = Value();
-    int typed = 0;
-    if (!TryStrToInt(Text(), typed) || CheckValue(v) != v)
+    if (CheckValue(v) != v)
         SetValue(v);
 }
 
@@ -677,7 +677,7 @@ Extended TsDecimalSpinEdit::Value()
     if (!FChangedManually)
         return FValue;
     Extended v = 0;
-    return TextValue(v) ? v : CheckValue(0);
+    return TextValue(v) ? v : 0;
 }
 
 void TsDecimalSpinEdit::SetValue(Extended V)
@@ -692,7 +692,8 @@ void TsDecimalSpinEdit::SetDecimalPlaces(int Value)
 {
     if (Value == FDecimalPlaces)
         return;
-    FDecimalPlaces = std::clamp(Value, 0, 18);
+    // Stored as given; the text shows no more places than a number holds.
+    FDecimalPlaces = Value;
     SetValue(CheckValue(this->Value()));
 }
 
@@ -730,8 +731,7 @@ bool TsDecimalSpinEdit::IsValidChar(wchar_t Key)
 void TsDecimalSpinEdit::ShowValueOnExit()
 {
     const Extended v = Value();
-    Extended typed = 0;
-    if ((FChangedManually && !TextValue(typed)) || CheckValue(v) != v)
+    if (CheckValue(v) != v)
         SetValue(v);
 }
 

@@ -257,7 +257,7 @@ class TsSpinEdit : public TsRangeSpinEdit<int> {
 public:
     explicit TsSpinEdit(TComponent* AOwner);
 
-    // The text's number; a text that is no number reads as CheckValue(0).
+    // The text's number; a text that is no number reads as MinValue.
     int Value();
     void SetValue(int Value);
 
@@ -281,8 +281,8 @@ public:
     // both stand for it.
     bool UseSystemDecSeparator() const { return FUseSystemDecSeparator; }
     void SetUseSystemDecSeparator(bool Value) { FUseSystemDecSeparator = Value; }
-    // The typed text's number while ChangedManually (CheckValue(0) when it
-    // is none), else the value last set.
+    // The typed text's number while ChangedManually (0 when it is none),
+    // else the value last set.
     Extended Value();
     void SetValue(Extended Value);
     bool ChangedManually() const { return FChangedManually; }

@@ -480,10 +480,10 @@ void TsTimePicker::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 void TsTimePicker::ShowValueOnExit()
 {
-    // The text shows the time it answers when the edit is left.
+    // Only a value the check changes is written back: a text that holds no
+    // time stays as it was typed.
     const TDateTime v = Value();
-    TDateTime check = 0;
-    if (!DecodeValue() || !TryEncodeTime(fHour, fMin, Sec(), 0, check) || CheckValue(v).Val != v.Val)
+    if (CheckValue(v).Val != v.Val)
         SetValue(CheckValue(v));
 }
 

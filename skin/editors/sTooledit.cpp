@@ -154,8 +154,6 @@ void TsCustomDateEdit::UpdateMask()
     const TDateTime d = Date();
     const UnicodeString oldFormat = FDateFormat;
     UpdateFormat();
-    // The same date in a new dress: no OnChange.
-    TFlagScope formatting(FFormatting, true);
     const UnicodeString mask = GetDateMask();
     if (mask != EditMask() || oldFormat != FDateFormat) {
         SetEditMask(UnicodeString());
@@ -379,12 +377,8 @@ void TsCustomDateEdit::PopupWindowShow()
 {
     if (GetReadOnly() || DroppedDown())
         return;
-    if (!FPopup) {
+    if (!FPopup)
         FPopup = New<TsPopupCalendar>(this);
-        // The pop-up hides itself (a date accepted, Esc, a click elsewhere):
-        // the edit hears of it and raises the OnChange it held back.
-        FPopup->OnHide = Bind(this, &TsCustomDateEdit::PopupHidden);
-    }
     if (TsMonthCalendar* cal = FPopup->sMonthCalendar1) {
         TDateTime d = Date();
         if (IsNull(d))
@@ -398,11 +392,6 @@ void TsCustomDateEdit::PopupWindowShow()
     TsCustomComboEdit::PopupWindowShow();
 }
 
-void TsCustomDateEdit::PopupHidden(TObject*)
-{
-    PopupWindowClosed();
-}
-
 void TsCustomDateEdit::AcceptDate(TDateTime& ADate, bool& CanAccept)
 {
     if (OnAcceptDate)
@@ -411,7 +400,10 @@ void TsCustomDateEdit::AcceptDate(TDateTime& ADate, bool& CanAccept)
 
 void TsCustomDateEdit::DateAccepted(TDateTime ADate)
 {
+    // The pop-up is still open, so the text's change raised nothing.
     SetDate(ADate);
+    if (OnChange)
+        OnChange(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -145,7 +145,6 @@ private:
     void Hook();
     void Unhook();
     void CalendarHintsChanged(TObject* Sender);
-    void PopupHidden(TObject* Sender);
     bool Designing() const { return ComponentState().Contains(csDesigning); }
     // Today while DefaultToday (not designing), else NullDate.
     TDateTime EmptyDate() const;

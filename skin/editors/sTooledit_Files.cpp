@@ -215,6 +215,7 @@ void TsFilenameEdit::ButtonClick()
             s.clear();
         FDialog->SetFileName(s);
     }
+    FDialog->SetHelpContext(HelpContext());
     action = FDialog->Execute();
     if (action)
         s = FDialog->FileName();
@@ -302,21 +303,19 @@ void TsDirectoryEdit::ButtonClick()
         tree->SetRoot(FRoot);
         if (!s.empty())
             tree->SetPath(s);
-        // Only OK on a folder that exists is a choice.
+        // Only OK on a folder that exists is a choice; the after-dialog
+        // event hears whether one was made.
         action = false;
         if (ShowModalThroughSeam(form.get()) == mrOk) {
-            const UnicodeString chosen = tree->Path();
-            if (!chosen.empty() && DirectoryExists(chosen)) {
-                s = chosen;
+            s = tree->Path();
+            if (!s.empty() && DirectoryExists(s)) {
+                FInitialDir = s;
+                SetText(s);
                 action = true;
             }
         }
     }
     DoAfterDialog(s, action);
-    if (action) {
-        FInitialDir = s;
-        SetText(s);
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -368,7 +368,13 @@ TRect TkvBitBtnWnd::CaptionRect()
             ::OffsetRect(&r, g / 2 + 1, 0);
         return r;
     }
-    return BitBtnCaptionRect(Geometry(b, true));
+    // Caption and glyph are centred as one block without margin or spacing;
+    // the glyph alone keeps its place by them (GlyphRect).
+    TsBitBtnGeometry g = Geometry(b, true);
+    g.Alignment = taCenter;
+    g.Margin = 0;
+    g.Spacing = 0;
+    return BitBtnCaptionRect(g);
 }
 
 TRect TkvBitBtnWnd::GlyphRect()

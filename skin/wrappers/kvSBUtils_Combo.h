@@ -31,6 +31,9 @@ public:
     virtual TRect ButtonRect() const;
     // The glyph's height the button centres (16 without a glyph).
     int ButtonHeight() const;
+    // True whether or not the list is down: the wrapper paints its button
+    // from the list window's own state, never from this answer.
+    bool DroppedDown() const { return true; }
     void PaintButton(HDC DC);
     void RepaintButton();
     // The edit part of a simple combo box into the cache.

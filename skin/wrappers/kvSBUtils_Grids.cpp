@@ -45,8 +45,9 @@ void TkvTreeViewWnd::SetSkinParams()
 void TkvTreeViewWnd::RestoreStdParams()
 {
     TkvEditWnd::RestoreStdParams();
-    // The tree's own background as it was (CLR_NONE: the system's).
-    if (::IsWindow(CtrlHandle))
+    // The tree's own background as it was (CLR_NONE: the system's); a
+    // custom colour is the application's, whatever it is now.
+    if (::IsWindow(CtrlHandle) && !(SkinData && SkinData->CustomColor()))
         ::SendMessageW(CtrlHandle, TVM_SETBKCOLOR, 0, LPARAM(StdTreeBkColor));
 }
 

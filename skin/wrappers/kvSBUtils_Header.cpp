@@ -17,27 +17,6 @@
 
 namespace {
 
-// Where a list view writes a row's text within the label it reports for it
-// (LVIR_LABEL): left-aligned text this far in from the label's left side
-// (less right after an icon), right-aligned text up to this far in from
-// its right side.  The list's own padding, which it does not tell.
-constexpr int ListTextLeft = 5;
-constexpr int ListTextLeftAfterIcon = 2;
-constexpr int ListTextRight = 5;
-
-// The first row of List shows an icon before the text of column Index.
-bool ShowsIcon(HWND List, int Index)
-{
-    if (!::SendMessageW(List, LVM_GETIMAGELIST, LVSIL_SMALL, 0))
-        return false;
-    if (Index > 0 && !(::SendMessageW(List, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_SUBITEMIMAGES))
-        return false;
-    LVITEMW item{};
-    item.mask = LVIF_IMAGE;
-    item.iSubItem = Index;
-    return ::SendMessageW(List, LVM_GETITEMW, 0, LPARAM(&item)) && item.iImage >= 0;
-}
-
 // Where the parts of one column go inside its picture: the text's
 // rectangle, the sort arrow (image index, -1 none) and the column image.
 struct TColumnLayout {
@@ -49,16 +28,13 @@ struct TColumnLayout {
 };
 
 // Lays out a column of Width x Height whose text is Extent wide: the text
-// inset by 4 and 1, an image of ImageSize first when the column shows one,
-// the arrow 6 pixels after the text.  Where the list's rows show the
-// column's text (Content, in the column's coordinates) the text lines up
-// with it: its left edge for a left-aligned column, its right edge for a
-// right-aligned one, its middle for a centred one, and where the rows' text
-// starts when it is wider than their room; elsewhere it is aligned by the
-// format's low bits within the inset.  A text that does not fit falls back
-// to the left, after the image; pressed moves text and image by one pixel.
+// inset by 4 and 1, after an image of ImageSize when the column shows one,
+// the arrow 6 pixels after the text; aligned by the format's low bits
+// (right: ending before the arrow; centred: image, text and arrow centred
+// together).  A text that does not fit falls back to the left, after the
+// image; pressed moves text and image by one pixel.
 TColumnLayout LayoutColumn(int Width, int Height, int Format, int Extent, int Arrow, TSize ArrowSize, bool Image,
-                           TSize ImageSize, bool Pressed, const TkvColumnContent& Content)
+                           TSize ImageSize, bool Pressed)
 {
     TColumnLayout l;
     const TRect inner(4, 1, Width - 4, Height - 1);
@@ -67,26 +43,12 @@ TColumnLayout LayoutColumn(int Width, int Height, int Format, int Extent, int Ar
     // The text's rectangle is a little wider than its ink.
     const int textWidth = Extent + 5;
     int textLeft = inner.left + imageW;
-    if (Content.Known) {
-        // A text wider than the rows' room starts where theirs would.
-        const bool fits = Extent <= Content.Right - Content.Left;
-        switch (Format & HDF_JUSTIFYMASK) {
-        case HDF_RIGHT:
-            textLeft = fits ? std::min<int>(Content.Right, inner.right - arrowW) - Extent : Content.Left;
-            break;
-        case HDF_CENTER: textLeft = fits ? (Content.Left + Content.Right - Extent) / 2 : Content.Left; break;
-        default: textLeft = Content.Left; break;
-        }
-        textLeft = std::max<int>(textLeft, imageW);
-    } else {
-        switch (Format & HDF_JUSTIFYMASK) {
-        case HDF_RIGHT: textLeft = std::max<int>(inner.right - arrowW - textWidth, inner.left + imageW); break;
-        case HDF_CENTER:
-            textLeft =
-                std::max<int>(inner.left + (inner.Width() - imageW - textWidth - arrowW) / 2, inner.left) + imageW;
-            break;
-        default: break;
-        }
+    switch (Format & HDF_JUSTIFYMASK) {
+    case HDF_RIGHT: textLeft = std::max<int>(inner.right - arrowW - textWidth, inner.left + imageW); break;
+    case HDF_CENTER:
+        textLeft = std::max<int>(inner.left + (inner.Width() - imageW - textWidth - arrowW) / 2, inner.left) + imageW;
+        break;
+    default: break;
     }
     const int textRight = std::min<int>(textLeft + textWidth, inner.right - arrowW);
     l.Text = TRect(textLeft, inner.top, std::max(textRight, textLeft), inner.bottom);
@@ -101,8 +63,7 @@ TColumnLayout LayoutColumn(int Width, int Height, int Format, int Extent, int Ar
     return l;
 }
 
-void PaintColumnContent(const TkvHeaderLook& Look, TBitmap& Bmp, const TRect& R, int Index, int State,
-                        int SectionIndex)
+void PaintColumnContent(const TkvHeaderLook& Look, TBitmap& Bmp, int Index, int State, int SectionIndex)
 {
     TsSkinManager* m = Look.Manager;
     wchar_t text[258] = {};
@@ -128,12 +89,8 @@ void PaintColumnContent(const TkvHeaderLook& Look, TBitmap& Bmp, const TRect& R,
     const TSize arrowSize = arrow >= 0 ? m->MaskSize(arrow) : TSize{0, 0};
     SIZE extent{};
     ::GetTextExtentPoint32W(bdc, text, ::lstrlenW(text), &extent);
-    TkvColumnContent content = HeaderColumnContent(Look.List, Look.Header, Index);
-    content.Left -= R.left;
-    content.Right -= R.left;
     const TColumnLayout l = LayoutColumn(Bmp.Width(), Bmp.Height(), item.fmt, int(extent.cx), arrow, arrowSize, image,
-                                         image ? TSize{images->Width(), images->Height()} : TSize{0, 0}, State == 2,
-                                         content);
+                                         image ? TSize{images->Width(), images->Height()} : TSize{0, 0}, State == 2);
     if (l.Arrow >= 0)
         DrawSkinGlyph(&Bmp, l.ArrowPos, State, 1, m->ma[size_t(l.Arrow)], MakeCacheInfo(&Bmp));
     TRect r = l.Text;
@@ -179,27 +136,6 @@ int HeaderPositionAt(HWND Header, const TPoint& P)
     return -2;
 }
 
-TkvColumnContent HeaderColumnContent(HWND List, HWND Header, int Index)
-{
-    TkvColumnContent c;
-    if (!List || !Header || Index < 0 || ::SendMessageW(List, LVM_GETITEMCOUNT, 0, 0) <= 0)
-        return c;
-    // The first column's label follows the row's indent, state image and
-    // icon; another column's is its part of the row.
-    RECT r{};
-    r.top = Index;
-    r.left = LVIR_LABEL;
-    const bool known = Index == 0 ? ::SendMessageW(List, LVM_GETITEMRECT, 0, LPARAM(&r)) != 0
-                                  : ::SendMessageW(List, LVM_GETSUBITEMRECT, 0, LPARAM(&r)) != 0;
-    if (!known || r.right <= r.left)
-        return c;
-    ::MapWindowPoints(List, Header, reinterpret_cast<POINT*>(&r), 2);
-    c.Known = true;
-    c.Left = int(r.left) + (ShowsIcon(List, Index) ? ListTextLeftAfterIcon : ListTextLeft);
-    c.Right = int(r.right) - ListTextRight;
-    return c;
-}
-
 int HeaderHotColumn(HWND Header, LPARAM ScreenPoint)
 {
     const int position = HeaderPositionAt(Header, TPoint(GET_X_LPARAM(ScreenPoint), GET_Y_LPARAM(ScreenPoint)));
@@ -233,7 +169,7 @@ void PaintHeaderColumn(const TkvHeaderLook& Look, const TRect& R, int Index, HDC
     const int index = PaintSection(&bmp, s_ColHeader, s_Button, state, Look.Manager, TPoint(0, 0),
                                    ColorToRGB(Look.BackColor), nullptr);
     if (Index >= 0)
-        PaintColumnContent(Look, bmp, R, Index, state, index);
+        PaintColumnContent(Look, bmp, Index, state, index);
     ::GdiFlush();
     ::BitBlt(DC, R.left, R.top, w, h, bmp.Canvas()->Handle(), 0, 0, SRCCOPY);
 }

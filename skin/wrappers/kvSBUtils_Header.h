@@ -2,8 +2,8 @@
 // column painted from the skin's section "COLHEADER" ("BUTTON" when the skin
 // lacks it) in its normal, hot or pressed state, with its sort arrow, its
 // image of the list's small images and its text in the section's colours,
-// placed where the list writes the column's text in its rows; the area
-// after the last column as an empty column.  Shared by the
+// aligned as the column's format asks; the area after the last column as
+// an empty column.  Shared by the
 // list-view wrapper (any list view) and the skinned list view
 // (skin/controls/sListView); each keeps its own header subclassing and
 // hover and press states and asks these routines for the geometry, the
@@ -26,7 +26,7 @@ class TsSkinManager;
 struct TkvHeaderLook {
     HWND Header = nullptr;
     TsSkinManager* Manager = nullptr;
-    HWND List = nullptr;                 // the list: the text takes its font and lines up with its rows
+    HWND List = nullptr;                 // the list: the text takes its font
     TColor BackColor = clWindow;         // what lies behind the section (the list's colour)
     TCustomImageList* Images = nullptr;  // the list's small images (nil: no column images)
     bool ImagesEnabled = true;           // images drawn enabled (as the list is)
@@ -41,15 +41,6 @@ int HeaderIndexOfPosition(HWND Header, int Position);
 TRect HeaderPositionRect(HWND Header, int Position);
 // The display position of the column under the screen point P; -2 for none.
 int HeaderPositionAt(HWND Header, const TPoint& P);
-// Where the list view List writes the text of column Index in its rows, in
-// the header's client coordinates: the label of the column in the first
-// row less the list's own padding.  Known is false when the list shows no
-// row (or no such column).
-struct TkvColumnContent {
-    bool Known = false;
-    int Left = 0, Right = 0;
-};
-TkvColumnContent HeaderColumnContent(HWND List, HWND Header, int Index);
 // The column index under the mouse as a WM_NCHITTEST tells it (the screen
 // point in LParam); -2 for none.
 int HeaderHotColumn(HWND Header, LPARAM ScreenPoint);

@@ -110,11 +110,17 @@ void TkvListViewWnd::RestoreStdParams()
     // with the wrapper).
     ReleaseHeader();
     // The window's own colours, as they were (CLR_NONE included: a list
-    // without a background of its own).
+    // without a background of its own); a custom colour or font was never
+    // the skin's, and the application may have changed it meanwhile.
     if (::IsWindow(CtrlHandle) && FColoursSaved) {
-        ::SendMessageW(CtrlHandle, LVM_SETBKCOLOR, 0, LPARAM(StdBkColor));
-        ::SendMessageW(CtrlHandle, LVM_SETTEXTBKCOLOR, 0, LPARAM(StdTextBkColor));
-        ::SendMessageW(CtrlHandle, LVM_SETTEXTCOLOR, 0, LPARAM(StdTextColor));
+        const bool customColor = SkinData && SkinData->CustomColor();
+        const bool customFont = SkinData && SkinData->CustomFont();
+        if (!customColor) {
+            ::SendMessageW(CtrlHandle, LVM_SETBKCOLOR, 0, LPARAM(StdBkColor));
+            ::SendMessageW(CtrlHandle, LVM_SETTEXTBKCOLOR, 0, LPARAM(StdTextBkColor));
+        }
+        if (!customFont)
+            ::SendMessageW(CtrlHandle, LVM_SETTEXTCOLOR, 0, LPARAM(StdTextColor));
     }
     TkvEditWnd::RestoreStdParams();
 }
@@ -311,12 +317,12 @@ void TkvListViewWnd::ThumbTrack(TMessage& Message, bool Vertical)
     if (Vertical && p == nLastSBPos)
         return;
     int d = p - nLastSBPos;
-    const TViewStyle style = ViewStyle();
-    if (style == (Vertical ? vsReport : vsList)) {
-        // The bar counts lines (columns of a list), the request pixels.
+    // A report's bar counts rows and the request pixels; a list's bar and
+    // the request both count columns, so the difference goes as it is.
+    if (Vertical && ViewStyle() == vsReport) {
         TRect r(LVIR_BOUNDS, 0, 0, 0);
         ::SendMessageW(CtrlHandle, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
-        d *= Vertical ? int(r.Height()) : int(r.Width());
+        d *= int(r.Height());
     }
     ::SendMessageW(CtrlHandle, LVM_SCROLL, Vertical ? 0 : WPARAM(d), Vertical ? LPARAM(d) : 0);
 }

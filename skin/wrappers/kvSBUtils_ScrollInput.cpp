@@ -282,11 +282,13 @@ void Kv_ThumbTrack(TkvScrollWnd* ScrollWnd, HWND Wnd)
     const int x = std::max(Along(kvCursorPos(), v) - S.DragMouseOffset, first);
     const int h = std::max(std::min(last - S.DragThumbSize, x), first);
     const int pos = Kv_ThumbPosition(bar, h - first, last - first, S.DragThumbSize);
-    const int previous = nLastSBPos;
-    nLastSBPos = pos;
-    if (pos != previous) {
+    if (pos != nLastSBPos) {
         bar->ScrollInfo.nTrackPos = pos;
-        if (!SendQuietly(ScrollWnd, SB_THUMBTRACK, pos))
+        // Views that scroll by the step (list views) read the position
+        // sent before while they handle this one: it is the last only after.
+        const bool alive = SendQuietly(ScrollWnd, SB_THUMBTRACK, pos);
+        nLastSBPos = pos;
+        if (!alive)
             return;
     }
     if (!ScrollWnd->fThumbTracking)
@@ -332,20 +334,30 @@ void Kv_EndPress(TkvScrollWnd* ScrollWnd, HWND Wnd, bool Released)
     TkvScrollBar* bar = ScrollWnd->Bar(S.ActiveBar);
     const UINT msg = S.ActiveScrollMsg;
     KillOwnTimer(Wnd, S.RepeatTimer);
-    const bool tracking = ScrollWnd->fThumbTracking;
-    ScrollWnd->fThumbTracking = false;
+    // The press is over before the mouse is let go, so that the capture's
+    // loss it causes ends nothing a second time.
     ResetPress();
-    S.ActiveScrollMsg = msg; // for the requests below
-    const bool alive = portion == SBP_THUMB
-                           ? (!tracking || SendQuietly(ScrollWnd, SB_THUMBPOSITION, nLastSBPos)) &&
-                                 SendQuietly(ScrollWnd, SB_ENDSCROLL, nLastSBPos)
-                           : SendQuietly(ScrollWnd, SB_ENDSCROLL, 0);
-    S.ActiveScrollMsg = 0;
-    if (!alive)
-        return;
+    TLifeWatch life(ScrollWnd);
     if (Released && ::GetCapture() == Wnd && !KeepsCapture(ScrollWnd))
         ::ReleaseCapture();
-    RedrawBar(ScrollWnd, bar, -1);
+    if (!life.Alive() || ScrollWnd->IsDestroyed())
+        return;
+    S.ActiveScrollMsg = msg; // for the requests below
+    bool alive = true;
+    if (portion == SBP_THUMB) {
+        // The window hears where the thumb was dropped while it still counts
+        // as dragged.
+        if (ScrollWnd->fThumbTracking)
+            alive = SendQuietly(ScrollWnd, SB_THUMBPOSITION, nLastSBPos);
+        if (life.Alive())
+            ScrollWnd->fThumbTracking = false;
+        alive = alive && SendQuietly(ScrollWnd, SB_ENDSCROLL, nLastSBPos);
+    } else {
+        alive = SendQuietly(ScrollWnd, SB_ENDSCROLL, 0);
+    }
+    S.ActiveScrollMsg = 0;
+    if (alive)
+        RedrawBar(ScrollWnd, bar, -1);
 }
 
 LRESULT Kv_LButtonUp(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM LParam)

@@ -126,8 +126,8 @@ UnicodeString TkvStatusBarWnd::PartText(int Index) const
         return StatusBar->SimpleText();
     if (Index < 0 || Index >= StatusBar->Panels()->Count())
         return {};
-    TStatusPanel* panel = StatusBar->Panels()->Items(Index);
-    return panel->Style() == psOwnerDraw ? UnicodeString() : panel->Text();
+    // An owner-drawn panel of the class library's bar shows its Text too.
+    return StatusBar->Panels()->Items(Index)->Text();
 }
 
 TAlignment TkvStatusBarWnd::PartAlignment(int Index, UnicodeString& Text) const

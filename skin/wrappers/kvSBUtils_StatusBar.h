@@ -48,8 +48,9 @@ public:
     int PartsCount() const;
     TRect PartRect(int Index) const;
     // The text a part shows (Index -1: the simple text): the class-library
-    // bar's panel or simple text, or the window's own part text for a bar of
-    // no class-library control; empty for an owner-drawn part.
+    // bar's panel (owner-drawn too) or simple text, or the window's own part
+    // text for a bar of no class-library control, empty for an owner-drawn
+    // part of such a bar (its "text" is the drawer's data).
     UnicodeString PartText(int Index) const;
 
     void PaintPanels();

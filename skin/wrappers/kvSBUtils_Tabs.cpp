@@ -165,8 +165,8 @@ TkvRotatedFont::TkvRotatedFont(TCanvas* Canvas, int Escapement, TColor Color) : 
     LOGFONTW lf{};
     ::GetObjectW(font->Handle(), sizeof(lf), &lf);
     lf.lfEscapement = lf.lfOrientation = Escapement;
-    // The font's own weight: a bold caption stays bold when rotated.
-    lf.lfWeight = font->Style().Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+    // Rotated captions are written in the normal weight, bold fonts too.
+    lf.lfWeight = FW_NORMAL;
     lf.lfItalic = font->Style().Contains(fsItalic);
     lf.lfUnderline = font->Style().Contains(fsUnderline);
     lf.lfStrikeOut = font->Style().Contains(fsStrikeOut);
@@ -409,31 +409,31 @@ void TkvTabPainter::DrawTabBackground(const TkvTabLayout& L, const TkvTabSkin& S
     ::BitBlt(bdc, R.left + Offset.x, R.top + Offset.y, w, h, work->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
-void TkvTabPainter::DrawSkinTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp, const TPoint& Offset)
+TRect TkvTabPainter::DrawSkinTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp, const TPoint& Offset)
 {
     if (Index < 0 || Index >= L.Count())
-        return;
+        return TRect();
     const TRect r0 = L.SkinTabRect(Index, Index == L.Active);
     if (State == 1 && r0.left < 0)
-        return; // scrolled out to the left
+        return TRect(); // scrolled out to the left
     const bool active = State == 2 && Index == L.Active;
     const TRect r = L.SkinTabRect(Index, active);
     if (r.IsEmpty())
-        return;
+        return TRect();
     const TkvTabSkin skin = TabSkinOf(L, Index);
     if (skin.Valid())
         DrawTabBackground(L, skin, Index, State, active, r, Bmp, Offset);
     TRect moved = r;
     ::OffsetRect(&moved, Offset.x, Offset.y);
     const int textIndex = skin.Index >= 0 ? skin.Index : TabData()->SkinIndex;
-    DrawTabCaption(L, textIndex, State, active, moved, Bmp, Index);
+    return DrawTabCaption(L, textIndex, State, active, moved, Bmp, Index);
 }
 
-void TkvTabPainter::DrawTabCaption(const TkvTabLayout& L, int TextIndex, int State, bool Active, TRect R,
-                                   TBitmap* Bmp, int Index)
+TRect TkvTabPainter::DrawTabCaption(const TkvTabLayout& L, int TextIndex, int State, bool Active, TRect R,
+                                    TBitmap* Bmp, int Index)
 {
     if (OwnerDrawTab(Bmp, Index, R))
-        return;
+        return TRect();
     AdjustCaptionRect(L, Index, R);
     TsSkinManager* m = TabData()->GetSkinManager();
     UnicodeString text;
@@ -453,7 +453,12 @@ void TkvTabPainter::DrawTabCaption(const TkvTabLayout& L, int TextIndex, int Sta
         }
         kvWriteTextEx(canvas, text.c_str(), CaptionsEnabled(), R, DT_CENTER | DT_VCENTER | DT_SINGLELINE, TextIndex,
                       State != 0, m);
-        return;
+        if (text.empty())
+            return TRect();
+        const TSize ext = kvTextExtent(canvas, text);
+        TRect t(0, 0, ext.cx, ext.cy);
+        ::OffsetRect(&t, R.left + (R.Width() - t.Width()) / 2, R.top + (R.Height() - t.Height()) / 2);
+        return t;
     }
     const bool left = L.Position == tpLeft;
     TColor color = clBlack;
@@ -466,26 +471,34 @@ void TkvTabPainter::DrawTabCaption(const TkvTabLayout& L, int TextIndex, int Sta
     TkvRotatedFont rotated(canvas, left ? -2700 : -900, color);
     const TSize ext = kvTextExtent(canvas, text);
     const int tw = ext.cx, th = ext.cy;
+    // The text runs up from its starting point on the left, down on the
+    // right; its line stands across the tab, th wide.
+    int y;
     if (left) {
         if (Active)
             ::OffsetRect(&R, 2, 0);
+        const int x = R.left + (R.Width() - th) / 2;
         if (hasImage) {
-            const int y = R.bottom - (R.Height() - (icon.cy + tw + 4)) / 2 - icon.cy;
+            y = R.bottom - (R.Height() - (icon.cy + tw + 4)) / 2 - icon.cy;
             DrawTabImage(canvas, R.left + (R.Width() - icon.cx) / 2, y, image, true);
-            kvTextRect(canvas, R, R.left + (R.Width() - th) / 2, y - 4, text);
+            y -= 4;
         } else {
-            kvTextRect(canvas, R, R.left + (R.Width() - th) / 2, R.bottom - (R.Height() - tw) / 2, text);
+            y = R.bottom - (R.Height() - tw) / 2;
         }
-        return;
+        kvTextRect(canvas, R, x, y, text);
+        return text.empty() ? TRect() : TRect(x, y - tw, x + th, y);
     }
     ::OffsetRect(&R, -2, -1);
+    const int x = R.left + (R.Width() - th) / 2;
     if (hasImage) {
-        const int y = R.top + (R.Height() - (icon.cy + tw + 4)) / 2;
+        y = R.top + (R.Height() - (icon.cy + tw + 4)) / 2;
         DrawTabImage(canvas, R.left + (R.Width() - icon.cx) / 2, y, image, true);
-        kvTextRect(canvas, R, R.left + (R.Width() - th) / 2 + th, y + icon.cy + 4, text);
+        y += icon.cy + 4;
     } else {
-        kvTextRect(canvas, R, R.left + (R.Width() - th) / 2 + th, R.top + (R.Height() - tw) / 2, text);
+        y = R.top + (R.Height() - tw) / 2;
     }
+    kvTextRect(canvas, R, x + th, y, text);
+    return text.empty() ? TRect() : TRect(x, y, x + th, y + tw);
 }
 
 void TkvTabPainter::DrawSkinTab(const TkvTabLayout& L, int Index, int State, HDC DC)
@@ -501,8 +514,8 @@ void TkvTabPainter::DrawSkinTab(const TkvTabLayout& L, int Index, int State, HDC
     if (TBitmap* cache = TabData()->CacheBmp())
         ::BitBlt(bmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), cache->Canvas()->Handle(), r.left, r.top,
                  SRCCOPY);
-    DrawSkinTab(L, Index, State, bmp.get(), TPoint(-r.left, -r.top));
-    DecorateTab(L, Index, State, bmp.get());
+    const TRect caption = DrawSkinTab(L, Index, State, bmp.get(), TPoint(-r.left, -r.top));
+    DecorateTab(L, Index, State, bmp.get(), caption);
     ::BitBlt(DC, r.left, r.top, r.Width(), r.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 

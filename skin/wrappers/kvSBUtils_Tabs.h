@@ -140,13 +140,15 @@ public:
     }
     // What the owner adds to tab Index painted alone in State into Bmp (the
     // tab's own picture, Bmp's (0, 0) at the tab's top-left) before it goes
-    // onto the window: a focus frame, a close button.
-    virtual void DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp)
+    // onto the window: a focus frame, a close button.  Caption: where the
+    // caption's text went in Bmp (empty when none was written).
+    virtual void DecorateTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp, const TRect& Caption)
     {
         (void)L;
         (void)Index;
         (void)State;
         (void)Bmp;
+        (void)Caption;
     }
     // Captions in their enabled look (the disabled one when false).
     virtual bool CaptionsEnabled() { return true; }
@@ -178,8 +180,9 @@ public:
     // SkinIndex) over what lies behind the control (CI).
     void PaintBody(const TkvTabLayout& L, const TCacheInfo& CI, int SkinIndex, const UnicodeString& Section);
     // Tab Index in State (0 normal, 1 hot, 2 active) into Bmp, everything
-    // drawn moved by Offset.
-    void DrawSkinTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp, const TPoint& Offset);
+    // drawn moved by Offset.  Answers where the caption's text went in Bmp
+    // (empty when none was written).
+    TRect DrawSkinTab(const TkvTabLayout& L, int Index, int State, TBitmap* Bmp, const TPoint& Offset);
     // The same straight onto DC at its place: over the cache's picture of
     // the place (what the tab leaves uncovered shows it), with what the
     // owner adds (DecorateTab).
@@ -194,8 +197,9 @@ public:
 private:
     void DrawTabBackground(const TkvTabLayout& L, const TkvTabSkin& Skin, int Index, int State, bool Active,
                            const TRect& R, TBitmap* Bmp, const TPoint& Offset);
-    void DrawTabCaption(const TkvTabLayout& L, int TextIndex, int State, bool Active, TRect R, TBitmap* Bmp,
-                        int Index);
+    // Writes the caption into R of Bmp; answers the rectangle its text takes.
+    TRect DrawTabCaption(const TkvTabLayout& L, int TextIndex, int State, bool Active, TRect R, TBitmap* Bmp,
+                         int Index);
 };
 
 // The text and image of a tab as the window keeps them (a text cut to 4095
@@ -203,7 +207,8 @@ private:
 void TabTextAndImage(HWND Wnd, int Index, UnicodeString& Text, int& Image);
 
 // A canvas font rotated by Escapement tenths of a degree for the scope,
-// in the section's font colour; its weight and style are the font's own.
+// in the section's font colour, in the normal weight (a bold font too) and
+// the font's own style otherwise.
 class TkvRotatedFont {
 public:
     TkvRotatedFont(TCanvas* Canvas, int Escapement, TColor Color);

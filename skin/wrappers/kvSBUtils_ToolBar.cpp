@@ -75,6 +75,22 @@ TRect TkvToolBarWnd::GetButtonRect(int Index) const
     return r;
 }
 
+TRect TkvToolBarWnd::ButtonRect() const
+{
+    TRect all;
+    const int n = Count();
+    for (int i = 0; i < n; ++i) {
+        const TRect r = GetButtonRect(i);
+        if (r.IsEmpty())
+            continue;
+        if (all.IsEmpty())
+            all = r;
+        else
+            ::UnionRect(&all, &all, &r);
+    }
+    return all;
+}
+
 void TkvToolBarWnd::PrepareCache()
 {
     InitCtrlData(this);

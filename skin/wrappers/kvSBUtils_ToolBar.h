@@ -26,6 +26,9 @@ public:
     int Count() const;
     // A button's rectangle (client coordinates); empty when the window has none.
     TRect GetButtonRect(int Index) const;
+    // The area the buttons take together (client coordinates): the smallest
+    // rectangle holding every button's; empty without buttons.
+    TRect ButtonRect() const;
     void PrepareCache();
     void DrawButtons(TBitmap* Bmp);
     // Button Index over R (Bmp coordinates) of DC, the cache under it.

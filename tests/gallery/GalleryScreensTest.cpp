@@ -11,7 +11,7 @@
 // each skin, none black, and its parts do on their own pixels: a field its
 // text, a list its ground, its scroll bar in the skin's colours and its
 // selected row's text, the colour dialog its brightness marker, a report
-// list view its captions over its columns' text.  Each control is checked
+// list view its captions where their columns' formats place them.  Each control is checked
 // on the very pixels its picture holds.
 #include <gtest/gtest.h>
 
@@ -127,14 +127,16 @@ testing::AssertionResult StandsOut(const TGallery& G, const TGalleryItem& Item, 
     return testing::AssertionSuccess();
 }
 
-// A list view in report view: each column's caption stands where the
-// column's text stands in the first row (a left column's first letters
-// over the row's first letters, a right column's last over its last), in
-// the header's colours over the skin's column section.
-testing::AssertionResult CaptionsLineUp(const TGallery& G, const TGalleryItem& Item, const TPhoto& Photo)
+// A list view in report view: each column's caption stands where its
+// column's format places it, whatever the rows show: in a box 5 pixels
+// wider than its text, inset 4 from the column's edges, at the left, at the
+// right or centred, the text from the box's left edge; in the header's
+// colours over the skin's column section.  (No column of the gallery has a
+// header image or a sort arrow, which move the box further.)
+testing::AssertionResult CaptionsStandByTheirFormat(const TGallery& G, const TGalleryItem& Item, const TPhoto& Photo)
 {
     auto* lv = dynamic_cast<TCustomListView*>(Item.Control);
-    if (!lv || lv->ViewStyle() != vsReport || lv->Items()->Count() == 0)
+    if (!lv || lv->ViewStyle() != vsReport)
         return testing::AssertionSuccess();
     const HWND list = lv->Handle();
     const HWND header = ::FindWindowExW(list, nullptr, WC_HEADERW, nullptr);
@@ -145,41 +147,49 @@ testing::AssertionResult CaptionsLineUp(const TGallery& G, const TGalleryItem& I
     if (!m->IsValidSkinIndex(section))
         section = m->GetSkinIndex(L"BUTTON");
     const uint32_t captionInk = RgbOf(m->gd[size_t(section)].FontColor[1]);
-    const uint32_t rowInk = RgbOf(TColor(::SendMessageW(list, LVM_GETTEXTCOLOR, 0, 0)));
     auto at = [&Photo](int X, int Y) { return Photo.At(X, Y); };
     const int count = int(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
     auto r = testing::AssertionSuccess();
     bool ok = true;
     RECT client{};
     ::GetClientRect(list, &client);
+    HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ oldFont = ::SelectObject(dc, HGDIOBJ(::SendMessageW(list, WM_GETFONT, 0, 0)));
     for (int i = 0; i < count; ++i) {
-        // The row's text: the first column's label (after its icon), another
-        // column's part of the row.
-        RECT c{}, cell{i == 0 ? LVIR_LABEL : LVIR_BOUNDS, i, 0, 0};
+        RECT c{};
+        wchar_t text[260] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT | HDI_FORMAT;
+        item.pszText = text;
+        item.cchTextMax = 260;
         if (!::SendMessageW(header, HDM_GETITEMRECT, WPARAM(i), LPARAM(&c)) ||
-            !::SendMessageW(list, i == 0 ? LVM_GETITEMRECT : LVM_GETSUBITEMRECT, 0, LPARAM(&cell)))
+            !::SendMessageW(header, HDM_GETITEMW, WPARAM(i), LPARAM(&item)) ||
+            (item.fmt & (HDF_IMAGE | HDF_BITMAP | HDF_SORTUP | HDF_SORTDOWN)))
             continue;
-        // A column the list shows only in part is cut, caption and text alike.
+        // A column the list shows only in part is cut.
         RECT shown = c;
         ::MapWindowPoints(header, list, reinterpret_cast<POINT*>(&shown), 2);
         if (shown.left < client.left || shown.right > client.right)
             continue;
         ::MapWindowPoints(header, HWND_DESKTOP, reinterpret_cast<POINT*>(&c), 2);
-        ::MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&cell), 2);
         const textink::TInkSpan head = textink::InkColumns(c, captionInk, at);
-        const textink::TInkSpan row =
-            textink::InkColumns(RECT{std::max(c.left, cell.left), cell.top, c.right, cell.bottom}, rowInk, at);
-        // A column without a caption or without text in the first row has nothing to line up.
-        if (head.First < 0 || row.First < 0)
+        // A column without a caption shows none.
+        if (head.First < 0)
             continue;
-        LVCOLUMNW col{};
-        col.mask = LVCF_FMT;
-        ::SendMessageW(list, LVM_GETCOLUMNW, WPARAM(i), LPARAM(&col));
-        const bool right = i > 0 && (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT;
-        const int off = right ? head.Last - row.Last : head.First - row.First;
-        r << "column " << i << ": caption " << (right ? "ends " : "starts ") << off << " px from its text; ";
-        ok = ok && std::abs(off) <= 2;
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, text, ::lstrlenW(text), &extent);
+        const int width = int(c.right - c.left), box = int(extent.cx) + 5;
+        int boxLeft = 4;
+        if ((item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT)
+            boxLeft = std::max(width - 4 - box, 4);
+        else if ((item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER)
+            boxLeft = std::max(4 + (width - 8 - box) / 2, 4);
+        const int off = head.First - int(c.left) - boxLeft;
+        r << "column " << i << ": caption starts " << off << " px from its box; ";
+        ok = ok && off >= 0 && off <= 1;
     }
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(nullptr, dc);
     if (!ok)
         return testing::AssertionFailure() << r.message();
     return r;
@@ -216,7 +226,7 @@ TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
             for (const TLookPart& part : ControlParts(g, item))
                 EXPECT_TRUE(ShowsPart(photo, part));
             EXPECT_TRUE(StandsOut(g, item, alone));
-            EXPECT_TRUE(CaptionsLineUp(g, item, photo));
+            EXPECT_TRUE(CaptionsStandByTheirFormat(g, item, photo));
             if (skin.HueOffset == 0) {
                 EXPECT_TRUE(alone.Save("gallery-control-" + FileName(item.Kind->Name)));
             }

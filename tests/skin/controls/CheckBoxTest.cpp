@@ -230,24 +230,17 @@ TEST_F(CheckBoxes, EveryStateInEveryLookShowsTheSkinsGlyphAndAContactSheet)
     SaveArtifact(sheet.get(), "checks_states.png");
 }
 
-TEST_F(CheckBoxes, AGrayedBoxOnASkinWithoutItsGlyphShowsTheCheckedOneFaint)
+TEST_F(CheckBoxes, AGrayedBoxOnASkinWithoutItsGlyphShowsNoGlyph)
 {
     auto* box = Place<TsCheckBox>(10, 10);
     box->SetAllowGrayed(true);
     Manager->ConstData.CheckBoxGrayed = -1;  // a skin without "BOXGRAYED"
-    const TRect glyph = box->CheckRect();
-    box->SetState(cbUnchecked);
-    TOwned<TBitmap> unchecked = Paint(box);
     box->SetState(cbChecked);
-    TOwned<TBitmap> checked = Paint(box);
+    const TRect glyph = box->CheckRect();
     box->SetState(cbGrayed);
     TOwned<TBitmap> grayed = Paint(box);
-    EXPECT_TRUE(box->CheckRect() == glyph);
-    const TOwned<TBitmap> faint = GlyphOver(Manager, Manager->ConstData.CheckBoxChecked, 0, 2, FormColour());
-    EXPECT_EQ(DiffAt(grayed.get(), glyph, faint.get()), 0);
-    EXPECT_GT(DiffAt(grayed.get(), glyph, GlyphOver(Manager, Manager->ConstData.CheckBoxChecked, 0, 1, FormColour()).get()), 0);
-    EXPECT_FALSE(SamePixels(grayed.get(), unchecked.get()));
-    EXPECT_LT(CountColor(grayed.get(), glyph, FormColour()), glyph.Width() * glyph.Height()) << "not an empty box";
+    EXPECT_TRUE(box->CheckRect() == glyph) << "the glyph area keeps its place and size";
+    EXPECT_EQ(CountColor(grayed.get(), glyph, FormColour()), glyph.Width() * glyph.Height()) << "nothing in it";
     EXPECT_GT(CountColor(grayed.get(), TRect(glyph.right, 0, grayed->Width(), grayed->Height()), TextColour(L"CHECKBOX")),
               0)
         << "the caption is still written";
@@ -256,14 +249,24 @@ TEST_F(CheckBoxes, AGrayedBoxOnASkinWithoutItsGlyphShowsTheCheckedOneFaint)
 TEST_F(CheckBoxes, OwnGlyphStripsShowTheirFrameByStateAndSizeTheGlyphArea)
 {
     auto* box = Place<TsCheckBox>(10, 10);
+    box->SetAutoSize(false);
+    box->SetBounds(10, 10, 140, 30);
+    box->SetAlignment(taLeftJustify);  // the glyph at the right edge
     TOwned<TBitmap> strip = Strip({clRed, clLime, clBlue});
     box->SetGlyphChecked(strip.get());
-    // The glyph area follows the state's own glyph: unchecked it is still the skin's.
+    // The checked glyph measures the glyph area in every state; unchecked,
+    // the skin's glyph shows in it at its own size, from the same edge.
     const TsMaskData& md = Manager->ma[size_t(Manager->ConstData.CheckBoxUnChecked)];
-    EXPECT_EQ(box->CheckRect().Width(), WidthOfImage(md));
+    EXPECT_EQ(box->CheckRect(), TRect(140 - 2 - 16, 7, 140 - 2, 23));
+    const int mw = WidthOfImage(md), mh = HeightOfImage(md);
+    const TRect skinGlyph(140 - 2 - mw, (30 - mh) / 2, 140 - 2, (30 - mh) / 2 + mh);
+    EXPECT_EQ(DiffAt(Paint(box).get(), skinGlyph,
+                     GlyphOver(Manager, Manager->ConstData.CheckBoxUnChecked, 0, 1, FormColour()).get()),
+              0);
     box->SetChecked(true);
-    EXPECT_EQ(box->CheckRect().Width(), 16);
-    EXPECT_EQ(box->CheckRect().Height(), 16);
+    EXPECT_EQ(box->CheckRect(), TRect(140 - 2 - 16, 7, 140 - 2, 23));
+    box->SetAlignment(taRightJustify);
+    box->SetBounds(10, 10, 140, 22);
     const TRect g = box->CheckRect();
     const TPoint mid(g.left + 8, g.top + 8);
     struct Step {
@@ -282,6 +285,16 @@ TEST_F(CheckBoxes, OwnGlyphStripsShowTheirFrameByStateAndSizeTheGlyphArea)
         TOwned<TBitmap> b = PaintIn(box, look);
         EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clYellow)), 40 * 16) << "look " << look;
     }
+    // An own unchecked glyph of another size is drawn whole in an area of
+    // its own size, not cut to the checked glyph's.
+    TOwned<TBitmap> big(New<TBitmap>(24, 24, pf24bit));
+    big->Canvas()->Brush()->SetColor(clAqua);
+    big->Canvas()->FillRect(TRect(0, 0, 24, 24));
+    box->SetGlyphUnChecked(big.get());
+    box->SetChecked(false);
+    EXPECT_EQ(box->CheckRect().Width(), 24);
+    EXPECT_EQ(CountColor(Paint(box).get(), TRect(0, 0, box->Width(), box->Height()), ColorToRGB(clAqua)),
+              std::min(24, box->Height()) * 24);
 }
 
 TEST_F(CheckBoxes, AnImagePairRepaintsOnlyForTheStateItBelongsTo)
@@ -437,27 +450,23 @@ TEST_F(CheckBoxes, AnAutoSizedBoxIsItsGlyphMarginsAndCaption)
     EXPECT_FALSE(radio->WordWrap());
 }
 
-TEST_F(CheckBoxes, SpaceAndMouseTogglePressedBoxesOnlyTheSpaceKeysReleaseEndsAPress)
+TEST_F(CheckBoxes, SpaceAndMouseTogglePressedBoxesAnyKeysReleaseEndsAPress)
 {
     auto* box = Place<TsCheckBox>(10, 10);
     box->SetAllowGrayed(true);
     TKeyLog log;
     box->OnKeyUp = Bind(&log, &TKeyLog::KeyUp);
     box->OnClick = Bind(&log, &TKeyLog::Click);
-    // Space down, Shift released, space released: one toggle, at the space.
+    // Space down, Shift released: the press ends there, one toggle.
     box->Perform(WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_TRUE(box->Pressed());
     box->Perform(WM_KEYUP, VK_SHIFT, 0);
-    EXPECT_EQ(box->State(), cbUnchecked) << "Shift's release is no press";
-    EXPECT_TRUE(box->Pressed());
-    EXPECT_EQ(log.Ups, std::vector<WORD>{VK_SHIFT}) << "and it goes on to OnKeyUp";
-    box->Perform(WM_KEYUP, VK_SPACE, 0);
     EXPECT_EQ(box->State(), cbGrayed);
     EXPECT_FALSE(box->Pressed());
-    EXPECT_EQ(log.Ups, (std::vector<WORD>{VK_SHIFT, VK_SPACE}));
-    // A space released without a press toggles nothing.
+    // Space released after it: no press any more, nothing toggles.
     box->Perform(WM_KEYUP, VK_SPACE, 0);
     EXPECT_EQ(box->State(), cbGrayed);
+    EXPECT_EQ(log.Ups, (std::vector<WORD>{VK_SHIFT, VK_SPACE})) << "each release reaches OnKeyUp once";
     // The mouse: pressed, released.
     box->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
@@ -471,6 +480,20 @@ TEST_F(CheckBoxes, SpaceAndMouseTogglePressedBoxesOnlyTheSpaceKeysReleaseEndsAPr
     // The picture follows the state.
     const TOwned<TBitmap> want = GlyphOver(Manager, Manager->ConstData.CheckBoxChecked, 0, 1, FormColour());
     EXPECT_EQ(DiffAt(Paint(box).get(), box->CheckRect(), want.get()), 0);
+
+    // A press the focus took away is no press either: the focus goes
+    // elsewhere with space held and comes back by the Tab key, whose release
+    // the box gets.
+    auto* other = Place<TsCheckBox>(10, 40);
+    Form->Show();
+    box->SetFocus();
+    ::SendMessageW(box->Handle(), WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_TRUE(box->Pressed());
+    other->SetFocus();
+    EXPECT_FALSE(box->Pressed());
+    box->SetFocus();
+    ::SendMessageW(box->Handle(), WM_KEYUP, VK_TAB, 0);
+    EXPECT_EQ(box->State(), cbChecked) << "coming back toggles nothing";
 }
 
 TEST_F(CheckBoxes, AReadOnlyBoxTakesNoPressAndNoHotLookSkinnedOrNot)
@@ -524,6 +547,9 @@ TEST_F(CheckBoxes, ARadioButtonCheckedByTheMouseUnchecksItsSiblingsAndShowsIt)
     EXPECT_TRUE(a->Checked());
     EXPECT_EQ(::SendMessageW(a->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(::SendMessageW(b->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    // Told a third state, a radio button keeps the one it has.
+    ::SendMessageW(a->Handle(), BM_SETCHECK, BST_INDETERMINATE, 0);
+    EXPECT_TRUE(a->Checked());
 }
 
 TEST_F(CheckBoxes, ABoxFreedByItsOwnClickStopsTouchingItself)
@@ -539,6 +565,19 @@ TEST_F(CheckBoxes, ABoxFreedByItsOwnClickStopsTouchingItself)
         EXPECT_EQ(log.Clicks, 1) << kind;
         EXPECT_FALSE(::IsWindow(wnd)) << kind;
     }
+}
+
+TEST_F(CheckBoxes, APrintShowsTheSkinnedPictureAlone)
+{
+    // The native button's own print never paints over the skinned picture.
+    auto* box = Place<TsCheckBox>(10, 10);
+    box->SetChecked(true);
+    TOwned<TBitmap> painted = Paint(box);
+    TOwned<TBitmap> printed(New<TBitmap>(box->Width(), box->Height(), pf24bit));
+    ::SendMessageW(box->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed->Canvas()->Handle()),
+                   PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    ::GdiFlush();
+    EXPECT_TRUE(SamePixels(painted.get(), printed.get()));
 }
 
 TEST_F(CheckBoxes, WithoutTheSkinTheNativeMarkShowsTheState)

@@ -325,6 +325,36 @@ TEST_F(Pages, EachSidePaintsItsPageAreaAndTabsFromTheSkin)
     }
 }
 
+TEST_F(Pages, TheScrollerPaintsWithItsPageControlsManager)
+{
+    TsPageControl* pc = NewPages(12, tpTop, 240, 150);
+    ASSERT_NE(pc->UpDown, nullptr);
+    TsUpDown* ud = pc->UpDown;
+    auto alone = [&] {
+        TOwned<TBitmap> b(New<TBitmap>(ud->Width(), ud->Height(), pf24bit));
+        ud->PaintTo(b->Canvas()->Handle(), 0, 0);
+        ::GdiFlush();
+        return b;
+    };
+    TOwned<TBitmap> skinned = alone();
+    // The page control skinned by a manager of its own, the default one off:
+    // the scroller keeps the skin's buttons.
+    TOwned<TsSkinManager> own(managertest::NewManager());
+    pc->SkinData()->SetSkinManager(own.get());
+    Manager->SetActive(false);
+    ASSERT_TRUE(pc->SkinData()->Skinned(true));
+    ASSERT_EQ(pc->UpDown, ud);
+    TOwned<TBitmap> got = alone();
+    int differ = 0;
+    for (int y = 0; y < ud->Height(); ++y)
+        for (int x = 0; x < ud->Width(); ++x)
+            differ += Px(got.get(), x, y) != Px(skinned.get(), x, y);
+    EXPECT_EQ(differ, 0);
+    TObject* o = pc;
+    FreeAndNil(o);
+    Manager->SetActive(true);
+}
+
 TEST_F(Pages, HiddenTabsKeepPagesAndTabsApart)
 {
     TsPageControl* pc = NewPages(4);
@@ -590,7 +620,7 @@ TEST_F(Pages, CloseButtonsLightPressAndCloseOnlyTheirOwnPage)
     EXPECT_EQ(pc->CurItem, -1);
 }
 
-TEST_F(Pages, TheCloseEventNamesThePageAndDecides)
+TEST_F(Pages, TheCloseEventNamesTheTabAndDecides)
 {
     TsPageControl* pc = NewPages(5);
     TCloseLog log;
@@ -605,10 +635,10 @@ TEST_F(Pages, TheCloseEventNamesThePageAndDecides)
         Press(pc, Centre(b));
         Release(pc, Centre(b));
     };
-    // The page's index, though its tab is the first shown.
+    // The tab's index: the second page's tab is the first one shown.
     log.CanClose = false;
     click(1);
-    EXPECT_EQ(log.Pages, std::vector<int>{1});
+    EXPECT_EQ(log.Pages, std::vector<int>{0});
     EXPECT_EQ(pc->PageCount(), 5) << "refused";
     // Hidden rather than freed.
     log.CanClose = true;
@@ -626,7 +656,18 @@ TEST_F(Pages, TheCloseEventNamesThePageAndDecides)
     // The last page, active, gives way to the one before it with a tab.
     click(3);
     EXPECT_EQ(pc->ActivePage(), pc->Pages(1));
-    EXPECT_EQ(log.Pages, (std::vector<int>{1, 2, 3, 3}));
+    EXPECT_EQ(log.Pages, (std::vector<int>{0, 1, 1, 1}));
+    // A page left of the active one closes: the active page stays, not the
+    // page that comes to stand at its index.
+    AddPage(pc, L"Page 6");
+    AddPage(pc, L"Page 7");
+    TTabSheet* active = pc->Pages(3);
+    pc->SetActivePage(active);
+    Settle(pc);
+    click(1);
+    EXPECT_EQ(pc->PageCount(), 4);
+    EXPECT_EQ(pc->ActivePage(), active);
+    EXPECT_EQ(log.Pages.back(), 0);
 }
 
 TEST_F(Pages, AClosedPageMayBeFreedByItsOwnEventAndTheControlToo)
@@ -704,6 +745,14 @@ TEST_F(Pages, WithoutASkinEachTabGetsAFlatCloseButtonFreedWithItsPage)
         first->Btn->Click();
         EXPECT_EQ(pc->PageCount(), 4);
         EXPECT_FALSE(first->TabVisible());
+        // The event is given the tab's index: the second page's tab is the
+        // first one shown now.
+        log.Pages.clear();
+        log.CanClose = false;
+        Settle(pc);
+        second->Btn->Click();
+        EXPECT_EQ(log.Pages, std::vector<int>{0});
+        log.CanClose = true;
         first->SetTabVisible(true);
         Settle(pc);
         log.Pages.clear();
@@ -748,7 +797,7 @@ TEST_F(Pages, DeletePageTakesAnyPageAndPicksANeighbour)
     pc->SetActivePage(c);
     DeletePage(c);
     EXPECT_EQ(pc->ActivePage(), b);
-    // Not the active one: the active page stays; hidden tabs are passed over.
+    // Hidden tabs are passed over, from the page's new place on.
     pc->SetActivePage(d);
     b->SetTabVisible(false);
     DeletePage(d);
@@ -757,6 +806,20 @@ TEST_F(Pages, DeletePageTakesAnyPageAndPicksANeighbour)
     DeletePage(nullptr);
     DeletePage(b);
     EXPECT_EQ(pc->PageCount(), 0);
+    // Moved one place to the left and freed, an active page whose left
+    // neighbour has no tab gives way to the next page with one after it.
+    for (int i = 0; i < 4; ++i)
+        AddPage(pc, L"Page " + IntToStr(i + 1));
+    TTabSheet* first = pc->Pages(0);
+    TTabSheet* last = pc->Pages(3);
+    pc->Pages(1)->SetTabVisible(false);
+    pc->SetActivePage(pc->Pages(2));
+    DeletePage(pc->Pages(2));
+    EXPECT_EQ(pc->ActivePage(), last);
+    // Not the active one: the active page stays.
+    DeletePage(first);
+    EXPECT_EQ(pc->ActivePage(), last);
+    EXPECT_EQ(pc->PageCount(), 2);
     Painted();
 }
 
@@ -1223,27 +1286,80 @@ TEST_F(Pages, ContactSheet)
 
 TEST_F(Pages, TheFocusedControlFramesItsActiveCaptionAndADisabledOneGreysThem)
 {
-    TsPageControl* pc = NewPages(2);
     auto* other = New<TButton>(Form.get());
     other->SetParent(Form.get());
-    other->SetBounds(10, 215, 60, 20);
+    other->SetBounds(10, 180, 60, 20);
     Form->Show();
-    other->SetFocus();
-    const TRect active = pc->PageTabs().SkinTabRect(0, true);
-    TOwned<TBitmap> plain = Shot(pc);
-    pc->SetFocus();
-    ASSERT_TRUE(pc->Focused());
-    TOwned<TBitmap> focused = Shot(pc);
-    int framed = 0, elsewhere = 0;
-    for (int y = 0; y < pc->Height(); ++y)
-        for (int x = 0; x < pc->Width(); ++x) {
-            const bool differs = Px(plain.get(), x, y) != Px(focused.get(), x, y);
-            (active.Contains(TPoint(x, y)) ? framed : elsewhere) += differs;
-        }
-    EXPECT_GT(framed, 10) << "a dotted frame around the caption";
-    EXPECT_EQ(elsewhere, 0);
+    // The pixels of tab picture A that differ from B, and the box they span.
+    struct TChange {
+        int Inside = 0, Outside = 0;
+        TRect Box;
+    };
+    auto changed = [](TBitmap* A, TBitmap* B, const TRect& Tab) {
+        TChange c;
+        c.Box = TRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (int y = 0; y < A->Height(); ++y)
+            for (int x = 0; x < A->Width(); ++x) {
+                if (Px(A, x, y) == Px(B, x, y))
+                    continue;
+                if (!Tab.Contains(TPoint(x, y))) {
+                    ++c.Outside;
+                    continue;
+                }
+                ++c.Inside;
+                c.Box = TRect(std::min<int>(c.Box.left, x), std::min<int>(c.Box.top, y),
+                              std::max<int>(c.Box.right, x + 1), std::max<int>(c.Box.bottom, y + 1));
+            }
+        return c;
+    };
+    for (TTabPosition side : {tpTop, tpBottom, tpLeft, tpRight}) {
+        SCOPED_TRACE(kSideNames[side]);
+        const bool upright = side == tpLeft || side == tpRight;
+        // Wholly inside the form's client area, as the screen shows it.
+        TsPageControl* pc = NewPages(2, side, 260, 160);
+        pc->SetHotTrack(true);
+        other->SetFocus();
+        const TRect active = pc->PageTabs().SkinTabRect(0, true);
+        TOwned<TBitmap> plain = Shot(pc);
+        pc->SetFocus();
+        ASSERT_TRUE(pc->Focused());
+        TOwned<TBitmap> focused = Shot(pc);
+        // A dotted frame around the caption: along the text, longer than
+        // across it.
+        const TChange f = changed(plain.get(), focused.get(), active);
+        EXPECT_GT(f.Inside, 10);
+        EXPECT_EQ(f.Outside, 0);
+        if (upright)
+            EXPECT_GT(f.Box.Height(), f.Box.Width());
+        else
+            EXPECT_GT(f.Box.Width(), f.Box.Height());
+        EXPECT_TRUE(f.Box.left > active.left && f.Box.right < active.right && f.Box.top > active.top &&
+                    f.Box.bottom < active.bottom)
+            << "within the tab, off its edges";
+        // On vertical tabs the hot tab carries it too, while focused.
+        const TRect second = pc->PageTabs().SkinTabRect(1, false);
+        Move(pc, Centre(second));
+        ::UpdateWindow(pc->Handle());
+        TOwned<TBitmap> hotFocused = Shot(pc);
+        other->SetFocus();
+        TOwned<TBitmap> hotPlain = Shot(pc);
+        const TChange h = changed(hotPlain.get(), hotFocused.get(), active);
+        EXPECT_GT(h.Inside, 10) << "the active tab's frame";
+        EXPECT_EQ(h.Outside > 10, upright) << "the hot tab's frame";
+        // On the screen both tabs drop their frames when the focus goes.
+        ::UpdateWindow(pc->Handle());
+        TOwned<TBitmap> screen = OnScreen(pc);
+        EXPECT_EQ(changed(screen.get(), hotPlain.get(), active).Inside, 0);
+        EXPECT_EQ(changed(screen.get(), hotPlain.get(), second).Inside, 0);
+        Move(pc, TPoint(pc->Width() - 5, pc->Height() - 5));
+        // Unfocused again, the picture is the plain one.
+        EXPECT_EQ(changed(plain.get(), Shot(pc).get(), TRect()).Outside, 0);
+        TObject* o = pc;
+        FreeAndNil(o);
+    }
     // Disabled, the captions take the disabled look.
-    other->SetFocus();
+    TsPageControl* pc = NewPages(2, tpTop, 260, 160);
+    TOwned<TBitmap> plain = Shot(pc);
     pc->SetEnabled(false);
     TOwned<TBitmap> disabled = Shot(pc);
     const TRect second = pc->PageTabs().SkinTabRect(1, false);

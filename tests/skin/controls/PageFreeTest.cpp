@@ -44,7 +44,7 @@ const TWay kWays[] = {
     {trKeys, {stChanging, stChange, stShown, stHidden, stExit}},
     {trCode, {stShown, stHidden, stExit}},
     {trFreeActive, {stShown}},
-    {trDeletePage, {stShown, stHidden, stExit}},
+    {trDeletePage, {stShown}},
     {trCloseFree, {stShown}},
     {trCloseHide, {stShown, stHidden}},
 };

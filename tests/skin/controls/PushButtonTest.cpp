@@ -195,6 +195,20 @@ TEST_F(PushButtons, TheRegionIsRenewedOncePerChangeNotAtEveryPaint)
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
 }
 
+TEST_F(PushButtons, APaintIntoAGivenContextLeavesTheWindowsPendingPaint)
+{
+    auto* btn = Place<TsButton>(10, 10);
+    Form->Show();
+    Paint(btn);  // the window region set (that paint invalidates the window)
+    ::UpdateWindow(Form->Handle());
+    ::InvalidateRect(btn->Handle(), nullptr, FALSE);
+    Paint(btn);
+    RECT r{};
+    EXPECT_TRUE(::GetUpdateRect(btn->Handle(), &r, FALSE)) << "the screen still gets its paint";
+    ::UpdateWindow(btn->Handle());
+    EXPECT_FALSE(::GetUpdateRect(btn->Handle(), &r, FALSE));
+}
+
 TEST_F(PushButtons, StatesPaintTheSkinsButtonAndAContactSheet)
 {
     auto* btn = Place<TsButton>(10, 10);

@@ -72,8 +72,9 @@ TEST(UpDownGeometry, ButtonHalvesLimitsHotStatesAndArrows)
 
     EXPECT_EQ(UpDownArrowPos(TSize(17, 11), TSize(7, 4)), TPoint(5, 3));
     EXPECT_EQ(UpDownArrowPos(TSize(7, 4), TSize(7, 4)), TPoint(0, 0));
-    EXPECT_LT(UpDownArrowPos(TSize(17, 3), TSize(7, 4)).y, 0) << "one row short: left out";
-    EXPECT_LT(UpDownArrowPos(TSize(6, 11), TSize(7, 4)).x, 0);
+    EXPECT_EQ(UpDownArrowPos(TSize(17, 3), TSize(7, 4)).y, 0) << "one row short: drawn, cut";
+    EXPECT_LT(UpDownArrowPos(TSize(17, 2), TSize(7, 4)).y, 0) << "two rows short: left out";
+    EXPECT_LT(UpDownArrowPos(TSize(5, 11), TSize(7, 4)).x, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -667,7 +667,7 @@ TEST_F(Calcs, AcceptedWithEqualsOrEnterTheEditTakesTheResult)
         EXPECT_EQ(e->PopupWindow(), nullptr) << std::wstring(k.Keys);
         EXPECT_FALSE(e->DroppedDown());
         EXPECT_EQ(Closes, 1) << std::wstring(k.Keys) << ": closed once, however many ways ask";
-        EXPECT_EQ(Changes, k.Value != 12.5L ? 1 : 0) << std::wstring(k.Keys);
+        EXPECT_EQ(Changes, 1) << std::wstring(k.Keys) << ": the hand-over raises OnChange, changed or not";
         EXPECT_TRUE(e->Focused()) << "the edit takes the focus back";
         EXPECT_EQ(e->SelLength(), int(e->EditText().size())) << "its text selected";
         Application->ProcessMessages();

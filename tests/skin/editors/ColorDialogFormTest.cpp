@@ -589,21 +589,20 @@ TEST_F(ColorForms, CustomColoursFillInOrderAndAWhiteAddedCanBeChosen)
     EXPECT_EQ(f->AddPal->Colors()->Strings(2), UnicodeString(L"563412"));
     EXPECT_TRUE(f->CustomCellUsed(2));
 
-    // The lines read back are those the form was given (nothing is
-    // committed before OK).
+    // The lines read back are the set as it stands, the added colour in it.
     TOwned<TStringList> back(New<TStringList>());
     f->GetCustomColors(back.get());
     ASSERT_EQ(back->Count(), 16);
     EXPECT_EQ(back->Strings(0), UnicodeString(L"FFFFFF"));
     EXPECT_EQ(back->Strings(1), UnicodeString());
-    EXPECT_EQ(back->Strings(2), UnicodeString());
+    EXPECT_EQ(back->Strings(2), UnicodeString(L"563412"));
     EXPECT_EQ(back->Strings(3), UnicodeString(L"00FF00"));
     EXPECT_EQ(back->Strings(15), UnicodeString());
 }
 
 // The form shown modally by its entry point and closed from the test: the
 // messages are posted when the modal loop starts, so nothing waits.
-TEST_F(ColorForms, ShownModallyOKKeepsTheChoiceAndCancelKeepsNothing)
+TEST_F(ColorForms, ShownModallyOKKeepsTheChoiceAndEitherKeepsTheCustomColours)
 {
     ASSERT_FALSE(DialogSeamInstalled());
     TOwnerDialog owner;
@@ -634,17 +633,12 @@ TEST_F(ColorForms, ShownModallyOKKeepsTheChoiceAndCancelKeepsNothing)
         EXPECT_EQ(owner.Shows, shows + 1) << "the dialog's DoShow";
         EXPECT_EQ(width, 541) << "the whole editor, within the form's constraints";
         EXPECT_EQ(sColorDialogForm, nullptr) << "the form is freed";
-        if (c.Ok) {
-            EXPECT_EQ(r.Color, Green) << c.What;
-            ASSERT_EQ(custom->Count(), 16);
-            // Every form starts adding at the first cell.
-            EXPECT_EQ(custom->Strings(0), UnicodeString(L"00FF00"));
-            EXPECT_EQ(custom->Strings(1), UnicodeString());
-        } else {
-            EXPECT_EQ(r.Color, Red) << c.What;
-            ASSERT_EQ(custom->Count(), 1) << "Cancel keeps the custom colours";
-            EXPECT_EQ(custom->Strings(0), UnicodeString(L"123456"));
-        }
+        EXPECT_EQ(r.Color, c.Ok ? Green : Red) << c.What;
+        ASSERT_EQ(custom->Count(), 16) << c.What;
+        // Every form starts adding at the first cell; the added colour stays
+        // after Cancel too.
+        EXPECT_EQ(custom->Strings(0), UnicodeString(L"00FF00")) << c.What;
+        EXPECT_EQ(custom->Strings(1), UnicodeString()) << c.What;
     }
     Application->OnModalBegin = TNotifyEvent();
 
@@ -658,8 +652,8 @@ TEST_F(ColorForms, ShownModallyOKKeepsTheChoiceAndCancelKeepsNothing)
 
 // The library's colour dialog shows this form (the form registers itself
 // with the dialog when its unit is linked): the dialog's colour first, its
-// DoShow and help context reached, the choice and the custom colours back
-// after OK only.
+// DoShow and help context reached, the choice back after OK only, the
+// custom colours whatever the result.
 TEST_F(ColorForms, TheLibrarysColourDialogShowsThisForm)
 {
     ASSERT_FALSE(DialogSeamInstalled());
@@ -703,8 +697,8 @@ TEST_F(ColorForms, TheLibrarysColourDialogShowsThisForm)
         EXPECT_EQ(help.Context, 77);
         EXPECT_EQ(sColorDialogForm, nullptr) << "the form is freed";
         EXPECT_EQ(dlg->Color(), c.Ok ? Green : Blue) << c.What;
-        EXPECT_EQ(dlg->CustomColors()->Count() > 0 && dlg->CustomColors()->Strings(0) == L"00FF00", c.Ok)
-            << "the added colour counts after OK only";
+        ASSERT_GT(dlg->CustomColors()->Count(), 0) << c.What;
+        EXPECT_EQ(dlg->CustomColors()->Strings(0), UnicodeString(L"00FF00")) << c.What << ": the added colour stays";
         help.Context = -1;
     }
     Application->OnModalBegin = TNotifyEvent();

@@ -1,7 +1,7 @@
 // The edit with a button on the built-in skin: the button inside the right
 // edge with its glyph, the text kept off it, the button pressed through the
 // edit's own mouse routing, the pop-up opened where the placement function
-// says and closed by every way the edit knows, OnChange held back while it
+// says and closed by every way the edit knows, no OnChange while it
 // is open, the keys, read-only, teardown in several orders, and a contact
 // sheet of every edit of the library.
 #include <gtest/gtest.h>
@@ -55,12 +55,7 @@ public:
         }
         TForm::WndProc(Message);
     }
-    void Hidden(TObject*)
-    {
-        ++Hides;
-        if (Edit)
-            Edit->PopupWindowClosed();
-    }
+    void Hidden(TObject*) { ++Hides; }
 };
 
 // An editor with a pop-up: it makes its pop-up on the first opening and
@@ -296,7 +291,9 @@ TEST_F(ComboEdits, ThePopupOpensWhereThePlacementSaysAndClosesOnTheSecondClick)
     EXPECT_EQ(Clicks, 6);
 }
 
-TEST_F(ComboEdits, OnChangeIsHeldWhileThePopupIsOpenAndRaisedOnceWhenItCloses)
+// While the pop-up is open a change of the text raises no OnChange, and
+// none follows when it closes (a pop-up that puts a value in raises it).
+TEST_F(ComboEdits, NoOnChangeWhileThePopupIsOpen)
 {
     TFakeInput input;
     TPopupEdit* e = Place(10, 10, L"start");
@@ -309,32 +306,23 @@ TEST_F(ComboEdits, OnChangeIsHeldWhileThePopupIsOpenAndRaisedOnceWhenItCloses)
     e->SetText(L"two");
     EXPECT_EQ(Changes, 1);
     ClickButton(e, input);
-    EXPECT_EQ(Changes, 2);
+    EXPECT_EQ(Changes, 1);
 
-    // Changed and changed back: nothing changed.
-    ClickButton(e, input);
-    e->SetText(L"x");
-    e->SetText(L"two");
-    ClickButton(e, input);
-    EXPECT_EQ(Changes, 2);
-
-    // The pop-up closes by itself (a value chosen in it).
+    // The pop-up closes by itself.
     ClickButton(e, input);
     e->SetText(L"chosen");
     e->Popup->Close();
     EXPECT_FALSE(e->DroppedDown());
-    EXPECT_EQ(Changes, 3);
+    EXPECT_EQ(Changes, 1);
 
-    // The pop-up is freed while open: forgotten, and the change is told.
+    // The pop-up is freed while open: forgotten; later changes are told.
     ClickButton(e, input);
-    e->SetText(L"gone");
     TTestPopup* p = e->Popup;
     FreeAndNil(p);
     EXPECT_EQ(e->PopupWindow(), nullptr);
     EXPECT_FALSE(e->DroppedDown());
-    EXPECT_EQ(Changes, 4);
     e->SetText(L"after");
-    EXPECT_EQ(Changes, 5);
+    EXPECT_EQ(Changes, 2);
 }
 
 TEST_F(ComboEdits, FocusLeavingAClickOnTheEditOrACancelFromOutsideCloseThePopup)

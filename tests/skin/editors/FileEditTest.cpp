@@ -78,6 +78,8 @@ struct TEvents : TObject {
     bool RefuseBefore = false;
     std::vector<std::pair<UnicodeString, bool>> After;
     UnicodeString ReplaceAfter;
+    // The edit's text while the after-dialog event runs.
+    UnicodeString TextAfter;
     void Dropped(TObject*) { ++Drops; }
     void Failed(TObject*, Exception* E) { Handled.push_back(E->Message()); }
     void BeforeDialog(TObject*, UnicodeString& Name, bool& Action)
@@ -86,9 +88,10 @@ struct TEvents : TObject {
         if (RefuseBefore)
             Action = false;
     }
-    void AfterDialog(TObject*, UnicodeString& Name, bool& Action)
+    void AfterDialog(TObject* Sender, UnicodeString& Name, bool& Action)
     {
         After.emplace_back(Name, Action);
+        TextAfter = static_cast<TCustomEdit*>(Sender)->Text();
         if (!ReplaceAfter.empty())
             Name = ReplaceAfter;
     }
@@ -330,6 +333,20 @@ TEST_F(FileEdits, TheDialogEventsCanStopTheDialogAndChangeTheChoice)
     EXPECT_EQ(seam.Count(), 1u);
 }
 
+// Alt+Down opens the file dialog with the edit's help context.
+TEST_F(FileEdits, TheFileDialogTakesTheEditsHelpContext)
+{
+    auto* e = Place<TsFilenameEdit>();
+    e->SetHelpContext(321);
+    e->SetFocus();
+    TDialogSeamScope seam;
+    ::SendMessageW(e->Handle(), WM_SYSKEYDOWN, VK_DOWN, 0x20000001);
+    ASSERT_EQ(seam.Count(), 1u);
+    auto* dialog = dynamic_cast<TCommonDialog*>(seam.Last().Dialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->HelpContext(), 321);
+}
+
 TEST_F(FileEdits, DialogKindsAndSettingsLiveInTheDialog)
 {
     auto* e = Place<TsFilenameEdit>();
@@ -483,6 +500,29 @@ TEST_F(FileEdits, TheFolderDialogTakesAChosenFolderOnOKOnly)
         }
         FreeAndNil(e);
     }
+}
+
+// The folder edit takes the chosen folder before the after-dialog event,
+// which hears of it and changes nothing.
+TEST_F(FileEdits, TheFolderEditsAfterDialogEventOnlyHears)
+{
+    auto* e = Place<TsDirectoryEdit>();
+    e->SetRoot(Dir.Path());
+    e->SetText(Sub(L"A"));
+    e->SetFocus();
+    Events.ReplaceAfter = Sub(L"B");
+    TDialogSeamScope seam([&](TDialogRequest&) {
+        PathDialogForm->sShellTreeView1->SetPath(Sub(L"가 폴더"));
+        return mrOk;
+    });
+    ::SendMessageW(e->Handle(), WM_SYSKEYDOWN, VK_DOWN, 0x20000001);
+    ASSERT_EQ(seam.Count(), 1u);
+    EXPECT_EQ(Events.TextAfter, Sub(L"가 폴더")) << "the choice is the text when the event runs";
+    EXPECT_EQ(e->Text(), Sub(L"가 폴더")) << "the event's name is not taken";
+    EXPECT_EQ(e->InitialDir(), Sub(L"가 폴더"));
+    ASSERT_EQ(Events.After.size(), 1u);
+    EXPECT_TRUE(Events.After[0].second);
+    Events.ReplaceAfter.clear();
 }
 
 TEST_F(FileEdits, TheFolderEditMovesTheCurrentFolderUnlessToldNot)

@@ -376,6 +376,37 @@ TEST_F(NumEdits, TheCurrencyEditHasNoButtonToOpen)
     EXPECT_EQ(fresh->Text(), UnicodeString(L"0"));
 }
 
+// The mouse moving onto a skinned number edit makes it the active control
+// and hot, its frame redrawn, without OnMouseEnter; unskinned, the class
+// library's own handling raises the event.
+TEST_F(NumEdits, TheMouseEnteringASkinnedEditRaisesNoEnterEvent)
+{
+    struct TEnters : TObject {
+        int Count = 0;
+        void Enter(TObject*) { ++Count; }
+    } enters;
+    for (const bool skinned : {true, false}) {
+        SCOPED_TRACE(skinned ? "skinned" : "unskinned");
+        Manager->SetActive(skinned);
+        for (TsCustomNumEdit* e : {static_cast<TsCustomNumEdit*>(Place<TsCalcEdit>()),
+                                   static_cast<TsCustomNumEdit*>(Place<TsCurrencyEdit>(10, 40))}) {
+            enters.Count = 0;
+            e->OnMouseEnter = Bind(&enters, &TEnters::Enter);
+            ::SendMessageW(e->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+            EXPECT_EQ(enters.Count, skinned ? 0 : 1);
+            if (skinned) {
+                EXPECT_TRUE(e->SkinData()->MouseAbove());
+                EXPECT_EQ(Manager->ActiveControl(), e->Handle());
+                EXPECT_TRUE(e->IsActive());
+                EXPECT_FALSE(e->SkinData()->BGChanged) << "the frame was drawn anew, hot";
+            }
+            ::SendMessageW(e->Handle(), WM_MOUSELEAVE, 0, 0);
+            EXPECT_FALSE(e->SkinData()->MouseAbove());
+            FreeAndNil(e);
+        }
+    }
+}
+
 TEST_F(NumEdits, StreamedFromAFormResource)
 {
     TOwned<TForm> form(TForm::CreateNew(Application));

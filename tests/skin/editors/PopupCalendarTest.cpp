@@ -1,7 +1,7 @@
 // The pop-up calendar through a small date edit of the test's own that
 // implements TsCalendarEditor: the form resource, a day accepted by a
-// release on it, by Enter and by the today button; a refused date (click
-// and Enter) keeping the pop-up open; releases away from a day; Esc;
+// release on it, by Enter and by the today button; a refused date keeping
+// the pop-up open after a click, not after Enter; releases away from a day; Esc;
 // the value; the window region cut once per change; teardown with the
 // edit going first; a contact sheet of the calendars.
 #include <gtest/gtest.h>
@@ -143,7 +143,7 @@ TEST_F(Popups, AReleaseOnADayAcceptsItAndTheEditTakesTheFocus)
     EXPECT_EQ(Edit->Accepted.back(), 20241224);
 }
 
-TEST_F(Popups, ARefusedDateKeepsThePopupOpenForClicksAndEnter)
+TEST_F(Popups, ARefusedDateKeepsThePopupOpenForClicksNotForEnter)
 {
     Open();
     Edit->Refuse = true;
@@ -152,10 +152,13 @@ TEST_F(Popups, ARefusedDateKeepsThePopupOpenForClicksAndEnter)
     EXPECT_TRUE(Popup->Visible());
     Key(Grid(), VK_RETURN);
     EXPECT_EQ(Edit->Offered, 2);
-    EXPECT_TRUE(Popup->Visible()) << "Enter keeps a refused date's pop-up open too";
+    EXPECT_FALSE(Popup->Visible()) << "Enter closes the pop-up of a refused date";
     EXPECT_TRUE(Edit->Accepted.empty());
+    EXPECT_EQ(Edit->Text(), L"x") << "nothing taken";
+    EXPECT_EQ(::GetFocus(), Edit->Handle()) << "the edit has the focus back";
 
     // The next day picked is offered again and taken.
+    Open();
     Edit->Refuse = false;
     ClickCell(Grid(), 6, 2);
     EXPECT_EQ(Edit->Offered, 3);

@@ -116,16 +116,17 @@ TEST_F(SpinEdits, IntegerValuesReadHeldAndWrittenUnderTwoSettings)
     const Case cases[] = {
         {0, 0, L"42", 42, L"42"},
         {0, 0, L"-7", -7, L"-7"},            // no range: any number
-        {0, 0, L"", 0, L"0"},
-        {0, 0, L"12a", 0, L"0"},
-        {0, 0, L"99999999999", 0, L"0"},     // beyond the integers
-        {5, 10, L"", 5, L"5"},               // no number: 0 held in the range
+        {0, 0, L"", 0, L""},                 // no number: MinValue, left as it is
+        {0, 0, L"12a", 0, L"12a"},
+        {0, 0, L"99999999999", 0, L"99999999999"},  // beyond the integers
+        {5, 10, L"", 5, L""},
         {5, 10, L"3", 3, L"5"},
         {5, 10, L"12", 12, L"10"},
-        {-10, 10, L"", 0, L"0"},
+        {-10, 10, L"", -10, L""},
         {-10, 10, L"-15", -15, L"-10"},
         {5, 1, L"3", 3, L"5"},               // crossed bounds: one of the two
         {5, 1, L"7", 7, L"1"},
+        {5, 1, L"", 5, L"1"},                // MinValue itself lies above MaxValue
     };
     for (const TFormatSettings& s : {DottedSettings(), KoreanSettings()}) {
         TFormatSettingsScope scope(s);
@@ -150,6 +151,29 @@ TEST_F(SpinEdits, IntegerValuesReadHeldAndWrittenUnderTwoSettings)
     EXPECT_EQ(e->Text(), L"3");
     SetIntProp(e, L"Value", -9);
     EXPECT_EQ(GetIntProp(e, L"Value"), -3);
+}
+
+// The user empties the text: it reads as MinValue, so the up button steps
+// from the bottom of the range, and leaving keeps the empty text.
+TEST_F(SpinEdits, AnEmptiedIntegerEditReadsAsMinValue)
+{
+    TFakeInput input;
+    TFakeTimers timers(&input.Now);
+    auto* e = Place<TsSpinEdit>();
+    e->SetMinValue(-10);
+    e->SetMaxValue(10);
+    e->SetValue(4);
+    e->SetFocus();
+    e->SelectAll();
+    Type(e, L"\b");
+    ASSERT_EQ(e->Text(), L"");
+    EXPECT_EQ(e->Value(), -10);
+    Leave(e);
+    EXPECT_EQ(e->Text(), L"") << "-10 is in the range: nothing to write back";
+    TsSpinButton* s = e->Button();
+    Mouse(s, WM_LBUTTONDOWN, Middle(s->UpButton()));
+    Mouse(s, WM_LBUTTONUP, Middle(s->UpButton()));
+    EXPECT_EQ(e->Text(), L"-9");
 }
 
 TEST_F(SpinEdits, IntegerStepsButtonsKeysAndTheWheel)
@@ -213,7 +237,7 @@ TEST_F(SpinEdits, TypedKeysOfTheIntegerEdit)
     };
     const Case cases[] = {
         {"digits", 0, 100, L"123", L"123"},
-        {"letters and separators refused", 0, 100, L"1a.,2+", L"12"},
+        {"letters, separators and signs refused", 0, 100, L"1a.,2+-", L"12"},
         {"a minus where the range goes below zero", -50, 50, L"-12", L"-12"},
         {"a minus with no range", 0, 0, L"-3", L"-3"},
         {"no minus for a positive range", 1, 50, L"-12", L"12"},
@@ -281,14 +305,14 @@ TEST_F(SpinEdits, DecimalValuesUnderTwoSettings)
             FreeAndNil(e);
         }
         // Typed text is read with the locale's separator; what is no number
-        // reads as 0 held in the range.
+        // reads as 0, written back held in the range when the edit is left.
         struct Typed {
             const wchar_t* Keys;
             double Value;
             const wchar_t* Left;
         } const typed[] = {
             {korean ? L"2.25" : L"2,25", 2.25, korean ? L"2.25" : L"2,25"},
-            {L"-", 1, korean ? L"1.00" : L"1,00"},
+            {L"-", 0, korean ? L"1.00" : L"1,00"},
             {korean ? L"7.5" : L"7,5", 7.5, korean ? L"7.5" : L"7,5"},   // a number in range stays as typed
             {korean ? L"12.5" : L"12,5", 12.5, korean ? L"10.00" : L"10,00"},
         };
@@ -303,6 +327,15 @@ TEST_F(SpinEdits, DecimalValuesUnderTwoSettings)
             EXPECT_DOUBLE_EQ(double(e->Value()), t.Value);
             Leave(e);
             EXPECT_EQ(e->Text(), t.Left);
+            FreeAndNil(e);
+        }
+        // Places beyond what a number holds are kept as set and shown as 18.
+        {
+            auto* e = Place<TsDecimalSpinEdit>();
+            e->SetDecimalPlaces(20);
+            e->SetValue(1);
+            EXPECT_EQ(e->DecimalPlaces(), 20);
+            EXPECT_EQ(e->Text(), UnicodeString(korean ? L"1." : L"1,") + UnicodeString(18, L'0'));
             FreeAndNil(e);
         }
         // Stepping from the typed text.

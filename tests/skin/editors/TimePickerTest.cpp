@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "classlib/controls/Clipbrd.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/streaming/FormReader.h"
@@ -132,13 +133,19 @@ TEST_F(TimePickers, ATextThatHoldsNoTimeReadsAsMidnightAndStaysPut)
     // A text beyond the clock reads as no time.
     P->SetText(L"25:00:00");
     EXPECT_EQ(P->Value().Val, 0.0);
-    // Leaving writes the time it answers.
-    P->SetText(L"1:5");
+    // Leaving writes a time back only when the check changes it, which a
+    // time of day never needs: a pasted text that holds none stays.
+    Key(VK_HOME);
+    P->SelectAll();
+    Clipboard()->SetAsText(L"1:5");
+    ::SendMessageW(P->Handle(), WM_PASTE, 0, 0);
+    ASSERT_EQ(P->Text(), L"1:5");
     auto* other = New<TsTimePicker>(Form.get());
     other->SetParent(Form.get());
     other->SetBounds(10, 60, 120, 22);
     other->SetFocus();
-    EXPECT_EQ(P->Text(), L"00:00:00");
+    EXPECT_EQ(P->Text(), L"1:5");
+    EXPECT_EQ(P->Value().Val, 0.0);
 }
 
 TEST_F(TimePickers, TypedDigitsAreCheckedAgainstTheirField)

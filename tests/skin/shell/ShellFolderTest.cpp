@@ -253,6 +253,31 @@ TEST(ShellBinding, AFolderWithoutASecondInterfaceGivesDetailsThroughIShellDetail
     EXPECT_EQ(folder.Refs, 1);
 }
 
+// A root with no details interface that is not a file-system folder: its
+// items still load their columns, empty, so reading them raises nothing.
+TEST(ShellBinding, AFolderWithoutDetailsOrFilesGivesEmptyColumns)
+{
+    // The root has no folder interface of its own to ask (Wine's desktop
+    // binds details for any list), and its parent says it is no file-system
+    // folder.
+    fakeshell::TFakeShellFolder folder;
+    TOwnedList parentId(fakeshell::MakeItem(L"위")), rootId(fakeshell::MakeItem(L"가짜")),
+        a(fakeshell::MakeItem(L"a"));
+    {
+        TkvShellFolder parent(nullptr, parentId.get(), &folder);
+        TkvShellFolder root(&parent, rootId.get(), nullptr);
+        TkvShellFolder item(&root, a.get(), nullptr);
+        ASSERT_EQ(root.GetDetailInterface(), nullptr);
+        ASSERT_FALSE(root.Properties().Contains(TkvShellFolderProperty::fpFileSystem));
+        item.LoadColumnDetails(&root, nullptr, 3);
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(item.GetDetails(i), L"") << i;
+        item.SetDetails(2, L"x");
+        EXPECT_EQ(item.GetDetails(2), L"x");
+    }
+    EXPECT_EQ(folder.Refs, 1);
+}
+
 TEST_F(ShellFolder, ItemsFreedLeaveNoHandles)
 {
     {  // warm-up: the shell's own caches

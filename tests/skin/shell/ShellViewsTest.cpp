@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -127,6 +129,19 @@ struct TFailingAdd : TObject {
     {
         if (++Asked == FailAt)
             throw Exception(L"add failed");
+    }
+};
+
+// An OnAddFolder that records each offer and turns some decisions round.
+struct TTakeBack : TObject {
+    std::map<UnicodeString, bool> Offered;  // name: the mask's decision
+    std::set<UnicodeString> Flip;
+    void Add(TObject*, TkvShellFolder* Folder, bool& CanAdd)
+    {
+        const UnicodeString name = Folder->DisplayName(TkvShowExtension::seShow);
+        Offered[name] = CanAdd;
+        if (Flip.count(name))
+            CanAdd = !CanAdd;
     }
 };
 
@@ -571,6 +586,25 @@ TEST_F(ShellViews, AFailingAddFolderHandlerLeavesNoItemBehind)
     list->Populate();
     EXPECT_EQ(list->FolderCount(), 6);
     EXPECT_EQ(LiveAllocations(), before);
+}
+
+// OnAddFolder hears of every item with the mask's decision and may turn it
+// round: an item the mask refused is taken back, one it took is left out.
+TEST_F(ShellViews, TheAddFolderHandlerMayTakeBackWhatTheMaskRefused)
+{
+    auto* list = Place<TsShellListView>(TRect(0, 0, 500, 300), Dir.Path());
+    TTakeBack add;
+    add.Flip = {L"z.bmp", L"c.txt"};
+    list->OnAddFolder = Bind(&add, &TTakeBack::Add);
+    list->SetMask(L"*.txt");
+    EXPECT_EQ(add.Offered, (std::map<UnicodeString, bool>{{L"Beta", true},
+                                                          {L"가 폴더", true},
+                                                          {L"B.DOC", false},
+                                                          {L"c.txt", true},
+                                                          {L"z.bmp", false},
+                                                          {L"문서.txt", true}}));
+    EXPECT_EQ(ListNames(list), (std::vector<UnicodeString>{L"Beta", L"가 폴더", L"z.bmp", L"문서.txt"}));
+    list->OnAddFolder = {};
 }
 
 TEST_F(ShellViews, LinkedViewsFollowOneAnother)

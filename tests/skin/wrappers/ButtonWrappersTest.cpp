@@ -219,6 +219,38 @@ TEST_F(WrapperTest, BitButtonGlyphBesideItsCaption)
     ::DeleteObject(bmp);
 }
 
+// A class-library bit button's caption and glyph make one block centred
+// without spacing, while the glyph keeps its place by the spacing: the
+// caption stands half the spacing from the glyph in every layout, never
+// over it.
+TEST_F(WrapperTest, BitButtonCaptionHalfTheSpacingFromItsGlyph)
+{
+    TBitBtn* b = New<TBitBtn>(Form.get());
+    b->SetParent(Form.get());
+    b->SetBounds(10, 10, 120, 60);
+    b->SetCaption(L"Open");
+    TBitmap glyph(12, 10, pf24bit);
+    FillDC(glyph.Canvas()->Handle(), TRect(0, 0, 12, 10), 0x0000FF);
+    b->SetGlyph(&glyph);
+    TsCommonData data(b, true);
+    TOwned<TkvBitBtnWnd> w(CreateWnd<TkvBitBtnWnd>(b->Handle(), &data, Manager, L"", false));
+    for (TButtonLayout layout : {blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom}) {
+        for (int spacing : {0, 4, 12}) {
+            SCOPED_TRACE(testing::Message() << "layout " << int(layout) << ", spacing " << spacing);
+            b->SetLayout(layout);
+            b->SetSpacing(spacing);
+            Printed(b->Handle());
+            const TRect g = w->GlyphRect(), c = w->CaptionRect();
+            const int gap = layout == blGlyphLeft    ? c.left - g.right
+                            : layout == blGlyphRight ? g.left - c.right
+                            : layout == blGlyphTop   ? c.top - g.bottom
+                                                     : g.top - c.bottom;
+            EXPECT_GE(gap, 0);
+            EXPECT_NEAR(gap, spacing / 2, 1);
+        }
+    }
+}
+
 TEST_F(WrapperTest, BitButtonGlyphOfTwoAlphaFramesKeepsItsAlpha)
 {
     // A 32-bit glyph of two frames, half-transparent red: laid over the face

@@ -54,6 +54,8 @@ TEST_F(WrapperTest, ComboButtonPlace)
             EXPECT_EQ(wr->ButtonRect(), c.Button);
         else
             EXPECT_EQ(wr->ButtonRect().Width(), c.Button.Width());
+        // The wrapper answers "dropped down" whatever its list shows.
+        EXPECT_TRUE(wr->DroppedDown());
         wr.reset();
         ::DestroyWindow(h);
     }

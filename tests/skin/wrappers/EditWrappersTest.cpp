@@ -15,6 +15,7 @@
 #include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
+#include "skin/wrappers/kvSBUtils_ListView.h"
 #include "support/StdWrapFixture.h"
 #include "support/WrapperPeek.h"
 
@@ -334,6 +335,41 @@ TEST_F(WrapperTest, TreeWithCustomDrawingErasesItself)
     ::SendMessageW(tree->Handle(), WM_ERASEBKGND, WPARAM(bmp.Canvas()->Handle()), 0);
     const TColor hot = Manager->gd[std::size_t(data.SkinIndex)].HotColor;
     EXPECT_NE(Px(&bmp, 50, 40), ColorToRGB(hot));
+}
+
+// A list or tree whose colours are its own (custom colour and font) keeps
+// at the window level what the application set while the skin was on: the
+// skin's removal writes back no colour saved when it came.
+TEST_F(WrapperTest, CustomColouredListAndTreeKeepColoursSetUnderTheSkin)
+{
+    constexpr TColor back = 0x3366CC, ink = 0x224488;
+    struct TCase {
+        const char* Name;
+        bool Tree;
+        UINT GetBack, GetInk; // GetInk 0: the wrapper leaves the text colour alone
+    };
+    for (const TCase& c : {TCase{"list", false, LVM_GETBKCOLOR, LVM_GETTEXTCOLOR},
+                           TCase{"tree", true, TVM_GETBKCOLOR, 0}}) {
+        SCOPED_TRACE(c.Name);
+        TWinControl* ctrl = c.Tree ? static_cast<TWinControl*>(New<TTreeView>(Form.get()))
+                                   : static_cast<TWinControl*>(New<TListView>(Form.get()));
+        ctrl->SetParent(Form.get());
+        ctrl->SetBounds(10, 10, 120, 80);
+        TsCommonData data(ctrl, true);
+        data.SetCustomFont(true);
+        data.SetCustomColor(true);
+        TkvMainWnd* w = c.Tree ? static_cast<TkvMainWnd*>(
+                                     CreateWnd<TkvTreeViewWnd>(ctrl->Handle(), &data, Manager, L"BUTTON", false))
+                               : CreateWnd<TkvListViewWnd>(ctrl->Handle(), &data, Manager, L"COMBOBOX", false);
+        Printed(ctrl->Handle());
+        ctrl->SetColor(back);
+        ctrl->Font()->SetColor(ink);
+        UninitializeKVWnd(ctrl->Handle(), true, false, w);
+        EXPECT_EQ(COLORREF(::SendMessageW(ctrl->Handle(), c.GetBack, 0, 0)), COLORREF(back));
+        if (c.GetInk) {
+            EXPECT_EQ(COLORREF(::SendMessageW(ctrl->Handle(), c.GetInk, 0, 0)), COLORREF(ink));
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

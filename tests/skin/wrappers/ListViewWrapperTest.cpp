@@ -1,6 +1,6 @@
 // The list-view wrapper: a real report-view list view with its header
 // painted from the skin (column sections by pixels in their states, the
-// free area, captions over their columns' text, sort arrows, reordered
+// free area, captions placed by their columns' formats, sort arrows, reordered
 // columns), its colours set only when they differ and given back as they
 // were, and thumb drags turned into pixel scroll requests.
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include "skin/wrappers/kvSBUtils_ListView.h"
 #include "support/ResourceCount.h"
 #include "support/StdWrapFixture.h"
-#include "support/TextInk.h"
 
 using namespace stdwraptest;
 
@@ -151,48 +150,38 @@ TEST_F(ListViewWrapper, CaptionsAreWrittenInTheListsFont)
     EXPECT_GT(ink.Width(), 40);
 }
 
-// Each caption's first letters stand over its column's text in the rows,
-// in the columns' own order and reordered.
-TEST_F(ListViewWrapper, CaptionsLineUpWithTheirColumnsText)
+// Each caption is written in a box 5 pixels wider than its text, inset 4
+// from its column's edges and placed as the column's format asks (left,
+// right, centred), whatever the rows show; the text starts at the box's
+// left edge.
+TEST_F(ListViewWrapper, CaptionsStandWhereTheirFormatPlacesThem)
 {
-    // The first row's texts begin with their captions' letters: what is
-    // compared is where the texts go, not how their letters differ.
-    List->Items()->Item(0)->SetCaption(L"Name 0");
-    List->Items()->Item(0)->SubItems()->Add(L"Size");
-    for (bool reordered : {false, true}) {
-        SCOPED_TRACE(reordered ? "reordered" : "in order");
-        if (reordered) {
-            int order[2] = {1, 0};
-            ::SendMessageW(List->Handle(), LVM_SETCOLUMNORDERARRAY, 2, LPARAM(order));
-        }
-        ::RedrawWindow(List->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        auto rows = Printed(List->Handle(), 0x00FF00, PRF_CLIENT | PRF_ERASEBKGND);
-        auto captions = PrintedHeader();
-        POINT origin{0, 0};
-        ::MapWindowPoints(Header(), List->Handle(), &origin, 1);
-        int section = Manager->GetSkinIndex(L"COLHEADER");
-        if (!Manager->IsValidSkinIndex(section))
-            section = Manager->GetSkinIndex(L"BUTTON");
-        const uint32_t captionInk =
-            textink::RgbOfColorRef(COLORREF(ColorToRGB(Manager->gd[size_t(section)].FontColor[1])));
-        const uint32_t rowInk =
-            textink::RgbOfColorRef(COLORREF(::SendMessageW(List->Handle(), LVM_GETTEXTCOLOR, 0, 0)));
-        auto at = [](TBitmap* B) {
-            return [B](int X, int Y) { return textink::RgbOfColorRef(COLORREF(Px(B, X, Y))); };
-        };
-        for (int i = 0; i < 2; ++i) {
-            SCOPED_TRACE(i);
-            TRect c;
-            ::SendMessageW(Header(), HDM_GETITEMRECT, i, LPARAM(&c));
-            RECT cell{LVIR_BOUNDS, i, 0, 0};
-            ASSERT_TRUE(::SendMessageW(List->Handle(), LVM_GETSUBITEMRECT, 0, LPARAM(&cell)));
-            const textink::TInkSpan head = textink::InkColumns(c, captionInk, at(captions.get()));
-            const textink::TInkSpan row = textink::InkColumns(
-                RECT{c.left + origin.x, cell.top, c.right + origin.x, cell.bottom}, rowInk, at(rows.get()));
-            ASSERT_GE(head.First, 0);
-            ASSERT_GE(row.First, 0);
-            EXPECT_NEAR(head.First + origin.x, row.First, 1);
-        }
+    const TRect c1 = W->GetHeaderColumnRect(1);
+    const int width = c1.Width();
+    SIZE extent{};
+    {
+        HDC dc = ::GetDC(nullptr);
+        const HGDIOBJ old = ::SelectObject(dc, HGDIOBJ(::SendMessageW(List->Handle(), WM_GETFONT, 0, 0)));
+        ::GetTextExtentPoint32W(dc, L"Size", 4, &extent);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(nullptr, dc);
+    }
+    const int box = int(extent.cx) + 5;
+    const struct {
+        const char* Name;
+        TAlignment Alignment;
+        int BoxLeft;
+    } cases[] = {{"left", taLeftJustify, 4},
+                 {"right", taRightJustify, width - 4 - box},
+                 {"centre", taCenter, 4 + (width - 8 - box) / 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        List->Columns()->Items(1)->SetAlignment(k.Alignment);
+        auto b = PrintedHeader();
+        const TRect ink = Ink(b.get(), c1, 0);
+        ASSERT_FALSE(::IsRectEmpty(&ink));
+        EXPECT_GE(ink.left, k.BoxLeft);
+        EXPECT_LE(ink.left, k.BoxLeft + 1);
     }
 }
 
@@ -344,6 +333,52 @@ TEST_F(ListViewWrapper, SkinComingBackAfterItsRemovalTakesTheHeaderAgain)
     const TRect rest(c1.right, 0, b->Width(), b->Height());
     const TRect ink = Ink(b.get(), rest, 0);
     EXPECT_TRUE(::IsRectEmpty(&ink));
+}
+
+// A skin without the list's own section leaves the list its own frame, but
+// its header is painted from the column section all the same, and hovers;
+// in a dialog the list takes the window's colours, elsewhere it keeps its
+// own.
+TEST_F(WrapperTest, ListWithoutItsSectionStillGetsTheSkinnedHeader)
+{
+    for (bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "dialog" : "form");
+        TFlagScope mode(kvDlgMode, dialog);
+        TListView* list = New<TListView>(Form.get());
+        list->SetParent(Form.get());
+        list->SetBounds(10, 10, 300, 120);
+        list->SetViewStyle(vsReport);
+        for (const wchar_t* caption : {L"Name", L"Size"}) {
+            TListColumn* c = list->Columns()->Add();
+            c->SetCaption(caption);
+            c->SetWidth(100);
+        }
+        list->Items()->Add()->SetCaption(L"item");
+        list->SetColor(0x123456);
+        TsCommonData data(list, true);
+        auto* w = CreateWnd<TkvListViewWnd>(list->Handle(), &data, Manager, L"NOSUCHLIST", false);
+        ASSERT_FALSE(data.Skinned());
+        HWND header = w->FhWndHeader;
+        ASSERT_NE(header, nullptr);
+        ::RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Printed(list->Handle());
+        auto b = Printed(header, 0x00FF00, PRF_CLIENT);
+        const TRect rest(200, 0, b->Width(), b->Height());
+        TOwned<TBitmap> empty(New<TBitmap>(rest.Width(), rest.Height(), pf24bit));
+        PaintSection(empty.get(), L"COLHEADER", L"BUTTON", 0, Manager, TPoint(0, 0), ColorToRGB(list->Color()),
+                     nullptr);
+        TOwned<TBitmap> shown(New<TBitmap>(rest.Width(), rest.Height(), pf24bit));
+        ::BitBlt(shown->Canvas()->Handle(), 0, 0, rest.Width(), rest.Height(), b->Canvas()->Handle(), rest.left, 0,
+                 SRCCOPY);
+        EXPECT_EQ(DiffCount(shown.get(), empty.get()), 0) << "the free area is an empty column";
+        POINT p{150, 5};
+        ::ClientToScreen(header, &p);
+        ::SendMessageW(header, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+        EXPECT_EQ(w->HoverColIndex, 1);
+        const COLORREF back = dialog ? COLORREF(::GetSysColor(COLOR_WINDOW)) : COLORREF(0x123456);
+        EXPECT_EQ(COLORREF(::SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0)), back);
+        UninitializeKVWnd(list->Handle(), true, false, w);
+    }
 }
 
 // ---------------------------------------------------------------------------

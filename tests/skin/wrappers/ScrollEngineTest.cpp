@@ -385,6 +385,54 @@ TEST_F(ScrollTest, ReleaseReachesTheControlUnlessTheProgramKeepsIt)
     W->CommonData()->SetOwnerControl(nullptr);
 }
 
+namespace {
+
+// What the window could see of the press when each scroll request came.
+struct TSeenRequest {
+    int Code;
+    bool Tracking, Captured;
+    bool operator==(const TSeenRequest&) const = default;
+};
+void PrintTo(const TSeenRequest& R, std::ostream* Os)
+{
+    *Os << "{code " << R.Code << (R.Tracking ? ", dragged" : "") << (R.Captured ? ", captured" : "") << "}";
+}
+std::vector<TSeenRequest> SeenRequests;
+HWND SeenWnd = nullptr;
+
+LRESULT CALLBACK SeeRequests(int Code, WPARAM WParam, LPARAM LParam)
+{
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    if (Code == HC_ACTION && m->hwnd == SeenWnd && m->message == WM_VSCROLL)
+        SeenRequests.push_back({LOWORD(m->wParam), IsThumbTracking(m->hwnd), ::GetCapture() == m->hwnd});
+    return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+} // namespace
+
+// The release lets the mouse go before the closing requests; the dropped
+// thumb still counts as dragged while the window hears where it went.
+TEST_F(ScrollTest, ReleaseLetsTheMouseGoThenTellsWhereTheThumbWasDropped)
+{
+    Make();
+    SeenRequests.clear();
+    SeenWnd = T->Handle;
+    const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &SeeRequests, nullptr, ::GetCurrentThreadId());
+    Press(HTVSCROLL, OnV(Arrow() + 3));
+    MoveTo(OnV(Arrow() + 40));
+    Release();
+    Press(HTVSCROLL, OnV(VBar().Height() - 3));
+    Release();
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(SeenRequests, (std::vector<TSeenRequest>{{SB_THUMBTRACK, true, true},
+                                                        {SB_THUMBPOSITION, true, false},
+                                                        {SB_ENDSCROLL, false, false},
+                                                        {SB_LINEDOWN, false, true},
+                                                        {SB_ENDSCROLL, false, false}}));
+    EXPECT_FALSE(W->fThumbTracking);
+    EXPECT_NE(::GetCapture(), T->Handle);
+}
+
 TEST_F(ScrollTest, LostCaptureEndsThePress)
 {
     Make();

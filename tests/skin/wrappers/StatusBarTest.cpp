@@ -110,6 +110,24 @@ TEST_F(WrapperTest, StatusBarWrapperFramesEachPanelAndWritesItsText)
     EXPECT_GT(DiffCount(got.get(), want.get(), texts[2]), 0) << "the last panel's text";
 }
 
+// An owner-drawn panel of a class-library bar shows its text like any
+// other panel (the wrapper paints the bar; no drawer is asked).
+TEST_F(WrapperTest, StatusBarWrapperWritesAnOwnerDrawnPanelsText)
+{
+    TStatusBar* bar = NewBar(Form.get(), {{60, L"One"}, {90, L"Drawn"}});
+    TsCommonData data(bar, true);
+    TOwned<TkvStatusBarWnd> w(CreateWnd<TkvStatusBarWnd>(bar->Handle(), &data, Manager, L"", false));
+    TOwned<TBitmap> asText = Printed(bar->Handle());
+    bar->Panels()->Items(1)->SetStyle(psOwnerDraw);
+    EXPECT_EQ(w->PartText(1), L"Drawn");
+    TOwned<TBitmap> drawn = Printed(bar->Handle());
+    const TRect frame = Shrunk(PartRectOf(bar->Handle(), 1));
+    TOwned<TBitmap> plain = ExpectedBar(Manager, L"STATUSBAR", bar->Width(), bar->Height(),
+                                        {Shrunk(PartRectOf(bar->Handle(), 0)), frame});
+    EXPECT_GT(DiffCount(drawn.get(), plain.get(), TextBoxOf(frame)), 0) << "the text is written";
+    EXPECT_EQ(DiffCount(drawn.get(), asText.get()), 0) << "as a text panel shows it";
+}
+
 TEST_F(WrapperTest, StatusBarWrapperWithoutPanelImageDrawsDividersBetweenPanels)
 {
     // "TOOLBAR" has no panel image: the parts are divided by "DIVIDER" strips.

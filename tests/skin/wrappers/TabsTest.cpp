@@ -331,7 +331,7 @@ TEST_F(WrapperTest, TabControlArrowsGetTheirOwnWrapper)
     ::DestroyWindow(h);
 }
 
-TEST(TabFont, RotatedCaptionsKeepTheirWeightAndAvoidBitmapFonts)
+TEST(TabFont, RotatedCaptionsAreNeverBoldAndAvoidBitmapFonts)
 {
     TOwned<TBitmap> b(New<TBitmap>(10, 10, pf24bit));
     TCanvas* c = b->Canvas();
@@ -342,7 +342,7 @@ TEST(TabFont, RotatedCaptionsKeepTheirWeightAndAvoidBitmapFonts)
         LOGFONTW lf{};
         ::GetObjectW(c->Font()->Handle(), sizeof(lf), &lf);
         EXPECT_EQ(lf.lfEscapement, -2700);
-        EXPECT_EQ(lf.lfWeight, FW_BOLD);
+        EXPECT_EQ(lf.lfWeight, FW_NORMAL);
         EXPECT_STREQ(lf.lfFaceName, L"Arial");
         EXPECT_EQ(c->Font()->Color(), clRed);
     }

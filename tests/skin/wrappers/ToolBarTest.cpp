@@ -164,6 +164,15 @@ TEST_F(WrapperTest, RawToolBarButtonsInTheirStates)
     const TColor mixed = Px(got.get(), off.left + (off.Width() - 16) / 2 + 8, off.top + 4 + 8);
     EXPECT_TRUE(Near(mixed, Mix(FormBack(Manager), kRed, 0.4), 2)) << std::hex << mixed;
 
+    // The buttons' area: from the first button's corner to the last one's.
+    EXPECT_EQ(w->Count(), 6);
+    EXPECT_EQ(w->ButtonRect(), TRect(normal.left, normal.top, off.right, off.bottom));
+    HWND empty = RawToolBar(Host(), list, {});
+    TOwned<TkvToolBarWnd> e(CreateWnd<TkvToolBarWnd>(empty, nullptr, Manager, L"CHECKBOX", false));
+    EXPECT_TRUE(e->ButtonRect().IsEmpty());
+    e.reset();
+    ::DestroyWindow(empty);
+
     // The dialog's image list keeps its own background colour.
     EXPECT_EQ(::ImageList_GetBkColor(list), RGB(1, 2, 3));
     w.reset();
