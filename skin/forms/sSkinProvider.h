@@ -441,6 +441,10 @@ public:
     bool RTEmpty = false;
     bool AeroInvalidate = false;
     bool InMenu = false;
+    // The form is an MDI child made while the active child was maximised,
+    // from its WM_CREATE to its first paint: it comes up maximised and
+    // paints no frame of its own until then.
+    bool MDICreating = false;
     bool FInAnimation = false;
     TShowAction ShowAction = saIgnore;
     bool fAnimating = false;
@@ -530,6 +534,10 @@ private:
 
     // sSkinProvider_Messages.cpp
     void WMCreate(TMessage& Message);
+    // Whether the MDI child being created comes up maximised (MDICreating).
+    void NoteMDICreation();
+    // The child made while the active child was maximised, at its first paint.
+    void ComeUpMaximised();
     void WMSetRedraw(TMessage& Message);
     void WMShowWindow(TMessage& Message);
     void SkinMDIChildren();

@@ -126,10 +126,26 @@ void TsSkinProvider::WMCreate(TMessage& Message)
     const bool mdiChild = Form->FormStyle() == fsMDIChild;
     if (mdiChild && !MDISkinProvider && Application->MainForm() && Application->MainForm()->HandleAllocated())
         AddSupportedForm(Application->MainForm()->Handle(), nullptr);
-    // The MDI support decides when a child comes up maximised.
+    NoteMDICreation();
     OldWndProc(Message);
     if (!mdiChild)
         PrepareForm();
+}
+
+void TsSkinProvider::NoteMDICreation()
+{
+    TsSkinProvider* main = MDISkinProvider;
+    TForm* active = main && main->Form && Form->FormStyle() == fsMDIChild ? main->Form->ActiveMDIChild() : nullptr;
+    MDICreating = active && active != Form && active->HandleAllocated() && ::IsZoomed(active->Handle());
+}
+
+// The MDI client maximises a child it activates in place of a maximised
+// one itself; a maximised child's SC_MAXIMIZE would go on to the main form
+// and maximise that.
+void TsSkinProvider::ComeUpMaximised()
+{
+    if (Form->FormStyle() == fsMDIChild && !Zoomed(Form))
+        ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 }
 
 void TsSkinProvider::WMSetRedraw(TMessage& Message)

@@ -360,6 +360,10 @@ void TsSkinProvider::WMSysCommand(TMessage& Message)
 void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
 {
     const WPARAM kind = Message.WParam & 0xFFF0;
+    // A child coming up maximised is not restored on its way (and the main
+    // form's drawing is not held for a command that does nothing).
+    if (kind == SC_RESTORE && MDICreating)
+        return;
     TsSkinProvider* main = MDISkinProvider;
     bool hold = Zoomed(Form) && kind != SC_MAXIMIZE;
     if (hold && main)

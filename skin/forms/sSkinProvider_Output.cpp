@@ -69,7 +69,8 @@ bool TsSkinProvider::BehindMaximisedChild()
 void TsSkinProvider::KV_WMNCPaint(TMessage& Message)
 {
     (void)Message;
-    if (!FDrawNonClientArea)
+    // A child coming up maximised shows no frame at the size it is made with.
+    if (MDICreating || !FDrawNonClientArea)
         return;
     if (FResizeMode == rmBorder && AeroIsEnabled())
         FResizeMode = rmStandard;
@@ -216,7 +217,7 @@ void TsSkinProvider::KV_WMEraseBkGnd(TMessage& Message, HDC DC)
     const bool own = !DC || DC != kvPrintDC;
     HDC dc = own ? ::GetDC(wnd) : DC;
     FCommonData->SetUpdating(false);
-    if (!fAnimating && !Form->IsDestroying() && !BehindMaximisedChild()) {
+    if (!fAnimating && !Form->IsDestroying() && !(BehindMaximisedChild() && !MDICreating)) {
         const int saved = ::SaveDC(dc);
         ExcludeControls(dc, Form, kvtGraphic, 0, 0);
         PaintForm(dc, true);
@@ -245,7 +246,7 @@ void TsSkinProvider::OurPaintHandler(TMessage& Message)
             dc = paint;
     }
     FCommonData->SetUpdating(false);
-    if (dc && !fAnimating && !Form->IsDestroying() && !BehindMaximisedChild()) {
+    if (dc && !fAnimating && !Form->IsDestroying() && !(BehindMaximisedChild() && !MDICreating)) {
         const int saved = ::SaveDC(dc);
         PaintForm(dc, true);
         ::RestoreDC(dc, saved);

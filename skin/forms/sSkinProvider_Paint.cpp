@@ -176,8 +176,12 @@ void TsSkinProvider::WMSetText(TMessage& Message)
 // form's own procedure.
 bool TsSkinProvider::DoPaint(TsPaintRequest& Request)
 {
-    if (!Request.Skinned)
+    if (!Request.Skinned) {
+        // The first paint ends a child's creation, skinned or not.
+        if (Request.Paint() || Request.Erase())
+            MDICreating = false;
         return false;
+    }
     if (Request.Paint())
         WMPaint(Request.Message);
     else if (Request.Erase())
@@ -202,6 +206,8 @@ void TsSkinProvider::WMPaint(TMessage& Message)
             return;
         }
         OurPaintHandler(Message);
+        if (life.Alive() && !IsDestroying() && std::exchange(MDICreating, false))
+            ComeUpMaximised();
         if (life.Alive() && !IsDestroying() && Form->FormStyle() == fsMDIForm && !Message.WParam) {
             const HDC dc = ::GetDC(Form->Handle());
             PaintControls(dc, Form, true, TPoint(0, 0));
@@ -260,6 +266,10 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message)
             ::ReleaseDC(Form->Handle(), dc);
         // After the erase, whose grip is still taken from the whole image.
         CutMDIChildCache();
+        // A child made behind a maximised one shows its buttons in the
+        // main form's menu line from its first paint.
+        if (std::exchange(MDICreating, false))
+            MaxChildProvider = this;
         Message.Result = 1;
         return;
     }

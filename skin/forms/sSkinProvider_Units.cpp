@@ -7,6 +7,7 @@
 #include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sVclUtils.h"
+#include "skin/forms/sMDIForm.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/paint/sGraphUtils.h"
 
@@ -122,11 +123,19 @@ void UpdateMainForm(bool Repaint)
     TsSkinProvider* p = MDISkinProvider;
     if (!p || !p->Form)
         return;
+    // The menu line (with the maximised child's icon) is marked for making
+    // again while the form's drawing is held: the redraws below show it once.
     p->SkinData()->BeginUpdate();
+    if (auto* support = dynamic_cast<TsMDIForm*>(p->MDIForm.get()))
+        support->UpdateMDIIconItem();
     p->SkinData()->BGChanged = true;
     p->MenuChanged = true;
     p->LinesChanged();
     p->SkinData()->EndUpdate(false);
+    // The client shows the form's picture too (its wall and skinned bars).
+    if (const HWND client = p->Form->HandleAllocated() ? p->Form->ClientHandle() : nullptr)
+        ::RedrawWindow(client, nullptr, nullptr,
+                       RDW_FRAME | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE | (Repaint ? RDW_UPDATENOW : 0));
     ::RedrawWindow(p->Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     if (Repaint && p->BorderForm)
         p->UpdateExBordersPos(true, 255);

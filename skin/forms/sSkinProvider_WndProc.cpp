@@ -184,6 +184,10 @@ void TsSkinProvider::UnskinnedProc(TMessage& Message)
             break;
         }
     }
+    // The hook's provider on an MDI child has not started when the child's
+    // window is made: it starts on the child's first non-client message.
+    if (Message.Msg == WM_CREATE && RTInit && Form)
+        NoteMDICreation();
     const bool mdiChildGoing = Message.Msg == WM_NCDESTROY && Form && Form->FormStyle() == fsMDIChild;
     OldWndProc(Message);
     if (mdiChildGoing)

@@ -4,7 +4,9 @@
 // maximised, restored, cascaded and closed from their caption and from the
 // menu line, and nothing of theirs stays behind.
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "skin/forms/sSkinMenus.h"
 #include "support/FrameFixture.h"
 #include "support/ResourceCount.h"
+#include "SkinCopy.h"
 
 using namespace frametest;
 
@@ -254,4 +257,152 @@ TEST_F(FrameTest, AnMDIFormTakenLaterBringsItsChildren)
         EXPECT_NE(GetSkinProvider(k), nullptr);
     owned.reset();
     Application->ProcessMessages();
+}
+
+// ---------------------------------------------------------------------------
+// A child made while the active child is maximised, under a skin whose
+// forms keep a picture of their own (a gradient): the MDI client restores
+// the old child and maximises the new one in its place.
+
+namespace {
+
+void GradientForms(std::string& T)
+{
+    const std::string grad = std::to_string(0x0000C0) + ";" + std::to_string(0xC08000) + ";100;0;0";
+    AddKey(T, "FORM", "GRADIENTPERCENT", "100");
+    AddKey(T, "FORM", "HOTGRADIENTPERCENT", "100");
+    AddKey(T, "FORM", "GRADIENTDATA", grad);
+    AddKey(T, "FORM", "HOTGRADIENTDATA", grad);
+}
+
+// Runs Step after each message of the watched form (its window may be
+// made while the hook is in place).
+TForm* Watched = nullptr;
+std::function<void(const CWPRETSTRUCT&)> Step;
+LRESULT CALLBACK AfterMessage(int Code, WPARAM WParam, LPARAM LParam)
+{
+    const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(LParam);
+    if (Code == HC_ACTION && Watched && Step && Watched->HandleAllocated() && m->hwnd == Watched->Handle())
+        Step(*m);
+    return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+class TAfterMessage {
+public:
+    TAfterMessage(TForm* Form, std::function<void(const CWPRETSTRUCT&)> AStep)
+    {
+        Watched = Form;
+        Step = std::move(AStep);
+        FHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &AfterMessage, nullptr, ::GetCurrentThreadId());
+    }
+    ~TAfterMessage()
+    {
+        ::UnhookWindowsHookEx(FHook);
+        Watched = nullptr;
+        Step = nullptr;
+    }
+    TAfterMessage(const TAfterMessage&) = delete;
+    TAfterMessage& operator=(const TAfterMessage&) = delete;
+    bool Hooked() const { return FHook != nullptr; }
+
+private:
+    HHOOK FHook = nullptr;
+};
+
+} // namespace
+
+class MDICreation : public MDIChildren {
+protected:
+    void SetUp() override
+    {
+        MDIChildren::SetUp();
+        Skin = std::make_unique<TSkinCopy>(GradientForms, L"MDI creation");
+        Manager->SetSkinDirectory(Skin->Dir);
+        Manager->SetSkinName(Skin->Name);
+        ASSERT_EQ(Manager->SkinName(), Skin->Name);
+        Old = NewChild(L"Old");
+        Old->SetWindowState(wsMaximized);
+        Application->ProcessMessages();
+        ASSERT_TRUE(Zoomed(Old));
+    }
+    void TearDown() override
+    {
+        MDIChildren::TearDown();
+        Skin.reset();
+    }
+    // A child made as the application makes one, shown by the caller.
+    TForm* MadeChild()
+    {
+        TForm* child = TForm::CreateNew(Main);
+        child->SetFormStyle(fsMDIChild);
+        child->SetCaption(L"New");
+        child->SetBounds(30, 30, 240, 160);
+        child->OnClose = TCloseEvent(static_cast<MDIChildren*>(this), &MDICreation::FreeOnClose);
+        return child;
+    }
+    std::unique_ptr<TSkinCopy> Skin;
+    TForm* Old = nullptr;
+};
+
+// The new child paints no frame at the size it is made with (it would show
+// for a moment over the old child before it is maximised): its window
+// image is first made at its maximised size.  It comes up maximised with
+// its buttons in the main form's menu line, and the main form keeps its
+// size.
+TEST_F(MDICreation, TheNewChildComesUpMaximisedWithoutAFrameAtItsFirstSize)
+{
+    TForm* child = MadeChild();
+    int smallFrames = 0, ncPaints = 0;
+    TAfterMessage spy(child, [&](const CWPRETSTRUCT& M) {
+        if (M.message != WM_NCPAINT || Zoomed(child))
+            return;
+        ++ncPaints;
+        TsSkinProvider* csp = GetSkinProvider(child);
+        TBitmap* img = csp ? csp->SkinData()->CacheBmp() : nullptr;
+        smallFrames += img && !csp->SkinData()->BGChanged && img->Height() == WindowRectOf(M.hwnd).Height();
+    });
+    ASSERT_TRUE(spy.Hooked());
+    child->Show();
+    Application->ProcessMessages();
+    EXPECT_GT(ncPaints, 0) << "the frame was asked for before the child was maximised";
+    EXPECT_EQ(smallFrames, 0) << "and not painted";
+    TsSkinProvider* csp = ProviderOf(child);
+    ASSERT_NE(csp, nullptr);
+    EXPECT_TRUE(IsCached(csp->SkinData())) << "the skin's forms keep their pictures";
+    EXPECT_TRUE(Zoomed(child));
+    EXPECT_FALSE(Zoomed(Old));
+    EXPECT_FALSE(Zoomed(Main)) << "the main form keeps its size";
+    EXPECT_EQ(MaxChildProvider, csp);
+    EXPECT_TRUE(ProviderOf(Main)->MDIButtonsNeeded());
+}
+
+// A restore asked for the new child before its first paint (here as soon
+// as the client has maximised it) is dropped: nothing reaches the child
+// (no drawing held, nothing repainted), it comes up maximised, and the
+// main form's drawing is not held by the dropped command.
+TEST_F(MDICreation, ARestoreOfTheNewChildBeforeItsFirstPaintIsDropped)
+{
+    TForm* child = MadeChild();
+    int restores = 0, reached = 0;
+    bool restoring = false;
+    TAfterMessage spy(child, [&](const CWPRETSTRUCT& M) {
+        if (restoring && M.message != WM_SYSCOMMAND)
+            ++reached;
+        if (M.message == WM_CHILDACTIVATE && Zoomed(child) && restores++ == 0) {
+            restoring = true;
+            ::SendMessageW(M.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            restoring = false;
+        }
+    });
+    ASSERT_TRUE(spy.Hooked());
+    child->Show();
+    Application->ProcessMessages();
+    ASSERT_GE(restores, 1);
+    EXPECT_EQ(reached, 0) << "the restore went no further";
+    EXPECT_TRUE(Zoomed(child));
+    TsSkinProvider* sp = ProviderOf(Main);
+    EXPECT_FALSE(sp->SkinData()->CtrlSkinState & CSS_INUPDATE) << "the main form draws";
+    sp->SkinData()->BGChanged = true;
+    ::SendMessageW(Main->Handle(), WM_NCPAINT, 1, 0);
+    EXPECT_FALSE(sp->SkinData()->BGChanged) << "its frame painted";
 }

@@ -3,7 +3,9 @@
 // line counted and painted whatever place the system gives the child's icon.
 // An MDI program whose children have main menus: the active child's menu
 // in the main form's menu line, with the maximised child's icon and buttons.
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "skin/forms/sSkinMenus.h"
@@ -141,6 +143,92 @@ TEST_F(FrameMDI, ChildIconHeadsTheBarOfAMaximisedChildWithASystemMenu)
     Child->SetWindowState(wsNormal);
     Application->ProcessMessages();
     EXPECT_FALSE(ChildIconPresent());
+}
+
+namespace {
+
+// The messages a few windows are sent, each with whether the main form's
+// drawing was held (its skin data in an update) when it arrived.
+struct TSeen {
+    HWND Wnd;
+    UINT Msg;
+    bool Held;
+};
+std::vector<HWND> SpiedWnds;
+std::vector<TSeen> SeenMessages;
+TsCommonData* HeldData = nullptr;
+
+LRESULT CALLBACK SeeMessages(int Code, WPARAM WParam, LPARAM LParam)
+{
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    if (Code == HC_ACTION && std::find(SpiedWnds.begin(), SpiedWnds.end(), m->hwnd) != SpiedWnds.end())
+        SeenMessages.push_back({m->hwnd, m->message, HeldData && (HeldData->CtrlSkinState & CSS_INUPDATE) != 0});
+    return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+class TMessageSpy {
+public:
+    TMessageSpy(std::vector<HWND> Wnds, TsCommonData* Held)
+    {
+        SpiedWnds = std::move(Wnds);
+        SeenMessages.clear();
+        HeldData = Held;
+        FHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &SeeMessages, nullptr, ::GetCurrentThreadId());
+    }
+    ~TMessageSpy()
+    {
+        ::UnhookWindowsHookEx(FHook);
+        SpiedWnds.clear();
+        HeldData = nullptr;
+    }
+    TMessageSpy(const TMessageSpy&) = delete;
+    TMessageSpy& operator=(const TMessageSpy&) = delete;
+    bool Hooked() const { return FHook != nullptr; }
+    static int Count(HWND Wnd, UINT Msg)
+    {
+        return int(std::count_if(SeenMessages.begin(), SeenMessages.end(),
+                                 [&](const TSeen& s) { return s.Wnd == Wnd && s.Msg == Msg; }));
+    }
+    static int CountHeld(HWND Wnd, UINT Msg)
+    {
+        return int(std::count_if(SeenMessages.begin(), SeenMessages.end(),
+                                 [&](const TSeen& s) { return s.Wnd == Wnd && s.Msg == Msg && s.Held; }));
+    }
+
+private:
+    HHOOK FHook = nullptr;
+};
+
+} // namespace
+
+// The main form made again after a child's state change: its menu line,
+// the maximised child's icon with it, is asked for while the form's
+// drawing is held (the redraws after it show it once), and its MDI client,
+// whose wall and skinned bars show the form's picture, is redrawn frame
+// and all: at once when a repaint is asked for, else with the next paint.
+TEST_F(FrameMDI, MainFormUpdateAsksForItsMenuLineAndRedrawsItsClient)
+{
+    TsSkinProvider* sp = ProviderOf(Main);
+    ASSERT_EQ(MDISkinProvider, sp);
+    ASSERT_TRUE(ChildIconPresent());
+    const HWND wnd = Main->Handle(), client = Main->ClientHandle();
+    for (const bool repaint : {true, false}) {
+        SCOPED_TRACE(repaint ? "repaint" : "no repaint");
+        Application->ProcessMessages();
+        ASSERT_FALSE(::GetUpdateRect(client, nullptr, FALSE)) << "nothing owed before";
+        TMessageSpy spy({wnd, client}, sp->SkinData());
+        ASSERT_TRUE(spy.Hooked());
+        UpdateMainForm(repaint);
+        EXPECT_EQ(TMessageSpy::CountHeld(wnd, WM_NCPAINT), 1) << "the menu line asked for within the hold";
+        EXPECT_FALSE(sp->SkinData()->IsUpdating()) << "the hold ends";
+        EXPECT_EQ(TMessageSpy::Count(client, WM_NCPAINT), repaint ? 1 : 0) << "the client's frame and bars";
+        // (the maximised child covers the wall: the client's paint has nothing to erase)
+        EXPECT_EQ(TMessageSpy::Count(client, WM_PAINT), repaint ? 1 : 0) << "the client's paint";
+        EXPECT_EQ(::GetUpdateRect(client, nullptr, FALSE) != 0, !repaint) << "the client's paint left for later";
+        Application->ProcessMessages();
+        EXPECT_GE(TMessageSpy::Count(client, WM_NCPAINT), 1);
+        EXPECT_FALSE(::GetUpdateRect(client, nullptr, FALSE)) << "painted";
+    }
 }
 
 // ---------------------------------------------------------------------------
