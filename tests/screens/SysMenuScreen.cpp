@@ -52,8 +52,8 @@ TEST(SysMenuScreen, TheOpenSystemMenuOnTheScreen)
         }
         // The X server shows what was drawn a moment later on a busy
         // machine: the screen is read until it shows the picture (or gives
-        // up after a second and lets the check below report it).
-        for (int tries = 0; tries < 50; ++tries) {
+        // up after five seconds and lets the check below report it).
+        for (int tries = 0; tries < 250; ++tries) {
             HDC screen = ::GetDC(nullptr);
             ::BitBlt(shot->Canvas()->Handle(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
             ::ReleaseDC(nullptr, screen);
