@@ -4,7 +4,8 @@
 // tool-bar button, divider), the bit button's owner-drawn face and the page
 // control's unskinned close buttons are the theme's elements for their
 // states, compared by pixels with the elements the theme itself draws; a
-// skinned check box switches its native theme off.
+// skinned check box switches its native theme off and gets it back when
+// the skin goes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sCheckBox.h"
 #include "skin/controls/sPageControl.h"
+#include "skin/controls/sRadioButton.h"
 #include "skin/controls/sSpeedButton.h"
 #include "support/ControlsFixture.h"
 #include "support/ManagerFixture.h"
@@ -241,22 +243,36 @@ TEST_F(Themed, TabCloseButtonsAreTheThemesSmallCloseButton)
     SaveArtifact(sheet.get(), "themed-tabclosebuttons.png");
 }
 
-// A skinned check box paints everything itself; when the system tells it
-// to change its focus cues it takes the native theme off its window, so
-// that the native button never draws the theme's look.
-TEST_F(Themed, ASkinnedCheckBoxSwitchesTheNativeThemeOffOnUIStateChanges)
+// A skinned check box or radio button paints everything itself; when the
+// system tells it to change its focus cues it takes the native theme off
+// its window, so that the native button never draws the theme's look.  When
+// the skin goes, the native button has its theme back.
+TEST_F(Themed, ASkinnedCheckBoxSwitchesTheNativeThemeOffAndGetsItBackWithoutTheSkin)
 {
-    TOwned<TsSkinManager> manager(managertest::NewManager());
-    auto* box = New<TsCheckBox>(Form.get());
-    box->SetParent(Form.get());
-    box->SetBounds(20, 20, 120, 20);
-    box->SetCaption(L"Check");
-    const HWND h = box->Handle();
     using TGetWindowTheme = HANDLE(WINAPI*)(HWND);
     auto getWindowTheme = reinterpret_cast<TGetWindowTheme>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"uxtheme.dll"), "GetWindowTheme")));
     ASSERT_NE(getWindowTheme, nullptr);
-    ASSERT_NE(getWindowTheme(h), nullptr) << "the native button opens its theme";
-    ::SendMessageW(h, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
-    EXPECT_EQ(getWindowTheme(h), nullptr) << "the theme is off";
+    const struct {
+        const char* Name;
+        TButtonControl* (*Make)(TForm*);
+    } kinds[] = {
+        {"check box", [](TForm* F) -> TButtonControl* { return New<TsCheckBox>(F); }},
+        {"radio button", [](TForm* F) -> TButtonControl* { return New<TsRadioButton>(F); }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.Name);
+        TOwned<TsSkinManager> manager(managertest::NewManager());
+        TButtonControl* box = k.Make(Form.get());
+        box->SetParent(Form.get());
+        box->SetBounds(20, 20, 120, 20);
+        box->SetCaption(L"Check");
+        const HWND h = box->Handle();
+        ASSERT_NE(getWindowTheme(h), nullptr) << "the native button opens its theme";
+        ::SendMessageW(h, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+        EXPECT_EQ(getWindowTheme(h), nullptr) << "the theme is off";
+        manager->SetActive(false);
+        EXPECT_NE(getWindowTheme(h), nullptr) << "the theme is back without the skin";
+        delete box;
+    }
 }

@@ -2,9 +2,12 @@
 // tabs, scroll position, close buttons) as tables; real page controls
 // painted against the built-in skin on each side, with hidden tabs and with
 // the skinned scroller when the tabs overflow; hot tabs and close buttons,
-// pressed and released; closing pages (freed from their own close event
-// too), the unskinned close buttons, page deletion, many pages added and
-// deleted, teardown orders and resource counts; a contact sheet.
+// pressed and released; close buttons from a section of their own and from
+// each close image a skin may have (copies of the built-in skin with images
+// or sections taken out); tabs of a skin without tab pictures; a page's
+// border band; closing pages (freed from their own close event too), the
+// unskinned close buttons, page deletion, many pages added and deleted,
+// teardown orders and resource counts; a contact sheet.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"
 #include "skin/base/kvntUtils.h"
@@ -30,9 +35,12 @@
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/core/sVclUtils_Anim.h"
+#include "skin/paint/sAlphaGraph.h"
+#include "support/BuiltinSkin.h"
 #include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
+#include "support/TempDir.h"
 
 using namespace ctltest;
 
@@ -620,6 +628,245 @@ TEST_F(Pages, CloseButtonsLightPressAndCloseOnlyTheirOwnPage)
     EXPECT_EQ(pc->CurItem, -1);
 }
 
+namespace {
+
+// The pixels a picture covers whatever lies behind it (painted alike over
+// white and over black by Draw), and how many of them Got does not show at
+// R's top-left; pixels inside Skip aside.
+struct TCover {
+    int Opaque = 0;
+    int Differ = 0;
+};
+
+TCover CoverDiff(TBitmap* Got, const TRect& R, const std::function<void(TBitmap*)>& Draw, const TRect& Skip = {})
+{
+    TOwned<TBitmap> over[2];
+    for (int i = 0; i < 2; ++i) {
+        over[i].reset(New<TBitmap>(R.Width(), R.Height(), pf24bit));
+        FillDC(over[i]->Canvas()->Handle(), TRect(0, 0, R.Width(), R.Height()), i ? clBlack : clWhite);
+        Draw(over[i].get());
+    }
+    ::GdiFlush();
+    TCover c;
+    for (int y = 0; y < R.Height(); ++y)
+        for (int x = 0; x < R.Width(); ++x) {
+            const TColor w = Px(over[0].get(), x, y);
+            if (w != Px(over[1].get(), x, y) || Skip.Contains(TPoint(R.left + x, R.top + y)))
+                continue;
+            ++c.Opaque;
+            c.Differ += Px(Got, R.left + x, R.top + y) != w;
+        }
+    return c;
+}
+
+// The box around the pixels of Colour in R, empty when there are none.
+TRect InkBox(TBitmap* B, const TRect& R, TColor Colour)
+{
+    TRect box;
+    bool any = false;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            if (Px(B, x, y) == Colour) {
+                const TRect dot(x, y, x + 1, y + 1);
+                if (any)
+                    ::UnionRect(&box, &box, &dot);
+                else
+                    box = dot;
+                any = true;
+            }
+    return box;
+}
+
+// The built-in skin as a folder of its own, its description edited.
+struct TSkinCopy {
+    TTempDir Dir;
+    UnicodeString Name;
+
+    explicit TSkinCopy(const std::function<void(std::string&)>& Edit)
+    {
+        static int made = 0;
+        Name = L"Skin copy " + IntToStr(++made);
+        const std::wstring skin = Dir.File(Name.c_str()) + L"\\";
+        ::CreateDirectoryW(skin.c_str(), nullptr);
+        ::CopyFileW(builtin::Path(L"builtin/MASTER.BMP").c_str(), (skin + L"MASTER.BMP").c_str(), FALSE);
+        std::string text;
+        {
+            TFileStream in(builtin::Path(L"builtin/Options.dat"), fmOpenRead | fmShareDenyWrite);
+            text.resize(std::size_t(in.Size()));
+            in.ReadBuffer(text.data(), int32_t(text.size()));
+        }
+        Edit(text);
+        TFileStream out(skin + L"Options.dat", fmCreate);
+        out.WriteBuffer(text.data(), int32_t(text.size()));
+    }
+    void Use(TsSkinManager* Manager)
+    {
+        Manager->SetSkinDirectory(Dir.Path().c_str());
+        Manager->SetSkinName(Name);
+        ASSERT_TRUE(Manager->Active()) << "the copy loads";
+    }
+};
+
+// Takes the line that starts with Start out of a description.
+void DropLine(std::string& Text, const std::string& Start)
+{
+    const std::size_t at = Text.find("\r\n" + Start);
+    ASSERT_NE(at, std::string::npos) << Start;
+    Text.erase(at, Text.find("\r\n", at + 2) - at);
+}
+
+// Takes a section, heading and keys, out of a description.
+void DropSection(std::string& Text, const std::string& Section)
+{
+    const std::size_t at = Text.find("\r\n[" + Section + "]\r\n");
+    ASSERT_NE(at, std::string::npos) << Section;
+    Text.erase(at, Text.find("\r\n[", at + 2) - at);
+}
+
+} // namespace
+
+// A close button with a section of its own is 15 x 15: the section for the
+// button's state under a bold red "X", which moves one pixel right and down
+// while the button is pressed.
+TEST_F(Pages, ACloseButtonSectionShowsUnderARedXThatSinksWhenPressed)
+{
+    TsPageControl* pc = NewPages(3, tpTop, 400);
+    pc->SetShowCloseBtns(true);
+    pc->SetCloseBtnSkin(L"BUTTON");
+    Settle(pc);
+    EXPECT_EQ(pc->BtnIndex, Manager->GetSkinIndex(L"BUTTON"));
+    const TRect b = pc->PageTabs().CloseBtnOf(1);
+    ASSERT_EQ(b.Width(), 15);
+    ASSERT_EQ(b.Height(), 15);
+    TRect ink[3];
+    for (int state = 0; state < 3; ++state) {
+        SCOPED_TRACE(state);
+        if (state == 1)
+            Move(pc, Centre(b));
+        if (state == 2)
+            Press(pc, Centre(b));
+        ASSERT_EQ(pc->CloseBtnState(1), state);
+        TOwned<TBitmap> got = Shot(pc);
+        ink[state] = InkBox(got.get(), b, TColor(255));
+        EXPECT_GE(ink[state].Width(), 4) << "the X";
+        EXPECT_GE(ink[state].Height(), 4);
+        // The section, around the X (its smoothed edge aside).
+        TRect x = ink[state];
+        ::InflateRect(&x, 1, 1);
+        const TCover section = CoverDiff(got.get(), b, [&](TBitmap* B) {
+            TCacheInfo ci;
+            ci.FillColor = Px(B, 0, 0);
+            PaintItem(Manager->GetSkinIndex(L"BUTTON"), L"BUTTON", ci, true, state, TRect(0, 0, 15, 15), TPoint(0, 0),
+                      B, Manager, -1, -1);
+        }, x);
+        EXPECT_GT(section.Opaque, 60);
+        EXPECT_EQ(section.Differ, 0) << "the section in the button's state";
+    }
+    EXPECT_EQ(ink[1], ink[0]) << "hot, the X stays";
+    TRect sunk = ink[1];
+    ::OffsetRect(&sunk, 1, 1);
+    EXPECT_EQ(ink[2], sunk) << "pressed, the X sinks";
+    Release(pc, TPoint(150, 150));
+    EXPECT_EQ(pc->PageCount(), 3);
+}
+
+// The close picture comes from the skin in place: with neither close image
+// there are no close buttons at all; without the small one the large one
+// serves, at its own size.
+TEST_F(Pages, NoCloseImageMeansNoButtonsAndTheLargeOneServesWithoutTheSmallOne)
+{
+    TsPageControl* pc = NewPages(3, tpTop, 400);
+    pc->SetShowCloseBtns(true);
+    Settle(pc);
+    ASSERT_GE(pc->BtnIndex, 0);
+    const TRect builtinBtn = pc->PageTabs().CloseBtnOf(1);
+    ASSERT_FALSE(builtinBtn.IsEmpty());
+
+    TSkinCopy neither([](std::string& T) {
+        DropLine(T, "SICONCLOSE=");
+        DropLine(T, "BICONCLOSE=");
+    });
+    neither.Use(Manager);
+    Settle(pc);
+    EXPECT_EQ(pc->BtnIndex, -1);
+    EXPECT_TRUE(pc->BtnRect(1).IsEmpty());
+    EXPECT_EQ(pc->ComponentCount(), 0) << "no flat buttons in their place";
+    TOwned<TBitmap> with = Shot(pc);
+    pc->SetShowCloseBtns(false);
+    Settle(pc);
+    TOwned<TBitmap> without = Shot(pc);
+    int differ = 0;
+    for (int y = 0; y < pc->Height(); ++y)
+        for (int x = 0; x < pc->Width(); ++x)
+            differ += Px(with.get(), x, y) != Px(without.get(), x, y);
+    EXPECT_EQ(differ, 0) << "the control looks as without close buttons";
+    pc->SetShowCloseBtns(true);
+    Settle(pc);
+    TCloseLog log;
+    pc->OnCloseBtnClick = Bind(&log, &TCloseLog::Close);
+    Press(pc, Centre(builtinBtn));
+    Release(pc, Centre(builtinBtn));
+    EXPECT_TRUE(log.Pages.empty());
+    EXPECT_EQ(pc->PageCount(), 3);
+
+    TSkinCopy noSmall([](std::string& T) { DropLine(T, "SICONCLOSE="); });
+    noSmall.Use(Manager);
+    Settle(pc);
+    ASSERT_GE(pc->BtnIndex, 0);
+    const TsMaskData& large = Manager->ma[size_t(pc->BtnIndex)];
+    EXPECT_EQ(large.PropertyName, L"BICONCLOSE");
+    EXPECT_EQ(TSize(pc->BtnWidth, pc->BtnHeight), TSize(WidthOfImage(large), HeightOfImage(large)));
+    const TRect b = pc->PageTabs().CloseBtnOf(1);
+    EXPECT_EQ(b.Width(), WidthOfImage(large));
+    TOwned<TBitmap> got = Shot(pc);
+    const TCover glyph = CoverDiff(got.get(), b, [&](TBitmap* B) {
+        DrawSkinGlyph(B, TPoint(0, 0), 0, 1, large, MakeCacheInfo(B));
+    });
+    EXPECT_GT(glyph.Opaque, 10);
+    EXPECT_EQ(glyph.Differ, 0) << "the large close image in the button";
+    Manager->SetSkinName(managertest::BuiltinName());
+}
+
+// A skin without the top tabs' section has no tab pictures on any side and
+// in any style: the tabs are their captions over what lies behind the strip.
+TEST_F(Pages, ASkinWithoutTopTabsPaintsCaptionsAlone)
+{
+    TSkinCopy copy([](std::string& T) { DropSection(T, "TABTOP"); });
+    copy.Use(Manager);
+    ASSERT_LT(Manager->ConstData.IndexTabTop, 0);
+    ASSERT_GE(Manager->GetSkinIndex(L"TABBOTTOM"), 0);
+    const struct {
+        const char* Name;
+        TTabPosition Side;
+        TTabStyle Style;
+    } looks[] = {{"tabs at the bottom", tpBottom, tsTabs}, {"buttons", tpTop, tsButtons}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.Name);
+        TsPageControl* pc = NewPages(3, look.Side);
+        pc->SetStyle(look.Style);
+        pc->SetActivePage(pc->Pages(1));
+        Settle(pc);
+        TOwned<TBitmap> got = Shot(pc);
+        const TRect strip = pc->PageTabs().Layout.TabsRect();
+        const TColor back = Px(got.get(), strip.right - 2, look.Side == tpTop ? 1 : strip.bottom - 2);
+        for (int page : {0, 2}) {
+            SCOPED_TRACE(page);
+            const TRect r = pc->TabRect(page);
+            ASSERT_FALSE(r.IsEmpty());
+            const int edge = look.Side == tpTop ? r.top : r.bottom - 1;
+            int off = 0;
+            for (int x = r.left; x < r.right; ++x)
+                off += Px(got.get(), x, edge) != back;
+            EXPECT_EQ(off, 0) << "no tab's border";
+            EXPECT_EQ(Commonest(got.get(), r, clNone), back) << "no tab's face";
+            EXPECT_GT(Colours(got.get(), r).size(), 1u) << "the caption";
+        }
+        TObject* o = pc;
+        FreeAndNil(o);
+    }
+    Manager->SetSkinName(managertest::BuiltinName());
+}
+
 TEST_F(Pages, TheCloseEventNamesTheTabAndDecides)
 {
     TsPageControl* pc = NewPages(5);
@@ -994,6 +1241,46 @@ TEST_F(Pages, TheFramePaintShowsThePictureAroundThePage)
     EXPECT_GT(around, 100) << "the page area's frame";
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(left, 100) << "the strip is left to the paint";
+}
+
+// A page with a border: its aligned children stand inside the border, and
+// the border band shows the page control's picture at the page's place,
+// which a frame paint puts back on the window by itself.
+TEST_F(Pages, APagesBorderBandShowsThePictureAroundItsChildren)
+{
+    TsPageControl* pc = NewPages(2);
+    pc->SkinData()->SetSkinSection(L"DRAGBAR");
+    auto* sheet = static_cast<TsTabSheet*>(pc->ActivePage());
+    constexpr int border = 6;
+    sheet->SetBorderWidth(border);
+    auto* child = New<TPanel>(Form.get());
+    child->SetParent(sheet);
+    child->SetAlign(alClient);
+    Form->Show();
+    ::UpdateWindow(Form->Handle());
+    Shot(pc);
+    EXPECT_EQ(child->BoundsRect(), TRect(border, border, sheet->Width() - border, sheet->Height() - border));
+    constexpr TColor spoilt = TColor(0xFF00FF);
+    {
+        HDC dc = ::GetWindowDC(sheet->Handle());
+        FillDC(dc, TRect(0, 0, sheet->Width(), sheet->Height()), spoilt);
+        ::ReleaseDC(sheet->Handle(), dc);
+    }
+    ::SendMessageW(sheet->Handle(), WM_NCPAINT, 1, 0);
+    TOwned<TBitmap> screen = OnScreen(sheet);
+    TBitmap* cache = pc->SkinData()->CacheBmp();
+    ASSERT_NE(cache, nullptr);
+    const TRect inner(border, border, sheet->Width() - border, sheet->Height() - border);
+    int band = 0, wrong = 0;
+    for (int y = 0; y < sheet->Height(); ++y)
+        for (int x = 0; x < sheet->Width(); ++x) {
+            if (inner.Contains(TPoint(x, y)))
+                continue;
+            ++band;
+            wrong += Px(screen.get(), x, y) != Px(cache, sheet->Left() + x, sheet->Top() + y);
+        }
+    EXPECT_GT(band, 1000);
+    EXPECT_EQ(wrong, 0) << "the picture at the page's place";
 }
 
 TEST_F(Pages, TabInsertsOfEitherKindMarkThePictureOutOfDate)

@@ -2,7 +2,8 @@
 // (clamped to its cells), the background a panel gives its children and the
 // chain of containers, the grip's copy, the drag bar, the look against the
 // built-in skin's PANEL and DRAGBAR sections, the grip's picture, every
-// panel printed without a skin, streaming by class name and teardown.
+// panel printed without a skin as it paints, streaming by class name and
+// teardown.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -422,6 +423,23 @@ TEST_F(Panels, ColorsPanelCellsAndSelectionFrames)
     p->Perform(WM_LBUTTONUP, 0, MAKELPARAM(180, 30));
     EXPECT_EQ(p->ItemIndex(), -1);
     EXPECT_EQ(p->ColorValue(), 0xFFFFFF);
+
+    // An OnPaint handler draws the grid itself: the panel paints neither
+    // its cells nor the selection's frames, skinned or not.
+    struct Handler {
+        void Paint(TObject*, TCanvas*) {}
+    } handler;
+    p->SetItemIndex(1);
+    p->SetOnPaint(Bind(&handler, &Handler::Paint));
+    for (bool skinned : {true, false}) {
+        SCOPED_TRACE(skinned ? "skinned" : "unskinned");
+        Manager->SetActive(skinned);
+        auto c = Painted();
+        EXPECT_NE(Px(c.get(), 10 + 43, 10 + 16), 0x00FF00) << "no cell";
+        EXPECT_NE(Px(c.get(), 10 + 32, 10 + 16), 0xFFFFFF) << "no white frame";
+        EXPECT_NE(Px(c.get(), 10 + 31, 10 + 16), 0x000000) << "no black frame";
+    }
+    Manager->SetActive(true);
 }
 
 TEST_F(Panels, StreamedByClassNameAndTheStreamedBarDragsItsForm)
@@ -548,7 +566,9 @@ public:
 
 // Printed (WM_PRINT, or a picture of the control tree as the animations
 // take it) without a skin, or with a skin that lacks its section, every
-// panel shows its plain look: nothing of the target is left as it was.
+// panel shows its plain look: nothing of the target is left as it was, and
+// the print is what the panel paints, pixel for pixel (its windowed
+// children, which a print of the panel alone leaves out, aside).
 TEST_F(Panels, EveryPanelPrintsWithoutASkinOrItsSection)
 {
     using TMake = std::function<TsPanel*(TWinControl*, const TRect&)>;
@@ -583,6 +603,24 @@ TEST_F(Panels, EveryPanelPrintsWithoutASkinOrItsSection)
             ::SendMessageW(p->Handle(), WM_PRINT, WPARAM(printed->Canvas()->Handle()), PRF_CLIENT | PRF_ERASEBKGND);
             ::GdiFlush();
             EXPECT_EQ(CountColor(printed.get(), all, untouched), 0) << "WM_PRINT";
+            TOwned<TBitmap> painted(New<TBitmap>(p->Width(), p->Height(), pf24bit));
+            FillDC(painted->Canvas()->Handle(), all, untouched);
+            p->PaintTo(painted->Canvas()->Handle(), 0, 0);
+            ::GdiFlush();
+            int compared = 0, differ = 0;
+            for (int y = 0; y < p->Height(); ++y)
+                for (int x = 0; x < p->Width(); ++x) {
+                    bool child = false;
+                    for (int i = 0; i < p->ControlCount() && !child; ++i)
+                        child = dynamic_cast<TWinControl*>(p->Controls(i)) && p->Controls(i)->Visible() &&
+                                p->Controls(i)->BoundsRect().Contains(TPoint(x, y));
+                    if (child)
+                        continue;
+                    ++compared;
+                    differ += Px(printed.get(), x, y) != Px(painted.get(), x, y);
+                }
+            EXPECT_GT(compared, 100);
+            EXPECT_EQ(differ, 0) << "the print is the painted look";
             TOwned<TBitmap> tree(New<TBitmap>(p->Width(), p->Height(), pf24bit));
             FillDC(tree->Canvas()->Handle(), all, untouched);
             SkinPaintTo(tree.get(), p, 0, 0, nullptr);
