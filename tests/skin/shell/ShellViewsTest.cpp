@@ -654,6 +654,45 @@ TEST_F(ShellViews, TheListShowsDetailsInVirtualModeFoldersFirst)
     EXPECT_EQ(dlg->RootFolder()->PathName(), Dir.Path());
 }
 
+// Backspace goes up a folder; at the desktop there is none, and nothing
+// changes, not even the selection.
+TEST_F(ShellViews, BackspaceAtTheDesktopChangesNothing)
+{
+    auto* list = Place<TsShellListView>(TRect(0, 0, 400, 300), L"rfDesktop");
+    ASSERT_GE(list->FolderCount(), 2);
+    list->SetFocus();
+    list->SelectItem(1);
+    ::SendMessageW(list->Handle(), WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(PidlCount(list->RootFolder()->AbsoluteID()), 0);
+    EXPECT_EQ(::SendMessageW(list->Handle(), LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1);
+}
+
+// A root that cannot be resolved is refused with "Error Setting Path" and
+// the old root kept: the list still shows the old folder; the combo, which
+// cleared its items first, stays empty.
+TEST_F(ShellViews, TheComboAndTheListRefuseARootThatCannotBeResolved)
+{
+    auto* combo = Place<TsShellComboBox>(TRect(0, 0, 250, 22), Dir.Path());
+    auto* list = Place<TsShellListView>(TRect(0, 30, 400, 300), Dir.Path());
+    auto refused = [](const std::function<void()>& Set) {
+        try {
+            Set();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), L"Error Setting Path");
+        }
+    };
+    const UnicodeString missing = Dir.File(L"없는 폴더");
+    refused([&] { combo->SetRoot(missing); });
+    EXPECT_EQ(combo->Root(), Dir.Path());
+    EXPECT_EQ(combo->ItemsEx()->Count(), 0);
+    EXPECT_EQ(combo->Items()->Count(), 0);
+    refused([&] { list->SetRoot(missing); });
+    EXPECT_EQ(list->Root(), Dir.Path());
+    EXPECT_EQ(list->RootFolder()->PathName(), Dir.Path());
+    EXPECT_EQ(ListNames(list).size(), 6u);
+}
+
 // The exception of an OnAddFolder handler reaches the caller, and the items
 // listed after the failing one are freed with those before it.
 TEST_F(ShellViews, AFailingAddFolderHandlerLeavesNoItemBehind)
