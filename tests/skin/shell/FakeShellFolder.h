@@ -1,7 +1,8 @@
 // A shell folder of the test's own, for the paths Wine's shell never takes:
 // a folder without IShellFolder2 that gives its details through
-// IShellDetails, folders that give a child's interface in only one of the
-// ways a folder may, and items the shell calls shared.  Its items are
+// IShellDetails, folders that give a child's interface (or its second
+// interface) in only one of the ways a folder may, and items the shell calls
+// shared.  Its items are
 // one-item lists that hold their name.  The objects live on the test's
 // stack; their reference counts tell whether the model let go of all it took.
 #pragma once
@@ -82,12 +83,29 @@ public:
     HRESULT STDMETHODCALLTYPE ColumnClick(UINT) override { return E_NOTIMPL; }
 };
 
-// A folder that is only an IShellFolder.  A child's IShellFolder comes from
-// the ways that have an object to give (null: that way refuses); its
-// IShellDetails is Details, as the folder's view object.
-class TFakeShellFolder : public IShellFolder {
+// A folder that is an IShellFolder, and an IShellFolder2 only when Second
+// says so (its second interface's own calls are never made).  A child's
+// IShellFolder or IShellFolder2 comes from the ways that have an object to
+// give that is one (null: that way refuses); its IShellDetails is Details, as
+// the folder's view object.
+class TFakeShellFolder : public IShellFolder2 {
 public:
-    FAKESHELL_REFCOUNT(IShellFolder)
+    LONG Refs = 1;
+    bool Second = false;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Out) override
+    {
+        if (IsEqualIID(Iid, IID_IUnknown) || IsEqualIID(Iid, IID_IShellFolder) ||
+            (Second && IsEqualIID(Iid, IID_IShellFolder2))) {
+            *Out = static_cast<IShellFolder2*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *Out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++Refs); }
+    ULONG STDMETHODCALLTYPE Release() override { return ULONG(--Refs); }
+
     IShellFolder* Bound = nullptr;       // BindToObject
     IShellFolder* UIObject = nullptr;    // GetUIObjectOf
     IShellFolder* ViewObject = nullptr;  // CreateViewObject
@@ -151,15 +169,23 @@ public:
         return E_NOTIMPL;
     }
 
+    HRESULT STDMETHODCALLTYPE GetDefaultSearchGUID(GUID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumSearches(IEnumExtraSearch** Out) override
+    {
+        *Out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetDefaultColumn(DWORD, ULONG*, ULONG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDefaultColumnState(UINT, SHCOLSTATEF*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDetailsEx(PCUITEMID_CHILD, const SHCOLUMNID*, VARIANT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDetailsOf(PCUITEMID_CHILD, UINT, SHELLDETAILS*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE MapColumnToSCID(UINT, SHCOLUMNID*) override { return E_NOTIMPL; }
+
 private:
     static HRESULT Give(IShellFolder* Folder, REFIID Iid, void** Out)
     {
         *Out = nullptr;
-        if (!Folder || !IsEqualIID(Iid, IID_IShellFolder))
-            return E_NOINTERFACE;
-        Folder->AddRef();
-        *Out = Folder;
-        return S_OK;
+        return Folder ? Folder->QueryInterface(Iid, Out) : E_NOINTERFACE;
     }
 };
 

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "FakeShellFolder.h"
 #include "support/TempDir.h"
+#include "classlib/rtl/DateTime.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/editors/kvShellFolder.h"
 #include "support/KernelHandleCount.h"
@@ -251,6 +253,127 @@ TEST(ShellBinding, AFolderWithoutASecondInterfaceGivesDetailsThroughIShellDetail
     }
     EXPECT_EQ(details.Refs, 1);
     EXPECT_EQ(folder.Refs, 1);
+}
+
+// A folder's second interface: the desktop binds the list first; where it
+// gives none (an empty list), the item's UI object from the folder asked,
+// then that folder's binding.  An item looks for its own the same way, with
+// its folder interface as the folder asked.
+TEST(ShellBinding, ASecondInterfaceComesFromTheDesktopThenTheUIObjectThenTheBinding)
+{
+    fakeshell::TFakeShellFolder parent, plain, ui, bound;
+    ui.Second = bound.Second = true;
+    TOwnedList empty(ShellAllocZero(2));
+    struct {
+        IShellFolder* UIObject;
+        IShellFolder* Bound;
+        IShellFolder* Want;
+    } cases[] = {
+        {&ui, &bound, &ui},
+        {&plain, &bound, &bound},  // a UI object that is no second interface
+        {nullptr, &bound, &bound},
+        {&ui, nullptr, &ui},
+        {&plain, &plain, nullptr},
+    };
+    for (auto& c : cases) {
+        parent.UIObject = c.UIObject;
+        parent.Bound = c.Bound;
+        const auto row = &c - cases;
+        IShellFolder2* got = BindShellFolder2(&parent, empty.get(), nullptr);
+        EXPECT_EQ(static_cast<IShellFolder*>(got), c.Want) << "row " << row;
+        if (got)
+            got->Release();
+        {
+            TkvShellFolder item(nullptr, empty.get(), &parent);
+            EXPECT_EQ(static_cast<IShellFolder*>(item.GetShellFolder2()), c.Want) << "row " << row;
+            EXPECT_EQ(item.GetDetailInterface(), static_cast<IUnknown*>(item.GetShellFolder2()));
+        }
+    }
+
+    // A list the desktop binds: its answer, whatever the folder would give.
+    TTempDir dir;
+    std::unique_ptr<TkvShellFolder> real(FolderFromPath(dir.Path()));
+    ASSERT_TRUE(real);
+    parent.UIObject = &ui;
+    parent.Bound = &bound;
+    IShellFolder2* got = BindShellFolder2(&parent, real->AbsoluteID(), nullptr);
+    ASSERT_NE(got, nullptr);
+    EXPECT_NE(static_cast<IShellFolder*>(got), &ui);
+    EXPECT_NE(static_cast<IShellFolder*>(got), &bound);
+    got->Release();
+    for (auto* f : {&parent, &plain, &ui, &bound})
+        EXPECT_EQ(f->Refs, 1) << "every reference given back";
+}
+
+// A file-system root without a details interface: the columns come from
+// the file itself (size, extension, local modification time, attribute
+// bits), a folder's size and time read -1, and a file gone since it was
+// listed is reported with its name and the system's error code.
+TEST_F(ShellFolder, WithoutDetailsAFileSystemRootReadsTheColumnsFromTheFile)
+{
+    auto stamp = [](const std::wstring& Path, WORD Year, WORD Month, WORD Day, WORD Hour, WORD Minute, WORD Second) {
+        const SYSTEMTIME local{Year, Month, 0, Day, Hour, Minute, Second, 0};
+        FILETIME localTime, utc;
+        ASSERT_TRUE(::SystemTimeToFileTime(&local, &localTime));
+        ASSERT_TRUE(::LocalFileTimeToFileTime(&localTime, &utc));
+        HANDLE h = ::CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ::SetFileTime(h, nullptr, nullptr, &utc);
+        ::CloseHandle(h);
+    };
+    auto write = [](const std::wstring& Path, LONGLONG Size) {
+        HANDLE h = ::CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER at;
+        at.QuadPart = Size;
+        ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+        ::SetEndOfFile(h);
+        ::CloseHandle(h);
+    };
+    write(Dir.File(L"보고서.txt"), 1234);
+    stamp(Dir.File(L"보고서.txt"), 2021, 3, 4, 5, 6, 8);
+    ::SetFileAttributesW(Dir.File(L"보고서.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    write(Dir.File(L"큰.bin"), (LONGLONG(1) << 32) + 5);  // sparse: no room taken
+    stamp(Dir.File(L"큰.bin"), 2021, 3, 4, 5, 6, 8);
+    ::CreateDirectoryW(Dir.File(L"묶음.d").c_str(), nullptr);
+    MakeFile(Dir.File(L"gone.txt"));
+
+    // No folder interface of its own: no details to bind.  Its parent says
+    // it is a file-system folder.
+    std::unique_ptr<TkvShellFolder> listed(FolderFromPath(Dir.Path()));
+    ASSERT_TRUE(listed);
+    TkvShellFolder root(nullptr, listed->AbsoluteID(), nullptr);
+    ASSERT_EQ(root.GetDetailInterface(), nullptr);
+    ASSERT_TRUE(root.Properties().Contains(TkvShellFolderProperty::fpFileSystem));
+
+    auto attributes = [&](const wchar_t* Name) { return IntToStr(int64_t(::GetFileAttributesW(Dir.File(Name).c_str()))); };
+    const UnicodeString time = FormatDateTime(L"c", TDateTime(double(EncodeDate(2021, 3, 4)) + double(EncodeTime(5, 6, 8, 0))));
+    struct {
+        const wchar_t* Name;
+        std::vector<UnicodeString> Want;  // columns 1 to 5
+    } rows[] = {
+        {L"보고서.txt", {L"1234", L".txt", time, attributes(L"보고서.txt"), L""}},
+        {L"큰.bin", {L"4294967301", L".bin", time, attributes(L"큰.bin"), L""}},
+        {L"묶음.d", {L"-1", L".d", L"-1", attributes(L"묶음.d"), L""}},
+    };
+    EXPECT_NE(::GetFileAttributesW(Dir.File(L"묶음.d").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    for (auto& r : rows) {
+        std::unique_ptr<TkvShellFolder> item(FolderFromPath(Dir.File(r.Name)));
+        ASSERT_TRUE(item) << r.Name;
+        item->LoadColumnDetails(&root, nullptr, 5);
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_EQ(item->GetDetails(i), r.Want[size_t(i - 1)]) << r.Name << " column " << i;
+    }
+
+    std::unique_ptr<TkvShellFolder> gone(FolderFromPath(Dir.File(L"gone.txt")));
+    ASSERT_TRUE(gone);
+    ASSERT_TRUE(::DeleteFileW(Dir.File(L"gone.txt").c_str()));
+    try {
+        gone->LoadColumnDetails(&root, nullptr, 4);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), L"Unable to retrieve folder details for \"gone.txt\". Error code $2");
+    }
 }
 
 // A root with no details interface that is not a file-system folder: its

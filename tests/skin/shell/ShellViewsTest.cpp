@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -20,6 +21,7 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"
+#include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
 #include "skin/editors/kvShellCtrls.h"
 #include "support/ControlsFixture.h"
@@ -298,6 +300,38 @@ TEST_F(ShellViews, RefreshBuildsTheNodeAnewWithWhatWasExpandedExpanded)
     EXPECT_EQ(tree->Selected(), root);
 }
 
+// With files in the tree, a folder shows a button when it holds anything the
+// tree would list: a file counts, a hidden one only with otHidden.
+TEST_F(ShellViews, WithFilesAFoldersButtonFollowsWhatItHolds)
+{
+    ::CreateDirectoryW(Dir.File(L"파일만").c_str(), nullptr);
+    MakeFile(Dir.File(L"파일만\\a.txt"));
+    ::CreateDirectoryW(Dir.File(L"숨김만").c_str(), nullptr);
+    MakeFile(Dir.File(L"숨김만\\.숨은.txt"));
+    ::SetFileAttributesW(Dir.File(L"숨김만\\.숨은.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_NE(::GetFileAttributesW(Dir.File(L"숨김만\\.숨은.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    auto* tree = Place<TsShellTreeView>(TRect(0, 0, 200, 300), Dir.Path());
+    using OT = TkvShellObjectType;
+    struct {
+        TkvShellObjectTypes Types;
+        bool FilesOnly, Empty, HiddenOnly;
+    } rows[] = {
+        {{OT::otFolders, OT::otNonFolders}, true, false, false},
+        {{OT::otFolders, OT::otNonFolders, OT::otHidden}, true, false, true},
+    };
+    for (auto& r : rows) {
+        tree->SetObjectTypes(r.Types);
+        TTreeNode* root = tree->Items()->GetFirstNode();
+        const bool hidden = r.Types.Contains(OT::otHidden);
+        for (auto [name, want] : {std::pair(L"파일만", r.FilesOnly), std::pair(L"Beta", r.Empty),
+                                  std::pair(L"숨김만", r.HiddenOnly)}) {
+            TTreeNode* node = ChildNamed(root, name);
+            ASSERT_NE(node, nullptr) << name;
+            EXPECT_EQ(node->HasChildren(), want) << name << (hidden ? " with hidden files" : "");
+        }
+    }
+}
+
 // A shared folder is marked with the system list's first overlay.  Wine's
 // shell calls no folder shared: the parent here is a folder of the test's
 // own.
@@ -422,6 +456,64 @@ TEST_F(ShellViews, TheComboListsTheRootItsChildrenAndTheChainDown)
     EXPECT_EQ(empty->GetFolder(0), nullptr);
     EXPECT_EQ(empty->GetFolder(-1), nullptr);
     EXPECT_EQ(combo->GetFolder(-1), nullptr);
+}
+
+// On the desktop, its default root, the combo lists the drives below the
+// computer's item, one step further in; "." is the program's own folder.
+TEST_F(ShellViews, TheComboOnTheDesktopListsTheDrivesBelowTheComputer)
+{
+    auto* combo = Place<TsShellComboBox>(TRect(0, 0, 250, 22), L"rfDesktop");
+    LPITEMIDLIST drives = nullptr;
+    ASSERT_EQ(::SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &drives), S_OK);
+    const int computer = combo->IndexFromID(reinterpret_cast<PCItemIDList>(drives));
+    ::CoTaskMemFree(drives);
+    ASSERT_GT(computer, 0);
+    const int indent = combo->ItemsEx()->Items(computer)->Indend();
+    EXPECT_EQ(indent, 1);
+    std::vector<UnicodeString> below;
+    for (int i = computer + 1; i < combo->ItemsEx()->Count() && combo->ItemsEx()->Items(i)->Indend() > indent; ++i) {
+        EXPECT_EQ(combo->ItemsEx()->Items(i)->Indend(), indent + 1);
+        below.push_back(combo->GetFolder(i)->PathName());
+    }
+    EXPECT_TRUE(std::find(below.begin(), below.end(), L"C:\\") != below.end())
+        << below.size() << " items below the computer";
+
+    // "." is not the process's current folder.
+    const UnicodeString current = GetCurrentDir();
+    SetCurrentDir(Dir.Path());
+    combo->SetPath(L".");
+    SetCurrentDir(current);
+    EXPECT_EQ(combo->Path(), GetAppPath());
+}
+
+// OnGetImageIndex chooses the pictures of the folders listed below one (the
+// root's stays the shell's), and is asked only while the combo shows
+// pictures.
+TEST_F(ShellViews, TheCombosImageHandlerChoosesTheChildrensPictures)
+{
+    struct TPictures : TObject {
+        std::vector<int> Asked;
+        void Get(TObject*, int Index, int& ImageIndex)
+        {
+            Asked.push_back(Index);
+            ImageIndex = 40 + Index;
+        }
+    } pictures;
+    auto* combo = Place<TsShellComboBox>(TRect(0, 0, 250, 22), Dir.Path());
+    combo->OnGetImageIndex = Bind(&pictures, &TPictures::Get);
+    combo->SetObjectTypes({TkvShellObjectType::otFolders});  // listed anew
+    EXPECT_EQ(pictures.Asked, (std::vector<int>{1, 2}));
+    ASSERT_EQ(combo->ItemsEx()->Count(), 3);
+    EXPECT_EQ(combo->ItemsEx()->Items(0)->ImageIndex(), combo->GetFolder(0)->ImageIndex(false));
+    EXPECT_EQ(combo->ItemsEx()->Items(1)->ImageIndex(), 41);
+    EXPECT_EQ(combo->ItemsEx()->Items(2)->ImageIndex(), 42);
+
+    pictures.Asked.clear();
+    combo->SetUseShellImages(false);
+    combo->SetObjectTypes({TkvShellObjectType::otFolders});
+    EXPECT_TRUE(pictures.Asked.empty());
+    EXPECT_EQ(combo->ItemsEx()->Items(1)->ImageIndex(), -1);
+    combo->OnGetImageIndex = {};
 }
 
 // The combo draws its items' pictures itself, from Images: the system's
@@ -562,6 +654,45 @@ TEST_F(ShellViews, TheListShowsDetailsInVirtualModeFoldersFirst)
     EXPECT_EQ(dlg->RootFolder()->PathName(), Dir.Path());
 }
 
+// Backspace goes up a folder; at the desktop there is none, and nothing
+// changes, not even the selection.
+TEST_F(ShellViews, BackspaceAtTheDesktopChangesNothing)
+{
+    auto* list = Place<TsShellListView>(TRect(0, 0, 400, 300), L"rfDesktop");
+    ASSERT_GE(list->FolderCount(), 2);
+    list->SetFocus();
+    list->SelectItem(1);
+    ::SendMessageW(list->Handle(), WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(PidlCount(list->RootFolder()->AbsoluteID()), 0);
+    EXPECT_EQ(::SendMessageW(list->Handle(), LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1);
+}
+
+// A root that cannot be resolved is refused with "Error Setting Path" and
+// the old root kept: the list still shows the old folder; the combo, which
+// cleared its items first, stays empty.
+TEST_F(ShellViews, TheComboAndTheListRefuseARootThatCannotBeResolved)
+{
+    auto* combo = Place<TsShellComboBox>(TRect(0, 0, 250, 22), Dir.Path());
+    auto* list = Place<TsShellListView>(TRect(0, 30, 400, 300), Dir.Path());
+    auto refused = [](const std::function<void()>& Set) {
+        try {
+            Set();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), L"Error Setting Path");
+        }
+    };
+    const UnicodeString missing = Dir.File(L"없는 폴더");
+    refused([&] { combo->SetRoot(missing); });
+    EXPECT_EQ(combo->Root(), Dir.Path());
+    EXPECT_EQ(combo->ItemsEx()->Count(), 0);
+    EXPECT_EQ(combo->Items()->Count(), 0);
+    refused([&] { list->SetRoot(missing); });
+    EXPECT_EQ(list->Root(), Dir.Path());
+    EXPECT_EQ(list->RootFolder()->PathName(), Dir.Path());
+    EXPECT_EQ(ListNames(list).size(), 6u);
+}
+
 // The exception of an OnAddFolder handler reaches the caller, and the items
 // listed after the failing one are freed with those before it.
 TEST_F(ShellViews, AFailingAddFolderHandlerLeavesNoItemBehind)
@@ -605,6 +736,20 @@ TEST_F(ShellViews, TheAddFolderHandlerMayTakeBackWhatTheMaskRefused)
                                                           {L"문서.txt", true}}));
     EXPECT_EQ(ListNames(list), (std::vector<UnicodeString>{L"Beta", L"가 폴더", L"z.bmp", L"문서.txt"}));
     list->OnAddFolder = {};
+}
+
+// The tree's OnAddFolder hears of each folder and may refuse it: the
+// refused folder gets no node.
+TEST_F(ShellViews, TheTreeLeavesOutAFolderItsAddFolderHandlerRefuses)
+{
+    auto* tree = Place<TsShellTreeView>(TRect(0, 0, 200, 300), Dir.Path());
+    TTakeBack add;
+    add.Flip = {L"Beta"};
+    tree->OnAddFolder = Bind(&add, &TTakeBack::Add);
+    tree->SetObjectTypes({TkvShellObjectType::otFolders});  // listed anew
+    EXPECT_EQ(add.Offered, (std::map<UnicodeString, bool>{{L"Beta", true}, {L"가 폴더", true}}));
+    EXPECT_EQ(ChildTexts(tree->Items()->GetFirstNode()), (std::vector<UnicodeString>{L"가 폴더"}));
+    tree->OnAddFolder = {};
 }
 
 TEST_F(ShellViews, LinkedViewsFollowOneAnother)
