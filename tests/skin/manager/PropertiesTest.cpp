@@ -27,9 +27,9 @@ struct TSkinFolder {
     UnicodeString Dir = GetCurrentDir() + L"\\skins-" + IntToStr(static_cast<int>(::GetTickCount()));
     TSkinFolder() { CreateDir(Dir); }
     ~TSkinFolder() { ClearDir(Dir, true); }
-    void File(const UnicodeString& Name)
+    void File(const UnicodeString& Name, const std::string& Text = "x")
     {
-        TStringStream s("x");
+        TStringStream s(Text);
         s.SaveToFile(Dir + L"\\" + Name);
     }
     void Folder(const UnicodeString& Name, bool WithDescription)
@@ -38,6 +38,26 @@ struct TSkinFolder {
         if (WithDescription)
             File(Name + L"\\Options.dat");
     }
+    // A loadable skin folder: one section, FOLDERONLY, beside the globals.
+    void SkinFolder(const UnicodeString& Name, const std::string& Version = "6.4")
+    {
+        CreateDir(Dir + L"\\" + Name);
+        File(Name + L"\\Options.dat", "[GLOBALINFO]\r\nVERSION=" + Version + "\r\n[FOLDERONLY]\r\nCOLOR=255\r\n");
+    }
+    // The built-in skin as a packed file.
+    void Packed(const UnicodeString& Name)
+    {
+        TMemoryStream m;
+        m.LoadFromFile(BuiltinPackedFile());
+        m.SaveToFile(Dir + L"\\" + Name + L".plz");
+    }
+};
+
+// UnPackedFirst set for the scope, put back after it.
+struct TUnPackedFirstScope {
+    bool Saved = UnPackedFirst;
+    explicit TUnPackedFirstScope(bool Value) { UnPackedFirst = Value; }
+    ~TUnPackedFirstScope() { UnPackedFirst = Saved; }
 };
 
 std::vector<std::wstring> Lines(TStrings* S)
@@ -201,6 +221,31 @@ TEST(ManagerProperties, AFailedColourReloadKeepsTheColoursOfTheSkinInPlace)
     EXPECT_ANY_THROW(sm->SetSaturation(30));
     EXPECT_EQ(sm->Saturation(), 0);
     EXPECT_TRUE(sm->SkinData->Active);
+}
+
+// A folder and a packed file of one name: the packed file wins unless
+// UnPackedFirst is set, and a colour reload keeps to the same choice.
+TEST(ManagerProperties, UnPackedFirstChoosesBetweenAFolderAndAPackedSkinOfOneName)
+{
+    TSkinFolder skins;
+    skins.SkinFolder(L"Twin");
+    skins.Packed(L"Twin");
+    for (bool folderFirst : {false, true}) {
+        SCOPED_TRACE(folderFirst ? "folder first" : "packed first");
+        TUnPackedFirstScope flag(folderFirst);
+        std::unique_ptr<TsSkinManager> sm(New<TsSkinManager>(nullptr));
+        sm->SetSkinDirectory(skins.Dir);
+        sm->SetSkinName(L"Twin");
+        TStringList sections;
+        for (int hue : {0, 30}) {
+            sm->SetHueOffset(hue);
+            ASSERT_TRUE(sm->SkinData->Active) << hue;
+            sm->GetSkinSections(&sections);
+            EXPECT_EQ(sections.IndexOf(L"FOLDERONLY") >= 0, folderFirst) << hue;
+            EXPECT_EQ(sections.IndexOf(L"BUTTON") >= 0, !folderFirst) << hue;
+            EXPECT_EQ(sm->SkinIsPacked, !folderFirst) << hue;
+        }
+    }
 }
 
 TEST(ManagerProperties, TheVersionSwitchIsAnyCaseButExact)
