@@ -248,6 +248,49 @@ TEST(ManagerProperties, UnPackedFirstChoosesBetweenAFolderAndAPackedSkinOfOneNam
     }
 }
 
+// A skin older than 6.0 is reported only in design mode, one newer than
+// 6.99 always; the bounds themselves are not reported.
+TEST(ManagerProperties, OldAndNewSkinVersionsAreReported)
+{
+    const UnicodeString old = L"\" skin. Please, update a skins to latest or link with the Korvex support for "
+                              L"upgrading of existing skin.\r\n\r\nThis notification occurs in design-time only for "
+                              L"your information and will not occur in real-time.";
+    const UnicodeString newer = L"This version of the skin have not complete support by used Korvex package "
+                                L"release.\r\nComponents must be updated up to latest version for using this skin.";
+    const struct {
+        const char* Version;
+        bool Design;
+        bool Old, New;
+    } cases[] = {
+        {"5.99", true, true, false},  {"5.99", false, false, false}, {"6.0", true, false, false},
+        {"6.99", true, false, false}, {"6.99", false, false, false}, {"7.0", false, false, true},
+        {"7.0", true, false, true},
+    };
+    TSkinFolder skins;
+    for (const auto& c : cases) {
+        const UnicodeString name = L"v" + Widen(c.Version);
+        SCOPED_TRACE(std::string(c.Version) + (c.Design ? " design" : " run"));
+        skins.SkinFolder(name, c.Version);
+        std::unique_ptr<TComponent> owner(new TComponent(nullptr));
+        owner->SetDesigning(c.Design);
+        auto* sm = New<TsSkinManager>(owner.get());
+        ASSERT_EQ(sm->ComponentState().Contains(csDesigning), c.Design);
+        sm->SetSkinDirectory(skins.Dir);
+        TDialogSeamScope seam;
+        sm->SetSkinName(name);
+        EXPECT_TRUE(sm->SkinData->Active);
+        std::vector<std::wstring> shown;
+        for (const auto& r : seam.Requests)
+            shown.push_back(r.Text);
+        std::vector<std::wstring> expected;
+        if (c.Old)
+            expected.push_back(L"You are using an old version of the \"" + name + old);
+        if (c.New)
+            expected.push_back(newer);
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 TEST(ManagerProperties, TheVersionSwitchIsAnyCaseButExact)
 {
     TDialogSeamScope seam;
