@@ -291,6 +291,50 @@ TEST(ManagerProperties, OldAndNewSkinVersionsAreReported)
     }
 }
 
+// Lines of common sections lose their blanks (comments keep them) and are
+// merged into the skin in use at once.
+TEST(ManagerProperties, CommonSectionsLoseTheirBlanksAndJoinTheSkinAtOnce)
+{
+    std::unique_ptr<TsSkinManager> sm(NewManager());
+    TStringList common;
+    common.SetText(L"[MY SECTION]\r\nPARENT CLASS = BUTTON\r\nHOT COLOR = 77\r\n; a note, as written\r\n");
+    sm->SetCommonSections(&common);
+    EXPECT_EQ(sm->CommonSections()->Strings(0), L"[MYSECTION]");
+    EXPECT_EQ(sm->CommonSections()->Strings(3), L"; a note, as written");
+    const int added = sm->GetSkinIndex(L"MYSECTION");
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(sm->gd[added].ParentClass, L"BUTTON");
+    EXPECT_EQ(sm->gd[added].HotColor, 77);
+    EXPECT_TRUE(sm->SkinData->Active);
+}
+
+// The active default manager asks for the classic dialogs, which it can
+// skin, while its rules include the standard dialogs; a manager that is not
+// the default leaves the switch alone.
+TEST(ManagerProperties, TheDefaultManagerChoosesTheDialogStyle)
+{
+    const bool saved = UseLatestCommonDialogs;
+    {
+        std::unique_ptr<TsSkinManager> sm(NewManager());
+        EXPECT_FALSE(UseLatestCommonDialogs);
+        sm->SetFSkinningRules({srStdForms, srThirdParty});
+        EXPECT_TRUE(UseLatestCommonDialogs);
+        sm->SetFSkinningRules({srStdForms, srStdDialogs, srThirdParty});
+        EXPECT_FALSE(UseLatestCommonDialogs);
+        sm->SetActive(false);
+        EXPECT_TRUE(UseLatestCommonDialogs);
+        sm->SetActive(true);
+        EXPECT_FALSE(UseLatestCommonDialogs);
+
+        std::unique_ptr<TsSkinManager> second(NewManager());
+        ASSERT_FALSE(second->IsDefault());
+        second->SetActive(false);
+        second->SetFSkinningRules({});
+        EXPECT_FALSE(UseLatestCommonDialogs);
+    }
+    UseLatestCommonDialogs = saved;
+}
+
 TEST(ManagerProperties, TheVersionSwitchIsAnyCaseButExact)
 {
     TDialogSeamScope seam;
