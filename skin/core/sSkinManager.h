@@ -154,8 +154,9 @@ private:
     // The reload of the current name: packed when a ".plz" of that name
     // exists (a folder first with UnPackedFirst), else a folder or an
     // internal skin.  False when no skin could be found.
-    bool Reload(bool ConsultUnpackedFirst, const UnicodeString& PreviousName);
-    // The reload after a colour or border setting changed.
+    bool Reload(const UnicodeString& PreviousName);
+    // The reload after a colour or border setting changed, from the same
+    // source a change of name would choose.
     void ReloadForSettings();
     // Sets a colour setting and reloads the skin with it; a failed reload
     // puts the old value back.

@@ -40,7 +40,7 @@ void TsSkinManager::ChangeSkin(const UnicodeString& PreviousName)
         TsSkinChangeScope change(SkinData);
         // A handler that turned the manager off stops the change: nothing
         // is loaded, and the skin is removed from every window.
-        if (!FActive || !Reload(true, PreviousName)) {
+        if (!FActive || !Reload(PreviousName)) {
             FActive = false;
             SendRemoveSkin();
         } else if (!NonAutoUpdate) {
@@ -56,12 +56,12 @@ TsSkinLoadSettings TsSkinManager::LoadSettings() const
     return {FCommonSections, FHueOffset, FSaturation};
 }
 
-bool TsSkinManager::Reload(bool ConsultUnpackedFirst, const UnicodeString& PreviousName)
+bool TsSkinManager::Reload(const UnicodeString& PreviousName)
 {
     const UnicodeString dir = NormalDir(FSkinDirectory);
     const UnicodeString packed = dir + FSkinName + L".plz";
     SkinIsPacked = false;
-    const bool folderFirst = ConsultUnpackedFirst && UnPackedFirst && DirectoryExists(dir + FSkinName);
+    const bool folderFirst = UnPackedFirst && DirectoryExists(dir + FSkinName);
     try {
         if (!folderFirst && FileExists(packed)) {
             ReloadPackedSkin(packed, GetFullSkinDirectory(), LoadSettings());
@@ -81,7 +81,9 @@ void TsSkinManager::ReloadForSettings()
         return;
     {
         TFlagScope changing(aSkinChanging, true);
-        Reload(false, FSkinName);
+        // UnPackedFirst holds here too: a colour change must not swap a
+        // folder skin for a packed one of the same name.
+        Reload(FSkinName);
     }
     if (!LoadingOrReading())
         RepaintForms();

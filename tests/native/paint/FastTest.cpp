@@ -105,13 +105,16 @@ TEST(Fast, RectanglesAtTheIntegerLimits)
 TEST(Fast, BlendRuleExamplesAndLongRows)
 {
     struct Case { uint8_t alpha, d, s, want; };
-    const Case cases[] = {{0, 0, 255, 254}, {128, 100, 200, 149}, {255, 255, 0, 254}, {255, 77, 200, 77}, {0, 10, 10, 10}};
+    // The last two decide the rounding constant: 127 gives 0 and 127 where
+    // 128 would give 1 and 126 would give 126.
+    const Case cases[] = {{0, 0, 255, 254}, {128, 100, 200, 149}, {255, 255, 0, 254}, {255, 77, 200, 77},
+                          {0, 10, 10, 10},  {128, 1, 0, 0},       {128, 0, 255, 127}};
     for (const Case& c : cases) {
         // 37 pixels: the wide loop and the tail both see the case.
         std::vector<uint8_t> d(111, c.d), s(111, c.s);
         BlendBytes(d.data(), s.data(), d.size(), c.alpha);
-        for (uint8_t v : d)
-            ASSERT_EQ(v, c.want) << int(c.alpha) << " " << int(c.d) << " " << int(c.s);
+        for (size_t i = 0; i < d.size(); ++i)
+            ASSERT_EQ(d[i], c.want) << int(c.alpha) << " " << int(c.d) << " " << int(c.s) << " byte " << i;
     }
     // Mixed bytes in the wide loop agree with the rule byte by byte.
     std::vector<uint8_t> d(64), s(64), want(64);
@@ -206,6 +209,14 @@ TEST(Pixels, BlendColorRectRoundsHalvesToEvenAndExcludesRightAndBottom)
         BlendColorRect(c.Rows, {-5, -5, 50, 50}, 0, 0x0000FF);
         EXPECT_EQ(c.Get(3, 3), 0xFF0000u);
         EXPECT_TRUE(c.GuardsIntact());
+    }
+    // Exact halves go to the even neighbour, down as often as up.
+    struct Case { int percent, old, colour, want; };
+    const Case halves[] = {{50, 1, 0, 0}, {50, 5, 0, 2}, {50, 7, 0, 4}, {25, 2, 0, 0}, {75, 0, 6, 2}, {50, 254, 255, 254}};
+    for (const Case& h : halves) {
+        TestBitmap b(2, 2, 3, true, uint8_t(h.old));
+        BlendColorRect(b.Rows, {0, 0, 2, 2}, h.percent, h.colour * 0x010101);
+        EXPECT_EQ(b.Get(1, 1), uint32_t(h.want) * 0x010101u) << h.percent << " " << h.old << " " << h.colour;
     }
 }
 

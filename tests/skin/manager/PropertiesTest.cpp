@@ -27,9 +27,9 @@ struct TSkinFolder {
     UnicodeString Dir = GetCurrentDir() + L"\\skins-" + IntToStr(static_cast<int>(::GetTickCount()));
     TSkinFolder() { CreateDir(Dir); }
     ~TSkinFolder() { ClearDir(Dir, true); }
-    void File(const UnicodeString& Name)
+    void File(const UnicodeString& Name, const std::string& Text = "x")
     {
-        TStringStream s("x");
+        TStringStream s(Text);
         s.SaveToFile(Dir + L"\\" + Name);
     }
     void Folder(const UnicodeString& Name, bool WithDescription)
@@ -38,6 +38,26 @@ struct TSkinFolder {
         if (WithDescription)
             File(Name + L"\\Options.dat");
     }
+    // A loadable skin folder: one section, FOLDERONLY, beside the globals.
+    void SkinFolder(const UnicodeString& Name, const std::string& Version = "6.4")
+    {
+        CreateDir(Dir + L"\\" + Name);
+        File(Name + L"\\Options.dat", "[GLOBALINFO]\r\nVERSION=" + Version + "\r\n[FOLDERONLY]\r\nCOLOR=255\r\n");
+    }
+    // The built-in skin as a packed file.
+    void Packed(const UnicodeString& Name)
+    {
+        TMemoryStream m;
+        m.LoadFromFile(BuiltinPackedFile());
+        m.SaveToFile(Dir + L"\\" + Name + L".plz");
+    }
+};
+
+// UnPackedFirst set for the scope, put back after it.
+struct TUnPackedFirstScope {
+    bool Saved = UnPackedFirst;
+    explicit TUnPackedFirstScope(bool Value) { UnPackedFirst = Value; }
+    ~TUnPackedFirstScope() { UnPackedFirst = Saved; }
 };
 
 std::vector<std::wstring> Lines(TStrings* S)
@@ -201,6 +221,118 @@ TEST(ManagerProperties, AFailedColourReloadKeepsTheColoursOfTheSkinInPlace)
     EXPECT_ANY_THROW(sm->SetSaturation(30));
     EXPECT_EQ(sm->Saturation(), 0);
     EXPECT_TRUE(sm->SkinData->Active);
+}
+
+// A folder and a packed file of one name: the packed file wins unless
+// UnPackedFirst is set, and a colour reload keeps to the same choice.
+TEST(ManagerProperties, UnPackedFirstChoosesBetweenAFolderAndAPackedSkinOfOneName)
+{
+    TSkinFolder skins;
+    skins.SkinFolder(L"Twin");
+    skins.Packed(L"Twin");
+    for (bool folderFirst : {false, true}) {
+        SCOPED_TRACE(folderFirst ? "folder first" : "packed first");
+        TUnPackedFirstScope flag(folderFirst);
+        std::unique_ptr<TsSkinManager> sm(New<TsSkinManager>(nullptr));
+        sm->SetSkinDirectory(skins.Dir);
+        sm->SetSkinName(L"Twin");
+        TStringList sections;
+        for (int hue : {0, 30}) {
+            sm->SetHueOffset(hue);
+            ASSERT_TRUE(sm->SkinData->Active) << hue;
+            sm->GetSkinSections(&sections);
+            EXPECT_EQ(sections.IndexOf(L"FOLDERONLY") >= 0, folderFirst) << hue;
+            EXPECT_EQ(sections.IndexOf(L"BUTTON") >= 0, !folderFirst) << hue;
+            EXPECT_EQ(sm->SkinIsPacked, !folderFirst) << hue;
+        }
+    }
+}
+
+// A skin older than 6.0 is reported only in design mode, one newer than
+// 6.99 always; the bounds themselves are not reported.
+TEST(ManagerProperties, OldAndNewSkinVersionsAreReported)
+{
+    const UnicodeString old = L"\" skin. Please, update a skins to latest or link with the Korvex support for "
+                              L"upgrading of existing skin.\r\n\r\nThis notification occurs in design-time only for "
+                              L"your information and will not occur in real-time.";
+    const UnicodeString newer = L"This version of the skin have not complete support by used Korvex package "
+                                L"release.\r\nComponents must be updated up to latest version for using this skin.";
+    const struct {
+        const char* Version;
+        bool Design;
+        bool Old, New;
+    } cases[] = {
+        {"5.99", true, true, false},  {"5.99", false, false, false}, {"6.0", true, false, false},
+        {"6.99", true, false, false}, {"6.99", false, false, false}, {"7.0", false, false, true},
+        {"7.0", true, false, true},
+    };
+    TSkinFolder skins;
+    for (const auto& c : cases) {
+        const UnicodeString name = L"v" + Widen(c.Version);
+        SCOPED_TRACE(std::string(c.Version) + (c.Design ? " design" : " run"));
+        skins.SkinFolder(name, c.Version);
+        std::unique_ptr<TComponent> owner(new TComponent(nullptr));
+        owner->SetDesigning(c.Design);
+        auto* sm = New<TsSkinManager>(owner.get());
+        ASSERT_EQ(sm->ComponentState().Contains(csDesigning), c.Design);
+        sm->SetSkinDirectory(skins.Dir);
+        TDialogSeamScope seam;
+        sm->SetSkinName(name);
+        EXPECT_TRUE(sm->SkinData->Active);
+        std::vector<std::wstring> shown;
+        for (const auto& r : seam.Requests)
+            shown.push_back(r.Text);
+        std::vector<std::wstring> expected;
+        if (c.Old)
+            expected.push_back(L"You are using an old version of the \"" + name + old);
+        if (c.New)
+            expected.push_back(newer);
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+// Lines of common sections lose their blanks (comments keep them) and are
+// merged into the skin in use at once.
+TEST(ManagerProperties, CommonSectionsLoseTheirBlanksAndJoinTheSkinAtOnce)
+{
+    std::unique_ptr<TsSkinManager> sm(NewManager());
+    TStringList common;
+    common.SetText(L"[MY SECTION]\r\nPARENT CLASS = BUTTON\r\nHOT COLOR = 77\r\n; a note, as written\r\n");
+    sm->SetCommonSections(&common);
+    EXPECT_EQ(sm->CommonSections()->Strings(0), L"[MYSECTION]");
+    EXPECT_EQ(sm->CommonSections()->Strings(3), L"; a note, as written");
+    const int added = sm->GetSkinIndex(L"MYSECTION");
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(sm->gd[added].ParentClass, L"BUTTON");
+    EXPECT_EQ(sm->gd[added].HotColor, 77);
+    EXPECT_TRUE(sm->SkinData->Active);
+}
+
+// The active default manager asks for the classic dialogs, which it can
+// skin, while its rules include the standard dialogs; a manager that is not
+// the default leaves the switch alone.
+TEST(ManagerProperties, TheDefaultManagerChoosesTheDialogStyle)
+{
+    const bool saved = UseLatestCommonDialogs;
+    {
+        std::unique_ptr<TsSkinManager> sm(NewManager());
+        EXPECT_FALSE(UseLatestCommonDialogs);
+        sm->SetFSkinningRules({srStdForms, srThirdParty});
+        EXPECT_TRUE(UseLatestCommonDialogs);
+        sm->SetFSkinningRules({srStdForms, srStdDialogs, srThirdParty});
+        EXPECT_FALSE(UseLatestCommonDialogs);
+        sm->SetActive(false);
+        EXPECT_TRUE(UseLatestCommonDialogs);
+        sm->SetActive(true);
+        EXPECT_FALSE(UseLatestCommonDialogs);
+
+        std::unique_ptr<TsSkinManager> second(NewManager());
+        ASSERT_FALSE(second->IsDefault());
+        second->SetActive(false);
+        second->SetFSkinningRules({});
+        EXPECT_FALSE(UseLatestCommonDialogs);
+    }
+    UseLatestCommonDialogs = saved;
 }
 
 TEST(ManagerProperties, TheVersionSwitchIsAnyCaseButExact)
