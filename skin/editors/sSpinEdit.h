@@ -261,6 +261,7 @@ public:
     int Value();
     void SetValue(int Value);
 
+    // Digits and control characters other than Enter; no sign.
     bool IsValidChar(wchar_t Key) override;
 
 protected:
