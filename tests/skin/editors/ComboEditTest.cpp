@@ -539,8 +539,8 @@ std::pair<int, int> TextRows(TBitmap* B, const TRect& R)
 
 // Every edit of the library in its states, with the bound label on each
 // side, in one picture: build/artifacts/edits_contact_sheet.png.  A
-// disabled edit's text stands where the enabled edit shows its own, and the
-// sheet holds every edit and label whole.
+// disabled masked edit's text stands where the enabled one shows its own,
+// and the sheet holds every edit and label whole.
 TEST_F(ComboEdits, ContactSheet)
 {
     TFakeInput input;
@@ -622,7 +622,9 @@ TEST_F(ComboEdits, ContactSheet)
         const TRect b = e->BoundsRect();
         EXPECT_TRUE(::IntersectRect(&in, &b, &all) && ::EqualRect(&in, &b)) << "an edit cut off at " << b.right;
     }
-    for (int row = 0; row < 3; ++row) {
+    // The masked edits (the plain edit centres its disabled text in its
+    // field instead: EditTest).
+    for (int row = 1; row < 3; ++row) {
         SCOPED_TRACE(testing::Message() << "row " << row);
         // The field, left of a combo edit's button.
         auto field = [&](int col) {
