@@ -773,8 +773,9 @@ int TsCheckBox::MeasureMask()
 TCustomImageList* TsCheckBox::StateImage(int& Index)
 {
     Index = -1;
-    // One index set is enough for the pair; the state without one shows no glyph.
-    if (!FImages || (FImgChecked < 0 && FImgUnchecked < 0))
+    // A pair needs both indexes; with either missing the box draws its own
+    // glyph or the skin's.
+    if (!FImages || FImgChecked < 0 || FImgUnchecked < 0)
         return nullptr;
     Index = Checked() ? FImgChecked : FImgUnchecked;
     return FImages;

@@ -35,9 +35,8 @@ public:
     // The skin's glyph image for the state; -1 when the skin has none (the
     // glyph area then shows nothing).
     virtual int StateMask() = 0;
-    // The check box's image pair (a list and at least one index): the list
-    // and the state's index (-1: no glyph in that state); nil when no pair
-    // is used.
+    // The check box's image pair (a list and both indexes): the list and
+    // the state's index; nil when no pair is used.
     virtual TCustomImageList* StateImage(int& Index)
     {
         Index = -1;

@@ -68,11 +68,13 @@ void TsGauge::Paint()
     if (Width() <= 0 || Height() <= 0)
         return;
     d->SetUpdating(d->GetUpdating());
-    // While the skin data is updating, what the screen shows stays: the
-    // parent does not paint behind an opaque control, so nothing drawn keeps
-    // the last picture until the update ends (SMC_PARENT_UPDATED repaints).
-    if (d->IsUpdating())
+    // While the skin data is updating only the first pixel is marked with
+    // the key colour; the rest keeps what the screen shows until the update
+    // ends (SMC_PARENT_UPDATED repaints).
+    if (d->IsUpdating()) {
+        Canvas()->SetPixels(0, 0, clFuchsia);
         return;
+    }
     PrepareCache();
     UpdateCorners(d, 0);
     ::BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), d->CacheBmp()->Canvas()->Handle(), 0, 0, SRCCOPY);

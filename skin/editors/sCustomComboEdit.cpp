@@ -353,19 +353,19 @@ void TsCustomComboEdit::PopupWindowShow()
     p->SetWidth(FPopupWidth);
     const TPoint topLeft = Parent() ? Parent()->ClientToScreen(TPoint{Left(), Top()}) : TPoint{Left(), Top()};
     const TRect edit = Bounds(topLeft.x, topLeft.y, Width(), Height());
-    TPoint at = PopupWindowPlace(edit, TSize{p->Width(), p->Height()}, FPopupWindowAlign, MonitorWorkAreaOf(edit));
-    auto* form = dynamic_cast<TCustomForm*>(p);
-    TCustomForm* owner = GetParentForm(this);
-    if (form && owner && owner->FormStyle() == fsStayOnTop)
-        form->SetFormStyle(fsStayOnTop);
-    if (p->Parent())
-        at = p->Parent()->ScreenToClient(at);
-    p->SetBounds(at.x, at.y, p->Width(), p->Height());
-    // A pop-up window of its own takes its place in the z-order after the
-    // main form (the edit's form when there is none) before it shows.
-    if (TCustomForm* after = Application && Application->MainForm() ? Application->MainForm() : owner;
-        after && !p->Parent() && after->HandleAllocated() && after != p)
-        ::SetWindowPos(p->Handle(), after->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const TPoint at =
+        PopupWindowPlace(edit, TSize{p->Width(), p->Height()}, FPopupWindowAlign, MonitorWorkAreaOf(edit));
+    // The place is applied only by the edit's form: one move puts the
+    // pop-up there, after the main form (the edit's form when there is
+    // none) in the z-order, and shows it.  An edit on no form leaves its
+    // pop-up where it stands.
+    if (TCustomForm* owner = GetParentForm(this)) {
+        auto* form = dynamic_cast<TForm*>(p);
+        if (form && owner->FormStyle() == fsStayOnTop)
+            form->SetFormStyle(fsStayOnTop);
+        TCustomForm* after = Application && Application->MainForm() ? Application->MainForm() : owner;
+        ::SetWindowPos(p->Handle(), after->Handle(), at.x, at.y, p->Width(), p->Height(), SWP_SHOWWINDOW);
+    }
     p->SetVisible(true);
 }
 

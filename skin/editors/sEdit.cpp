@@ -26,24 +26,6 @@ int BevelCount(TWinControl* Control)
     return (Control->BevelInner() != bvNone ? 1 : 0) + (Control->BevelOuter() != bvNone ? 1 : 0);
 }
 
-// Where the edit control shows its own text, in window coordinates: its
-// formatting rectangle (margins in, one line high) moved by the frame.
-// Empty without a window.
-TRect ControlTextRect(TCustomEdit* Edit)
-{
-    if (!Edit->HandleAllocated())
-        return TRect();
-    const HWND h = Edit->Handle();
-    RECT f{};
-    ::SendMessageW(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&f));
-    RECT w{};
-    ::GetWindowRect(h, &w);
-    POINT o{0, 0};
-    ::ClientToScreen(h, &o);
-    ::OffsetRect(&f, o.x - w.left, o.y - w.top);
-    return f;
-}
-
 } // namespace
 
 int EditFrameWidth(TCustomEdit* Edit)
@@ -102,21 +84,14 @@ void TsEdit::PaintText()
     TsCommonData* d = FCommonData.get();
     TCanvas* c = d->CacheBmp()->Canvas();
     c->Font()->Assign(Font());
+    // The field inside the frame and the bevels, one pixel in from the
+    // top-left; one line in it, no prefixes.
     const int a = EditTextInset(this);
     TRect r(a + 1, a + 1, Width() - a, Height() - a);
-    unsigned flags = GetStringFlags(this, Alignment()) | 0x830;
-    // The picture's text stands where the edit control shows it while
-    // enabled, so that it does not move as the edit is disabled (centred
-    // in the field it sat lower).
-    const TRect own = ControlTextRect(this);
-    if (!own.IsEmpty()) {
-        r = own;
-        flags &= ~unsigned(DT_VCENTER);
-    }
     UnicodeString text = Text();
     if (PasswordChar())
         text = UnicodeString(text.size(), PasswordChar());
-    kvWriteTextEx(c, text.c_str(), true, r, flags, d, ControlIsActive(d));
+    kvWriteTextEx(c, text.c_str(), true, r, GetStringFlags(this, Alignment()) | 0x830, d, ControlIsActive(d));
 }
 
 void TsEdit::PaintBorder()

@@ -627,13 +627,9 @@ bool TsSpinEdit::IsValidChar(wchar_t Key)
     const bool control = Key < L' ';
     if (!EditorEnabled())
         return control && Key != L'\b' && Key != L'\r';
-    if ((Key >= L'0' && Key <= L'9') || (control && Key != L'\r'))
-        return true;
-    // A sign, for a range that reaches below zero, at the start of a text
-    // that has none left after the typing: digits alone could never write a
-    // negative value the range holds.
-    return Key == L'-' && (FMinValue < 0 || FMinValue == FMaxValue) && SelStart() == 0 &&
-           TextOutsideSelection().find(L'-') == UnicodeString::npos;
+    // Digits only: a value below zero is reached by the buttons, the arrow
+    // keys and the wheel.
+    return (Key >= L'0' && Key <= L'9') || (control && Key != L'\r');
 }
 
 void TsSpinEdit::ShowValueOnExit()

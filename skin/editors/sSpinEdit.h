@@ -261,6 +261,7 @@ public:
     int Value();
     void SetValue(int Value);
 
+    // Digits and control characters other than Enter; no sign.
     bool IsValidChar(wchar_t Key) override;
 
 protected:
@@ -303,24 +304,19 @@ private:
     bool FChangedManually = false;
 };
 
-// The fields of the time picker; tvHalfDay is the AM/PM designator of the
-// 12-hour display.
-enum TkvTimePortion { tvHours, tvMinutes, tvSeconds, tvHalfDay };
+// The fields of the time picker.
+enum TkvTimePortion { tvHours, tvMinutes, tvSeconds };
 
 // A time of day as "hh:mm:ss" (or "hh:mm"), one field at a time: the
 // buttons and the arrow keys step the field under the caret, carrying from
-// seconds to minutes to hours and round midnight; typed digits replace the
+// seconds to minutes to hours and round the clock; typed digits replace the
 // highlighted one and move on, checked against the field (hours up to 23,
-// minutes and seconds up to 59).
+// minutes and seconds up to 59).  With Use12Hour the hour field turns round
+// at 12 instead of 24 (a second past 11:59:59 is 00:00:00); the text keeps
+// its form and whatever hour it shows.
 //
-// With Use12Hour the text is a 12-hour clock followed by the half of the
-// day, "hh:mm:ss AM" (FormatSettings' TimeAMString and TimePMString, "AM"
-// and "PM" when they are empty): the hours read 12, 01 .. 11, and the value
-// keeps its half of the day.  Stepping acts on the time itself, so an hour
-// up from 11 AM is 12 PM and a second up from 11:59:59 PM is 12:00:00 AM;
-// the designator steps by twelve hours and takes the first letter of
-// either designator typed over it (a letter both begin with switches).  Typed hours go up to 12 (00 reads as
-// twelve o'clock).
+// A picker made in code holds no text until it is given a time; one read
+// from a form resource shows midnight when nothing else was stored.
 class TsTimePicker : public TsBaseSpinEdit {
     KV_CLASS(TsTimePicker)
     KV_PUBLISHED
@@ -336,29 +332,23 @@ public:
     void SetDoBeep(bool Value) { FDoBeep = Value; }
     bool ShowSeconds() const { return FShowSeconds; }
     void SetShowSeconds(bool Value);
-    // The 12-hour display; the value is written again in the new form.
+    // Sets MaxHour to 12 (else 24); the text is left as it is.
     bool Use12Hour() const { return FUse12Hour; }
     void SetUse12Hour(bool Value);
 
     // The field under the caret.
     TkvTimePortion Portion();
-    // The highlighted position, 1-based (the designator's first character
-    // for the whole designator).
+    // The highlighted position, 1-based.
     int Pos() const { return FPos; }
-    // The text's length: the digits with their colons, and with Use12Hour a
-    // space and the designator the text shows (AM's when it shows none).
-    int TextLength();
-    // Midnight: "00:00:00" or "00:00", with Use12Hour "12:00:00 AM".
-    UnicodeString EmptyText() const;
-    // The designator of a half of the day.
-    static UnicodeString Designator(bool PM);
+    int TextLength() const { return FShowSeconds ? 8 : 5; }
+    UnicodeString EmptyText() const { return FShowSeconds ? L"00:00:00" : L"00:00"; }
 
     bool IsValidChar(wchar_t Key) override;
     void UpClick(TObject* Sender) override;
     void DownClick(TObject* Sender) override;
 
-    // Hours of the clock the value steps round, in either display.
-    static constexpr int MaxHour = 24;
+    // The hours the hour field steps round: 24, or 12 with Use12Hour.
+    int MaxHour = 24;
 
 protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
@@ -367,8 +357,7 @@ protected:
     void ShowValueOnExit() override;
 
 private:
-    // Hour (of the day), minute and second from the text; false when it
-    // holds no time.
+    // Hour, minute and second from the text; false when it holds no time.
     bool DecodeValue();
     void SetHour(int H);
     void SetMin(int M);
@@ -382,20 +371,8 @@ private:
     void ReplaceAtPos(int P, wchar_t C);
     bool AllSelected();
     bool MayHighlight();
-    // The digits with their colons: 8 or 5 characters.
-    int DigitsLength() const { return FShowSeconds ? 8 : 5; }
-    // With Use12Hour, the designator's first position (after a space).
-    int DesignatorPos() const { return DigitsLength() + 2; }
-    bool AtDesignator(int P) const { return FUse12Hour && P >= DesignatorPos(); }
-    // A colon, or the space before the designator.
-    bool IsSeparator(int P) const { return P == 3 || P == 6 || (FUse12Hour && P == DigitsLength() + 1); }
     // Typing may change the text: the editor enabled and not read-only.
     bool Editable() const { return EditorEnabled() && !ReadOnly(); }
-    // What a letter typed over the designator does.
-    enum THalfKey { hkNone, hkAM, hkPM, hkSwitch };
-    // The first letter of one designator names its half; the first letter
-    // of both (as "오전" and "오후") switches the half.
-    static THalfKey HalfOfKey(wchar_t Key);
 
     int fHour = 0;
     int fMin = 0;

@@ -1,10 +1,7 @@
-// The time picker: a spin edit whose text is "hh:mm:ss" (or "hh:mm"),
-// with Use12Hour followed by the half of the day.
+// The time picker: a spin edit whose text is "hh:mm:ss" (or "hh:mm").
 #include <algorithm>
-#include <cwctype>
 
 #include "classlib/controls/Forms.h"
-#include "classlib/rtl/SysUtils.h"
 #include "skin/editors/sSpinEdit.h"
 
 namespace {
@@ -25,23 +22,11 @@ UnicodeString TwoDigits(int V)
     return UnicodeString(1, wchar_t(L'0' + V / 10 % 10)) + wchar_t(L'0' + V % 10);
 }
 
-bool SameText(const UnicodeString& A, const UnicodeString& B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (std::size_t i = 0; i < A.size(); ++i)
-        if (std::towupper(A[i]) != std::towupper(B[i]))
-            return false;
-    return true;
-}
+bool IsColon(int P) { return P == 3 || P == 6; }
 
 } // namespace
 
-TsTimePicker::TsTimePicker(TComponent* AOwner) : TsBaseSpinEdit(AOwner)
-{
-    // A picker made in code shows midnight (one streamed in gets its text).
-    SetText(EmptyText());
-}
+TsTimePicker::TsTimePicker(TComponent* AOwner) : TsBaseSpinEdit(AOwner) {}
 
 void TsTimePicker::Loaded()
 {
@@ -59,52 +44,10 @@ void TsTimePicker::Loaded()
         SetPos(1, true);
 }
 
-// ---------------------------------------------------------------------------
-// The text's form
-
-UnicodeString TsTimePicker::Designator(bool PM)
-{
-    const UnicodeString& s = PM ? FormatSettings.TimePMString : FormatSettings.TimeAMString;
-    if (!s.empty())
-        return s;
-    return PM ? L"PM" : L"AM";
-}
-
-int TsTimePicker::TextLength()
-{
-    if (!FUse12Hour)
-        return DigitsLength();
-    const UnicodeString t = Text();
-    const UnicodeString pm = L" " + Designator(true);
-    const bool showsPM = int(t.size()) >= DigitsLength() && SameText(t.substr(std::size_t(DigitsLength())), pm);
-    return DesignatorPos() - 1 + int(Designator(showsPM).size());
-}
-
-UnicodeString TsTimePicker::EmptyText() const
-{
-    const UnicodeString digits = FShowSeconds ? L"00:00:00" : L"00:00";
-    if (!FUse12Hour)
-        return digits;
-    return L"12" + digits.substr(2) + L" " + Designator(false);
-}
-
-TsTimePicker::THalfKey TsTimePicker::HalfOfKey(wchar_t Key)
-{
-    const wint_t k = std::towupper(Key);
-    const bool am = std::towupper(Designator(false)[0]) == k;
-    const bool pm = std::towupper(Designator(true)[0]) == k;
-    return am && pm ? hkSwitch : am ? hkAM : pm ? hkPM : hkNone;
-}
-
 void TsTimePicker::SetUse12Hour(bool Value)
 {
-    if (Value == FUse12Hour)
-        return;
-    const TDateTime v = this->Value();
     FUse12Hour = Value;
-    SetValue(v);
-    if (Visible() && !ComponentState().Contains(csLoading))
-        Invalidate();
+    MaxHour = Value ? 12 : 24;
 }
 
 // ---------------------------------------------------------------------------
@@ -113,29 +56,11 @@ void TsTimePicker::SetUse12Hour(bool Value)
 bool TsTimePicker::DecodeValue()
 {
     const UnicodeString t = Text();
-    const int digits = DigitsLength();
-    if (int(t.size()) < digits)
+    if (int(t.size()) != TextLength())
         return false;
-    int h = Pair(t, 1);
-    const int m = Pair(t, 4), s = FShowSeconds ? Pair(t, 7) : 0;
+    const int h = Pair(t, 1), m = Pair(t, 4), s = FShowSeconds ? Pair(t, 7) : 0;
     if (h < 0 || m < 0 || s < 0)
         return false;
-    if (FUse12Hour) {
-        // "hh:mm[:ss] " and a designator, nothing else; 00 and 12 are twelve.
-        const UnicodeString rest = t.substr(std::size_t(digits));
-        bool pm;
-        if (SameText(rest, L" " + Designator(false)))
-            pm = false;
-        else if (SameText(rest, L" " + Designator(true)))
-            pm = true;
-        else
-            return false;
-        if (h > 12)
-            return false;
-        h = h % 12 + (pm ? 12 : 0);
-    } else if (int(t.size()) != digits) {
-        return false;
-    }
     fHour = h;
     fMin = m;
     fSec = s;
@@ -152,12 +77,9 @@ TDateTime TsTimePicker::Value()
 
 void TsTimePicker::WriteFields()
 {
-    const int shown = FUse12Hour ? (fHour % 12 == 0 ? 12 : fHour % 12) : fHour;
-    UnicodeString t = TwoDigits(shown) + L":" + TwoDigits(fMin);
+    UnicodeString t = TwoDigits(fHour) + L":" + TwoDigits(fMin);
     if (FShowSeconds)
         t += L":" + TwoDigits(fSec);
-    if (FUse12Hour)
-        t += L" " + Designator(fHour >= 12);
     if (ComponentState().Contains(csLoading))
         FPendingFields = true;
     else
@@ -190,10 +112,10 @@ void TsTimePicker::SetShowSeconds(bool Value)
 
 void TsTimePicker::SetHour(int H)
 {
-    while (H >= MaxHour)
-        H -= MaxHour;
-    while (H < 0)
-        H += MaxHour;
+    // Round the clock; a MaxHour set to nothing turns nothing (rather than
+    // looping for ever).
+    if (MaxHour > 0)
+        H = (H % MaxHour + MaxHour) % MaxHour;
     fHour = H;
 }
 
@@ -228,8 +150,6 @@ TkvTimePortion TsTimePicker::Portion()
         ::SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     else
         start = DWORD(std::max(0, SelStart()));
-    if (FUse12Hour && int(start) > DigitsLength())
-        return tvHalfDay;
     if (start < 3)
         return tvHours;
     if (start < 6 || !FShowSeconds)
@@ -252,16 +172,10 @@ void TsTimePicker::Step(int Delta)
     case tvHours: SetHour(fHour + Delta); break;
     case tvMinutes: SetMin(fMin + Delta); break;
     case tvSeconds: SetSec(fSec + Delta); break;
-    case tvHalfDay: SetHour(fHour + 12 * Delta); break;
     }
     WriteFields();
     if (ComponentState().Contains(csLoading))
         return;
-    if (portion == tvHalfDay) {
-        FPos = DesignatorPos();
-        HighlightPos(FPos);
-        return;
-    }
     const int start = portion == tvHours ? 0 : portion == tvMinutes ? 3 : 6;
     SetSelStart(start);
     FPos = start + 2;
@@ -284,15 +198,13 @@ void TsTimePicker::HighlightPos(int P)
 {
     if (!MayHighlight())
         return;
-    // The designator is one field: it is highlighted whole.
-    const bool designator = AtDesignator(P);
-    SetSelStart(designator ? DesignatorPos() - 1 : P - 1);
-    SetSelLength(designator ? TextLength() - DesignatorPos() + 1 : 1);
+    SetSelStart(P - 1);
+    SetSelLength(1);
 }
 
 void TsTimePicker::SetPos(int P, bool Highlight)
 {
-    FPos = AtDesignator(P) ? DesignatorPos() : IsSeparator(P) ? P - 1 : P;
+    FPos = IsColon(P) ? P - 1 : P;
     if (Highlight)
         HighlightPos(FPos);
 }
@@ -300,17 +212,16 @@ void TsTimePicker::SetPos(int P, bool Highlight)
 void TsTimePicker::IncPos()
 {
     int p = FPos + 1;
-    if (IsSeparator(p))
+    if (IsColon(p))
         ++p;
-    FPos = AtDesignator(p) ? DesignatorPos() : std::min(p, TextLength());
+    FPos = std::min(p, TextLength());
     HighlightPos(FPos);
 }
 
 void TsTimePicker::ReplaceAtPos(int P, wchar_t C)
 {
     UnicodeString t = Text();
-    // Digits only: the designator is changed as a whole.
-    if (!Editable() || P < 1 || P > DigitsLength() || int(t.size()) < P)
+    if (!Editable() || P < 1 || int(t.size()) < P)
         return;
     t[size_t(P) - 1] = C;
     SetText(t);
@@ -330,14 +241,10 @@ bool TsTimePicker::IsValidChar(wchar_t Key)
     if (!EditorEnabled() || Key == L'\b' || Key == L'\r')
         return false;
     // Control keys (copy and the like) pass on; only digits go into the
-    // text, and only where they make a time; over the designator only the
-    // first letter of a designator.
-    if (Key < L' ')
-        return true;
-    if (AtDesignator(FPos))
-        return HalfOfKey(Key) != hkNone;
+    // text, and only where they make a time: hours up to 23 whatever the
+    // clock turns round at, minutes and seconds up to 59.
     if (!IsDigit(Key))
-        return false;
+        return Key < L' ';
     const UnicodeString t = Text();
     int field = 0, other = 0;
     bool first = false;
@@ -349,7 +256,7 @@ bool TsTimePicker::IsValidChar(wchar_t Key)
     const wchar_t o = size_t(other) <= t.size() ? t[size_t(other) - 1] : L'0';
     const int otherDigit = IsDigit(o) ? o - L'0' : 0;
     const int n = first ? (Key - L'0') * 10 + otherDigit : otherDigit * 10 + (Key - L'0');
-    return n <= (field == 1 ? (FUse12Hour ? 12 : 23) : 59);
+    return n <= (field == 1 ? 23 : 59);
 }
 
 void TsTimePicker::KeyPress(wchar_t& Key)
@@ -358,35 +265,17 @@ void TsTimePicker::KeyPress(wchar_t& Key)
         return;
     // Over a whole selection typing starts at the first digit, and is
     // checked there.
-    if (AllSelected()) {
-        if (IsDigit(Key))
-            SetPos(1, true);
-        else if (FUse12Hour && HalfOfKey(Key) != hkNone)
-            SetPos(DesignatorPos(), true);
-    }
+    if (IsDigit(Key) && AllSelected())
+        SetPos(1, true);
     if (!IsValidChar(Key)) {
         Key = 0;
         if (FDoBeep)
             Beep();
         return;
     }
-    if (Key < L' ') {
+    if (!IsDigit(Key)) {
         // Copy, cut and the like: the edit's own.
         TsBaseSpinEdit::KeyPress(Key);
-        return;
-    }
-    if (!IsDigit(Key)) {
-        // A designator's letter: the half of the day it names.
-        TsBaseSpinEdit::KeyPress(Key);
-        const THalfKey half = Key ? HalfOfKey(Key) : hkNone;
-        if (half == hkNone)
-            return;
-        Key = 0;
-        if (Editable() && DecodeValue() && (half == hkSwitch || (fHour >= 12) != (half == hkPM))) {
-            SetHour(fHour + 12);
-            WriteFields();
-        }
-        HighlightPos(FPos);
         return;
     }
     TsBaseSpinEdit::KeyPress(Key);
@@ -401,8 +290,8 @@ void TsTimePicker::KeyDown(WORD& Key, TShiftState Shift)
 {
     const bool plain = Shift.Empty();
     auto left = [&] {
-        int p = AtDesignator(FPos) ? DigitsLength() : FPos - 1;
-        if (IsSeparator(p))
+        int p = FPos - 1;
+        if (FPos == 4 || FPos == 7)
             --p;
         SetPos(std::max(1, p), true);
     };
@@ -452,7 +341,7 @@ void TsTimePicker::KeyDown(WORD& Key, TShiftState Shift)
         Key = 0;
         break;
     case VK_END:
-        FPos = FUse12Hour ? DesignatorPos() : TextLength();
+        FPos = TextLength();
         if (plain) {
             HighlightPos(FPos);
             Key = 0;
@@ -462,6 +351,10 @@ void TsTimePicker::KeyDown(WORD& Key, TShiftState Shift)
         if (plain) {
             HighlightPos(1);
             Key = 0;
+        } else {
+            // The selection the edit grows to the start begins after the
+            // highlighted digit.
+            SetSelStart(FPos);
         }
         FPos = 1;
         break;

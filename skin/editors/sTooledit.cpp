@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "classlib/controls/Forms.h"
+#include "classlib/rtl/DateTime.h"
 #include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sStyleSimply.h"
@@ -209,9 +210,12 @@ bool TsCustomDateEdit::CheckValidDate()
         return false;
     TFlagScope formatting(FFormatting, true);
     try {
-        // Read as Date reads it, so that a text that passes is the date the
-        // edit answers (a field left blank is no date).
-        SetDate(StrToDateFmt(FDateFormat, Text()));
+        // Read as the locale reads dates, and written back in the edit's
+        // own format.
+        TDateTime d;
+        if (!TryStrToDate(std::wstring_view(Text()), d))
+            throw EConvertError(L"Invalid Date");
+        SetDate(d);
     } catch (...) {
         if (CanFocus() && !Focused())
             SetFocus();

@@ -67,9 +67,10 @@ public:
     virtual void UpdateMask();
     // The text holds something besides blanks and date separators.
     bool TextStored();
-    // Reads the typed text with the edit's format and writes the date back.
-    // Raises EConvertError "Invalid Date" (the edit takes the focus back)
-    // when the text holds no date; an empty text passes.
+    // Reads the typed text as the locale reads dates (TryStrToDate) and
+    // writes the date back in the edit's format.  Raises EConvertError
+    // "Invalid Date" (the edit takes the focus back) when the text holds no
+    // date; an empty text passes.
     bool CheckValidDate();
     UnicodeString GetDateMask();
     // "DD/MM/YYYY" and the like; '/' is the date separator.

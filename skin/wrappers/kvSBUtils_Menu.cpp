@@ -124,27 +124,28 @@ void TkvMnuWnd::WindowGoing(TMessage& Message)
     TkvMenuWindowHost* host = kvMenuWindowHost;
     if (host)
         host->Forget(this);
-    if (!PassOnAlive(Message))
-        return;
-    // What is left to do reads no field: the wrapper frees itself first, so
-    // that a later message of the window cannot reach it, and nothing
-    // returns into it afterwards.
-    const std::vector<TkvMnuWnd*> open = host ? host->OpenMenus() : std::vector<TkvMnuWnd*>();
-    std::vector<HWND> others;
-    for (TkvMnuWnd* w : open)
-        if (w && w != this && !w->Destroyed)
-            others.push_back(w->CtrlHandle);
+    // The wrapper frees itself before the clean-up, so that a later message
+    // of the window cannot reach it, and nothing below reads or calls it:
+    // the clean-up is the open menus' and happens for every closing window.
     TkvMnuWnd* self = this;
-    UninitializeKVScroll(CtrlHandle, true, false, self);
+    const HWND wnd = CtrlHandle;
+    if (PassOnAlive(Message))
+        UninitializeKVScroll(wnd, true, false, self);
     if (!host)
         return;
+    // The handles first: a redraw may close a menu and free its wrapper.
+    // This wrapper left the open menus above (Forget).
+    std::vector<HWND> others;
+    for (TkvMnuWnd* w : host->OpenMenus())
+        if (w && !w->Destroyed)
+            others.push_back(w->CtrlHandle);
     host->ClearCache();
     for (HWND h : others)
         ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
-    // Menus stay skinned while another menu window is still open (the
-    // parent of a closing submenu).
-    if (others.empty()) {
+    if (others.empty())
         host->ClearMenus();
-        host->SetCanHookMenu(false);
-    }
+    // Any menu window that closes ends menu skinning, even under a parent
+    // menu that stays open: that parent is painted by its own procedure
+    // from now on.
+    host->SetCanHookMenu(false);
 }

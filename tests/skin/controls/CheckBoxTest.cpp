@@ -322,22 +322,33 @@ TEST_F(CheckBoxes, AnImagePairRepaintsOnlyForTheStateItBelongsTo)
     b = Paint(box);
     EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clBlue)), 256);
 
-    // One index set: the pair is used, and the state without an image shows
-    // none (not the skin's glyph).
+    // One index alone makes no pair: in either state the box shows the
+    // skin's glyph, as a box without images does, or its own glyph.
     auto* plain = Place<TsCheckBox>(10, 40);
-    TOwned<TBitmap> skinGlyph = Paint(plain);
     box->SetImgChecked(0);
     box->SetImgUnchecked(-1);
+    for (bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "checked" : "unchecked");
+        box->SetChecked(checked);
+        plain->SetChecked(checked);
+        b = Paint(box);
+        TOwned<TBitmap> skinGlyph = Paint(plain);
+        const TRect g = box->CheckRect();
+        EXPECT_TRUE(g == plain->CheckRect());
+        int differ = 0;
+        for (int y = g.top; y < g.bottom; ++y)
+            for (int x = g.left; x < g.right; ++x)
+                differ += Px(b.get(), x, y) != Px(skinGlyph.get(), x, y);
+        EXPECT_EQ(differ, 0) << "the skin's glyph";
+    }
+    TOwned<TBitmap> own(New<TBitmap>(16, 16, pf24bit));
+    own->Canvas()->Brush()->SetColor(clYellow);
+    own->Canvas()->FillRect(TRect(0, 0, 16, 16));
+    box->SetGlyphChecked(own.get());
     b = Paint(box);
-    const TRect g = box->CheckRect();
-    int differ = 0;
-    for (int y = g.top; y < g.bottom; ++y)
-        for (int x = g.left; x < g.right; ++x)
-            differ += Px(b.get(), x, y) != Px(skinGlyph.get(), x, y);
-    EXPECT_GT(differ, 20) << "no skin glyph";
-    box->SetChecked(true);
-    b = Paint(box);
-    EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clRed)), 256);
+    EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clYellow)), 256) << "the own glyph";
+    EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clRed)), 0);
+    box->SetGlyphChecked(nullptr);
     box->SetChecked(false);
     box->SetImgChecked(1);
     box->SetImgUnchecked(2);
@@ -359,6 +370,7 @@ TEST_F(CheckBoxes, AnImageListFreedElsewhereIsForgottenAndTheBoxRepaints)
     images->Add(lime.get(), nullptr);
     auto* box = Place<TsCheckBox>(10, 10);
     box->SetImages(images.get());
+    box->SetImgChecked(0);
     box->SetImgUnchecked(0);
     TOwned<TBitmap> b = Paint(box);
     EXPECT_EQ(CountColor(b.get(), box->CheckRect(), ColorToRGB(clLime)), 256);

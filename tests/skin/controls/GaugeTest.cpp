@@ -1,7 +1,7 @@
 // The skinned gauge: its values in 64 bits, the range errors, a stream with
 // the bounds the wrong way round, the classic look, the skinned bar against
 // the built-in skin's GAUGE, PROGRESSH and PROGRESSV sections, the light
-// band stepped by the injected clock, the kept picture while updating,
+// band stepped by the injected clock, the key pixel while updating,
 // skin removal and teardown.
 #include <gtest/gtest.h>
 
@@ -334,7 +334,9 @@ TEST_F(Gauges, LightBandSteppedByTheInjectedClock)
     EXPECT_FALSE(g->AnimTimer()->Enabled());
 }
 
-TEST_F(Gauges, WhileUpdatingTheOldPictureStays)
+// While the skin data waits for its parent, a paint marks only the first
+// pixel with the key colour and leaves the rest as the screen shows it.
+TEST_F(Gauges, WhileUpdatingOnlyTheKeyPixelIsSet)
 {
     TsGauge* g = NewGauge(TRect(10, 10, 130, 40), 30);
     auto before = Painted();
@@ -344,10 +346,13 @@ TEST_F(Gauges, WhileUpdatingTheOldPictureStays)
     g->SetProgress(90);
     g->Perform(WM_PAINT, reinterpret_cast<WPARAM>(shown->Canvas()->Handle()), 0);
     ::GdiFlush();
+    EXPECT_EQ(Px(shown.get(), 0, 0), TColor(0xFF00FF));
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 120; ++x)
-            ASSERT_EQ(Px(shown.get(), x, y), Px(before.get(), 10 + x, 10 + y)) << x << ", " << y;
-    EXPECT_NE(Px(shown.get(), 0, 0), TColor(0xFF00FF));
+        for (int x = 0; x < 120; ++x) {
+            if (x || y) {
+                ASSERT_EQ(Px(shown.get(), x, y), Px(before.get(), 10 + x, 10 + y)) << x << ", " << y;
+            }
+        }
     // The parent's picture is ready: the gauge paints again.
     g->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_PARENT_UPDATED), 0);
     EXPECT_FALSE(g->SkinData()->IsUpdating());

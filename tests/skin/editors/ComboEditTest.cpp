@@ -1,7 +1,8 @@
 // The edit with a button on the built-in skin: the button inside the right
 // edge with its glyph, the text kept off it, the button pressed through the
 // edit's own mouse routing, the pop-up opened where the placement function
-// says and closed by every way the edit knows, no OnChange while it
+// says (where it stands for an edit on no form) and closed by every way the
+// edit knows, no OnChange while it
 // is open, the keys, read-only, teardown in several orders, and a contact
 // sheet of every edit of the library.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "classlib/controls/Clipbrd.h"
+#include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/ImgList.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/rtl/TypInfo.h"
@@ -46,12 +48,15 @@ public:
     int Hides = 0;
     // The windows it was placed after in the z-order.
     std::vector<HWND> PlacedAfter;
+    // Every move it was given, as the system asked it.
+    std::vector<WINDOWPOS> Moves;
     void WndProc(TMessage& Message) override
     {
         if (Message.Msg == WM_WINDOWPOSCHANGING) {
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
             if (!(pos->flags & SWP_NOZORDER))
                 PlacedAfter.push_back(pos->hwndInsertAfter);
+            Moves.push_back(*pos);
         }
         TForm::WndProc(Message);
     }
@@ -278,6 +283,15 @@ TEST_F(ComboEdits, ThePopupOpensWhereThePlacementSaysAndClosesOnTheSecondClick)
         TCustomForm* after = Application->MainForm() ? Application->MainForm() : Form.get();
         EXPECT_NE(std::find(p->PlacedAfter.begin(), p->PlacedAfter.end(), after->Handle()), p->PlacedAfter.end())
             << c.What;
+        // One move gives it its place, its size and its place in the
+        // z-order, and shows it.
+        const bool oneMove = std::any_of(p->Moves.begin(), p->Moves.end(), [&](const WINDOWPOS& m) {
+            return !(m.flags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER)) && (m.flags & SWP_SHOWWINDOW) &&
+                   m.hwndInsertAfter == after->Handle() && m.x == want.x && m.y == want.y && m.cx == p->Width() &&
+                   m.cy == p->Height();
+        });
+        EXPECT_TRUE(oneMove) << c.What;
+        p->Moves.clear();
         bool above = false;
         for (HWND w = ::GetWindow(p->Handle(), GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
             above = above || w == Form->Handle();
@@ -289,6 +303,35 @@ TEST_F(ComboEdits, ThePopupOpensWhereThePlacementSaysAndClosesOnTheSecondClick)
         FreeAndNil(e);
     }
     EXPECT_EQ(Clicks, 6);
+}
+
+// An edit on no form (its top container is a window of another program)
+// opens its pop-up where the pop-up stands: there is no form to place it by.
+TEST_F(ComboEdits, AnEditOnNoFormOpensItsPopupWhereItStands)
+{
+    TFakeInput input;
+    HWND host = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 200, 200, 300, 100, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(host, nullptr);
+    {
+        TOwned<TPanel> panel(New<TPanel>(nullptr));
+        panel->SetBounds(0, 0, 300, 100);
+        panel->SetParentWindow(host);
+        auto* e = New<TPopupEdit>(panel.get());
+        e->SetParent(panel.get());
+        e->SetBounds(20, 20, 150, 21);
+        e->HandleNeeded();
+        ASSERT_EQ(GetParentForm(e), nullptr);
+        ClickButton(e, input);
+        ASSERT_TRUE(e->DroppedDown());
+        TTestPopup* p = e->Popup;
+        EXPECT_EQ(p->Left(), 0);
+        EXPECT_EQ(p->Top(), 0);
+        EXPECT_EQ(p->Width(), e->PopupWidth());
+        ClickButton(e, input);
+        EXPECT_FALSE(e->DroppedDown());
+    }
+    ::DestroyWindow(host);
 }
 
 // While the pop-up is open a change of the text raises no OnChange, and
@@ -539,8 +582,8 @@ std::pair<int, int> TextRows(TBitmap* B, const TRect& R)
 
 // Every edit of the library in its states, with the bound label on each
 // side, in one picture: build/artifacts/edits_contact_sheet.png.  A
-// disabled edit's text stands where the enabled edit shows its own, and the
-// sheet holds every edit and label whole.
+// disabled masked edit's text stands where the enabled one shows its own,
+// and the sheet holds every edit and label whole.
 TEST_F(ComboEdits, ContactSheet)
 {
     TFakeInput input;
@@ -622,7 +665,9 @@ TEST_F(ComboEdits, ContactSheet)
         const TRect b = e->BoundsRect();
         EXPECT_TRUE(::IntersectRect(&in, &b, &all) && ::EqualRect(&in, &b)) << "an edit cut off at " << b.right;
     }
-    for (int row = 0; row < 3; ++row) {
+    // The masked edits (the plain edit centres its disabled text in its
+    // field instead: EditTest).
+    for (int row = 1; row < 3; ++row) {
         SCOPED_TRACE(testing::Message() << "row " << row);
         // The field, left of a combo edit's button.
         auto field = [&](int col) {

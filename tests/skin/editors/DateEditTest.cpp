@@ -149,20 +149,24 @@ TEST_F(DateEdits, TypedDatesReadBackUnderTwoSettings)
         const wchar_t* Keys;
         const wchar_t* Shown;
         int Date;              // yyyymmdd, 0 for none
+        int Checked;           // the date the check reads (the locale's way), 0 for none
     };
     const Case cases[] = {
-        {"a leap day", true, 0, L"20240229", L"2024-02-29", 20240229},
-        {"no leap day", true, 0, L"20230229", L"2023-02-29", 0},
-        {"month 13", true, 0, L"20241301", L"2024-13-01", 0},
-        {"the last day", true, 0, L"99991231", L"9999-12-31", 99991231},
-        {"a blank day", true, 0, L"202405", L"2024-05-  ", 0},
-        {"a blank year is no year", true, 5, L"0515", L"    -05-15", 0},
-        {"letters are refused", true, 0, L"ab2024x0515", L"2024-05-15", 20240515},
-        {"a leap day", false, 0, L"29022024", L"29.02.2024", 20240229},
-        {"31 April", false, 0, L"31042024", L"31.04.2024", 0},
-        {"a blank year is no year", false, 0, L"1505", L"15.05.    ", 0},
-        {"a two-digit year", false, 0, L"150599", L"15.05.99  ", 19990515},
-        {"a blank day", false, 3, L"052024", L"  .05.2024", 0},
+        {"a leap day", true, 0, L"20240229", L"2024-02-29", 20240229, 20240229},
+        {"no leap day", true, 0, L"20230229", L"2023-02-29", 0, 0},
+        {"month 13", true, 0, L"20241301", L"2024-13-01", 0, 0},
+        {"the last day", true, 0, L"99991231", L"9999-12-31", 99991231, 99991231},
+        {"a blank day", true, 0, L"202405", L"2024-05-  ", 0, 0},
+        {"a blank year is no year", true, 5, L"0515", L"    -05-15", 0, 0},
+        {"letters are refused", true, 0, L"ab2024x0515", L"2024-05-15", 20240515, 20240515},
+        {"a leap day", false, 0, L"29022024", L"29.02.2024", 20240229, 20240229},
+        {"31 April", false, 0, L"31042024", L"31.04.2024", 0, 0},
+        {"a blank year is no year", false, 0, L"1505", L"15.05.    ", 0, 0},
+        {"a two-digit year", false, 0, L"150599", L"15.05.99  ", 19990515, 19990515},
+        // The edit puts a two-digit year into the 100 years from 60 years
+        // back, the locale into those from its century window (50) back.
+        {"a two-digit year of two readings", false, 0, L"150570", L"15.05.70  ", 19700515, 20700515},
+        {"a blank day", false, 3, L"052024", L"  .05.2024", 0, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.What) + (k.Korean ? ", Korean" : ", dotted"));
@@ -178,15 +182,18 @@ TEST_F(DateEdits, TypedDatesReadBackUnderTwoSettings)
             EXPECT_EQ(e->Date().Val, NullDate.Val);
         }
         EXPECT_TRUE(e->TextStored());
-        // The check on leaving reads the text the same way.
-        if (k.Date) {
+        // The check on leaving reads the text as the locale writes dates,
+        // and writes what it read back in the edit's format.
+        if (k.Checked) {
             EXPECT_TRUE(e->CheckValidDate());
+            EXPECT_EQ(Ymd(e->Date()), k.Checked);
         } else {
             EXPECT_THROW(e->CheckValidDate(), EConvertError);
+            EXPECT_EQ(e->EditText(), k.Shown) << "the text stays for mending";
         }
         // With DefaultToday a text that is no date reads as today.
         e->SetDefaultToday(true);
-        EXPECT_EQ(Ymd(e->Date()), k.Date ? k.Date : 20240515);
+        EXPECT_EQ(Ymd(e->Date()), k.Checked ? k.Checked : 20240515);
         FreeAndNil(e);
     }
 }
@@ -355,6 +362,18 @@ TEST_F(DateEdits, LeavingWithATextThatIsNoDateRaisesAndKeepsTheFocus)
     EXPECT_THROW(StrToDateFmt(L"YYYY/MM/DD", L"2024-02-  "), EConvertError);
     EXPECT_EQ(Ymd(StrToDateFmtDef(L"YYYY/MM/DD", L"2024-02-  ", EncodeDate(2001, 2, 3) + 0.5)), 20010203);
     EXPECT_EQ(StrToDateFmt(L"DD/MM/YYYY", L"").Val, NullDate.Val);
+
+    // Leaving, the text is read as the locale reads dates and written back
+    // in the edit's format: a two-digit year by the locale's century window.
+    TFormatSettingsScope dotted(DottedSettings());
+    TsDateEdit* d = Place(10, 40);
+    d->SetCheckOnExit(true);
+    d->SetFocus();
+    Type(d, L"150570");
+    EXPECT_EQ(Ymd(d->Date()), 19700515);
+    Other->SetFocus();
+    EXPECT_EQ(seam.Count(), 1u);
+    EXPECT_EQ(d->EditText(), L"15.05.2070");
 }
 
 TEST_F(DateEdits, SettingsThatChangeRebuildTheMaskAndKeepTheDate)

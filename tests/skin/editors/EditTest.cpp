@@ -4,7 +4,9 @@
 // label following the edit, and nothing left behind when it goes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 #include "classlib/controls/StdCtrls.h"
 #include "skin/base/sMessages.h"
@@ -150,6 +152,46 @@ TEST_F(Edits, DisabledTheLibraryPaintsTheTextBlendedAndPasswordsStayHidden)
     e->SetEnabled(true);
     TOwned<TBitmap> back = Print(e);
     EXPECT_EQ(Commonest(back.get(), inside, clNone), ColorToRGB(Section(e).Color));
+}
+
+// Disabled, the picture's text is centred in the field inside the frame
+// and the bevels (one pixel in from the top-left frame), wherever the edit
+// control would put its own text: in a tall edit the system's text stands
+// at the top.
+TEST_F(Edits, DisabledTheTextStandsCentredInTheFieldInsideTheFrame)
+{
+    TsEdit* e = Place(10, 10, L"편집 abc");
+    e->SetHeight(44);
+    const int a = 2;  // a single 3-D frame, no bevels
+    // The rows well inside the frame that show text: those with a pixel
+    // other than the field's ground.
+    auto textRows = [&](TBitmap* B) {
+        const TRect field(a + 4, a + 2, B->Width() - a - 4, B->Height() - a - 2);
+        const TColor ground = Commonest(B, field, clNone);
+        int top = -1, bottom = -1;
+        for (int y = field.top; y < field.bottom; ++y)
+            for (int x = field.left; x < field.right; ++x)
+                if (Px(B, x, y) != ground) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    break;
+                }
+        return std::pair<int, int>(top, bottom);
+    };
+    TOwned<TBitmap> enabled = Print(e);
+    const auto own = textRows(enabled.get());
+    ASSERT_GE(own.first, 0);
+    e->SetEnabled(false);
+    TOwned<TBitmap> disabled = Print(e);
+    const auto rows = textRows(disabled.get());
+    ASSERT_GE(rows.first, 0);
+    // The line box is centred; the ink of a line lies within a few pixels of
+    // its middle.
+    const int middle = (a + 1 + 44 - a) / 2;
+    EXPECT_LE(std::abs((rows.first + rows.second) / 2 - middle), 3) << rows.first << " to " << rows.second;
+    EXPECT_GT(rows.first, own.first + 6) << "below where the system writes";
+    SaveArtifact(disabled.get(), "edit_disabled_tall.png");
 }
 
 TEST_F(Edits, TheBoundLabelFollowsTheEdit)

@@ -238,10 +238,8 @@ TEST_F(SpinEdits, TypedKeysOfTheIntegerEdit)
     const Case cases[] = {
         {"digits", 0, 100, L"123", L"123"},
         {"letters, separators and signs refused", 0, 100, L"1a.,2+-", L"12"},
-        {"a minus where the range goes below zero", -50, 50, L"-12", L"-12"},
-        {"a minus with no range", 0, 0, L"-3", L"-3"},
-        {"no minus for a positive range", 1, 50, L"-12", L"12"},
-        {"one minus, at the start only", -50, 50, L"1-2--", L"12"},
+        {"no minus where the range goes below zero", -50, 50, L"-12", L"12"},
+        {"no minus with no range", 0, 0, L"-3", L"3"},
         {"Enter refused", 0, 0, L"4\r5", L"45"},
     };
     for (const Case& k : cases) {
@@ -254,15 +252,16 @@ TEST_F(SpinEdits, TypedKeysOfTheIntegerEdit)
         EXPECT_EQ(e->Text(), k.Shown);
         FreeAndNil(e);
     }
-    // A minus typed over a selected minus replaces it.
+    // Below zero the value goes by the arrows, the wheel and the buttons.
     auto* e = Place<TsSpinEdit>();
     e->SetMinValue(-50);
     e->SetMaxValue(50);
-    e->SetText(L"-7");
+    e->SetText(L"0");
     e->SetFocus();
-    e->SelectAll();
-    Type(e, L"-");
-    EXPECT_EQ(e->Text(), L"-");
+    Key(e, VK_DOWN);
+    Wheel(e, -120);
+    e->Button()->DownButton()->Click();
+    EXPECT_EQ(e->Text(), L"-3");
     // Without the editor nothing is typed or deleted; the buttons still step.
     e->SetText(L"7");
     e->SetEditorEnabled(false);

@@ -3,7 +3,7 @@
 // checked against their field; Backspace, Delete and the caret keys;
 // control characters that pass without touching the text; texts that hold
 // no time; the value, its three published names and ShowSeconds; the
-// 12-hour display; read-only.
+// 12-hour clock's hour field; read-only.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,15 +20,6 @@
 using namespace ctltest;
 
 namespace {
-
-// English settings with the Korean designators of the half of the day.
-TFormatSettings KoreanDesignators()
-{
-    TFormatSettings s = DefaultDateSettings();
-    s.TimeAMString = L"오전";
-    s.TimePMString = L"오후";
-    return s;
-}
 
 struct TClicks : TObject {
     int Ups = 0;
@@ -230,6 +221,21 @@ TEST_F(TimePickers, BackspaceDeleteAndTheCaretKeys)
     Key(VK_END);
     EXPECT_EQ(P->Pos(), 5);
     EXPECT_EQ(P->SelStart(), 4);
+    // Shift+Home selects from the start through the highlighted digit.
+    P->SetText(L"12:34");
+    Highlight(4);
+    {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = 0x80;
+        ::SetKeyboardState(keys);
+        Key(VK_HOME);
+        keys[VK_SHIFT] = 0;
+        ::SetKeyboardState(keys);
+    }
+    EXPECT_EQ(P->SelStart(), 0);
+    EXPECT_EQ(P->SelLength(), 4);
+    EXPECT_EQ(P->Pos(), 1);
     // Over the whole text, Backspace empties it.
     P->SelectAll();
     Key(VK_BACK);
@@ -263,23 +269,27 @@ TEST_F(TimePickers, TheValueItsNamesAndShowSeconds)
     P->SetReadOnly(true);
     P->Button()->UpButton()->Click();
     EXPECT_EQ(P->Text(), L"22:00:00");
-    // A picker made in code starts at midnight, and its buttons work.
+    // A picker made in code holds no text until it is given a time (one read
+    // from a form resource shows midnight); its buttons leave it empty.
     auto* fresh = New<TsTimePicker>(Form.get());
     fresh->SetParent(Form.get());
     fresh->SetBounds(10, 60, 120, 22);
-    EXPECT_EQ(fresh->Text(), L"00:00:00");
+    EXPECT_EQ(fresh->Text(), L"");
+    fresh->Button()->DownButton()->Click();
+    EXPECT_EQ(fresh->Text(), L"");
+    fresh->SetValue(0);
     fresh->Button()->DownButton()->Click();
     EXPECT_EQ(fresh->Text(), L"23:00:00");
 }
 
-// The 12-hour display keeps the half of the day in the value: stepping acts
-// on the time (11 AM and an hour is 12 PM), the designator is a field of
-// its own, stepped, typed or left; typed hours go up to 12.
-TEST_F(TimePickers, TwelveHourClockKeepsTheHalfOfTheDay)
+// Use12Hour turns the hour field round at twelve; the text stays a time of
+// "hh:mm[:ss]", whatever hour it shows, and typed hours still go up to 23.
+TEST_F(TimePickers, TwelveHoursTurnTheHourFieldRoundAtTwelve)
 {
-    TFormatSettingsScope english(DefaultDateSettings());
+    P->SetText(L"15:04:05");
     P->SetUse12Hour(true);
-    EXPECT_EQ(P->Text(), L"12:00:00 AM") << "midnight";
+    EXPECT_EQ(P->MaxHour, 12);
+    EXPECT_EQ(P->Text(), L"15:04:05") << "the text is left as it is";
     struct Case {
         const char* What;
         bool Seconds;
@@ -287,20 +297,14 @@ TEST_F(TimePickers, TwelveHourClockKeepsTheHalfOfTheDay)
         int Caret;
         bool Up;
         const wchar_t* Result;
-        int Hour;       // of the day, in the value
         int SelStart;   // the stepped field, selected
     };
     const Case cases[] = {
-        {"a second past 11:59:59 PM is midnight", true, L"11:59:59 PM", 7, true, L"12:00:00 AM", 0, 6},
-        {"a second past 11:59:59 AM is noon", true, L"11:59:59 AM", 8, true, L"12:00:00 PM", 12, 6},
-        {"an hour up from 11 AM", true, L"11:30:00 AM", 0, true, L"12:30:00 PM", 12, 0},
-        {"an hour down from 12 PM", true, L"12:30:00 PM", 2, false, L"11:30:00 AM", 11, 0},
-        {"an hour down from midnight", true, L"12:10:00 AM", 1, false, L"11:10:00 PM", 23, 0},
-        {"minutes back over midnight", false, L"12:00 AM", 4, false, L"11:59 PM", 23, 3},
-        {"the designator steps twelve hours", true, L"03:15:00 AM", 9, true, L"03:15:00 PM", 15, 9},
-        {"and back over midnight", true, L"03:15:00 AM", 11, false, L"03:15:00 PM", 15, 9},
-        {"without seconds", false, L"09:45 PM", 7, false, L"09:45 AM", 9, 6},
-        {"a lower-case designator reads", false, L"09:45 pm", 0, true, L"10:45 PM", 22, 0},
+        {"a second past 11:59:59", true, L"11:59:59", 7, true, L"00:00:00", 6},
+        {"an hour up from 11", true, L"11:30:00", 0, true, L"00:30:00", 0},
+        {"an hour down from 0", true, L"00:10:00", 1, false, L"11:10:00", 0},
+        {"minutes back over 0", false, L"00:00", 4, false, L"11:59", 3},
+        {"an hour up from 15", true, L"15:04:05", 0, true, L"04:04:05", 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.What);
@@ -312,84 +316,33 @@ TEST_F(TimePickers, TwelveHourClockKeepsTheHalfOfTheDay)
         else
             P->Button()->DownButton()->Click();
         EXPECT_EQ(P->Text(), k.Result);
-        int h, m, s, ms;
-        DecodeTime(P->Value(), h, m, s, ms);
-        EXPECT_EQ(h, k.Hour);
         EXPECT_EQ(P->SelStart(), k.SelStart);
         EXPECT_EQ(P->SelLength(), 2);
     }
-
-    // The value written and read in either display; texts that hold no
-    // 12-hour time read as midnight.
+    // Values are written and read as in the 24-hour clock.
     P->SetShowSeconds(true);
     P->SetValue(EncodeTime(15, 4, 5, 0));
-    EXPECT_EQ(P->Text(), L"03:04:05 PM");
-    P->SetUse12Hour(false);
     EXPECT_EQ(P->Text(), L"15:04:05");
-    P->SetUse12Hour(true);
-    EXPECT_EQ(P->Text(), L"03:04:05 PM");
-    EXPECT_DOUBLE_EQ(GetFloatProp(P, L"Value"), EncodeTime(15, 4, 5, 0).Val);
-    for (const wchar_t* text : {L"13:00:00 PM", L"03:04:05", L"03:04:05 XM", L"03:04:05 PMx"}) {
-        P->SetText(text);
-        EXPECT_EQ(P->Value().Val, 0.0) << UnicodeString(text).c_str();
-    }
-    P->SetText(L"00:30:00 PM");
-    EXPECT_DOUBLE_EQ(P->Value().Val, EncodeTime(12, 30, 0, 0).Val) << "00 is twelve o'clock";
-
-    // Typing: hours up to 12; over the designator a designator's letter.
-    struct Typed {
-        const char* What;
-        const wchar_t* Text;
-        int Pos;
-        const wchar_t* Keys;
-        const wchar_t* Result;
-    };
-    const Typed typed[] = {
-        {"13 is no hour", L"03:04:05 PM", 1, L"1", L"03:04:05 PM"},
-        {"12 is", L"10:04:05 PM", 2, L"2", L"12:04:05 PM"},
-        {"typing runs on to the designator", L"12:00:00 AM", 1, L"0930451", L"09:30:45 AM"},
-        {"a for AM, p for PM", L"09:30:45 AM", 10, L"pa", L"09:30:45 AM"},
-        {"P", L"09:30:45 AM", 10, L"P", L"09:30:45 PM"},
-        {"digits and other letters are refused there", L"09:30:45 AM", 10, L"1x", L"09:30:45 AM"},
-    };
-    for (const Typed& k : typed) {
-        SCOPED_TRACE(k.What);
-        P->SetText(k.Text);
-        Highlight(k.Pos);
-        ASSERT_EQ(P->Pos(), k.Pos);
-        Type(k.Keys);
-        EXPECT_EQ(P->Text(), k.Result);
-    }
-    // The designator is highlighted whole; Backspace there leaves it and
-    // goes to the last digit; End goes to it.
-    P->SetText(L"09:30:45 PM");
-    Key(VK_END);
-    EXPECT_EQ(P->Pos(), 10);
-    EXPECT_EQ(P->SelStart(), 9);
-    EXPECT_EQ(P->SelLength(), 2);
-    Key(VK_BACK);
-    EXPECT_EQ(P->Text(), L"09:30:45 PM");
-    EXPECT_EQ(P->Pos(), 8);
-    // Over the whole text, Backspace gives midnight.
-    P->SelectAll();
-    Key(VK_BACK);
-    EXPECT_EQ(P->Text(), L"12:00:00 AM");
-
-    // Korean designators begin alike: the letter both begin with switches.
-    TFormatSettingsScope korean(KoreanDesignators());
-    P->SetValue(EncodeTime(13, 0, 0, 0));
-    EXPECT_EQ(P->Text(), L"01:00:00 오후");
-    Key(VK_END);
-    Type(L"오");
-    EXPECT_EQ(P->Text(), L"01:00:00 오전");
-    Key(VK_UP);
-    EXPECT_EQ(P->Text(), L"01:00:00 오후");
+    EXPECT_DOUBLE_EQ(P->Value().Val, EncodeTime(15, 4, 5, 0).Val);
+    // The hour field takes typed hours up to 23.
+    P->SetText(L"10:00:00");
+    Highlight(2);
+    Type(L"9");
+    EXPECT_EQ(P->Text(), L"19:00:00");
+    Highlight(1);
+    Type(L"3");
+    EXPECT_EQ(P->Text(), L"19:00:00") << "39 is no hour";
+    P->SetUse12Hour(false);
+    EXPECT_EQ(P->MaxHour, 24);
+    P->SetText(L"11:59:59");
+    Caret(7);
+    P->Button()->UpButton()->Click();
+    EXPECT_EQ(P->Text(), L"12:00:00");
 }
 
-// Read-only, nothing typed changes the text, in either display.
+// Read-only, nothing typed changes the text, with either clock.
 TEST_F(TimePickers, ReadOnlyTypesNothing)
 {
-    TFormatSettingsScope english(DefaultDateSettings());
     for (bool twelve : {false, true}) {
         SCOPED_TRACE(twelve);
         P->SetUse12Hour(twelve);
@@ -400,8 +353,6 @@ TEST_F(TimePickers, ReadOnlyTypesNothing)
         Type(L"12");
         Key(VK_BACK);
         Key(VK_DELETE);
-        Key(VK_END);
-        Type(L"p");
         P->SelectAll();
         Key(VK_BACK);
         EXPECT_EQ(P->Text(), before);
@@ -425,12 +376,12 @@ TEST_F(TimePickers, TwelveHoursAndTheTimeFromAFormResource)
     EXPECT_TRUE(t->Use12Hour());
     // The streamed time in the streamed format (it was lost, and the text
     // kept seconds the picker did not show, so it could not step).
-    EXPECT_EQ(t->Text(), L"10:30 AM");
+    EXPECT_EQ(t->Text(), L"10:30");
     t->SetParent(Form.get());
     t->HandleNeeded();
     t->SetSelStart(0);
     t->Button()->UpButton()->Click();
-    EXPECT_EQ(t->Text(), L"11:30 AM");
+    EXPECT_EQ(t->Text(), L"11:30");
     t->Button()->UpButton()->Click();
-    EXPECT_EQ(t->Text(), L"12:30 PM") << "on to the afternoon";
+    EXPECT_EQ(t->Text(), L"00:30") << "round at twelve";
 }

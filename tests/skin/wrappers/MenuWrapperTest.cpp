@@ -1,5 +1,6 @@
 // The popup-menu wrapper: its bookkeeping among the open menus when a
-// submenu closes under a parent that stays open, its answers to the command
+// submenu closes under a parent that stays open (menu skinning ends with
+// it), its answers to the command
 // message, and its border and background by pixels (menu windows here are
 // visible top-level windows, whose contexts the tests read back).
 #include <gtest/gtest.h>
@@ -76,7 +77,10 @@ const DWORD MenuStyle = WS_POPUP | WS_VISIBLE;
 
 } // namespace
 
-TEST_F(WrapperTest, SubmenuClosingLeavesItsParentMenuSkinned)
+// A closing submenu redraws its parent, which stays among the open menus,
+// and switches menu skinning off: from then on the parent's own procedure
+// paints its frame and background.
+TEST_F(WrapperTest, SubmenuClosingRedrawsItsParentAndEndsMenuSkinning)
 {
     TFakeMenuHost host;
     THostScope scope(&host);
@@ -92,13 +96,20 @@ TEST_F(WrapperTest, SubmenuClosingLeavesItsParentMenuSkinned)
     ::DestroyWindow(sub.Handle);
     EXPECT_EQ(TCountedMnuWnd::Alive, 1); // the submenu's wrapper freed itself
     EXPECT_EQ(host.Menus, (std::vector<TkvMnuWnd*>{wp, nullptr}));
-    EXPECT_TRUE(host.Hooking); // the parent is still open
+    EXPECT_FALSE(host.Hooking) << "every closing menu window ends menu skinning";
     EXPECT_EQ(host.CacheClears, 1);
-    // The parent was redrawn, its frame by its wrapper.
+    // The parent was redrawn before that, its frame by its wrapper.
     EXPECT_EQ(wp->CommonData()->CacheBmp()->Width(), 120);
     TOwned<TBitmap> frame = WindowPicture(parent.Handle);
     TOwned<TBitmap> section = Section(Manager, L"MAINMENU", 0, 120, 80);
     EXPECT_EQ(DiffCount(frame.get(), section.get(), TRect(0, 0, 120, 3)), 0);
+    // Now its frame and background are the window's own.
+    parent.Clear();
+    ::SendMessageW(parent.Handle, WM_NCPAINT, 1, 0);
+    TBitmap bmp(114, 74, pf24bit);
+    ::SendMessageW(parent.Handle, WM_ERASEBKGND, WPARAM(bmp.Canvas()->Handle()), 0);
+    EXPECT_EQ(parent.Count(WM_NCPAINT), 1);
+    EXPECT_EQ(parent.Count(WM_ERASEBKGND), 1);
 
     ::DestroyWindow(parent.Handle);
     EXPECT_EQ(TCountedMnuWnd::Alive, 0);
