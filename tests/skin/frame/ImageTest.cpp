@@ -5,10 +5,12 @@
 // inside the title band; the window region cut from the title's corners.
 // A contact sheet of every border style goes to KV_ARTIFACTS/frame-images.png.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "support/PngFile.h"
 #include "support/FrameFixture.h"
+#include "SkinCopy.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/paint/sGraphUtils.h"
 
@@ -237,19 +239,63 @@ TEST_F(WindowImage, CaptionButtonFacesAreTheSkinsPictures)
         for (int state : {0, 2}) {
             if (state == 2)
                 sp->SetPressedHT(c.Code);
-            int compared = 0;
-            for (int y = 0; y < r.Height(); ++y)
-                for (int x = 0; x < r.Width(); ++x) {
-                    const TRgb pic = MaskPicture(md, state, x, y);
-                    if (!(MaskMask(md, state, x, y) == TRgb{}) || pic == (TRgb{255, 0, 255}))
-                        continue;
-                    ASSERT_EQ(PixelAt(img, r.left + x, r.top + y), pic) << state << ": " << x << "," << y;
-                    ++compared;
-                }
             // The glyph at least is opaque in every face.
-            EXPECT_GT(compared, 6) << state;
+            EXPECT_GT(FacePixelsAt(img, r, md, state), 6) << state;
         }
         sp->SetHotHT(0, true);
+    }
+}
+
+// A skin with a face of its own for a close button alone: a form of big
+// faces shows it when it has neither a minimise nor a maximise button, and
+// the plain close face beside either.  (The skin's lone face here is its
+// help face's picture.)
+class LoneCloseFace : public WindowImage {
+protected:
+    void TearDown() override
+    {
+        WindowImage::TearDown();
+        Copy.reset();
+    }
+    std::unique_ptr<TSkinCopy> Copy;
+};
+
+TEST_F(LoneCloseFace, ShownByAFormWithNeitherMinimiseNorMaximise)
+{
+    Copy = std::make_unique<TSkinCopy>(
+        [](std::string& Text) {
+            const auto [at, end] = SectionSpan(Text, "GLOBALINFO");
+            ASSERT_NE(at, std::string::npos);
+            const std::size_t help = Text.find("\r\nBICONHELP=", at);
+            ASSERT_TRUE(help != std::string::npos && help < end);
+            const std::size_t v = help + 12;
+            AddKey(Text, "GLOBALINFO", "BICLOSEALONE", Text.substr(v, Text.find("\r\n", v) - v));
+        },
+        L"Lone close");
+    Manager->SetSkinDirectory(Copy->Dir);
+    Manager->SetSkinName(Copy->Name);
+    ASSERT_EQ(Manager->SkinName(), Copy->Name);
+    Manager->SetAllowGlowing(false);
+    const struct {
+        const char* Name;
+        TBorderIcons Icons;
+        const wchar_t *Face, *Other;
+    } cases[] = {
+        {"close alone", {biSystemMenu}, s_BiCloseAlone, s_BiconClose},
+        {"with minimise", {biSystemMenu, biMinimize}, s_BiconClose, s_BiCloseAlone},
+        {"with maximise", {biSystemMenu, biMaximize}, s_BiconClose, s_BiCloseAlone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TForm> form(NewForm(bsSizeable, L"Alone", [&](TForm* f) { f->SetBorderIcons(c.Icons); }));
+        TsSkinProvider* sp = ProviderOf(form.get());
+        sp->FormActive = true;
+        TBitmap* img = Image(sp);
+        const TRect r = sp->ButtonClose.Rect;
+        const TsMaskData& md = Mask(s_GlobalInfo, c.Face);
+        ASSERT_EQ(r.Width(), WidthOfImage(md));
+        EXPECT_GT(FacePixelsAt(img, r, md, 0), 0) << "the face shown";
+        EXPECT_EQ(FacePixelsAt(img, r, Mask(s_GlobalInfo, c.Other), 0), -1) << "not the other one";
     }
 }
 
