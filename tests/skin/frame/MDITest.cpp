@@ -112,6 +112,52 @@ TEST_F(FrameMDI, NoSystemBoxAnswersUnderADisabledMaximiseButton)
     EXPECT_FALSE(::IsZoomed(Child->Handle())) << "maximised by a disabled button";
 }
 
+// A press that reaches a maximise button with its code (its hit test
+// answered before the button was disabled) shows it pressed only while the
+// child may be maximised or restored: a minimised child without a maximise
+// button may be restored, but not by that button.  The picture of the
+// button shows it.
+TEST_F(FrameMDI, MaximiseButtonShownPressedOnlyWhileItCanAct)
+{
+    Manager->SetAllowGlowing(false);  // the press drawn into the image, not faded over it
+    const struct {
+        const char* Name;
+        TBorderIcons Icons;
+        TWindowState State;
+        bool Pressed;
+    } cases[] = {
+        {"may be maximised", {biSystemMenu, biMinimize, biMaximize}, wsNormal, true},
+        {"may not be maximised", {biSystemMenu, biMinimize}, wsNormal, false},
+        {"minimised, may not be maximised", {biSystemMenu, biMinimize}, wsMinimized, false},
+    };
+    TsSkinProvider* sp = ProviderOf(Child);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Child->SetWindowState(wsNormal);
+        Child->SetBorderIcons(c.Icons);
+        Child->SetWindowState(c.State);
+        Application->ProcessMessages();
+        sp->FormActive = true;
+        TBitmap* img = Image(sp);
+        const TRect r = sp->ButtonMax.Rect;
+        ASSERT_FALSE(r.IsEmpty()) << "the maximise button is drawn";
+        std::vector<TRgb> before;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                before.push_back(PixelAt(img, x, y));
+        RECT w;
+        ::GetWindowRect(Child->Handle(), &w);
+        const TPoint at = CentreOf(r);
+        ::SendMessageW(Child->Handle(), WM_NCLBUTTONDOWN, HTMAXBUTTON, MAKELPARAM(w.left + at.x, w.top + at.y));
+        int changed = 0;
+        for (int y = r.top, i = 0; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x, ++i)
+                changed += !(PixelAt(img, x, y) == before[std::size_t(i)]);
+        EXPECT_EQ(changed > 0, c.Pressed) << changed << " pixels changed";
+        sp->SetHotHT(0, true);
+    }
+}
+
 // A maximised child's icon heads the menu bar; when the system has no place
 // for it (here the bar's items are taken away), the count still ends and
 // the menu line is still painted.
