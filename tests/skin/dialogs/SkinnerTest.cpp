@@ -12,6 +12,7 @@
 
 #include "DialogFixture.h"
 #include "classlib/controls/Forms.h"
+#include "skin/frame/SkinCopy.h"
 #include "support/HeapWatch.h"
 
 using namespace dlgtest;
@@ -365,4 +366,33 @@ TEST_F(DialogSkinner, BroadcastPassesOverAHiddenDialog)
         EXPECT_EQ(count.Seen() > 0, d == shown);
     }
     EXPECT_FALSE(::IsWindowVisible(hidden));
+}
+
+// A dialog hidden while the skin changes hears nothing of it: it takes the
+// new skin when it shows.  (The new skin has one
+// section more ahead of the dialog's and a dialog colour of its own, so a
+// dialog reading the tables of the skin before shows another section.)
+TEST_F(DialogSkinner, DialogHiddenWhileTheSkinChangesShowsTheNewSkin)
+{
+    HWND d = NewDialog(StandardChildren(), false);
+    TkvDialogWnd* dw = SkinnerOf(d);
+    ASSERT_NE(dw, nullptr);
+    const TSkinCopy copy([](std::string& Text) {
+        const std::size_t form = Text.find("[FORM]\r\n");
+        ASSERT_NE(form, std::string::npos);
+        Text.insert(form, "[EXTRA]\r\nCOLOR=65280\r\nHOTCOLOR=65280\r\n");
+        AddKey(Text, "DIALOG", "COLOR", "255");
+        AddKey(Text, "DIALOG", "HOTCOLOR", "255");
+    });
+    Manager->SetSkinDirectory(copy.Dir);
+    Manager->SetSkinName(copy.Name);
+    ASSERT_EQ(Manager->SkinName(), copy.Name);
+    ::ShowWindow(d, SW_SHOW);
+    ::UpdateWindow(d);
+    Application->ProcessMessages();
+    TBitmap* img = dw->CommonData()->CacheBmp();
+    ASSERT_NE(img, nullptr) << "painted";
+    const TsFrameMetrics m = dw->Metrics();
+    EXPECT_EQ(PixelAt(img, m.OffsetX() + 2, m.OffsetY() + 2), (TRgb{0, 0, 255})) << "the new dialog colour";
+    Manager.reset();  // before its skin's folder goes
 }
