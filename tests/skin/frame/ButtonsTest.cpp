@@ -510,6 +510,46 @@ TEST_F(FrameForm, DirectRepaintHidesTheGlowOfAButtonNoLongerHot)
 
 // A new title button is named after its class; a copy takes everything of
 // the button it copies but its visibility, which stays its own.
+// A double click on the caption maximises, and then restores, only a form
+// that may be maximised; one on the icon closes the form.  The system's
+// own handling never sees it.
+TEST_F(FrameForm, DoubleClickOnTheCaptionMaximisesOnlyWhatMayBe)
+{
+    const struct {
+        const char* Name;
+        TFormBorderStyle Style;
+        TBorderIcons Icons;
+        bool Maximises;
+    } cases[] = {
+        {"sizeable", bsSizeable, {biSystemMenu, biMinimize, biMaximize}, true},
+        {"sizeable without maximise", bsSizeable, {biSystemMenu, biMinimize}, false},
+        {"dialog", bsDialog, {biSystemMenu, biMaximize}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TForm> form(NewForm(c.Style, L"Twice", [&](TForm* f) { f->SetBorderIcons(c.Icons); }));
+        TsSkinProvider* sp = ProviderOf(form.get());
+        Image(sp);
+        auto twice = [&](const TPoint& P) {
+            const TRect w = WindowRectOf(form.get());
+            const LPARAM at = MAKELPARAM(w.left + P.x, w.top + P.y);
+            const int code = HitAt(form.get(), P);
+            ::SendMessageW(form->Handle(), WM_NCLBUTTONDBLCLK, WPARAM(code), at);
+            Application->ProcessMessages();
+            return code;
+        };
+        const TPoint caption(sp->Metrics().IconRect().right + 20, 10);
+        ASSERT_EQ(twice(caption), HTCAPTION);
+        EXPECT_EQ(::IsZoomed(form->Handle()) != 0, c.Maximises);
+        twice(caption);
+        EXPECT_FALSE(::IsZoomed(form->Handle())) << "restored, or never maximised";
+        if (c.Style == bsSizeable) {
+            ASSERT_EQ(twice(CentreOf(sp->Metrics().IconRect())), HTSYSMENU);
+            EXPECT_FALSE(form->Visible()) << "closed from its icon";
+        }
+    }
+}
+
 TEST(TitleButtons, NamedAfterTheirClassAndCopiedButForTheirVisibility)
 {
     TsTitleButtons buttons(nullptr);
