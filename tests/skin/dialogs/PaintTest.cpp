@@ -203,6 +203,13 @@ TEST_F(DialogPaint, ClicksOnBordersAndButtonsGoWhereTheyBelong)
     ::SendMessageW(d, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
     ASSERT_EQ(Log.SysCommands.size(), 1u);
     EXPECT_EQ(Log.SysCommands[0], WPARAM(SC_MAXIMIZE));
+    // With the commands carried out, a second one restores it.
+    Log.LetClose = true;
+    for (bool zoomed : {true, false}) {
+        ::SendMessageW(d, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+        EXPECT_EQ(::IsZoomed(d) != 0, zoomed);
+    }
+    Log.LetClose = false;
     // ... and does nothing for a modal frame, even with a maximise box.
     ::DestroyWindow(d);
     HWND fixed = NewDialog(TDialogTemplate(kBoxStyle | WS_MAXIMIZEBOX, L"Fixed", 10, 10, 200, 100));
