@@ -362,9 +362,13 @@ TEST_F(FrameForm, TitleButtonPressReleaseOutsideAndInside)
     b->OnMouseDown = Bind(&clicks, &TClicks::OnDown);
     b->OnMouseUp = Bind(&clicks, &TClicks::OnUp);
     b->SetHint(L"Bookmarks");
+    TsTitleButton* quiet = sp->TitleButtons()->Add();  // no hint
     Image(sp);
     TMouse mouse{input, form.get()};
     const TPoint on = CentreOf(b->BtnData.Rect), off(100, 10);
+
+    EXPECT_EQ(mouse.MoveTo(CentreOf(quiet->BtnData.Rect)), HTUDBTN + 1);
+    EXPECT_EQ(quiet->HintWnd, nullptr) << "no hint to show";
 
     // Hovering shows the hint beside the cursor.
     EXPECT_EQ(mouse.MoveTo(on), HTUDBTN);
