@@ -133,6 +133,25 @@ TEST_F(DialogPaint, CaptionButtonsAndBordersAnswerTheirHitCodes)
     EXPECT_EQ(dw->ButtonClose.State, 0);
 }
 
+// A dialog made without a system menu shows no caption buttons, boxes or
+// not: where a close button would stand, the caption answers.
+TEST_F(DialogPaint, WithoutASystemMenuNoCaptionButtons)
+{
+    HWND with = NewDialog(TDialogTemplate(kSizeable, L"Menu", 10, 10, 200, 100));
+    ASSERT_NE(SkinnerOf(with), nullptr);
+    Image(SkinnerOf(with));
+    const TRect close = SkinnerOf(with)->ButtonClose.Rect;
+    ASSERT_FALSE(close.IsEmpty());
+    ::DestroyWindow(with);
+    HWND d = NewDialog(TDialogTemplate(kSizeable & ~WS_SYSMENU, L"No menu", 10, 10, 200, 100));
+    TkvDialogWnd* dw = SkinnerOf(d);
+    ASSERT_NE(dw, nullptr);
+    Image(dw);
+    for (const TsCaptionButton* b : {&dw->ButtonClose, &dw->ButtonMax, &dw->ButtonMin})
+        EXPECT_TRUE(b->Rect.IsEmpty());
+    EXPECT_EQ(HitAt(d, CentreOf(close)), HTCAPTION);
+}
+
 TEST_F(DialogPaint, MaximisedDialogsEdgeAndTheRegionAfterAShow)
 {
     HWND d = NewDialog(TDialogTemplate(kSizeable, L"Zoomed", 10, 10, 200, 100));
