@@ -165,6 +165,20 @@ TEST_F(DialogPaint, MaximisedDialogsEdgeAndTheRegionAfterAShow)
     for (const TPoint& p : {TPoint(0, h / 2), TPoint(w - 1, h / 2), TPoint(w / 2, h - 1)})
         EXPECT_NE(HitAt(d, p), HTERROR) << p.x << "," << p.y;
 
+    // A press on the caption does not reach the dialog, which could be
+    // dragged from there; an inactive dialog is activated by it.
+    const TsFrameMetrics m = dw->Metrics();
+    const TPoint caption(w / 3, m.SysBorderHeight(false) + m.CaptionHeight(true) / 2);
+    ASSERT_EQ(HitAt(d, caption), HTCAPTION);
+    TOwned<TForm> other(NewForm(bsSizeable));
+    ::SetActiveWindow(other->Handle());
+    Application->ProcessMessages();
+    ASSERT_NE(::GetActiveWindow(), d);
+    Log.NCPresses.clear();
+    ::SendMessageW(d, WM_NCLBUTTONDOWN, HTCAPTION, ScreenAt(d, caption));
+    EXPECT_TRUE(Log.NCPresses.empty()) << "the press went on to the dialog";
+    EXPECT_EQ(::GetActiveWindow(), d);
+
     // The end of a show animation sets the region without a paint: the flag
     // that guards a region's own paint does not outlive it.
     ::ShowWindow(d, SW_RESTORE);
