@@ -4,6 +4,7 @@
 // the cursor injected.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "classlib/controls/Menus.h"
 #include "skin/core/kvGlow.h"
@@ -552,6 +553,49 @@ TEST_F(FrameForm, DoubleClickOnTheCaptionMaximisesOnlyWhatMayBe)
             EXPECT_FALSE(form->Visible()) << "closed from its icon";
         }
     }
+}
+
+namespace {
+
+// The system commands a form is sent, seen before its provider.
+struct TSysCommands : TObject {
+    TWndMethod Old;
+    std::vector<WPARAM> Got;
+    void Proc(TMessage& M)
+    {
+        if (M.Msg == WM_SYSCOMMAND)
+            Got.push_back(M.WParam & 0xFFF0);
+        Old(M);
+    }
+};
+
+} // namespace
+
+// A maximised form cannot be dragged by its caption: a press there starts
+// no move; an inactive form is activated by it.
+TEST_F(FrameForm, PressOnAMaximisedFormsCaptionMovesNothing)
+{
+    TOwned<TForm> form(NewForm(bsSizeable));
+    form->SetWindowState(wsMaximized);
+    TOwned<TForm> other(NewForm(bsSizeable));
+    ::SetActiveWindow(other->Handle());
+    Application->ProcessMessages();
+    ASSERT_NE(::GetActiveWindow(), form->Handle());
+    TsSkinProvider* sp = ProviderOf(form.get());
+    Image(sp);
+    const TPoint caption(sp->Metrics().IconRect().right + 20, sp->Metrics().CaptionHeight(true) / 2 + 2);
+    ASSERT_EQ(HitAt(form.get(), caption), HTCAPTION);
+    TSysCommands seen;
+    seen.Old = form->WindowProc;
+    form->WindowProc = Bind(&seen, &TSysCommands::Proc);
+    const TRect w = WindowRectOf(form.get());
+    // (a move loop, were one to start, ends at the posted Escape)
+    ::PostMessageW(form->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ::SendMessageW(form->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(w.left + caption.x, w.top + caption.y));
+    Application->ProcessMessages();
+    form->WindowProc = seen.Old;
+    EXPECT_TRUE(seen.Got.empty()) << "a system command: " << (seen.Got.empty() ? 0 : seen.Got[0]);
+    EXPECT_EQ(::GetActiveWindow(), form->Handle());
 }
 
 TEST(TitleButtons, NamedAfterTheirClassAndCopiedButForTheirVisibility)
