@@ -246,6 +246,59 @@ TEST_F(WindowImage, CaptionButtonFacesAreTheSkinsPictures)
     }
 }
 
+// The added title follows the caption: in the title's font colour when
+// its own is the window text colour, in its own colour otherwise; a text
+// of 4 pixels or less is not drawn at all.  Setting the text repaints.
+TEST_F(WindowImage, AddedTitleAfterTheCaption)
+{
+    TOwned<TForm> form(NewForm(bsSizeable, L"Frame"));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    sp->FormActive = true;
+    const std::unique_ptr<TBitmap> bare(Copy(Image(sp)));
+    const TColor title = Manager->gd[std::size_t(Manager->GetSkinIndex(s_FormTitle))].HotFontColor[1];
+    TkvAddedTitle* added = sp->AddedTitle();
+    // Pixels of the image that differ from the bare caption, and how many of
+    // them are in the colour.
+    auto ink = [&](TColor C) {
+        TBitmap* img = sp->SkinData()->CacheBmp();
+        const std::vector<TPoint> diff = Differences(img, bare.get());
+        const int n = int(std::count_if(diff.begin(), diff.end(),
+                                        [&](const TPoint& P) { return PixelAt(img, P.x, P.y) == RgbOf(C); }));
+        return std::pair(int(diff.size()), n);
+    };
+    const struct {
+        const char* Name;
+        const wchar_t* Text;
+        TColor Font, Ink;
+        bool Drawn;
+    } cases[] = {
+        {"window text colour", L"Extra", clWindowText, title, true},
+        {"no colour", L"Extra", TColor(0x1FFFFFFF), title, true},
+        {"its own colour", L"Extra", clRed, clRed, true},
+        {"4 pixels or less", L".", clRed, clRed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        added->Font()->SetColor(c.Font);
+        added->SetText(c.Text);
+        if (!c.Drawn) {
+            TBitmap probe(10, 10, pf24bit);
+            probe.Canvas()->SetFont(added->Font());
+            SIZE size{};
+            ::GetTextExtentPoint32W(probe.Canvas()->Handle(), c.Text, int(wcslen(c.Text)), &size);
+            ASSERT_LE(size.cx, 4);
+        }
+        const auto [changed, inColour] = ink(c.Ink);
+        EXPECT_EQ(changed > 0, c.Drawn);
+        if (c.Drawn) {
+            EXPECT_GT(inColour, 5) << changed << " pixels changed";
+            EXPECT_EQ(ink(c.Ink == title ? clRed : title).second, 0) << "in the other colour";
+        }
+        added->SetText(L"");
+        Image(sp);
+    }
+}
+
 // A skin with a face of its own for a close button alone: a form of big
 // faces shows it when it has neither a minimise nor a maximise button, and
 // the plain close face beside either.  (The skin's lone face here is its
