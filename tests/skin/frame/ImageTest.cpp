@@ -386,6 +386,20 @@ TEST_F(WindowImage, CaptionTextStaysInsideTheTitleBand)
         EXPECT_LT(lefts[0], lefts[1]) << "centred lies right of left-aligned";
         EXPECT_LT(lefts[1], lefts[2]) << "right-aligned lies right of centred";
     }
+    // A caption wider than the room, centred, starts where the room starts.
+    std::vector<int> lefts;
+    for (TAlignment align : {taLeftJustify, taCenter}) {
+        TOwned<TForm> form(NewForm(bsSizeable, L""));
+        TsSkinProvider* sp = ProviderOf(form.get());
+        sp->SetCaptionAlignment(align);
+        std::unique_ptr<TBitmap> empty(Copy(Image(sp)));
+        form->SetCaption(UnicodeString(60, L'W'));
+        std::unique_ptr<TBitmap> titled(Copy(Image(sp)));
+        const std::vector<TPoint> text = Differences(empty.get(), titled.get());
+        ASSERT_FALSE(text.empty());
+        lefts.push_back(BoundsOf(text).left);
+    }
+    EXPECT_EQ(lefts[1], lefts[0]) << "a wide centred caption";
 }
 
 // The window region leaves out exactly the key-colour pixels of the title
