@@ -204,6 +204,12 @@ void TkvDialogWnd::WMShowWindow(TMessage& Message)
     InitDwm(CtrlHandle, true);
     if (Message.WParam != 1)
         return;
+    // The broadcasts of a skin change pass over a hidden dialog: it reads
+    // the skin again, its children with it, before it shows.
+    if (TsSkinManager* sm = SkinData->GetSkinManager()) {
+        TMessage set{SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_SET), reinterpret_cast<LPARAM>(sm), 0};
+        SkinCommand(set);
+    }
     // Placed once more when first shown: a dialog may centre itself while
     // it initialises (message boxes do).
     Place();

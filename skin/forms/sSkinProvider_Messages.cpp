@@ -224,10 +224,16 @@ void TsSkinProvider::WMNCHitTest(TMessage& Message)
         OldWndProc(Message);
         return;
     }
-    Message.Result = HTProcess(Message);
-    switch (Message.Result) {
+    const int own = HTProcess(Message);
+    Message.Result = own;
+    switch (own) {
     case HTNOWHERE: case HTCLIENT: case HTCAPTION: case HTMENU:
         OldWndProc(Message);
+        // The system's caption boxes lie where its own metrics put them,
+        // not under the skin's buttons: a box it answers would act on a
+        // button the skin draws elsewhere, or disabled.
+        if (IsCaptionButtonCode(int(Message.Result)))
+            Message.Result = own;
         SetHotHT(0, true);
         break;
     default:

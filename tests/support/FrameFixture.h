@@ -222,6 +222,24 @@ protected:
         return PixelAt(src, Md.R.left + FrameOf(Md, State) * WidthOfImage(Md) + X, Md.R.top + HeightOfImage(Md) + Y);
     }
 
+    // How many pixels of frame State of a face the image shows at R: those
+    // where the face is opaque and not the key colour.  -1 when a pixel
+    // there shows something else.
+    int FacePixelsAt(TBitmap* Img, const TRect& R, const TsMaskData& Md, int State)
+    {
+        int compared = 0;
+        for (int y = 0; y < HeightOfImage(Md); ++y)
+            for (int x = 0; x < WidthOfImage(Md); ++x) {
+                const TRgb pic = MaskPicture(Md, State, x, y);
+                if (!(MaskMask(Md, State, x, y) == TRgb{}) || pic == (TRgb{255, 0, 255}))
+                    continue;
+                if (!(PixelAt(Img, R.left + x, R.top + y) == pic))
+                    return -1;
+                ++compared;
+            }
+        return compared;
+    }
+
     // A glow picture for the button's face, W x H, in "GLOBALINFO" under
     // the face's name + "GLOW0", with the margin the skin gives the close
     // button's glow.  Opaque, and every pixel differs.

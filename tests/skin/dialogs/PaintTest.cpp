@@ -133,6 +133,25 @@ TEST_F(DialogPaint, CaptionButtonsAndBordersAnswerTheirHitCodes)
     EXPECT_EQ(dw->ButtonClose.State, 0);
 }
 
+// A dialog made without a system menu shows no caption buttons, boxes or
+// not: where a close button would stand, the caption answers.
+TEST_F(DialogPaint, WithoutASystemMenuNoCaptionButtons)
+{
+    HWND with = NewDialog(TDialogTemplate(kSizeable, L"Menu", 10, 10, 200, 100));
+    ASSERT_NE(SkinnerOf(with), nullptr);
+    Image(SkinnerOf(with));
+    const TRect close = SkinnerOf(with)->ButtonClose.Rect;
+    ASSERT_FALSE(close.IsEmpty());
+    ::DestroyWindow(with);
+    HWND d = NewDialog(TDialogTemplate(kSizeable & ~WS_SYSMENU, L"No menu", 10, 10, 200, 100));
+    TkvDialogWnd* dw = SkinnerOf(d);
+    ASSERT_NE(dw, nullptr);
+    Image(dw);
+    for (const TsCaptionButton* b : {&dw->ButtonClose, &dw->ButtonMax, &dw->ButtonMin})
+        EXPECT_TRUE(b->Rect.IsEmpty());
+    EXPECT_EQ(HitAt(d, CentreOf(close)), HTCAPTION);
+}
+
 TEST_F(DialogPaint, MaximisedDialogsEdgeAndTheRegionAfterAShow)
 {
     HWND d = NewDialog(TDialogTemplate(kSizeable, L"Zoomed", 10, 10, 200, 100));
@@ -145,6 +164,20 @@ TEST_F(DialogPaint, MaximisedDialogsEdgeAndTheRegionAfterAShow)
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
     for (const TPoint& p : {TPoint(0, h / 2), TPoint(w - 1, h / 2), TPoint(w / 2, h - 1)})
         EXPECT_NE(HitAt(d, p), HTERROR) << p.x << "," << p.y;
+
+    // A press on the caption does not reach the dialog, which could be
+    // dragged from there; an inactive dialog is activated by it.
+    const TsFrameMetrics m = dw->Metrics();
+    const TPoint caption(w / 3, m.SysBorderHeight(false) + m.CaptionHeight(true) / 2);
+    ASSERT_EQ(HitAt(d, caption), HTCAPTION);
+    TOwned<TForm> other(NewForm(bsSizeable));
+    ::SetActiveWindow(other->Handle());
+    Application->ProcessMessages();
+    ASSERT_NE(::GetActiveWindow(), d);
+    Log.NCPresses.clear();
+    ::SendMessageW(d, WM_NCLBUTTONDOWN, HTCAPTION, ScreenAt(d, caption));
+    EXPECT_TRUE(Log.NCPresses.empty()) << "the press went on to the dialog";
+    EXPECT_EQ(::GetActiveWindow(), d);
 
     // The end of a show animation sets the region without a paint: the flag
     // that guards a region's own paint does not outlive it.
@@ -203,6 +236,13 @@ TEST_F(DialogPaint, ClicksOnBordersAndButtonsGoWhereTheyBelong)
     ::SendMessageW(d, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
     ASSERT_EQ(Log.SysCommands.size(), 1u);
     EXPECT_EQ(Log.SysCommands[0], WPARAM(SC_MAXIMIZE));
+    // With the commands carried out, a second one restores it.
+    Log.LetClose = true;
+    for (bool zoomed : {true, false}) {
+        ::SendMessageW(d, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+        EXPECT_EQ(::IsZoomed(d) != 0, zoomed);
+    }
+    Log.LetClose = false;
     // ... and does nothing for a modal frame, even with a maximise box.
     ::DestroyWindow(d);
     HWND fixed = NewDialog(TDialogTemplate(kBoxStyle | WS_MAXIMIZEBOX, L"Fixed", 10, 10, 200, 100));

@@ -4,10 +4,15 @@
 // DlgLeft/DlgTop (an axis at -1 keeps its coordinate), a message box
 // without owner is skinned like any dialog, and removing the skin gives
 // everything back.
+#include <windows.h>
+// (after windows.h)
+#include <commctrl.h>
+
 #include <functional>
 
 #include "DialogFixture.h"
 #include "classlib/controls/Forms.h"
+#include "skin/frame/SkinCopy.h"
 #include "support/HeapWatch.h"
 
 using namespace dlgtest;
@@ -76,6 +81,40 @@ HWND SkinnedDialog()
                 return e->CtrlHandle;
     return nullptr;
 }
+
+// Counts the library's command messages sent to one window.
+HWND CountedWnd = nullptr;
+int CommandsSeen = 0;
+
+LRESULT CALLBACK CountCommands(int Code, WPARAM WParam, LPARAM LParam)
+{
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    if (Code == HC_ACTION && m->hwnd == CountedWnd && m->message == SM_KORVEXCMD)
+        ++CommandsSeen;
+    return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+class TCommandCount {
+public:
+    explicit TCommandCount(HWND Wnd)
+    {
+        CountedWnd = Wnd;
+        CommandsSeen = 0;
+        FHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &CountCommands, nullptr, ::GetCurrentThreadId());
+    }
+    ~TCommandCount()
+    {
+        ::UnhookWindowsHookEx(FHook);
+        CountedWnd = nullptr;
+    }
+    TCommandCount(const TCommandCount&) = delete;
+    TCommandCount& operator=(const TCommandCount&) = delete;
+    bool Hooked() const { return FHook != nullptr; }
+    int Seen() const { return CommandsSeen; }
+
+private:
+    HHOOK FHook = nullptr;
+};
 
 } // namespace
 
@@ -304,4 +343,56 @@ TEST_F(DialogSkinner, ActivationLeavesAHiddenDialogHiddenAndADestroyedOneAlone)
     }
     EXPECT_FALSE(::IsWindow(d));
     EXPECT_FALSE(skinner.Alive());
+}
+
+// The manager's repaint broadcast reaches the skinned dialogs on screen;
+// a hidden one is neither sent to nor redrawn.
+TEST_F(DialogSkinner, BroadcastPassesOverAHiddenDialog)
+{
+    HWND hidden = NewDialog(TDialogTemplate(kBoxStyle, L"Hidden", 10, 10, 120, 60), false);
+    // (a tool bar: skinned whatever the other dialog counts for)
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    TDialogTemplate withBar(kBoxStyle, L"Shown", 10, 10, 120, 60);
+    withBar.Add({0, WS_VISIBLE, 0, 0, 120, 14, 101, L"", L"ToolbarWindow32"});
+    HWND shown = NewDialog(withBar);
+    ASSERT_NE(SkinnerOf(hidden), nullptr);
+    ASSERT_NE(SkinnerOf(shown), nullptr);
+    for (HWND d : {shown, hidden}) {
+        SCOPED_TRACE(d == shown ? "shown" : "hidden");
+        TCommandCount count(d);
+        ASSERT_TRUE(count.Hooked());
+        Manager->RepaintForms();
+        EXPECT_EQ(count.Seen() > 0, d == shown);
+    }
+    EXPECT_FALSE(::IsWindowVisible(hidden));
+}
+
+// A dialog hidden while the skin changes hears nothing of it: it takes the
+// new skin when it shows.  (The new skin has one
+// section more ahead of the dialog's and a dialog colour of its own, so a
+// dialog reading the tables of the skin before shows another section.)
+TEST_F(DialogSkinner, DialogHiddenWhileTheSkinChangesShowsTheNewSkin)
+{
+    HWND d = NewDialog(StandardChildren(), false);
+    TkvDialogWnd* dw = SkinnerOf(d);
+    ASSERT_NE(dw, nullptr);
+    const TSkinCopy copy([](std::string& Text) {
+        const std::size_t form = Text.find("[FORM]\r\n");
+        ASSERT_NE(form, std::string::npos);
+        Text.insert(form, "[EXTRA]\r\nCOLOR=65280\r\nHOTCOLOR=65280\r\n");
+        AddKey(Text, "DIALOG", "COLOR", "255");
+        AddKey(Text, "DIALOG", "HOTCOLOR", "255");
+    });
+    Manager->SetSkinDirectory(copy.Dir);
+    Manager->SetSkinName(copy.Name);
+    ASSERT_EQ(Manager->SkinName(), copy.Name);
+    ::ShowWindow(d, SW_SHOW);
+    ::UpdateWindow(d);
+    Application->ProcessMessages();
+    TBitmap* img = dw->CommonData()->CacheBmp();
+    ASSERT_NE(img, nullptr) << "painted";
+    const TsFrameMetrics m = dw->Metrics();
+    EXPECT_EQ(PixelAt(img, m.OffsetX() + 2, m.OffsetY() + 2), (TRgb{0, 0, 255})) << "the new dialog colour";
+    Manager.reset();  // before its skin's folder goes
 }

@@ -4,6 +4,7 @@
 // the cursor injected.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "classlib/controls/Menus.h"
 #include "skin/core/kvGlow.h"
@@ -362,9 +363,13 @@ TEST_F(FrameForm, TitleButtonPressReleaseOutsideAndInside)
     b->OnMouseDown = Bind(&clicks, &TClicks::OnDown);
     b->OnMouseUp = Bind(&clicks, &TClicks::OnUp);
     b->SetHint(L"Bookmarks");
+    TsTitleButton* quiet = sp->TitleButtons()->Add();  // no hint
     Image(sp);
     TMouse mouse{input, form.get()};
     const TPoint on = CentreOf(b->BtnData.Rect), off(100, 10);
+
+    EXPECT_EQ(mouse.MoveTo(CentreOf(quiet->BtnData.Rect)), HTUDBTN + 1);
+    EXPECT_EQ(quiet->HintWnd, nullptr) << "no hint to show";
 
     // Hovering shows the hint beside the cursor.
     EXPECT_EQ(mouse.MoveTo(on), HTUDBTN);
@@ -510,6 +515,89 @@ TEST_F(FrameForm, DirectRepaintHidesTheGlowOfAButtonNoLongerHot)
 
 // A new title button is named after its class; a copy takes everything of
 // the button it copies but its visibility, which stays its own.
+// A double click on the caption maximises, and then restores, only a form
+// that may be maximised; one on the icon closes the form.  The system's
+// own handling never sees it.
+TEST_F(FrameForm, DoubleClickOnTheCaptionMaximisesOnlyWhatMayBe)
+{
+    const struct {
+        const char* Name;
+        TFormBorderStyle Style;
+        TBorderIcons Icons;
+        bool Maximises;
+    } cases[] = {
+        {"sizeable", bsSizeable, {biSystemMenu, biMinimize, biMaximize}, true},
+        {"sizeable without maximise", bsSizeable, {biSystemMenu, biMinimize}, false},
+        {"dialog", bsDialog, {biSystemMenu, biMaximize}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TForm> form(NewForm(c.Style, L"Twice", [&](TForm* f) { f->SetBorderIcons(c.Icons); }));
+        TsSkinProvider* sp = ProviderOf(form.get());
+        Image(sp);
+        auto twice = [&](const TPoint& P) {
+            const TRect w = WindowRectOf(form.get());
+            const LPARAM at = MAKELPARAM(w.left + P.x, w.top + P.y);
+            const int code = HitAt(form.get(), P);
+            ::SendMessageW(form->Handle(), WM_NCLBUTTONDBLCLK, WPARAM(code), at);
+            Application->ProcessMessages();
+            return code;
+        };
+        const TPoint caption(sp->Metrics().IconRect().right + 20, 10);
+        ASSERT_EQ(twice(caption), HTCAPTION);
+        EXPECT_EQ(::IsZoomed(form->Handle()) != 0, c.Maximises);
+        twice(caption);
+        EXPECT_FALSE(::IsZoomed(form->Handle())) << "restored, or never maximised";
+        if (c.Style == bsSizeable) {
+            ASSERT_EQ(twice(CentreOf(sp->Metrics().IconRect())), HTSYSMENU);
+            EXPECT_FALSE(form->Visible()) << "closed from its icon";
+        }
+    }
+}
+
+namespace {
+
+// The system commands a form is sent, seen before its provider.
+struct TSysCommands : TObject {
+    TWndMethod Old;
+    std::vector<WPARAM> Got;
+    void Proc(TMessage& M)
+    {
+        if (M.Msg == WM_SYSCOMMAND)
+            Got.push_back(M.WParam & 0xFFF0);
+        Old(M);
+    }
+};
+
+} // namespace
+
+// A maximised form cannot be dragged by its caption: a press there starts
+// no move; an inactive form is activated by it.
+TEST_F(FrameForm, PressOnAMaximisedFormsCaptionMovesNothing)
+{
+    TOwned<TForm> form(NewForm(bsSizeable));
+    form->SetWindowState(wsMaximized);
+    TOwned<TForm> other(NewForm(bsSizeable));
+    ::SetActiveWindow(other->Handle());
+    Application->ProcessMessages();
+    ASSERT_NE(::GetActiveWindow(), form->Handle());
+    TsSkinProvider* sp = ProviderOf(form.get());
+    Image(sp);
+    const TPoint caption(sp->Metrics().IconRect().right + 20, sp->Metrics().CaptionHeight(true) / 2 + 2);
+    ASSERT_EQ(HitAt(form.get(), caption), HTCAPTION);
+    TSysCommands seen;
+    seen.Old = form->WindowProc;
+    form->WindowProc = Bind(&seen, &TSysCommands::Proc);
+    const TRect w = WindowRectOf(form.get());
+    // (a move loop, were one to start, ends at the posted Escape)
+    ::PostMessageW(form->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ::SendMessageW(form->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(w.left + caption.x, w.top + caption.y));
+    Application->ProcessMessages();
+    form->WindowProc = seen.Old;
+    EXPECT_TRUE(seen.Got.empty()) << "a system command: " << (seen.Got.empty() ? 0 : seen.Got[0]);
+    EXPECT_EQ(::GetActiveWindow(), form->Handle());
+}
+
 TEST(TitleButtons, NamedAfterTheirClassAndCopiedButForTheirVisibility)
 {
     TsTitleButtons buttons(nullptr);

@@ -262,6 +262,33 @@ TEST_F(ExBorders, ClicksThroughTheBorderWindowReachTheForm)
     EXPECT_EQ(watch.Opened, 1) << "the system menu from a right click on the caption";
 }
 
+// A double click on the border window's title maximises the form, and
+// restores it; one on the icon closes it.
+TEST_F(ExBorders, DoubleClicksOnTheBorderWindowsTitle)
+{
+    TOwned<TForm> form(NewForm(bsSizeable));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    Image(sp);
+    sp->UpdateExBordersPos(true, 255);
+    ASSERT_NE(sp->BorderForm.get(), nullptr);
+    auto twice = [&](bool OnIcon) {
+        TkvBorderForm* bf = sp->BorderForm.get();
+        if (!bf)
+            return;
+        const TRect b = WindowRectOf(bf->Handle()), s = sp->ShadowSize();
+        const TPoint p = OnIcon ? CentreOf(sp->IconRect())
+                                : TPoint(b.Width() / 3, s.top + sp->Metrics().CaptionHeight(true) / 2);
+        ::SendMessageW(bf->Handle(), WM_NCLBUTTONDBLCLK, HTBORDERWND, MAKELPARAM(b.left + p.x, b.top + p.y));
+        Application->ProcessMessages();
+    };
+    twice(false);
+    EXPECT_TRUE(::IsZoomed(form->Handle()));
+    twice(false);
+    EXPECT_FALSE(::IsZoomed(form->Handle()));
+    twice(true);
+    EXPECT_FALSE(form->Visible()) << "closed from its icon";
+}
+
 // A skin whose extended-border picture is the whole frame and title
 // (ExDrawMode 1): the picture lies over the whole image, the title section
 // is not painted, and the title's own pieces (icon, caption text) go on

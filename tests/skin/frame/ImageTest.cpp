@@ -5,10 +5,12 @@
 // inside the title band; the window region cut from the title's corners.
 // A contact sheet of every border style goes to KV_ARTIFACTS/frame-images.png.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "support/PngFile.h"
 #include "support/FrameFixture.h"
+#include "SkinCopy.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/paint/sGraphUtils.h"
 
@@ -237,19 +239,116 @@ TEST_F(WindowImage, CaptionButtonFacesAreTheSkinsPictures)
         for (int state : {0, 2}) {
             if (state == 2)
                 sp->SetPressedHT(c.Code);
-            int compared = 0;
-            for (int y = 0; y < r.Height(); ++y)
-                for (int x = 0; x < r.Width(); ++x) {
-                    const TRgb pic = MaskPicture(md, state, x, y);
-                    if (!(MaskMask(md, state, x, y) == TRgb{}) || pic == (TRgb{255, 0, 255}))
-                        continue;
-                    ASSERT_EQ(PixelAt(img, r.left + x, r.top + y), pic) << state << ": " << x << "," << y;
-                    ++compared;
-                }
             // The glyph at least is opaque in every face.
-            EXPECT_GT(compared, 6) << state;
+            EXPECT_GT(FacePixelsAt(img, r, md, state), 6) << state;
         }
         sp->SetHotHT(0, true);
+    }
+}
+
+// The added title follows the caption: in the title's font colour when
+// its own is the window text colour, in its own colour otherwise; a text
+// of 4 pixels or less is not drawn at all.  Setting the text repaints.
+TEST_F(WindowImage, AddedTitleAfterTheCaption)
+{
+    TOwned<TForm> form(NewForm(bsSizeable, L"Frame"));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    sp->FormActive = true;
+    const std::unique_ptr<TBitmap> bare(Copy(Image(sp)));
+    const TColor title = Manager->gd[std::size_t(Manager->GetSkinIndex(s_FormTitle))].HotFontColor[1];
+    TkvAddedTitle* added = sp->AddedTitle();
+    // Pixels of the image that differ from the bare caption, and how many of
+    // them are in the colour.
+    auto ink = [&](TColor C) {
+        TBitmap* img = sp->SkinData()->CacheBmp();
+        const std::vector<TPoint> diff = Differences(img, bare.get());
+        const int n = int(std::count_if(diff.begin(), diff.end(),
+                                        [&](const TPoint& P) { return PixelAt(img, P.x, P.y) == RgbOf(C); }));
+        return std::pair(int(diff.size()), n);
+    };
+    const struct {
+        const char* Name;
+        const wchar_t* Text;
+        TColor Font, Ink;
+        bool Drawn;
+    } cases[] = {
+        {"window text colour", L"Extra", clWindowText, title, true},
+        {"no colour", L"Extra", TColor(0x1FFFFFFF), title, true},
+        {"its own colour", L"Extra", clRed, clRed, true},
+        {"4 pixels or less", L".", clRed, clRed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        added->Font()->SetColor(c.Font);
+        added->SetText(c.Text);
+        if (!c.Drawn) {
+            TBitmap probe(10, 10, pf24bit);
+            probe.Canvas()->SetFont(added->Font());
+            SIZE size{};
+            ::GetTextExtentPoint32W(probe.Canvas()->Handle(), c.Text, int(wcslen(c.Text)), &size);
+            ASSERT_LE(size.cx, 4);
+        }
+        const auto [changed, inColour] = ink(c.Ink);
+        EXPECT_EQ(changed > 0, c.Drawn);
+        if (c.Drawn) {
+            EXPECT_GT(inColour, 5) << changed << " pixels changed";
+            EXPECT_EQ(ink(c.Ink == title ? clRed : title).second, 0) << "in the other colour";
+        }
+        added->SetText(L"");
+        Image(sp);
+    }
+}
+
+// A skin with a face of its own for a close button alone: a form of big
+// faces shows it when it has neither a minimise nor a maximise button, and
+// the plain close face beside either.  (The skin's lone face here is its
+// help face's picture.)
+class LoneCloseFace : public WindowImage {
+protected:
+    void TearDown() override
+    {
+        WindowImage::TearDown();
+        Copy.reset();
+    }
+    std::unique_ptr<TSkinCopy> Copy;
+};
+
+TEST_F(LoneCloseFace, ShownByAFormWithNeitherMinimiseNorMaximise)
+{
+    Copy = std::make_unique<TSkinCopy>(
+        [](std::string& Text) {
+            const auto [at, end] = SectionSpan(Text, "GLOBALINFO");
+            ASSERT_NE(at, std::string::npos);
+            const std::size_t help = Text.find("\r\nBICONHELP=", at);
+            ASSERT_TRUE(help != std::string::npos && help < end);
+            const std::size_t v = help + 12;
+            AddKey(Text, "GLOBALINFO", "BICLOSEALONE", Text.substr(v, Text.find("\r\n", v) - v));
+        },
+        L"Lone close");
+    Manager->SetSkinDirectory(Copy->Dir);
+    Manager->SetSkinName(Copy->Name);
+    ASSERT_EQ(Manager->SkinName(), Copy->Name);
+    Manager->SetAllowGlowing(false);
+    const struct {
+        const char* Name;
+        TBorderIcons Icons;
+        const wchar_t *Face, *Other;
+    } cases[] = {
+        {"close alone", {biSystemMenu}, s_BiCloseAlone, s_BiconClose},
+        {"with minimise", {biSystemMenu, biMinimize}, s_BiconClose, s_BiCloseAlone},
+        {"with maximise", {biSystemMenu, biMaximize}, s_BiconClose, s_BiCloseAlone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TForm> form(NewForm(bsSizeable, L"Alone", [&](TForm* f) { f->SetBorderIcons(c.Icons); }));
+        TsSkinProvider* sp = ProviderOf(form.get());
+        sp->FormActive = true;
+        TBitmap* img = Image(sp);
+        const TRect r = sp->ButtonClose.Rect;
+        const TsMaskData& md = Mask(s_GlobalInfo, c.Face);
+        ASSERT_EQ(r.Width(), WidthOfImage(md));
+        EXPECT_GT(FacePixelsAt(img, r, md, 0), 0) << "the face shown";
+        EXPECT_EQ(FacePixelsAt(img, r, Mask(s_GlobalInfo, c.Other), 0), -1) << "not the other one";
     }
 }
 
@@ -287,6 +386,20 @@ TEST_F(WindowImage, CaptionTextStaysInsideTheTitleBand)
         EXPECT_LT(lefts[0], lefts[1]) << "centred lies right of left-aligned";
         EXPECT_LT(lefts[1], lefts[2]) << "right-aligned lies right of centred";
     }
+    // A caption wider than the room, centred, starts where the room starts.
+    std::vector<int> lefts;
+    for (TAlignment align : {taLeftJustify, taCenter}) {
+        TOwned<TForm> form(NewForm(bsSizeable, L""));
+        TsSkinProvider* sp = ProviderOf(form.get());
+        sp->SetCaptionAlignment(align);
+        std::unique_ptr<TBitmap> empty(Copy(Image(sp)));
+        form->SetCaption(UnicodeString(60, L'W'));
+        std::unique_ptr<TBitmap> titled(Copy(Image(sp)));
+        const std::vector<TPoint> text = Differences(empty.get(), titled.get());
+        ASSERT_FALSE(text.empty());
+        lefts.push_back(BoundsOf(text).left);
+    }
+    EXPECT_EQ(lefts[1], lefts[0]) << "a wide centred caption";
 }
 
 // The window region leaves out exactly the key-colour pixels of the title

@@ -69,6 +69,95 @@ TEST_F(FrameMDI, ChildButtonsPressAsTheChildAllows)
     EXPECT_NE(sp->MDIMax.State, 2);
 }
 
+// A child that may not be maximised shows its maximise button disabled,
+// where the system's own caption boxes (placed by the system's metrics,
+// not the skin's) put its minimise box.  No point of the drawn button
+// answers a system box, and a press and release there leave the child as
+// it is.
+TEST_F(FrameMDI, NoSystemBoxAnswersUnderADisabledMaximiseButton)
+{
+    Child->SetWindowState(wsNormal);
+    Child->SetBorderIcons({biSystemMenu, biMinimize});
+    Application->ProcessMessages();
+    TsSkinProvider* sp = ProviderOf(Child);
+    Image(sp);
+    ASSERT_TRUE(sp->SystemMenu()->VisibleMax());
+    ASSERT_FALSE(sp->SystemMenu()->EnabledMax());
+    const TRect max = sp->ButtonMax.Rect;
+    ASSERT_FALSE(max.IsEmpty()) << "the disabled maximise button is drawn";
+    int boxes = 0;
+    for (int y = max.top; y < max.bottom; ++y)
+        for (int x = max.left; x < max.right; ++x) {
+            const int code = HitAt(Child, {x, y});
+            if (code == HTMINBUTTON || code == HTMAXBUTTON || code == HTCLOSE || code == HTHELP) {
+                if (++boxes == 1)
+                    ADD_FAILURE() << "(" << x << "," << y << ") answers the system's box " << code;
+            }
+        }
+    EXPECT_EQ(boxes, 0) << "points of the button answering a system box";
+
+    // A press and release at the button's centre, as the mouse makes them.
+    // The press on a caption starts the system's move loop: a posted
+    // Escape ends it.
+    RECT w;
+    ::GetWindowRect(Child->Handle(), &w);
+    const TPoint c = CentreOf(max);
+    const LPARAM at = MAKELPARAM(w.left + c.x, w.top + c.y);
+    const int code = int(::SendMessageW(Child->Handle(), WM_NCHITTEST, 0, at));
+    ::PostMessageW(Child->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ::SendMessageW(Child->Handle(), WM_NCLBUTTONDOWN, WPARAM(code), at);
+    ::SendMessageW(Child->Handle(), WM_NCLBUTTONUP, WPARAM(code), at);
+    Application->ProcessMessages();
+    EXPECT_FALSE(::IsIconic(Child->Handle())) << "minimised by its maximise button";
+    EXPECT_FALSE(::IsZoomed(Child->Handle())) << "maximised by a disabled button";
+}
+
+// A press that reaches a maximise button with its code (its hit test
+// answered before the button was disabled) shows it pressed only while the
+// child may be maximised or restored: a minimised child without a maximise
+// button may be restored, but not by that button.  The picture of the
+// button shows it.
+TEST_F(FrameMDI, MaximiseButtonShownPressedOnlyWhileItCanAct)
+{
+    Manager->SetAllowGlowing(false);  // the press drawn into the image, not faded over it
+    const struct {
+        const char* Name;
+        TBorderIcons Icons;
+        TWindowState State;
+        bool Pressed;
+    } cases[] = {
+        {"may be maximised", {biSystemMenu, biMinimize, biMaximize}, wsNormal, true},
+        {"may not be maximised", {biSystemMenu, biMinimize}, wsNormal, false},
+        {"minimised, may not be maximised", {biSystemMenu, biMinimize}, wsMinimized, false},
+    };
+    TsSkinProvider* sp = ProviderOf(Child);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Child->SetWindowState(wsNormal);
+        Child->SetBorderIcons(c.Icons);
+        Child->SetWindowState(c.State);
+        Application->ProcessMessages();
+        sp->FormActive = true;
+        TBitmap* img = Image(sp);
+        const TRect r = sp->ButtonMax.Rect;
+        ASSERT_FALSE(r.IsEmpty()) << "the maximise button is drawn";
+        std::vector<TRgb> before;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                before.push_back(PixelAt(img, x, y));
+        RECT w;
+        ::GetWindowRect(Child->Handle(), &w);
+        const TPoint at = CentreOf(r);
+        ::SendMessageW(Child->Handle(), WM_NCLBUTTONDOWN, HTMAXBUTTON, MAKELPARAM(w.left + at.x, w.top + at.y));
+        int changed = 0;
+        for (int y = r.top, i = 0; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x, ++i)
+                changed += !(PixelAt(img, x, y) == before[std::size_t(i)]);
+        EXPECT_EQ(changed > 0, c.Pressed) << changed << " pixels changed";
+        sp->SetHotHT(0, true);
+    }
+}
+
 // A maximised child's icon heads the menu bar; when the system has no place
 // for it (here the bar's items are taken away), the count still ends and
 // the menu line is still painted.

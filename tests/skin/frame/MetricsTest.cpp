@@ -331,6 +331,13 @@ TEST(FrameHitTest, TableOverStylesButtonsBordersAndBands)
          {273, 12}, HTMAXBUTTON},
         {"maximise shown but not allowed", With(bsSizeable, [](TsFrameFacts& f) { f.EnabledMax = false; }),
          {273, 11}, HTCAPTION},
+        // A minimised form may be restored, but by its minimise button.
+        {"minimised: maximise not allowed", With(bsSizeable, [](TsFrameFacts& f) {
+             f.Iconic = true;
+             f.EnabledMax = false;
+             f.EnabledRestore = true;
+         }),
+         {273, 11}, HTCAPTION},
         {"minimised: minimise restores", With(bsSizeable, [](TsFrameFacts& f) {
              f.Iconic = true;
              f.EnabledMin = false;

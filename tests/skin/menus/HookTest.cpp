@@ -2,15 +2,22 @@
 // lists, and the rule that picks what a window gets.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+// (after windows.h)
+#include <commctrl.h>
+
+#include <functional>
 #include <memory>
 
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/SubclassWindow.h"
+#include "classlib/controls/UtilWindow.h"
 #include "classlib/controls/WindowsHook.h"
 #include "skin/base/sMessages.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinMenus.h"
 #include "skin/wrappers/kvSBUtils_Menu.h"
+#include "support/DialogTemplate.h"
 #include "support/ManagerFixture.h"
 
 using namespace managertest;
@@ -70,7 +77,165 @@ protected:
     std::unique_ptr<TsSkinManager> Manager;
 };
 
+bool Skinned(HWND Wnd)
+{
+    return ::SendMessageW(Wnd, SM_KORVEXCMD, MakeKorvexWParam(SMC_IS_SKINNED), 0) == 1;
+}
+
+// A modeless dialog from a template, shown (and so activated), destroyed
+// with the object.
+struct TShownDialog {
+    HWND Handle;
+    explicit TShownDialog(const dlgtest::TDialogTemplate& T, HWND Owner = nullptr)
+        : Handle(::CreateDialogIndirectParamW(HInstance, T.Get(), Owner, &dlgtest::RecordingProc, 0))
+    {
+        ::ShowWindow(Handle, SW_SHOW);
+        Application->ProcessMessages();
+    }
+    ~TShownDialog() { ::DestroyWindow(Handle); }
+};
+
+dlgtest::TDialogTemplate PlainDialog()
+{
+    return dlgtest::TDialogTemplate(dlgtest::kBoxStyle, L"Plain", 10, 10, 120, 60);
+}
+
+dlgtest::TDialogTemplate ToolbarDialog()
+{
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    dlgtest::TDialogTemplate t(dlgtest::kBoxStyle, L"Toolbar", 10, 10, 120, 60);
+    t.Add({0, WS_VISIBLE, 0, 0, 120, 14, 101, L"", TOOLBARCLASSNAMEW});
+    return t;
+}
+
+// A form made and shown (so activated); the owner frees it.
+TForm* ShownForm(TForm* Form)
+{
+    Form->SetBounds(40, 40, 200, 120);
+    Form->Show();
+    Application->ProcessMessages();
+    return Form;
+}
+
 } // namespace
+
+// What the hook takes, rule by rule: parentless standard dialogs with
+// srStdDialogs, a further one while a skinned one shows only with a tool
+// bar; forms with srStdForms, the message box form with srStdDialogs
+// alone, never one of the library's own; nothing at creation while the
+// main form has no window, and the main form whose window was made before
+// the hook when it is activated.  (Shown windows are activated: what the
+// creation rule passes over, activation may take.)
+TEST_F(CreationHook, EachRuleTakesOrLeavesItsWindow)
+{
+    const TkvSkinningRules all{srStdForms, srStdDialogs};
+    const struct {
+        const char* Name;
+        TkvSkinningRules Rules;
+        std::function<bool()> Taken;
+        bool Expected;
+    } cases[] = {
+        {"parentless dialog", all, [] { return Skinned(TShownDialog(PlainDialog()).Handle); }, true},
+        {"owned dialog", all,
+         [] {
+             TOwned<TForm> owner(ShownForm(TForm::CreateNew(Application)));
+             return Skinned(TShownDialog(PlainDialog(), owner->Handle()).Handle);
+         },
+         false},
+        {"parentless dialog without srStdDialogs", {srStdForms},
+         [] { return Skinned(TShownDialog(PlainDialog()).Handle); }, false},
+        {"second dialog while a skinned one shows", all,
+         [] {
+             TShownDialog first(PlainDialog());
+             EXPECT_TRUE(Skinned(first.Handle));
+             return Skinned(TShownDialog(PlainDialog()).Handle);
+         },
+         false},
+        {"second dialog with a tool bar while a skinned one shows", all,
+         [] {
+             TShownDialog first(PlainDialog());
+             EXPECT_TRUE(Skinned(first.Handle));
+             TShownDialog second(ToolbarDialog());
+             EXPECT_NE(::GetDlgItem(second.Handle, 101), nullptr) << "the tool bar";
+             return Skinned(second.Handle);
+         },
+         true},
+        {"parentless window of another class", all,
+         [] {
+             TWindow other(L"STATIC");
+             ::ShowWindow(other.Handle, SW_SHOW);
+             return Skinned(other.Handle);
+         },
+         false},
+        {"form", all,
+         [] { return Skinned(TOwned<TForm>(ShownForm(TForm::CreateNew(Application)))->Handle()); }, true},
+        {"form without srStdForms", {srStdDialogs},
+         [] { return Skinned(TOwned<TForm>(ShownForm(TForm::CreateNew(Application)))->Handle()); }, false},
+        {"message box form with srStdDialogs alone", {srStdDialogs},
+         [] { return Skinned(TOwned<TForm>(ShownForm(New<TMessageForm>(Application)))->Handle()); }, true},
+        {"message box form without srStdDialogs", {srStdForms},
+         [] { return Skinned(TOwned<TForm>(ShownForm(New<TMessageForm>(Application)))->Handle()); }, false},
+        {"form tagged -98", all,
+         [] {
+             TOwned<TForm> form(TForm::CreateNew(Application));
+             form->SetTag(-98);
+             return Skinned(ShownForm(form.get())->Handle());
+         },
+         false},
+        {"form made while the main form has no window", all,
+         [] {
+             TForm* main = nullptr;
+             Application->CreateForm(main);
+             TOwned<TForm> owned(main);
+             EXPECT_FALSE(main->HandleAllocated());
+             TOwned<TForm> form(TForm::CreateNew(Application));
+             const bool taken = Skinned(form->Handle());
+             EXPECT_FALSE(main->HandleAllocated()) << "no search made the main form's window";
+             EXPECT_TRUE(Skinned(ShownForm(form.get())->Handle())) << "taken when activated";
+             return taken;
+         },
+         false},
+        // (the last row: it makes the manager again)
+        {"main form whose window was made before the hook, activated", all,
+         [this] {
+             Manager.reset();
+             EXPECT_EQ(HookCallback, nullptr);
+             TForm* main = nullptr;
+             Application->CreateForm(main);
+             TOwned<TForm> owned(main);
+             const HWND wnd = main->Handle();
+             Manager.reset(NewManager());
+             EXPECT_NE(HookCallback, nullptr);
+             EXPECT_FALSE(Skinned(wnd)) << "before its activation";
+             return Skinned(ShownForm(main)->Handle());
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(Application->MainForm(), nullptr);
+        ASSERT_EQ(VisibleDlgCount(), 0);
+        Manager->SetFSkinningRules(c.Rules);
+        EXPECT_EQ(c.Taken(), c.Expected);
+        Application->ProcessMessages();
+    }
+}
+
+// A utility window (a timer's, a component's) is never looked at: no
+// form's window is made by a search for it.
+TEST_F(CreationHook, UtilityWindowsAreLeftAlone)
+{
+    struct TIdle {
+        void Proc(TMessage&) {}
+    } idle;
+    TOwned<TForm> form(TForm::CreateNew(Application));
+    ASSERT_FALSE(form->HandleAllocated());
+    const HWND util = AllocateHWnd(TWndMethod(&idle, &TIdle::Proc));
+    ASSERT_NE(util, nullptr);
+    EXPECT_FALSE(form->HandleAllocated());
+    DeallocateHWnd(util);
+}
 
 TEST_F(CreationHook, OneHookPerThreadInstalledAndRemovedWithItsLists)
 {
@@ -219,4 +384,12 @@ TEST_F(CreationHook, PopupMenuWindowsGetAWrapperThatGoesWithThem)
     ::DestroyWindow(first);
     EXPECT_TRUE(MnuArray.empty());
     EXPECT_FALSE(kvCanHookMenu);
+
+    // Popup menus the manager does not skin keep their own look.
+    Manager->SetSkinnedPopups(false);
+    HWND plain = ::CreateWindowExW(0, menuClass, L"", WS_POPUP, 0, 0, 80, 60, nullptr, nullptr, HInstance, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(MnuArray.empty());
+    EXPECT_EQ(Kv_GetScrollWndFromHwnd(plain), nullptr);
+    ::DestroyWindow(plain);
 }

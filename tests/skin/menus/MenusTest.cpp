@@ -389,6 +389,19 @@ TEST_F(MenuSkinning, PopupItemsAreDrawnFromTheSkin)
     auto checked = draw(Item(0), {odChecked});
     EXPECT_TRUE(Differs(normal.get(), checked.get(), TRect(0, 0, 2 + 16, h))) << "the check mark in the glyph column";
     EXPECT_FALSE(Differs(normal.get(), checked.get(), TRect(r.right - 30, 0, r.right, h)));
+    Item(0)->SetRadioItem(false);
+
+    // A caption that starts with a backspace stands at the item's right,
+    // without it.
+    const TRect leftHalf(0, 0, r.right / 2, h), rightHalf(r.right / 2, 0, r.right, h);
+    Item(0)->SetCaption(L"");
+    auto empty = draw(Item(0), {});
+    Item(0)->SetCaption(L"\bOpen");
+    auto right = draw(Item(0), {});
+    Item(0)->SetCaption(L"Open");
+    ASSERT_TRUE(Differs(normal.get(), empty.get(), leftHalf)) << "a plain caption stands at the left";
+    EXPECT_FALSE(Differs(right.get(), empty.get(), leftHalf));
+    EXPECT_TRUE(Differs(right.get(), empty.get(), rightHalf));
 
     // The system menu's glyphs: left of the caption, or right of it right to left.
     auto* sysMenu = New<TPopupMenu>(Form);
@@ -411,7 +424,6 @@ TEST_F(MenuSkinning, PopupItemsAreDrawnFromTheSkin)
         SysLocale.MiddleEast = middleEast;
         return std::pair(std::move(glyph), std::move(none));
     };
-    const TRect leftHalf(0, 0, r.right / 2, h), rightHalf(r.right / 2, 0, r.right, h);
     const auto ltr = withAndWithout(false);
     EXPECT_TRUE(Differs(ltr.first.get(), ltr.second.get(), leftHalf));
     EXPECT_FALSE(Differs(ltr.first.get(), ltr.second.get(), rightHalf));
