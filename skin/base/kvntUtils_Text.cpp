@@ -16,25 +16,37 @@ wchar_t UpperCaseCharLocale(wchar_t c)
     return c;
 }
 
-// Walks S word by word, a word being a run of characters outside Delims.
-// Answers the 1-based start of word N, or 0 when S has fewer words (always
-// for N <= 0); Count receives the number of words passed.
-int ScanWords(const UnicodeString& S, const TsCharSet& Delims, int N, int& Count)
+// Walks S word by word, a word being a run of characters that IsDelim
+// rejects. Answers the 1-based start of word N, or 0 when S has fewer words
+// (always for N <= 0); Count receives the number of words passed.
+template <typename DelimTest>
+int ScanWords(const UnicodeString& S, DelimTest IsDelim, int N, int& Count)
 {
     const size_t len = S.size();
     size_t i = 0;
     Count = 0;
     while (i < len) {
-        while (i < len && Delims.Contains(S[i]))
+        while (i < len && IsDelim(S[i]))
             ++i;
         if (i == len)
             break;
         if (++Count == N)
             return static_cast<int>(i) + 1;
-        while (i < len && !Delims.Contains(S[i]))
+        while (i < len && !IsDelim(S[i]))
             ++i;
     }
     return 0;
+}
+
+int ScanWords(const UnicodeString& S, const TsCharSet& Delims, int N, int& Count)
+{
+    return ScanWords(S, [&Delims](wchar_t c) { return Delims.Contains(c); }, N, Count);
+}
+
+// The kv word routines test delimiters by the character's low byte.
+int ScanWordsByLowByte(const UnicodeString& S, const TsCharSet& Delims, int N, int& Count)
+{
+    return ScanWords(S, [&Delims](wchar_t c) { return WideCharInSet(c, Delims); }, N, Count);
 }
 
 } // namespace
@@ -63,10 +75,10 @@ TsCharSet& TsCharSet::Include(unsigned c)
 
 bool WideCharInSet(wchar_t C, const TsCharSet& CharSet)
 {
-    // Only single-byte characters can be members: testing wider ones by
-    // their low byte would turn Hangul syllables such as U+AC20 into blanks.
-    // So the kv word routines answer as the plain ones do.
-    return CharSet.Contains(C);
+    // Characters up to U+F8F7 are tested by their low byte, so U+0120 counts
+    // as a blank; characters above that are never members.
+    const unsigned code = static_cast<unsigned>(C);
+    return code <= 0xF8F7 && CharSet.Contains(code & 0xFFu);
 }
 
 // ---------------------------------------------------------------------------
@@ -80,7 +92,8 @@ int WordPosition(int N, const UnicodeString& S, const TsCharSet& Delims)
 
 int kvWordPosition(int N, const UnicodeString& S, const TsCharSet& WordDelims)
 {
-    return WordPosition(N, S, WordDelims);
+    int count = 0;
+    return ScanWordsByLowByte(S, WordDelims, N, count);
 }
 
 UnicodeString ExtractWord(int N, const UnicodeString& S, const TsCharSet& WordDelims)
@@ -103,7 +116,9 @@ int WordCount(const UnicodeString& S, const TsCharSet& Delims)
 
 int kvWordCount(const UnicodeString& S, const TsCharSet& WordDelims)
 {
-    return WordCount(S, WordDelims);
+    int count = 0;
+    ScanWordsByLowByte(S, WordDelims, 0, count);
+    return count;
 }
 
 int GetWordNumber(const UnicodeString& W, const UnicodeString& S, const TsCharSet& WordDelims)

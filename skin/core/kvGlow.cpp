@@ -52,11 +52,11 @@ TBitmap* FilledBmp32(int Width, int Height, uint8_t Byte)
     return bmp;
 }
 
-// The skin renderer mixes the glow image over its background by the
-// image's mask but leaves the alpha bytes alone, and a layered window
-// shows by alpha only.  The glow drawn over black (Black) and over white
-// (White) tells each pixel's coverage; Black, which then holds the colour
-// already multiplied by it, gets the coverage as alpha.
+// The skin renderer mixes a masked glow image over its background by the
+// mask but leaves the alpha bytes alone, and a layered window shows by
+// alpha only.  The glow drawn over black (Black) and over white (White)
+// tells each pixel's coverage; Black, which then holds the colour already
+// multiplied by it, gets the coverage as alpha.
 void TakeCoverageAsAlpha(TBitmap* Black, TBitmap* White)
 {
     const TBitmapRows b = Black->Rows(), w = White->Rows();
@@ -66,6 +66,40 @@ void TakeCoverageAsAlpha(TBitmap* Black, TBitmap* White)
             const uint8_t* pw = w.Pixel(x, y);
             const int through = (pw[0] - pb[0]) + (pw[1] - pb[1]) + (pw[2] - pb[2]);
             pb[3] = uint8_t(std::clamp(255 - (through + 1) / 3, 0, 255));
+        }
+}
+
+// A key-colour image of 32 bits is copied whole, alpha included, so its own
+// alpha makes the glow; one whose alpha bytes are all 0 (a bitmap file read
+// as 32 bits) has none and would show nothing.
+bool HasOwnAlpha(const TsMaskData& Mask)
+{
+    if (Mask.MaskType != 0)
+        return false;
+    TBitmap* src = ImageBitmapOf(Mask);
+    if (!src || src->Empty())
+        return false;
+    const TBitmapRows rows = src->Rows();
+    if (rows.BytesPerPixel != 4)
+        return false;
+    const int left = std::max<int>(Mask.R.left, 0), right = std::min<int>(Mask.R.right, rows.Width);
+    const int top = std::max<int>(Mask.R.top, 0), bottom = std::min<int>(Mask.R.bottom, rows.Height);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (rows.Pixel(x, y)[3] != 0)
+                return true;
+    return false;
+}
+
+// A layered window takes colours already multiplied by their alpha.
+void PremultiplyByAlpha(TBitmap* Bmp)
+{
+    const TBitmapRows rows = Bmp->Rows();
+    for (int y = 0; y < rows.Height; ++y)
+        for (int x = 0; x < rows.Width; ++x) {
+            uint8_t* p = rows.Pixel(x, y);
+            for (int c = 0; c < 3; ++c)
+                p[c] = uint8_t((p[c] * p[3] + 127) / 255);
         }
 }
 
@@ -80,6 +114,10 @@ void TkvGlowEffect::CreateAlphaBmp(int Width, int Height)
     const TsMaskData& mask = SkinManager->ma[size_t(MaskIndex)];
     const TRect r(0, 0, Width, Height);
     DrawSkinRect(AlphaBmp, r, false, EmptyCI, mask, 0, false, SkinManager);
+    if (HasOwnAlpha(mask)) {
+        PremultiplyByAlpha(AlphaBmp);
+        return;
+    }
     TOwned<TBitmap> white(FilledBmp32(Width, Height, 0xFF));
     DrawSkinRect(white.get(), r, false, EmptyCI, mask, 0, false, SkinManager);
     TakeCoverageAsAlpha(AlphaBmp, white.get());

@@ -49,24 +49,35 @@ LRESULT Command(TControl* Control, int Cmd, LPARAM LParam = 0)
     return Control->Perform(SM_KORVEXCMD, MakeKorvexWParam(Cmd), LParam);
 }
 
-// Old and new pictures mixed by the weight of frame Level; nullptr when the
-// two pictures no longer match (the control was resized meanwhile).
+// The old picture mixed with the new one by the weight of frame Level;
+// nullptr when there is no old picture. Pictures of different sizes (the
+// control was resized meanwhile) are not mixed: the frame is the old picture
+// until the last one. Pictures of different pixel formats are mixed by their
+// colours in a 24-bit frame.
 TBitmap* MakeFrame(TBitmap* From, TBitmap* To, int Level, int Iterations)
 {
-    if (!To || From->Empty() || From->Width() != To->Width() || From->Height() != To->Height() ||
-        From->PixelFormat() != To->PixelFormat())
+    if (!To || From->Empty())
         return nullptr;
     TOwned<TBitmap> frame(New<TBitmap>());
     const int weight = FadeWeight(Level, Iterations);
     // The last frame is the new picture itself, not a mix that rounds short of it.
     frame->Assign(weight == 0 ? To : From);
     frame->SetHandleType(bmDIB);
-    if (weight == 0)
+    if (weight == 0 || From->Width() != To->Width() || From->Height() != To->Height())
         return frame.release();
     TsColor w;
     w.I = 0;
     w.R = w.G = w.B = uint8_t(weight);
-    SumBitmaps(frame.get(), To, w);
+    if (From->PixelFormat() == To->PixelFormat()) {
+        SumBitmaps(frame.get(), To, w);
+        return frame.release();
+    }
+    frame->SetPixelFormat(pf24bit);
+    TOwned<TBitmap> to(New<TBitmap>());
+    to->Assign(To);
+    to->SetHandleType(bmDIB);
+    to->SetPixelFormat(pf24bit);
+    SumBitmaps(frame.get(), to.get(), w);
     return frame.release();
 }
 
@@ -85,7 +96,7 @@ int FadeWeight(int Level, int Iterations)
 }
 
 // ---------------------------------------------------------------------------
-TsFadeTimer::TsFadeTimer(TComponent* AOwner) : TTimer(AOwner), BmpFrom(New<TBitmap>()), Shown(New<TBitmap>())
+TsFadeTimer::TsFadeTimer(TComponent* AOwner) : TTimer(AOwner), BmpFrom(New<TBitmap>())
 {
     SetEnabled(false);
     SetOnTimer(Bind(this, &TsFadeTimer::Idle));
@@ -95,7 +106,6 @@ TsFadeTimer::~TsFadeTimer()
 {
     SetEnabled(false);
     FreeAndNil(BmpFrom);
-    FreeAndNil(Shown);
 }
 
 void TsFadeTimer::SetDirection(TFadeDirection Value)
@@ -112,16 +122,10 @@ void TsFadeTimer::SetOwnerData(TsCommonData* Value)
         return;
     if (Value->BGChanged && (!Value->CacheBmp() || Value->CacheBmp()->Empty()) && Value->OwnerControl())
         Command(Value->OwnerControl(), SMC_PREPARE_CACHE);
-    // A fade turned back midway starts from the frame on the screen, not
-    // from the look it was heading for.
-    if (!Shown->Empty() && Value->CacheBmp() && Shown->Width() == Value->CacheBmp()->Width() &&
-        Shown->Height() == Value->CacheBmp()->Height())
-        BmpFrom->Assign(Shown);
-    else if (Value->CacheBmp())
+    if (Value->CacheBmp())
         BmpFrom->Assign(Value->CacheBmp());
     else
         BmpFrom->SetSize(0, 0);
-    Shown->SetSize(0, 0);
     SetInterval(10);
     const int full = FadingIterations(Value);
     Iterations = FDirection == fdUp ? FadeLevel : FDirection == fdDown ? full - FadeLevel : full;
@@ -182,10 +186,8 @@ void TsFadeTimer::Change()
         ~NextLevel() { ++Level; }
     } next{FadeLevel};
     TOwned<TBitmap> frame(MakeFrame(BmpFrom, FOwnerData->CacheBmp(), FadeLevel, Iterations));
-    if (frame) {
+    if (frame)
         PaintFrame(frame.get());
-        Shown->Assign(frame.get());
-    }
     if (FadeLevel >= Iterations)
         FFinalShown = frame != nullptr;
 }

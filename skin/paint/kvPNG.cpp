@@ -57,6 +57,10 @@ public:
         if (!Layout.Palette.empty())
             FOwner->SetPalette(CreatePaletteHandle(Layout.Palette));
         FOwner->SetSize(int(Layout.Width), int(Layout.Height));
+        if (Layout.TransparentColor != PNGNoColor) {
+            FOwner->SetTransparentColor(TColor(Layout.TransparentColor));
+            FOwner->SetTransparent(true);
+        }
         return FOwner->Rows();
     }
     void Progress(TPNGProgressStage Stage, uint8_t PercentDone, bool RedrawNow, const TPNGProgressRect& R,

@@ -1,8 +1,14 @@
 // kvPNG: the skin library's PNG picture.  TPNGGraphic is a bitmap that
 // fills itself from a PNG stream through the decoding core
-// (kvPNG_Decoder.h) and the colour manager (kvPNG_ColorManager.h): RGBA,
-// grey with alpha and images with transparency become 32-bit bitmaps with
-// straight alpha, the others opaque 1-, 4-, 8- or 24-bit bitmaps.
+// (kvPNG_Decoder.h) and the colour manager (kvPNG_ColorManager.h): RGBA
+// becomes a 32-bit bitmap with straight alpha, every other image a 1-, 4-,
+// 8- or 24-bit bitmap (grey with alpha an opaque 8-bit grey one, palette
+// images opaque whatever their tRNS).  A grey image of up to 8 bits with a
+// transparent level keeps its format and is drawn without that level's
+// colour (the bitmap's transparent colour); 16-bit grey and RGB images with
+// a transparent colour, and grey whose levels the gamma table merges with
+// the transparent one, become 32-bit bitmaps with alpha 0 where the stored
+// samples match it.
 #pragma once
 
 #include "classlib/graphics/Graphics.h"
@@ -51,7 +57,8 @@ public:
     TColor TransparentColor() const { return FTransparentColor; }
     // The bKGD colour (white when the file has none).
     TColor BackgroundColor() const { return FBackgroundColor; }
-    // The tRNS alpha of each palette entry (255 where none was given).
+    // The tRNS alpha of each palette entry (255 where none was given); kept,
+    // not applied.
     const uint8_t* Transparency() const { return FTransparency; }
 
 protected:

@@ -225,9 +225,10 @@ void TColorManager::PrepareConversion()
     FRowConversion = nullptr;
     const bool sourceIndexed = FSourceScheme == csIndexed || FSourceScheme == csG || FSourceScheme == csGA;
     const bool targetIndexed = FTargetScheme == csIndexed || FTargetScheme == csG;
-    // Grey sources may also become colour pixels (grey with alpha keeps its
-    // alpha that way); every other mix of indexed and colour is refused.
-    const bool grayToColor = (FSourceScheme == csG || FSourceScheme == csGA) && IsColorTarget(FTargetScheme);
+    // Grey may also become colour pixels (grey with a transparent level of
+    // 16 bits gets its alpha that way); every other mix of indexed and
+    // colour is refused.
+    const bool grayToColor = FSourceScheme == csG && IsColorTarget(FTargetScheme);
     if (sourceIndexed != targetIndexed && !grayToColor)
         Error(SIndexedNotSupported);
     if (HasAlpha(FSourceScheme))
@@ -393,26 +394,22 @@ void TColorManager::RowConvertGray(const void* const* Source, int, uint8_t* Targ
     }
 }
 
-// Grey (with or without alpha) to 8-bit colour pixels: the level goes into
-// all three colour bytes, through the gamma table when asked, as these
-// pixels have no palette to carry the gamma.
+// Grey to 8-bit colour pixels: the level goes into all three colour bytes,
+// through the gamma table when asked, as these pixels have no palette to
+// carry the gamma; a fourth byte is left as it was.
 void TColorManager::RowConvertGray2Color(const void* const* Source, int, uint8_t* Target, uint32_t Count,
                                          uint8_t Mask)
 {
     if (FTargetBPS != 8 || (FSourceBPS != 8 && FSourceBPS != 16))
         return;
     const uint8_t* src = static_cast<const uint8_t*>(Source[0]);
-    const bool sourceAlpha = SourceOptions.Contains(coAlpha), targetAlpha = TargetOptions.Contains(coAlpha);
     const bool gamma = TargetOptions.Contains(coApplyGamma), swap = SourceOptions.Contains(coNeedByteSwap);
-    const int bytes = FSourceBPS / 8, step = bytes * (sourceAlpha ? 2 : 1), targetStep = targetAlpha ? 4 : 3;
+    const int bytes = FSourceBPS / 8, targetStep = TargetOptions.Contains(coAlpha) ? 4 : 3;
     const TComponent8 conv{bytes == 1 ? (gamma ? ckGamma : ckNoConvert8) : Kind16(gamma, swap), FGammaTable};
-    const TComponent8 alpha{bytes == 1 ? ckNoConvert8 : Kind16(false, swap), FGammaTable};
     ForEachTaken(Count, Mask, [&](uint32_t X) {
         uint8_t* t = Target + X * targetStep;
         t[0] = t[1] = t[2] = conv(bytes == 1 ? *src : Word(src));
-        if (sourceAlpha && targetAlpha)
-            t[3] = alpha(bytes == 1 ? src[1] : Word(src + 2));
-        src += step;
+        src += bytes;
     });
 }
 

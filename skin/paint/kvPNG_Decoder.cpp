@@ -739,7 +739,6 @@ void TPNGDecoder::ResetState()
     FPalette.clear();
     FPLTE.clear();
     std::fill(std::begin(FTransparency), std::end(FTransparency), uint8_t(255));
-    FHasTransparency = false;
     FKeySamples = 0;
     FTransparentColor = PNGNoColor;
     FBackgroundColor = 0xFFFFFF;
@@ -858,7 +857,8 @@ uint64_t TPNGDecoder::RowBytes(uint32_t Width) const
 // bound or whose data could not possibly be in the rest of the stream.
 void TPNGDecoder::CheckImageSize()
 {
-    const int bits = FIHDR.ColorType == 2 ? 24 : FIHDR.ColorType == 0 ? (FIHDR.BitDepth < 8 ? 4 : 8) : 32;
+    const int type = FIHDR.ColorType;
+    const int bits = type == 2 ? 24 : type == 6 ? 32 : type == 4 || FIHDR.BitDepth >= 8 ? 8 : 4;
     CheckImageBytes(bits);
     const uint64_t raw = RowBytes(FIHDR.Width) * FIHDR.Height;
     const uint64_t left = FSource->Remaining();
@@ -902,11 +902,13 @@ int TPNGDecoder::SetupColorDepth(int ColorType, int BitDepth)
         result = 1;
         break;
     case 4:
-        // Grey with alpha keeps its alpha: a 32-bit bitmap of grey pixels.
+        // Grey with alpha: the grey sample of each pixel into an opaque
+        // 8-bit grey bitmap, the alpha sample skipped.
         if (BitDepth != 8 && BitDepth != 16)
             throw EInvalidGraphic(PNGMessage(SInvalidColorFormat));
-        program(csGA, csBGRA, 2, 4, 8);
-        FTargetBits = 32;
+        program(csGA, csIndexed, 1, 1, 8);
+        FTargetBits = 8;
+        FPalette = cm.CreateGrayscalePalette(false);
         result = BitDepth * 2 / 8;
         break;
     case 6:
@@ -1013,9 +1015,9 @@ void TPNGDecoder::LoadTransparency()
             FKeySamples = 3;
         break;
     case 3:
+        // Kept for the picture's users; palette images load opaque.
         std::fill(std::begin(FTransparency), std::end(FTransparency), uint8_t(255));
         std::copy(data, data + kept, FTransparency);
-        FHasTransparency = true;
         break;
     default: break; // grey with alpha and RGBA carry alpha in their pixels
     }
@@ -1063,26 +1065,29 @@ TPNGImageLayout TPNGDecoder::MakeLayout()
         layout.Palette = FPalette;
         layout.Palette.resize(size_t(1) << FTargetBits);
     }
-    // Transparency from tRNS becomes the alpha of 32-bit pixels, decided on
-    // the samples as stored: a colour key on the shown colours would also
-    // hit pixels that the gamma table or the 16-bit scaling merge with it.
     const bool keyed = FTransparentColor != PNGNoColor;
-    const bool alphaPalette = FIHDR.ColorType == 3 && FHasTransparency &&
-                              std::any_of(std::begin(FTransparency), std::end(FTransparency),
-                                          [](uint8_t a) { return a < 255; });
-    if (alphaPalette || (keyed && FIHDR.ColorType == 0 && FIHDR.BitDepth <= 8)) {
+    if (keyed && FIHDR.ColorType == 0 && FIHDR.BitDepth <= 8 && !KeyLevelShared(layout.Palette)) {
+        // The grey bitmap keeps its format and is drawn without the colour
+        // of the transparent level.
+        layout.TransparentColor = FTransparentColor;
+    } else if (keyed && FIHDR.ColorType == 0 && FIHDR.BitDepth <= 8) {
+        // The gamma table shows another level in the key's colour: the
+        // transparency becomes the alpha of 32-bit pixels, decided on the
+        // levels as stored.
         const uint16_t sourceHigh = uint16_t((1u << FIHDR.BitDepth) - 1);
         const uint16_t targetHigh = uint16_t((1u << FColorManager.TargetBitsPerSample()) - 1);
         FExpandTable.assign(size_t(sourceHigh) + 1, 0);
         for (uint32_t v = 0; v <= sourceHigh; ++v) {
             const TPaletteEntry& e = layout.Palette[MulDiv16(uint16_t(v), targetHigh, sourceHigh)];
-            const uint8_t alpha = alphaPalette ? FTransparency[v] : v == FKey[0] ? 0 : 255;
+            const uint8_t alpha = v == FKey[0] ? 0 : 255;
             FExpandTable[v] = e.Blue | uint32_t(e.Green) << 8 | uint32_t(e.Red) << 16 | uint32_t(alpha) << 24;
         }
         FTargetBits = 32;
         layout.Palette.clear();
     } else if (keyed) {
-        // 16-bit grey and RGB: converted to 32-bit, alpha set per pixel.
+        // 16-bit grey and RGB: converted to 32-bit, alpha set per pixel on
+        // the samples as stored, as the 16-bit scaling and the gamma table
+        // would merge other pixels with the key's colour.
         TColorManager& cm = FColorManager;
         cm.SetSourceColorScheme(FIHDR.ColorType == 0 ? csG : csRGB);
         cm.SetTargetColorScheme(csBGRA);
@@ -1094,6 +1099,20 @@ TPNGImageLayout TPNGDecoder::MakeLayout()
     }
     layout.BitsPerPixel = FTargetBits;
     return layout;
+}
+
+// Whether a level of the image other than the tRNS grey level shows in the
+// same ramp colour (the gamma table can merge neighbouring levels), so that
+// a colour key on the shown colours would hide those pixels too.
+bool TPNGDecoder::KeyLevelShared(const TColorPalette& Ramp) const
+{
+    const uint16_t sourceHigh = uint16_t((1u << FIHDR.BitDepth) - 1);
+    const uint16_t targetHigh = uint16_t((1u << FColorManager.TargetBitsPerSample()) - 1);
+    auto shown = [&](uint32_t V) -> const TPaletteEntry& { return Ramp[MulDiv16(uint16_t(V), targetHigh, sourceHigh)]; };
+    for (uint32_t v = 0; v <= sourceHigh; ++v)
+        if (v != FKey[0] && shown(v) == shown(FKey[0]))
+            return true;
+    return false;
 }
 
 void TPNGDecoder::LoadIDAT()
@@ -1252,8 +1271,8 @@ void ExpandPacked(const uint8_t* Line, uint8_t* T, size_t Stride, uint32_t Count
 
 } // namespace
 
-// Packed palette indexes or grey levels through the expansion table (its
-// entries are the pixels' bytes, blue first).
+// Packed grey levels through the expansion table (its entries are the
+// pixels' bytes, blue first).
 void TPNGDecoder::ExpandPixels(const uint8_t* Line, uint8_t* Target, uint8_t Mask) const
 {
     uint32_t start, step;

@@ -108,6 +108,9 @@ struct TPNGImageLayout {
     int BitsPerPixel = 0;            // 1, 4, 8, 24 or 32
     TColorPalette Palette;           // the colour table of 1-, 4- and 8-bit images
     uint32_t BackgroundColor = 0xFFFFFF;
+    // The colour the bitmap is drawn without (grey images with a
+    // transparent level); PNGNoColor when none.
+    uint32_t TransparentColor = PNGNoColor;
 };
 
 enum TPNGProgressStage { ppsStarting, ppsRunning, ppsEnding };
@@ -147,10 +150,14 @@ public:
 
     const TImageProperties& ImageProperties() const { return FImageProperties; }
     // The colour in which the pixels of the tRNS grey level or colour are
-    // shown (those pixels get alpha 0); PNGNoColor when there is none.
+    // shown; PNGNoColor when there is none.  Grey images of up to 8 bits
+    // keep their format and are drawn without it; 16-bit grey, RGB, and
+    // grey whose shown levels the gamma table merges become 32-bit pixels
+    // with alpha 0 where the stored samples equal tRNS.
     uint32_t TransparentColor() const { return FTransparentColor; }
     uint32_t BackgroundColor() const { return FBackgroundColor; }
-    // tRNS alpha of the palette entries (255 where the chunk gave none).
+    // tRNS alpha of the palette entries (255 where the chunk gave none);
+    // kept, not applied: palette images load opaque.
     const uint8_t* Transparency() const { return FTransparency; }
 
 private:
@@ -184,12 +191,11 @@ private:
     TColorPalette FPalette;          // palette of the bitmap (PLTE or grey ramp)
     TColorPalette FPLTE;             // PLTE entries as read, for bKGD
     uint8_t FTransparency[256];
-    bool FHasTransparency = false;
     uint16_t FKey[3] = {};           // tRNS grey level or RGB samples
     int FKeySamples = 0;
     uint32_t FTransparentColor = PNGNoColor;
     uint32_t FBackgroundColor = 0xFFFFFF;
-    std::vector<uint32_t> FExpandTable; // index or grey level -> B, G, R, A, for tRNS images
+    std::vector<uint32_t> FExpandTable; // grey level -> B, G, R, A, for keyed grey
     bool FKeyAlpha = false;          // alpha from comparing samples with tRNS
 
     uint32_t LoadAndSwapHeader();
@@ -214,6 +220,7 @@ private:
     void LoadBackgroundColor();
     void LoadTransparency();
     uint32_t TransparentKey() const;
+    bool KeyLevelShared(const TColorPalette& Ramp) const;
     void LoadIDAT();
     TPNGImageLayout MakeLayout();
     void DecodeRows(const TBitmapRows& Rows);

@@ -92,11 +92,61 @@ inline std::vector<uint8_t> Expected(const std::string& Dir, const Entry& E)
     return px;
 }
 
+// Whether the reference shows a transparent grey pixel (of a grey image of
+// up to 8 bits) in a colour that another level of the image shows too, the
+// gamma table having merged them: the reader then keys on the stored levels
+// in 32-bit pixels instead of drawing the grey bitmap without that colour.
+inline bool KeyLevelShared(const Entry& E, const std::vector<uint8_t>& Want)
+{
+    const std::vector<uint8_t> g = GammaTable(E.Gamma);
+    const int high = (1 << E.BitDepth) - 1;
+    for (size_t i = 0; i + 3 < Want.size(); i += 4) {
+        if (Want[i + 3] != 0)
+            continue;
+        int levels = 0;
+        for (int v = 0; v <= high; ++v)
+            levels += g[size_t(v * 255 / high)] == Want[i];
+        return levels > 1;
+    }
+    return false;
+}
+
+// The bitmap the reader makes (bits per pixel) and the pixels it shows:
+// RGBA keeps its alpha; grey with alpha and palette images load opaque; a
+// transparent grey level of up to 8 bits is the bitmap's transparent colour
+// (unless the gamma table merges it with another level); other transparent
+// colours give 32-bit pixels with alpha.
+inline int ReaderBits(const Entry& E, const std::vector<uint8_t>& Want)
+{
+    bool alpha = false;
+    for (size_t i = 3; i < Want.size(); i += 4)
+        alpha |= Want[i] != 255;
+    const int packed = E.BitDepth == 1 ? 1 : E.BitDepth <= 4 ? 4 : 8;
+    switch (E.ColorType) {
+    case 0: return alpha && (E.BitDepth == 16 || KeyLevelShared(E, Want)) ? 32 : packed;
+    case 2: return alpha ? 32 : 24;
+    case 3: return packed;
+    case 4: return 8;
+    default: return 32;
+    }
+}
+
+// The reference pixels with the alpha the reader does not keep made opaque.
+inline std::vector<uint8_t> ReaderPixels(const Entry& E, std::vector<uint8_t> Want)
+{
+    if (E.ColorType == 3 || E.ColorType == 4)
+        for (size_t i = 3; i < Want.size(); i += 4)
+            Want[i] = 255;
+    return Want;
+}
+
 // A decoded image in bitmap terms: rows top to bottom, each Stride bytes.
 struct Decoded {
     int Width = 0, Height = 0, Bits = 0;
     std::vector<uint32_t> Palette; // 0x00RRGGBB per entry
     std::vector<std::vector<uint8_t>> Rows;
+    bool Keyed = false; // the bitmap is drawn without the colour Key
+    uint32_t Key = 0;   // 0x00RRGGBB
 };
 
 // RGBA of a decoded image: palette lookups and BGR(A) reordered.
@@ -118,6 +168,8 @@ inline std::vector<uint8_t> ToRGBA(const Decoded& D)
                 if (D.Bits == 32)
                     a = p[3];
             }
+            if (D.Keyed && (uint32_t(r) << 16 | uint32_t(g) << 8 | b) == D.Key)
+                a = 0;
             out.insert(out.end(), {r, g, b, a});
         }
     return out;

@@ -61,12 +61,16 @@ TEST(ColorManager, SchemePairsWithoutAConverterRaise)
     Program(m, csCMY, csBGR, 8, 8, 3, 3);
     EXPECT_EQ(MessageOf([&] { m.ConvertRow(src, dst, 1, 0xFF); }),
               L"Color conversion failed. Could not find a proper method.");
-    // Grey with alpha to an indexed target drops the alpha.
+    // Grey with alpha to an indexed target drops the alpha; to colour
+    // pixels it is refused like any other indexed source.
     Program(m, csGA, csIndexed, 8, 8, 1, 1);
     const uint8_t ga[4] = {10, 200, 20, 100};
     m.ConvertRow(ga, dst, 2, 0xFF);
     EXPECT_EQ(dst[0], 10);
     EXPECT_EQ(dst[1], 20);
+    Program(m, csGA, csBGRA, 8, 8, 1, 4);
+    EXPECT_EQ(MessageOf([&] { m.ConvertRow(ga, dst, 1, 0xFF); }),
+              L"Conversion between indexed and non-indexed pixel formats is not supported.");
 }
 
 TEST(ColorManager, MaskPlacesPixelsAndConsumesOnlyTakenOnes)

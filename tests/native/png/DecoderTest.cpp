@@ -338,33 +338,89 @@ TEST(PngCore, TwoBitGreyBecomesFourBitIndexesOfSixteenGreys)
     EXPECT_EQ(d.Image.Row(0)[1], 0xAF);
 }
 
-TEST(PngCore, AlphaSurvivesForGreyWithAlphaAndPaletteTransparency)
+// Only RGBA keeps its alpha: grey with alpha becomes the opaque 8-bit grey
+// bitmap (the alpha sample skipped), and a palette's tRNS is kept for the
+// picture's users but not applied.
+TEST(PngCore, GreyWithAlphaAndPaletteTransparencyLoadOpaque)
 {
     Decoding ga;
     ga.Run(SimplePng(2, 1, 8, 4, {0, 10, 200, 20, 0}));
-    ASSERT_EQ(ga.Image.Layout.BitsPerPixel, 32);
-    const uint8_t* p = ga.Image.Row(0);
-    EXPECT_EQ(std::vector<uint8_t>(p, p + 8), (std::vector<uint8_t>{10, 10, 10, 200, 20, 20, 20, 0}));
+    ASSERT_EQ(ga.Image.Layout.BitsPerPixel, 8);
+    EXPECT_EQ(ga.Image.Row(0)[0], 10);
+    EXPECT_EQ(ga.Image.Row(0)[1], 20);
+    ASSERT_EQ(ga.Image.Layout.Palette.size(), 256u);
+    EXPECT_EQ(ga.Image.Layout.Palette[20], (TPaletteEntry{20, 20, 20, 0}));
+    EXPECT_EQ(ga.Image.Layout.TransparentColor, PNGNoColor);
+
+    Decoding ga16;
+    ga16.Run(SimplePng(1, 1, 16, 4, {0, 0x12, 0x34, 0x00, 0x00}));
+    ASSERT_EQ(ga16.Image.Layout.BitsPerPixel, 8);
+    EXPECT_EQ(ga16.Image.Row(0)[0], 18); // 0x1234 * 255 div 65535
 
     const std::vector<uint8_t> plte{255, 0, 0, 0, 0, 255};
     Decoding pal;
     pal.Run(SimplePng(2, 1, 8, 3, {0, 0, 1}, {{"PLTE", plte}, {"tRNS", {128}}}));
-    ASSERT_EQ(pal.Image.Layout.BitsPerPixel, 32);
-    p = pal.Image.Row(0);
-    EXPECT_EQ(std::vector<uint8_t>(p, p + 8), (std::vector<uint8_t>{0, 0, 255, 128, 255, 0, 0, 255}));
+    ASSERT_EQ(pal.Image.Layout.BitsPerPixel, 8);
+    EXPECT_EQ(pal.Image.Row(0)[0], 0);
+    EXPECT_EQ(pal.Image.Row(0)[1], 1);
+    EXPECT_EQ(pal.Image.Layout.TransparentColor, PNGNoColor);
+    EXPECT_EQ(pal.Decoder.Transparency()[0], 128);
+    EXPECT_EQ(pal.Decoder.Transparency()[1], 255);
+}
 
-    // tRNS after the image data changes nothing.
+// A grey level from tRNS: grey images of up to 8 bits keep their format and
+// are drawn without that level's colour, unless the gamma table shows
+// another level in the same colour; then, as for 16-bit grey, the stored
+// levels decide, in 32-bit pixels.  tRNS after the image data changes nothing.
+TEST(PngCore, GreyLevelFromTRNSIsTheBitmapsTransparentColour)
+{
+    Decoding plain;
+    plain.Run(SimplePng(3, 1, 8, 0, {0, 7, 8, 7}, {{"tRNS", {0, 7}}}));
+    EXPECT_EQ(plain.Image.Layout.BitsPerPixel, 8);
+    EXPECT_EQ(plain.Image.Layout.TransparentColor, 0x070707u);
+    EXPECT_EQ(plain.Image.Row(0)[0], 7);
+    EXPECT_EQ(pngsuite::ToRGBA(plain.Image.ToDecoded()),
+              (std::vector<uint8_t>{7, 7, 7, 0, 8, 8, 8, 255, 7, 7, 7, 0}));
+
+    // Two-bit levels stand on the 4-bit ramp: level 2 is index 10, grey 170.
+    Decoding packed;
+    packed.Run(SimplePng(4, 1, 2, 0, {0, 0x1B}, {{"tRNS", {0, 2}}}));
+    EXPECT_EQ(packed.Image.Layout.BitsPerPixel, 4);
+    EXPECT_EQ(packed.Image.Layout.TransparentColor, 0xAAAAAAu);
+
+    // gAMA 45455 on the 2.2 display is near identity: levels 7 and 8 stay apart.
+    std::vector<uint8_t> nearOne;
+    pngtest::Put32(nearOne, 45455);
+    Decoding gamma;
+    gamma.Run(SimplePng(3, 1, 8, 0, {0, 7, 8, 7}, {{"gAMA", nearOne}, {"tRNS", {0, 7}}}));
+    EXPECT_EQ(gamma.Image.Layout.BitsPerPixel, 8);
+    EXPECT_NE(gamma.Image.Layout.TransparentColor, PNGNoColor);
+
+    // gAMA 1.0 on a 2.2 display shows levels 254 and 255 alike: level 255
+    // alone is transparent.
+    std::vector<uint8_t> one;
+    pngtest::Put32(one, 100000);
+    ASSERT_EQ(pngsuite::GammaTable(100000)[254], pngsuite::GammaTable(100000)[255]);
+    Decoding merged;
+    merged.Run(SimplePng(2, 1, 8, 0, {0, 254, 255}, {{"gAMA", one}, {"tRNS", {0, 255}}}));
+    ASSERT_EQ(merged.Image.Layout.BitsPerPixel, 32);
+    EXPECT_EQ(merged.Image.Layout.TransparentColor, PNGNoColor);
+    EXPECT_EQ(merged.Image.Row(0)[3], 255);
+    EXPECT_EQ(merged.Image.Row(0)[7], 0);
+    EXPECT_EQ(merged.Image.Row(0)[0], merged.Image.Row(0)[4]);
+
     Writer late;
-    late.IHDR(2, 1, 8, 3).Chunk("PLTE", plte).Chunk("IDAT", pngtest::Compress({0, 0, 1})).Chunk("tRNS", {0}).IEND();
+    late.IHDR(2, 1, 8, 0).Chunk("IDAT", pngtest::Compress({0, 0, 1})).Chunk("tRNS", {0, 0}).IEND();
     Decoding after;
     after.Run(late.Bytes);
     EXPECT_EQ(after.Image.Layout.BitsPerPixel, 8);
+    EXPECT_EQ(after.Image.Layout.TransparentColor, PNGNoColor);
 }
 
-// Palette images of 1, 2 and 4 bits with transparency become 32-bit pixels
-// through the expansion table: rows of every width (a part-filled last byte
-// too), plain and interlaced.
-TEST(PngCore, PackedIndexesWithTransparencyExpandToTheirColoursAndAlpha)
+// Packed grey of 2 and 4 bits whose gamma merges the transparent level
+// with its neighbours becomes 32-bit pixels through the expansion table:
+// rows of every width (a part-filled last byte too), plain and interlaced.
+TEST(PngCore, PackedGreyWithMergedKeyExpandsToColoursAndAlpha)
 {
     std::mt19937 rng(12);
     static const int rs[7] = {0, 0, 4, 0, 2, 0, 1}, cs[7] = {0, 4, 0, 2, 0, 1, 0};
@@ -378,19 +434,18 @@ TEST(PngCore, PackedIndexesWithTransparencyExpandToTheirColoursAndAlpha)
         }
         return row;
     };
-    for (int bits : {1, 2, 4})
+    // gAMA 0.01: an exponent of about 45 shows every level but the top as black.
+    std::vector<uint8_t> gama;
+    pngtest::Put32(gama, 1000);
+    const std::vector<uint8_t> table = pngsuite::GammaTable(1000);
+    for (int bits : {2, 4})
         for (uint8_t interlace : {0, 1})
             for (int w : {1, 3, 5, 7, 9, 13}) {
-                const int h = 9, colours = 1 << bits;
-                std::vector<uint8_t> plte, trns;
-                for (int i = 0; i < colours * 3; ++i)
-                    plte.push_back(uint8_t(rng()));
-                for (int i = 0; i < colours; ++i)
-                    trns.push_back(uint8_t(rng()));
+                const int h = 9, levels = 1 << bits, high = levels - 1;
                 std::vector<std::vector<int>> image(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w)));
                 for (auto& r : image)
                     for (auto& v : r)
-                        v = int(rng() % unsigned(colours));
+                        v = int(rng() % unsigned(levels));
                 std::vector<uint8_t> raw;
                 for (int p = 0; p < (interlace ? 7 : 1); ++p) {
                     const int r0 = interlace ? rs[p] : 0, c0 = interlace ? cs[p] : 0;
@@ -406,16 +461,16 @@ TEST(PngCore, PackedIndexesWithTransparencyExpandToTheirColoursAndAlpha)
                     }
                 }
                 Decoding d;
-                d.Run(SimplePng(uint32_t(w), uint32_t(h), uint8_t(bits), 3, raw, {{"PLTE", plte}, {"tRNS", trns}},
+                d.Run(SimplePng(uint32_t(w), uint32_t(h), uint8_t(bits), 0, raw, {{"gAMA", gama}, {"tRNS", {0, 1}}},
                                 interlace));
                 ASSERT_EQ(d.Image.Layout.BitsPerPixel, 32);
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) {
                         const int v = image[size_t(y)][size_t(x)];
+                        const uint8_t grey = table[size_t(v * 255 / high)];
                         const uint8_t* px = d.Image.Row(y) + x * 4;
                         ASSERT_EQ(std::vector<uint8_t>(px, px + 4),
-                                  (std::vector<uint8_t>{plte[size_t(v * 3 + 2)], plte[size_t(v * 3 + 1)],
-                                                        plte[size_t(v * 3)], trns[size_t(v)]}))
+                                  (std::vector<uint8_t>{grey, grey, grey, uint8_t(v == 1 ? 0 : 255)}))
                             << bits << " " << int(interlace) << " " << w << " " << x << "," << y;
                     }
             }
@@ -620,8 +675,8 @@ TEST(PngCore, ImagesLargerThanOneInflateBlockDecodeExactly)
 namespace {
 
 // The memory bound holds for what is really allocated: the bitmap in its
-// final format (transparency widens grey, RGB and palette images to 32
-// bits) and the two rows of filtered data.
+// final format (a transparent colour widens 16-bit grey and RGB images to
+// 32 bits) and the two rows of filtered data.
 TEST(PngCore, TheMemoryBoundCountsTheFinalFormatAndTheRowBuffers)
 {
     const std::vector<uint8_t> plte{255, 0, 0, 0, 0, 255};
@@ -633,11 +688,14 @@ TEST(PngCore, TheMemoryBoundCountsTheFinalFormatAndTheRowBuffers)
         uint64_t Bound;
         bool Fits;
     } cases[] = {
-        // 8-bit grey: 100 000 bytes of rows, 400 000 once keyed.
+        // 8-bit grey: 100 000 bytes of rows, keyed or not; 16-bit grey and
+        // RGB 400 000 once keyed; palette images stay 8-bit whatever their tRNS.
         {"grey", 1000, 100, 8, 0, 1, {}, 200000, true},
-        {"keyed grey", 1000, 100, 8, 0, 1, {{"tRNS", {0, 7}}}, 200000, false},
+        {"keyed grey", 1000, 100, 8, 0, 1, {{"tRNS", {0, 7}}}, 200000, true},
+        {"keyed 16-bit grey", 1000, 100, 16, 0, 2, {{"tRNS", {0, 7}}}, 300000, false},
         {"keyed 16-bit RGB", 500, 100, 16, 2, 6, {{"tRNS", {0, 1, 0, 2, 0, 3}}}, 180000, false},
-        {"palette with alpha", 1000, 100, 8, 3, 1, {{"PLTE", plte}, {"tRNS", {128}}}, 200000, false},
+        {"palette with tRNS", 1000, 100, 8, 3, 1, {{"PLTE", plte}, {"tRNS", {128}}}, 200000, true},
+        {"grey with alpha", 1000, 100, 8, 4, 2, {}, 200000, true},
         // RGBA: 4 000 bytes of pixels and 2 x 401 of row buffers.
         {"rows counted", 100, 10, 8, 6, 4, {}, 4500, false},
         {"rows fit", 100, 10, 8, 6, 4, {}, 4802, true},

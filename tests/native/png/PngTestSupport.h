@@ -62,6 +62,10 @@ public:
             d.Palette.push_back(uint32_t(e.Red) << 16 | uint32_t(e.Green) << 8 | e.Blue);
         for (int y = 0; y < d.Height; ++y)
             d.Rows.emplace_back(Row(y), Row(y) + Stride);
+        d.Keyed = Layout.TransparentColor != PNGNoColor;
+        // The layout's colour value holds red in its low byte.
+        d.Key = (Layout.TransparentColor & 0xFF) << 16 | (Layout.TransparentColor & 0xFF00) |
+                (Layout.TransparentColor >> 16 & 0xFF);
         return d;
     }
 };

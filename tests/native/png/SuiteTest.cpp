@@ -13,18 +13,6 @@ std::string Suite()
     return pngsuite::SuiteDir(KV_FIXTURES);
 }
 
-// The bitmap format the reader makes for a colour type and depth; any
-// transparency makes it 32-bit.
-int ExpectedBits(const pngsuite::Entry& E, bool Alpha)
-{
-    switch (E.ColorType) {
-    case 0: return Alpha ? 32 : E.BitDepth == 1 ? 1 : E.BitDepth <= 4 ? 4 : 8;
-    case 2: return Alpha ? 32 : 24;
-    case 3: return Alpha ? 32 : E.BitDepth == 1 ? 1 : E.BitDepth == 8 ? 8 : 4;
-    default: return 32;
-    }
-}
-
 } // namespace
 
 TEST(PngSuite, EveryValidImageDecodesToTheReferencePixels)
@@ -42,11 +30,9 @@ TEST(PngSuite, EveryValidImageDecodesToTheReferencePixels)
         EXPECT_EQ(p.Height, uint32_t(e.Height));
         EXPECT_EQ(p.Interlaced, e.Interlace == 1);
         EXPECT_EQ(p.Options.Contains(ioUseGamma), e.Gamma != 0);
-        const std::vector<uint8_t> want = pngsuite::Expected(dir, e);
-        bool anyAlpha = false;
-        for (size_t i = 3; i < want.size(); i += 4)
-            anyAlpha |= want[i] != 255;
-        EXPECT_EQ(d.Image.Layout.BitsPerPixel, ExpectedBits(e, anyAlpha));
+        const std::vector<uint8_t> reference = pngsuite::Expected(dir, e);
+        const std::vector<uint8_t> want = pngsuite::ReaderPixels(e, reference);
+        EXPECT_EQ(d.Image.Layout.BitsPerPixel, pngsuite::ReaderBits(e, reference));
         const std::vector<uint8_t> got = pngsuite::ToRGBA(d.Image.ToDecoded());
         EXPECT_EQ(pngsuite::FirstDifference(got, want, e.Width), "");
     }

@@ -27,16 +27,33 @@ TEST(UtilsWords, PositionsCountsAndExtraction)
     EXPECT_FALSE(IsWordPresent(L"b", L"a bb c", Blank));
 }
 
-TEST(UtilsWords, WideCharactersAreNeverDelimiters)
+TEST(UtilsWords, KvWordRoutinesTestDelimitersByLowByte)
 {
-    // U+0120 and Hangul syllables share low bytes with the blank and the comma.
-    EXPECT_FALSE(WideCharInSet(L'\u0120', Blank));
-    EXPECT_FALSE(WideCharInSet(L'\uAC2C', Comma)); // low byte 0x2C
-    EXPECT_TRUE(WideCharInSet(L' ', Blank));
-    EXPECT_EQ(kvWordCount(L"a\u0120b", Blank), 1);
-    EXPECT_EQ(kvWordCount(L"가나,다", Comma), 2);
-    EXPECT_EQ(kvWordPosition(2, L"가,나다", Comma), 3);
+    // Up to U+F8F7 a character counts by its low byte: U+0120 is a blank and
+    // U+AC2C a comma for the kv routines; above U+F8F7 nothing is a member.
+    const TsCharSet Divide(L"\u00F7");
+    const TsCharSet Slashed(L"\u00F8");
+    struct Case { wchar_t c; const TsCharSet& set; bool member; };
+    const Case cases[] = {
+        {L' ', Blank, true},
+        {L'\u0120', Blank, true},
+        {L'\uAC2C', Comma, true},
+        {L'\uF8F7', Divide, true},
+        {L'\uF8F8', Slashed, false},
+        {L'\uF920', Blank, false},
+        {L'\uFFF7', Divide, false},
+        {L'a', Blank, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WideCharInSet(c.c, c.set), c.member) << std::hex << unsigned(c.c);
+
+    EXPECT_EQ(kvWordCount(L"a\u0120b", Blank), 2);
     EXPECT_EQ(WordCount(L"a\u0120b", Blank), 1);
+    EXPECT_EQ(kvWordCount(L"a\uF920b", Blank), 1);
+    EXPECT_EQ(kvWordCount(L"\uAC00\uAC2C\uAC00", Comma), 2);
+    EXPECT_EQ(kvWordPosition(2, L"ab\u0120\u0120cd", Blank), 5);
+    EXPECT_EQ(WordPosition(2, L"ab\u0120\u0120cd", Blank), 0);
+    EXPECT_EQ(kvWordPosition(3, L"a b", Blank), 0);
 }
 
 TEST(UtilsWords, ExtractSubStrMovesPastTheDelimiter)

@@ -38,17 +38,20 @@ public:
     TsCommonData* SkinData;
     TsFadeTimer* Timer = nullptr;
     std::vector<int> Frames;  // the red byte of each frame
+    std::vector<std::pair<int, TPixelFormat>> FrameShapes;  // width and format of each frame
     std::vector<int> Commands;
     LRESULT FrameAnswer = 1;
     uint8_t Look = kNew;  // what preparing the cache draws
+    int LookWidth = 8;    // ... in a cache this wide
+    TPixelFormat LookFormat = pf24bit;
     bool FailFrame = false;
     std::function<void()> OnStop = [this] { StopFading(Timer, SkinData); };
 
-    void Fill(uint8_t V)
+    void Fill(uint8_t V, int W = 8, TPixelFormat Format = pf24bit)
     {
-        SkinData->CacheBmp()->SetPixelFormat(pf24bit);
-        SkinData->CacheBmp()->SetSize(8, 8);
-        FillDC(SkinData->CacheBmp()->Canvas()->Handle(), TRect(0, 0, 8, 8), TColor(V | V << 8 | V << 16));
+        SkinData->CacheBmp()->SetPixelFormat(Format);
+        SkinData->CacheBmp()->SetSize(W, 8);
+        FillDC(SkinData->CacheBmp()->Canvas()->Handle(), TRect(0, 0, W, 8), TColor(V | V << 8 | V << 16));
     }
     void WndProc(TMessage& Message) override
     {
@@ -60,11 +63,13 @@ public:
         Commands.push_back(cmd);
         Message.Result = 0;
         if (cmd == SMC_PREPARE_CACHE)
-            Fill(Look);
+            Fill(Look, LookWidth, LookFormat);
         else if (cmd == SMC_FADE_FRAME) {
             if (FailFrame)
                 throw Exception(L"frame refused");
-            Frames.push_back(PixelOf(reinterpret_cast<TBitmap*>(Message.LParam), 0, 0).R);
+            auto* frame = reinterpret_cast<TBitmap*>(Message.LParam);
+            Frames.push_back(PixelOf(frame, 0, 0).R);
+            FrameShapes.push_back({frame->Width(), frame->PixelFormat()});
             Message.Result = FrameAnswer;
         } else if (cmd == SMC_STOP_FADING)
             OnStop();
@@ -102,6 +107,7 @@ struct FadeFixture : ::testing::Test {
         control->Fill(kOld);
         control->SkinData->BGChanged = false;
         control->Frames.clear();
+        control->FrameShapes.clear();
         control->Commands.clear();
     }
     // Ticks until the timer is gone or stopped, or Max ticks passed; the ticks made.
@@ -236,25 +242,27 @@ TEST_F(FadeFixture, ReversalRestartsAndAlwaysEndsOnTheNewLook)
     EXPECT_TRUE(::GetUpdateRect(control->Handle(), nullptr, FALSE)) << "the control repaints";
 }
 
-// Turned back midway, a fade goes on from the frame the screen shows, and
-// every fade ends on the new look exactly.
-TEST_F(FadeFixture, AReversedFadeGoesOnFromTheScreenAndEndsOnTheNewLook)
+// A fade turned back midway starts afresh from the control's cached look
+// (the look it was heading for), and every fade ends on the new look exactly.
+TEST_F(FadeFixture, ATurnedBackFadeStartsFromTheCachedLookAndEndsOnTheNewLook)
 {
     form->Show();
     Change(false, fdUp);
     for (int i = 0; i < 5; ++i)
         control->Timer->Timer();
     ASSERT_EQ(control->Frames.back(), (kOld * 127 + 127) >> 8) << "halfway";
-    const int screen = control->Frames.back();
     control->Frames.clear();
     control->SkinData->BGChanged = false;  // the control has painted meanwhile
     control->Look = kOld;                  // back to the old look
     Change(false, fdDown);
+    ASSERT_TRUE(control->Timer);
+    EXPECT_EQ(control->Timer->FadeLevel, 1);
+    EXPECT_EQ(control->Timer->Iterations, 10);
     Run();
-    ASSERT_FALSE(control->Frames.empty());
-    EXPECT_NEAR(control->Frames.front(), screen, 15) << "no jump";
-    EXPECT_TRUE(std::is_sorted(control->Frames.begin(), control->Frames.end()));
-    EXPECT_EQ(control->Frames.back(), kOld);
+    std::vector<int> expected;
+    for (int w : Weights(10))
+        expected.push_back(w == 0 ? kOld : (kNew * w + kOld * (255 - w) + 127) >> 8);
+    EXPECT_EQ(control->Frames, expected);
 
     // From black to white: the last frame is white, not a rounding short of it.
     Reset();
@@ -264,6 +272,41 @@ TEST_F(FadeFixture, AReversedFadeGoesOnFromTheScreenAndEndsOnTheNewLook)
     Run();
     ASSERT_EQ(control->Frames.size(), 10u);
     EXPECT_EQ(control->Frames.back(), 255);
+}
+
+// The control's picture changed size or format with the new look: every
+// frame is still painted.  Pictures of different sizes are not mixed (the
+// old picture until the last frame, which is the new one); pictures of
+// different formats are mixed by their colours.
+TEST_F(FadeFixture, EveryFrameIsPaintedWhenThePictureChangesShape)
+{
+    struct Case {
+        const char* What;
+        int Width;
+        TPixelFormat Format;
+        bool Mixed;
+    } cases[] = {
+        {"wider", 10, pf24bit, false},
+        {"narrower", 6, pf24bit, false},
+        {"32-bit", 8, pf32bit, true},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        control->LookWidth = c.Width;
+        control->LookFormat = c.Format;
+        Change(false);
+        Run();
+        control->LookWidth = 8;
+        control->LookFormat = pf24bit;
+        ASSERT_EQ(control->Frames.size(), 10u) << c.What;
+        std::vector<int> expected;
+        for (int w : Weights(10))
+            expected.push_back(w == 0 ? kNew : c.Mixed ? (kOld * w + 127) >> 8 : kOld);
+        EXPECT_EQ(control->Frames, expected) << c.What;
+        EXPECT_EQ(control->FrameShapes.front().first, 8) << c.What;
+        EXPECT_EQ(control->FrameShapes.back(), std::make_pair(c.Width, c.Format)) << c.What;
+        EXPECT_FALSE(control->Timer) << c.What;
+    }
 }
 
 TEST_F(FadeFixture, AnEndedFadeStopsTicksEvenWhenTheControlDoesNotStopIt)

@@ -147,6 +147,38 @@ TEST_F(GlowFixture, ImageIsTheGlowMaskWithItsAlpha)
     EXPECT_EQ(PixelOf(none.AlphaBmp, 2, 2), Rgb(0, 0, 0, 0));
 }
 
+// A key-colour image of 32 bits glows by its own alpha (colours multiplied
+// by it for the layered window); one whose alpha bytes are all 0 has none of
+// its own and glows by coverage, opaque where it is drawn.
+TEST_F(GlowFixture, KeyColourImageGlowsByItsOwnAlpha)
+{
+    struct Case {
+        uint8_t Alpha;
+        Px Expected;
+    } cases[] = {
+        {128, Rgb(100, 50, 20, 128)},
+        {255, Rgb(200, 100, 40, 255)},
+        {0, Rgb(200, 100, 40, 255)},
+    };
+    for (const Case& c : cases) {
+        auto keyed = loadtest::MakeBitmap(12, 12, pf32bit, [&c](int, int) { return Rgb(200, 100, 40, c.Alpha); });
+        TsMaskData& m = manager->ma[0];
+        m.Bmp = keyed.get();
+        m.R = TRect(0, 0, 12, 12);
+        m.ImageCount = 1;
+        m.MaskType = 0;
+        TkvGlowEffect effect;
+        effect.SkinManager = manager;
+        effect.MaskIndex = 0;
+        effect.CreateAlphaBmp(20, 16);
+        ASSERT_TRUE(effect.AlphaBmp);
+        for (TPoint p : {TPoint(1, 1), TPoint(10, 1), TPoint(1, 8)})
+            EXPECT_EQ(PixelOf(effect.AlphaBmp, p.x, p.y), c.Expected)
+                << "alpha " << int(c.Alpha) << " at " << p.x << "," << p.y;
+        m.Bmp = image.get();
+    }
+}
+
 TEST_F(GlowFixture, GlowsGoWithTheDefaultManager)
 {
     ASSERT_EQ(DefaultManager, manager);

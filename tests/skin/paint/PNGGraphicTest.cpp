@@ -8,6 +8,7 @@
 
 #include "skin/paint/kvPNG.h"
 #include "tests/native/png/PngTestSupport.h"
+#include "tests/support/LoadTestUtil.h"
 
 namespace {
 
@@ -39,16 +40,12 @@ pngsuite::Decoded Pixels(TPNGGraphic& P)
     const size_t bytes = (size_t(d.Width) * d.Bits + 7) / 8;
     for (int y = 0; y < d.Height; ++y)
         d.Rows.emplace_back(rows.Row(y), rows.Row(y) + bytes);
+    d.Keyed = P.Transparent();
+    if (d.Keyed) {
+        const TColor c = P.TransparentColor();
+        d.Key = uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+    }
     return d;
-}
-
-TPixelFormat FormatFor(const pngsuite::Entry& E, bool Alpha)
-{
-    if (Alpha || E.ColorType == 4 || E.ColorType == 6)
-        return pf32bit;
-    if (E.ColorType == 2)
-        return pf24bit;
-    return E.BitDepth == 1 ? pf1bit : E.BitDepth <= 4 ? pf4bit : pf8bit;
 }
 
 } // namespace
@@ -63,12 +60,11 @@ TEST(PNGGraphic, SuiteImagesLoadWithTheirSizeFormatAndPixels)
         ASSERT_NO_THROW(LoadBytes(png.get(), pngsuite::ReadFile(dir + "/" + e.File)));
         EXPECT_EQ(png->Width(), e.Width);
         EXPECT_EQ(png->Height(), e.Height);
-        const std::vector<uint8_t> want = pngsuite::Expected(dir, e);
-        bool alpha = false;
-        for (size_t i = 3; i < want.size(); i += 4)
-            alpha |= want[i] != 255;
-        EXPECT_EQ(png->PixelFormat(), FormatFor(e, alpha));
-        EXPECT_EQ(pngsuite::FirstDifference(pngsuite::ToRGBA(Pixels(*png)), want, e.Width), "");
+        const std::vector<uint8_t> reference = pngsuite::Expected(dir, e);
+        EXPECT_EQ(BitsPerPixel(png->PixelFormat()), pngsuite::ReaderBits(e, reference));
+        EXPECT_EQ(pngsuite::FirstDifference(pngsuite::ToRGBA(Pixels(*png)), pngsuite::ReaderPixels(e, reference),
+                                            e.Width),
+                  "");
     }
 }
 
@@ -129,6 +125,46 @@ TEST(PNGGraphic, PaletteImageGetsItsColourTable)
     const TBitmapRows rows = png->Rows();
     EXPECT_EQ(rows.Row(0)[0], 0x05);
     EXPECT_EQ(rows.Row(0)[1], 0xAF);
+}
+
+// Only RGBA keeps alpha: a grey level from tRNS is the grey bitmap's
+// transparent colour, drawn without it; grey with alpha and a palette with
+// tRNS draw opaque (the palette's tRNS is kept, not applied).
+TEST(PNGGraphic, TransparencyOfGreyAndPaletteImages)
+{
+    using loadtest::Px;
+    using loadtest::Rgb;
+    struct Case {
+        const char* What;
+        std::vector<uint8_t> Data;
+        TPixelFormat Format;
+        bool Transparent;
+        Px First, Second; // drawn over red
+    } cases[] = {
+        {"4-bit grey, level 3 transparent", pngtest::SimplePng(2, 1, 4, 0, {0, 0x35}, {{"tRNS", {0, 3}}}), pf4bit,
+         true, Rgb(255, 0, 0), Rgb(85, 85, 85)},
+        {"grey with alpha", pngtest::SimplePng(2, 1, 8, 4, {0, 10, 0, 20, 255}), pf8bit, false, Rgb(10, 10, 10),
+         Rgb(20, 20, 20)},
+        {"palette with tRNS", pngtest::SimplePng(2, 1, 8, 3, {0, 0, 1}, {{"PLTE", {0, 0, 255, 0, 255, 0}}, {"tRNS", {0}}}),
+         pf8bit, false, Rgb(0, 0, 255), Rgb(0, 255, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TOwned<TPNGGraphic> png(New<TPNGGraphic>());
+        LoadBytes(png.get(), c.Data);
+        EXPECT_EQ(png->PixelFormat(), c.Format);
+        EXPECT_EQ(png->Transparent(), c.Transparent);
+        auto canvas = loadtest::Solid(2, 1, Rgb(255, 0, 0));
+        canvas->Canvas()->Draw(0, 0, png.get());
+        EXPECT_EQ(loadtest::PixelOf(canvas.get(), 0, 0), c.First);
+        EXPECT_EQ(loadtest::PixelOf(canvas.get(), 1, 0), c.Second);
+    }
+    TOwned<TPNGGraphic> png(New<TPNGGraphic>());
+    LoadBytes(png.get(), cases[0].Data);
+    EXPECT_EQ(png->TransparentColor(), TColor(0x333333));
+    LoadBytes(png.get(), cases[2].Data);
+    EXPECT_EQ(png->Transparency()[0], 0);
+    EXPECT_EQ(png->Transparency()[1], 255);
 }
 
 TEST(PNGGraphic, RegisteredAsThePngPictureFormat)
