@@ -171,14 +171,32 @@ void PaintLayers(const TsSkinTables& sm, TBitmap* Target, const TRect& WR, const
         BlendColorRect(Target, WR, uint8_t(share), V.Color);
 }
 
-// What lies behind R: the parent's image, or its fill colour.
-void PaintBackground(TBitmap* Bmp, const TRect& R, const TCacheInfo& CI, const TPoint& Offset)
+// The colour a parent shows where it has no picture: the fill colour the
+// background names, else the skin's global colour (what a parent that does
+// not answer gives).
+TColor ParentFill(const TsSkinTables& sm, const TCacheInfo& CI)
+{
+    return CI.FillColor != kvKeyColor ? CI.FillColor : sm.GetGlobalColor();
+}
+
+// What lies behind R: the parent's image, or its fill colour.  Where R
+// reaches past the parent's image (a control partly outside its parent)
+// the copy brings nothing: the parent's fill colour goes there first, so
+// that what the bitmap held before (the old skin's picture after a skin
+// change) never shows through.
+void PaintBackground(const TsSkinTables& sm, TBitmap* Bmp, const TRect& R, const TCacheInfo& CI,
+                     const TPoint& Offset)
 {
     if (!CI.Ready) {
         FillArea(Bmp, R, CI.FillColor);
         return;
     }
-    if (CI.Bmp && CI.Bmp != Bmp)
+    if (CI.Bmp == Bmp)
+        return;
+    const int64_t x = int64_t(CI.X) + Offset.x, y = int64_t(CI.Y) + Offset.y;
+    if (!CI.Bmp || x < 0 || y < 0 || x + R.Width() > CI.Bmp->Width() || y + R.Height() > CI.Bmp->Height())
+        FillArea(Bmp, R, ParentFill(sm, CI));
+    if (CI.Bmp)
         ::BitBlt(Bmp->Canvas()->Handle(), R.left, R.top, R.Width(), R.Height(), CI.Bmp->Canvas()->Handle(),
                  CI.X + Offset.x, CI.Y + Offset.y, SRCCOPY);
 }
@@ -190,7 +208,7 @@ void PaintTranslucent(const TsSkinTables& sm, TBitmap* Bmp, const TRect& R, cons
     const int w = R.Width(), h = R.Height();
     TLayer layers(sm, Bmp, w, h, Allow32);
     PaintLayers(sm, layers.get(), TRect(0, 0, w, h), CI, V);
-    PaintBackground(Bmp, R, CI, Offset);
+    PaintBackground(sm, Bmp, R, CI, Offset);
     if (layers->PixelFormat() != Bmp->PixelFormat())
         layers->SetPixelFormat(Bmp->PixelFormat());
     const uint8_t weight = uint8_t(IntToByte(V.Transparency * 255 / 100));
@@ -414,7 +432,7 @@ void PaintItemBG(int SkinIndex, const UnicodeString& Section, const TCacheInfo& 
     v.ShareIsFill = !CI.Ready && v.Transparency != 0;
     if (CI.Ready || CI.FillColor != kvKeyColor) {
         if (v.Transparency == 100)
-            PaintBackground(Bmp, R, CI, Offset);
+            PaintBackground(*sm, Bmp, R, CI, Offset);
         else if (v.Transparency == 0)
             PaintLayers(*sm, Bmp, R, CI, v);
         else
@@ -440,7 +458,7 @@ void PaintItemBGFast(int SkinIndex, int TextureIndex, int HotTextureIndex, const
     if (!CI.Ready || v.Transparency == 0)
         PaintLayers(*sm, Bmp, R, CI, v);
     else if (v.Transparency == 100)
-        PaintBackground(Bmp, R, CI, Offset);
+        PaintBackground(*sm, Bmp, R, CI, Offset);
     else if (v.Transparency > 0)
         PaintTranslucent(*sm, Bmp, R, CI, Offset, v, false);
 }

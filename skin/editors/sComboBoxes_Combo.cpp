@@ -255,6 +255,9 @@ void TsCommonCombo::CreateWnd()
     FListHandle = nullptr;
     // The system sizes a combo box to its field: the bounds follow it.
     UpdateBounds();
+    // A combo made under a skin shows the section's colours from the start,
+    // as one the skin reaches later does after the skin's refresh.
+    ApplySectionColours();
 }
 
 void TsCommonCombo::SubclassChildren(HWND Edit, HWND List)

@@ -40,7 +40,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Gallery.h"
+#include "support/Gallery.h"
 #include "GalleryLook.h"
 #include "classlib/controls/Dialogs.h"
 #include "skin/core/sSkinManager.h"

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Gallery.h"
+#include "support/Gallery.h"
 
 namespace gallery {
 

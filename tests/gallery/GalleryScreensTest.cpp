@@ -24,7 +24,7 @@
 #include <memory>
 #include <unordered_set>
 
-#include "Gallery.h"
+#include "support/Gallery.h"
 #include "GalleryLook.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/Dialogs.h"

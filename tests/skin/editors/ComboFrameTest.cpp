@@ -118,6 +118,31 @@ TEST_F(ComboFrame, EveryComboTakesTheSkinMessagesOfItsOwnManager)
     }
 }
 
+// A combo whose window is made under the skin shows the section's colours
+// from the start, as one the skin reaches later does after its refresh;
+// a colour of the application's stays.
+TEST_F(ComboFrame, EveryComboMadeUnderTheSkinTakesTheSectionsColours)
+{
+    TsCommonComboBox* common = Place<TsCommonComboBox>(10);
+    TsColorBox* colours = Place<TsColorBox>(40);
+    TsComboBox* combo = Place<TsComboBox>(70);
+    for (TWinControl* c : std::initializer_list<TWinControl*>{common, colours, combo}) {
+        SCOPED_TRACE(c->ClassName().c_str());
+        const TsGeneralData& g = Section(SkinDataOf(c));
+        EXPECT_EQ(c->Color(), g.Color);
+        EXPECT_EQ(c->Font()->Color(), ColorToRGB(g.FontColor[1]));
+    }
+    auto* own = New<TsCommonComboBox>(Form.get());
+    SkinDataOf(own)->SetCustomColor(true);
+    SkinDataOf(own)->SetCustomFont(true);
+    own->SetColor(clYellow);
+    own->Font()->SetColor(clNavy);
+    own->SetParent(Form.get());
+    own->HandleNeeded();
+    EXPECT_EQ(own->Color(), clYellow);
+    EXPECT_EQ(own->Font()->Color(), clNavy);
+}
+
 // Read-only, the control and its edit part refuse one list of messages:
 // what would select, drop the list down or edit; other keys reach the
 // application's handlers (and, past them, the form).

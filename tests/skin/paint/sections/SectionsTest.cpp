@@ -332,3 +332,57 @@ TEST(Sections, FastBackgroundCases)
         EXPECT_EQ(PixelOf(b.get(), 4, 4), c.Want) << c.Transparency << (c.Ready ? " over an image" : " over a fill");
     }
 }
+
+// Where a control reaches past its parent's picture (partly outside its
+// parent), the copy of that picture brings nothing: the parent's fill
+// colour stands there (the one the background names, else the skin's
+// global colour), whatever the bitmap held before, under the layers as
+// anywhere else.
+TEST(Sections, PastTheParentsPictureStandsTheParentsColour)
+{
+    TSkin skin;
+    TsGeneralData global;
+    global.ClassName = L"GLOBALINFO";
+    global.Color = 0x00305070;
+    skin.M.gd.push_back(global);
+    skin.M.ConstData.IndexGLobalInfo = int(skin.M.gd.size()) - 1;
+    constexpr uint32_t GlobalPx = 0x705030, NamedPx = 0x0C0B0A;
+    const auto half = [](uint32_t Back) {  // 50 %: (back * 127 + section * 128 + 127) shr 8
+        uint32_t v = 0;
+        for (int c = 0; c < 3; ++c)
+            v |= uint32_t((Channel(Back, c) * 127 + Channel(SectionPx, c) * 128 + 127) >> 8) << (8 * c);
+        return v;
+    };
+    TBitmapPtr parent = MakeBmp(10, 10, 24, false, Parent);
+    struct Case {
+        const char* Name;
+        int Transparency;
+        bool Fast;
+        int X;             // the control's place in the parent's picture
+        bool NamedFill;    // the background names a fill colour
+        int Inside, Past;  // a column of the bitmap over the picture, one past it
+        uint32_t WantInside, WantPast;
+    } cases[] = {
+        {"see-through, past the right edge", 100, false, 0, false, 9, 10, Parent, GlobalPx},
+        {"see-through, past the left edge", 100, false, -5, false, 5, 4, Parent, GlobalPx},
+        {"half, past the right edge", 50, false, 0, false, 9, 10, half(Parent), half(GlobalPx)},
+        {"a named fill colour", 100, false, 0, true, 9, 10, Parent, NamedPx},
+        {"fast, see-through", 100, true, 0, false, 9, 10, Parent, GlobalPx},
+        {"fast, half", 50, true, 0, false, 9, 10, half(Parent), half(GlobalPx)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        skin.G().Transparency = c.Transparency;
+        TCacheInfo ci = MakeCacheInfo(parent.get(), c.X, 0);
+        if (c.NamedFill)
+            ci.FillColor = 0x0A0B0C;
+        // What the bitmap held before: an old picture.
+        TBitmapPtr b = MakeBmp(20, 10, 24, false, 0x777777);
+        if (c.Fast)
+            PaintItemBGFast(0, -1, -1, L"PANEL", ci, 0, TRect(0, 0, 20, 10), TPoint(0, 0), b.get(), &skin.M);
+        else
+            PaintItem(0, L"PANEL", ci, true, 0, TRect(0, 0, 20, 10), TPoint(0, 0), b.get(), &skin.M);
+        ExpectNear(PixelOf(b.get(), c.Inside, 5), c.WantInside, 0, "over the picture");
+        ExpectNear(PixelOf(b.get(), c.Past, 5), c.WantPast, 0, "past it");
+    }
+}
