@@ -290,7 +290,9 @@ TEST(FlashCommandOrder, ACommandSentDuringARealModalFormWaits)
     std::thread driver([&] {
         for (int i = 0; i < 1000 && !IsWindowVisible(modalWnd); ++i)
             Sleep(10);
-        answer = SendFlashCopyData(flash, nullptr, FlashCopyDataCommand, {L"during", L""});
+        // A bounded send: should the modal loop never answer, the form still
+        // closes and the thread can be joined.
+        answer = SendFlashCopyData(flash, nullptr, FlashCopyDataCommand, {L"during", L""}, 10000);
         PostMessageW(modalWnd, WM_CLOSE, 0, 0);
     });
     modal->ShowModal();

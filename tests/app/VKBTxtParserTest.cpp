@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/AppTestUtils.h"
+#include "support/CodePage.h"
 #include "app/VKBTxtParser.h"
 
 namespace {
@@ -56,8 +57,7 @@ TEST(VKBTxtParser, MissingFileGivesMinusOneAndEmptyMap)
 
 TEST(VKBTxtParser, TextIsInTheAnsiCodePage)
 {
-    if (GetACP() != 949)
-        GTEST_SKIP() << "needs the Korean code page";
+    SKIP_WITHOUT_KOREAN_ANSI_CODE_PAGE();
     TTempDir dir;
     UnicodeString path = dir / L"\xCC45.txt";   // a Hangul file name, too
     WriteBytes(path, "&title=\xC0\xFC\xC0\xDA\xC3\xA5 %26 A&");

@@ -3,6 +3,7 @@
 // removable drive, and an attachment saved through the system's save dialog.
 #include <gtest/gtest.h>
 
+#include "support/CodePage.h"
 #include "support/ViewerProcess.h"
 #include "CommandsTestUtils.h"
 
@@ -156,10 +157,12 @@ TEST(CommandsEndToEnd, PopUpsWindowWordsAndNotes)
     ASSERT_TRUE(movie.Command(flash, L"formcontrol", L"wsMaximized"));
     EXPECT_TRUE(IsZoomed(player));
 
-    // A note on the removable drive.
-    ASSERT_TRUE(movie.Command(flash, L"exec", L"function_saveTextFile@@@한글 note\n@@@e2e.txt"));
+    // A note on the removable drive, in the ANSI code page (the viewer's is
+    // the test's: both started under one locale).
+    const std::wstring nonAscii = AnsiCodePageText();
+    ASSERT_TRUE(movie.Command(flash, L"exec", L"function_saveTextFile@@@" + nonAscii + L" note\n@@@e2e.txt"));
     EXPECT_EQ(movie.Variable(flash, L"saveSuccess"), L"success");
-    EXPECT_EQ(ReadBytes(drive.Folder() / L"TxtData\\e2e.txt"), "\xC7\xD1\xB1\xDB note\r\n");
+    EXPECT_EQ(ReadBytes(drive.Folder() / L"TxtData\\e2e.txt"), SystemAnsiBytes(nonAscii) + " note\r\n");
     ASSERT_TRUE(movie.Command(flash, L"exec", L"function_loadTextFile"));
     EXPECT_EQ(movie.Variable(flash, L"loadTxt"), UnicodeString(1, drive.Letter()) + L":\\TxtData\\");
     EXPECT_EQ(movie.Variable(flash, L"loadSuccess"), L"success");

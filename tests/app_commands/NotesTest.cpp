@@ -4,6 +4,7 @@
 
 #include "CommandsTestUtils.h"
 #include "app/VKBViewerMainFormUnitFunctions.h"
+#include "support/CodePage.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(NotesOnDrive, SaveWritesTheNoteInTextMode)
 
 TEST_F(NotesOnDrive, KoreanNoteInTheAnsiCodePage)
 {
-    ASSERT_EQ(GetACP(), 949u) << "run with LANG=ko_KR.UTF-8";
+    SKIP_WITHOUT_KOREAN_ANSI_CODE_PAGE();
     Book.Command(L"exec", L"function_saveTextFile@@@한글 메모@@@메모.txt");
     EXPECT_EQ(Book.Variable(L"saveSuccess"), L"success");
     EXPECT_EQ(ReadBytes(Note(L"메모.txt")), "\xC7\xD1\xB1\xDB \xB8\xDE\xB8\xF0");

@@ -3,6 +3,8 @@
 // can use them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cstdio>
@@ -53,12 +55,18 @@ public:
     {
         wchar_t base[MAX_PATH];
         GetTempPathW(MAX_PATH, base);
+        // Names taken by earlier runs are passed over; a folder that cannot
+        // be made at all fails the test rather than looping.
         static unsigned counter = 0;
-        for (;;) {
+        for (int tries = 1;; ++tries) {
             FPath = UnicodeString(base) + L"kvapp" + std::to_wstring(GetCurrentProcessId()) + L"_" +
                     std::to_wstring(++counter);
             if (CreateDirectoryW(FPath.c_str(), nullptr))
                 break;
+            if (tries >= 1000) {
+                ADD_FAILURE() << "no temporary folder could be made in " << base;
+                break;
+            }
         }
     }
     ~TTempDir() { apptest::RemoveTree(FPath); }

@@ -13,6 +13,7 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/Graphics.h"
 #include "skin/core/sSkinManager.h"
+#include "support/Bounded.h"
 #include "support/ManagerFixture.h"
 #include "skin/paint/sGraphUtils.h"
 #include "support/PngFile.h"

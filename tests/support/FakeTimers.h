@@ -5,6 +5,8 @@
 // the cursor-and-clock source and the timers tell the same time.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <map>
@@ -40,10 +42,15 @@ public:
     int RunningCount() const { return int(FTimers.size()); }
 
     // Moves the clock on by MSecs, firing each tick when its time comes (a
-    // handler may stop, restart or free timers on the way).
+    // handler may stop, restart or free timers on the way).  Ticks that keep
+    // falling due at one instant (a timer running at interval 0) never let
+    // the clock move: after MaxTicksAtOneInstant of them the test fails and
+    // the clock jumps to the end.
     void Advance(DWORD MSecs)
     {
         const DWORD end = *FClock + MSecs;
+        DWORD instant = *FClock;
+        int atInstant = 0;
         for (;;) {
             TTimer* next = nullptr;
             TEntry* due = nullptr;
@@ -55,12 +62,21 @@ public:
                 }
             if (!next)
                 break;
+            atInstant = due->Due == instant ? atInstant + 1 : 1;
+            instant = due->Due;
+            if (atInstant > MaxTicksAtOneInstant) {
+                ADD_FAILURE() << "timers fired " << MaxTicksAtOneInstant << " ticks at " << instant
+                              << " ms without the clock moving (an interval of " << due->Interval << ")";
+                break;
+            }
             *FClock = due->Due;
             due->Due += due->Interval;
             Fire(next);
         }
         *FClock = end;
     }
+
+    static constexpr int MaxTicksAtOneInstant = 1000;
 
 private:
     struct TEntry {

@@ -16,6 +16,7 @@
 #include "skin/forms/sSkinProvider.h"
 #include "skin/paint/kvPNG.h"
 #include "skin/paint/sAlphaGraph.h"
+#include "support/Bounded.h"
 #include "support/ManagerFixture.h"
 
 namespace frametest {

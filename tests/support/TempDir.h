@@ -1,6 +1,8 @@
 // A fresh temporary folder for one test, removed with its contents afterwards.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <string>
@@ -35,10 +37,17 @@ public:
     {
         wchar_t base[MAX_PATH];
         GetTempPathW(MAX_PATH, base);
-        for (unsigned n = GetTickCount();; ++n) {
+        // Names taken by earlier runs are passed over; a folder that cannot
+        // be made at all fails the test rather than looping.
+        const unsigned first = GetTickCount();
+        for (unsigned n = first;; ++n) {
             FPath = std::wstring(base) + L"kvrtl" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(n);
             if (CreateDirectoryW(FPath.c_str(), nullptr))
                 break;
+            if (n - first >= 1000) {
+                ADD_FAILURE() << "no temporary folder could be made in " << base;
+                break;
+            }
         }
     }
     ~TTempDir() { RemoveTree(FPath); }

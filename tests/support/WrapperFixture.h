@@ -15,6 +15,7 @@
 #include "classlib/controls/Forms.h"
 #include "skin/base/sMessages.h"
 #include "skin/wrappers/kvSBUtils.h"
+#include "support/Bounded.h"
 #include "support/ManagerFixture.h"
 
 namespace wraptest {

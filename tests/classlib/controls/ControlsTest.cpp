@@ -10,6 +10,7 @@
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
+#include "support/PumpMessages.h"
 
 namespace {
 
@@ -379,10 +380,9 @@ TEST(SendAppMessage, StraightToWindowProcUnlessTheWindowWasTakenOverByHandle)
     TOtherThread other{panel};
     HANDLE worker = ::CreateThread(nullptr, 0, &TOtherThread::Run, &other, 0, nullptr);
     ASSERT_NE(worker, nullptr);
-    while (::MsgWaitForMultipleObjects(1, &worker, FALSE, 10000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageW(&msg);
+    if (!PumpUntilSignalled(worker)) {
+        ADD_FAILURE() << "the other thread's message was not handled within 10 s";
+        ::TerminateThread(worker, 1);
     }
     ::CloseHandle(worker);
     EXPECT_EQ(other.Answer, 42);

@@ -10,6 +10,7 @@
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/streaming/FormReader.h"
+#include "support/OnExceptionScope.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST(Application, ItsWindowDestroyedFromOutsideIsMadeAnew)
 TEST(Application, AnExceptionInAWindowProcedureDoesNotUnwindThroughTheSystem)
 {
     TExceptionLog log;
-    Application->OnException = Bind(&log, &TExceptionLog::OnException);
+    TOnExceptionScope errors(Bind(&log, &TExceptionLog::OnException));
     TForm* form = TForm::CreateNew(nullptr);
     struct TThrower {
         TWndMethod Old;
@@ -244,7 +245,7 @@ TEST(Application, AnExceptionInAWindowProcedureDoesNotUnwindThroughTheSystem)
     EXPECT_EQ(log.Messages, (std::vector<UnicodeString>{L"boom", L"boom"}));
     EXPECT_EQ(thrower.After, 1);
     form->WindowProc = thrower.Old;
-    Application->OnException = nullptr;
+    errors.End();
     Free(form);
 }
 
@@ -362,7 +363,7 @@ TEST(Forms, ReleaseWhileModalFreesTheFormAfterShowModalReturns)
 TEST(Forms, AFailingHandlerInTheModalLoopIsReportedAndTheLoopGoesOn)
 {
     TExceptionLog log;
-    Application->OnException = Bind(&log, &TExceptionLog::OnException);
+    TOnExceptionScope errors(Bind(&log, &TExceptionLog::OnException));
     // Enter offered to the form as a dialog key, and the idle handler:
     // both run outside any window procedure.
     struct TFailing {
@@ -390,7 +391,7 @@ TEST(Forms, AFailingHandlerInTheModalLoopIsReportedAndTheLoopGoesOn)
     });
     EXPECT_EQ(modal->ShowModal(), mrOk);
     Application->OnIdle = nullptr;
-    Application->OnException = nullptr;
+    errors.End();
     modal->WindowProc = failing.Old;
     std::sort(log.Messages.begin(), log.Messages.end());
     EXPECT_EQ(log.Messages, (std::vector<UnicodeString>{L"dialog key", L"idle"}));
@@ -456,7 +457,7 @@ TEST(ApplicationRun, CreateFormFillsTheVariableFirstAndRunEndsWithTheMainForm)
 {
     ASSERT_EQ(Application->MainForm(), nullptr);
     TExceptionLog log;
-    Application->OnException = Bind(&log, &TExceptionLog::OnException);
+    TOnExceptionScope errors(Bind(&log, &TExceptionLog::OnException));
 
     Application->CreateForm(ProbeRef);
     EXPECT_TRUE(ProbeRefWasSet);
@@ -488,7 +489,7 @@ TEST(ApplicationRun, CreateFormFillsTheVariableFirstAndRunEndsWithTheMainForm)
     EXPECT_EQ(log.Messages, (std::vector<UnicodeString>{L"'x' is not a valid integer value"}));
 
     ProbeRef->WindowProc = script.Old;
-    Application->OnException = nullptr;
+    errors.End();
     Free(ProbeRef);
     EXPECT_EQ(Application->MainForm(), nullptr);
 }

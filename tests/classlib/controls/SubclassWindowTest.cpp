@@ -14,6 +14,7 @@
 #include "classlib/controls/SubclassWindow.h"
 #include "classlib/controls/WindowsHook.h"
 #include "support/HeapWatch.h"
+#include "support/OnExceptionScope.h"
 #include "support/ResourceCount.h"
 
 namespace {
@@ -389,7 +390,7 @@ TEST(SubclassedWindow, ASubclasserFreedByItsOwnMethodLeavesWhenTheMessageReturns
 TEST(SubclassedWindow, AnExceptionInTheMethodIsHandledAndTheWindowGoesOn)
 {
     TExceptionLog log;
-    Application->OnException = Bind(&log, &TExceptionLog::OnException);
+    TOnExceptionScope errors(Bind(&log, &TExceptionLog::OnException));
     TButtonWindow button;
     struct TThrower {
         TSubclassedWindow Sub{Bind(this, &TThrower::Proc)};
@@ -404,7 +405,6 @@ TEST(SubclassedWindow, AnExceptionInTheMethodIsHandledAndTheWindowGoesOn)
     ::SendMessageW(button.Wnd, WM_PROBE, 0, 0);
     EXPECT_EQ(log.Messages, (std::vector<UnicodeString>{L"boom"}));
     EXPECT_EQ(button.Text(), L"Press");
-    Application->OnException = nullptr;
 }
 
 TEST(SubclassedWindow, AnObjectInstanceIsMadeBeforeItsWindowAndFreedWithIt)
@@ -513,7 +513,7 @@ TEST(WindowsHook, OwnersThatGoWhileTheChainIsCalledArePassedOver)
 TEST(WindowsHook, AHandlerThatThrowsOrRemovesItsHookLetsTheWindowBeMade)
 {
     TExceptionLog log;
-    Application->OnException = Bind(&log, &TExceptionLog::OnException);
+    TOnExceptionScope errors(Bind(&log, &TExceptionLog::OnException));
     TWindowsHook hook;
     int calls = 0;
     ASSERT_TRUE(hook.Install(WH_CBT, [&](int Code, WPARAM WParam, LPARAM LParam) -> LRESULT {
@@ -536,5 +536,4 @@ TEST(WindowsHook, AHandlerThatThrowsOrRemovesItsHookLetsTheWindowBeMade)
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(hook.Installed());
     EXPECT_EQ(log.Messages, (std::vector<UnicodeString>{L"hook failed"}));
-    Application->OnException = nullptr;
 }

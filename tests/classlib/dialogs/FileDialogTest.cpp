@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/controls/Dialogs.h"
+#include "support/OnExceptionScope.h"
 
 #include <dlgs.h>
 
@@ -233,7 +234,7 @@ TEST(FileDialog, RealDialogIsModalTimeAndItsEventsFailIntoTheApplication)
     TAppRecorder app;
     Application->OnModalBegin = Bind(&app, &TAppRecorder::Begin);
     Application->OnModalEnd = Bind(&app, &TAppRecorder::End);
-    Application->OnException = Bind(&app, &TAppRecorder::Error);
+    TOnExceptionScope errors(Bind(&app, &TAppRecorder::Error));
     TFailingShow failing;
     TOpenDialog* dlg = New<TOpenDialog>(nullptr);
     dlg->OnShow = Bind(&failing, &TFailingShow::Show);
@@ -241,7 +242,6 @@ TEST(FileDialog, RealDialogIsModalTimeAndItsEventsFailIntoTheApplication)
     FreeAndNil(dlg);
     Application->OnModalBegin = {};
     Application->OnModalEnd = {};
-    Application->OnException = {};
     EXPECT_EQ(app.Begins, 1);
     EXPECT_EQ(app.Ends, 1);
     EXPECT_EQ(app.Errors, std::vector<UnicodeString>{L"OnShow 실패"});

@@ -3,6 +3,7 @@
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "support/FakeTimers.h"
+#include "support/PumpMessages.h"
 
 #include <vector>
 
@@ -44,11 +45,7 @@ void Pump(DWORD ms)
 {
     DWORD end = GetTickCount() + ms;
     while (int(end - GetTickCount()) > 0) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        DispatchPendingMessages();
         Sleep(1);
     }
 }
@@ -234,6 +231,22 @@ TEST(FakeClockTimer, StoppedOrFreedTimersLeaveTheClock)
     EXPECT_EQ(clock.RunningCount(), 0);
     clock.Advance(500);
     EXPECT_EQ(r.Ticks.size(), 1u);
+
+    // An interval of 0 stops the timer, running or started anew.
+    TTimer* z = New<TTimer>(nullptr);
+    r.Timer = z;
+    r.StopOnTick = false;
+    z->SetInterval(50);
+    z->SetOnTimer(Bind(&r, &TRepeater::Tick));
+    ASSERT_TRUE(clock.Running(z));
+    z->SetInterval(0);
+    EXPECT_FALSE(clock.Running(z));
+    z->SetEnabled(false);
+    z->SetEnabled(true);
+    EXPECT_FALSE(clock.Running(z));
+    clock.Advance(500);
+    EXPECT_EQ(r.Ticks.size(), 1u);
+    FreeAndNil(z);
 
     // A handler that frees its timer.
     TTickCounter counter;

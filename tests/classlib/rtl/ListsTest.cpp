@@ -7,6 +7,7 @@
 #include "classlib/rtl/Lists.h"
 #include "classlib/rtl/Streams.h"
 #include "MessageOf.h"
+#include "support/CodePage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -371,6 +372,7 @@ TEST(StringListTest, AssignAndAddStrings)
 
 TEST(StringListTest, FilesUseTheAnsiCodePage)
 {
+    SKIP_WITHOUT_KOREAN_ANSI_CODE_PAGE();
     TTempDir dir;
     UnicodeString name = dir.File(L"목록.txt");
     TStringList s;

@@ -3,10 +3,11 @@
 #include <windows.h>
 
 #include "classlib/rtl/SysUtils.h"
+#include "support/CodePage.h"
 
 TEST(CodePageTest, KoreanTextRoundTripsThroughTheAnsiCodePage)
 {
-    ASSERT_EQ(GetACP(), 949u) << "the tests run under a Korean locale";
+    SKIP_WITHOUT_KOREAN_ANSI_CODE_PAGE();
     AnsiString a = UnicodeToAnsi(L"종료");
     EXPECT_EQ(a, "\xC1\xBE\xB7\xE1");
     EXPECT_EQ(AnsiToUnicode(a), L"종료");
@@ -130,7 +131,9 @@ TEST(FormatTest, Conversions)
     EXPECT_EQ(Format(L"Rename to %s failed", L"새 이름"), L"Rename to 새 이름 failed");
     EXPECT_EQ(Format(L"[%5s][%-3s][%.2s]", L"ab", L"c", L"xyz"), L"[   ab][c  ][xy]");
     EXPECT_EQ(Format(L"%s=%d%%", UnicodeString(L"k"), int64_t(1) << 33), L"k=8589934592%");
-    EXPECT_EQ(Format(L"%s", "ansi \xC1\xBE"), L"ansi 종");
+    // A narrow text is read in the ANSI code page.
+    const std::wstring nonAscii = AnsiCodePageText();
+    EXPECT_EQ(Format(L"%s", ("ansi " + SystemAnsiBytes(nonAscii)).c_str()), L"ansi " + nonAscii);
     EXPECT_EQ(Format(L"no args"), L"no args");
 }
 

@@ -6,6 +6,7 @@
 #include "classlib/rtl/FileUtils.h"
 #include "classlib/rtl/IniFiles.h"
 #include "classlib/rtl/Lists.h"
+#include "support/CodePage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -118,10 +119,12 @@ TEST(MemIniFile, EditsAndWritesBack)
 {
     TTempDir dir;
     std::wstring name = dir.File(L"a.ini");
+    // The file is in the ANSI code page: text it holds survives.
+    const std::wstring nonAscii = AnsiCodePageText();
     {
         TMemIniFile ini(name); // no file yet: empty
         ini.WriteString(L"B", L"x", L"1");
-        ini.WriteString(L"A", L"k", L"\uD55C\uAE00");
+        ini.WriteString(L"A", L"k", nonAscii);
         ini.WriteInteger(L"B", L"y", -3);
         ini.WriteString(L"B", L"X", L"2"); // replaces the line in place, ignoring case
         ini.WriteBool(L"B", L"z", true);
@@ -134,7 +137,7 @@ TEST(MemIniFile, EditsAndWritesBack)
     TMemIniFile again(name);
     TStringList text;
     again.GetStrings(&text);
-    EXPECT_EQ(Lines(text), (std::vector<std::wstring>{L"[B]", L"X=2", L"z=1", L"", L"[A]", L"k=\uD55C\uAE00", L""}));
+    EXPECT_EQ(Lines(text), (std::vector<std::wstring>{L"[B]", L"X=2", L"z=1", L"", L"[A]", L"k=" + nonAscii, L""}));
 
     // Without a file name nothing reaches the disk.
     TMemIniFile memory;
@@ -215,6 +218,8 @@ TEST(IniFile, RoundTripOnTheFile)
 {
     TTempDir dir;
     std::wstring name = dir.File(L"viewer.ini");
+    // The system starts the file in the ANSI code page: text it holds survives.
+    const std::wstring scale = AnsiCodePageText() + L" ShowAll";
     {
         TIniFile missing(name);
         EXPECT_EQ(missing.ReadString(L"MainForm", L"BorderStyle", L""), L"");
@@ -224,14 +229,14 @@ TEST(IniFile, RoundTripOnTheFile)
     {
         TIniFile ini(name);
         ini.WriteString(L"MainForm", L"BorderStyle", L"bsNone");
-        ini.WriteString(L"ChildForm", L"Scale", L"\uD55C\uAE00 ShowAll");
+        ini.WriteString(L"ChildForm", L"Scale", scale);
         ini.WriteInteger(L"ChildForm", L"Width", 800);
         ini.WriteBool(L"ChildForm", L"Flag", true);
         ini.WriteString(L"Other", L"x", L"1");
     }
     TIniFile ini(name);
     EXPECT_EQ(ini.ReadString(L"mainform", L"borderstyle", L""), L"bsNone");
-    EXPECT_EQ(ini.ReadString(L"ChildForm", L"Scale", L""), L"\uD55C\uAE00 ShowAll");
+    EXPECT_EQ(ini.ReadString(L"ChildForm", L"Scale", L""), scale);
     EXPECT_EQ(ini.ReadInteger(L"ChildForm", L"Width", 0), 800);
     EXPECT_TRUE(ini.ReadBool(L"ChildForm", L"Flag", false));
     EXPECT_EQ(ini.ReadInteger(L"ChildForm", L"Scale", 5), 5);

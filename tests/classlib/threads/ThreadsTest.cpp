@@ -10,6 +10,7 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/rtl/SyncObjs.h"
 #include "classlib/rtl/Threads.h"
+#include "support/Bounded.h"
 #include "support/KernelHandleCount.h"
 
 namespace {
@@ -33,6 +34,7 @@ public:
     ~TCallingThread() override
     {
         Terminate();
+        TJoinDeadline deadline(*this);
         WaitFor();
     }
 
@@ -64,6 +66,7 @@ public:
     ~TBusyThread() override
     {
         Terminate();
+        TJoinDeadline deadline(*this);
         WaitFor();
     }
 
@@ -89,7 +92,10 @@ TEST(Threads, SynchronizeRunsOnTheMainThreadAndPassesExceptionsBack)
     TCallingThread t(&rec);
     t.Synchronized = 3;
     t.Start();
-    EXPECT_EQ(t.WaitFor(), 7u);
+    {
+        TJoinDeadline deadline(t);
+        EXPECT_EQ(t.WaitFor(), 7u);
+    }
     ASSERT_EQ(rec.RanOn.size(), 3u);
     for (DWORD id : rec.RanOn)
         EXPECT_EQ(id, ::GetCurrentThreadId());
@@ -105,7 +111,10 @@ TEST(Threads, QueuedRequestsRunInTheMessageLoopOrAreDroppedWithTheirThread)
         t.Queued = 4;
         t.Fails = false;
         t.Start();
-        t.WaitFor();
+        {
+            TJoinDeadline deadline(t);
+            t.WaitFor();
+        }
         Application->ProcessMessages();
         EXPECT_EQ(rec.RanOn.size(), 4u);
     }
@@ -117,8 +126,7 @@ TEST(Threads, QueuedRequestsRunInTheMessageLoopOrAreDroppedWithTheirThread)
         t.Queued = 2;
         t.Fails = false;
         t.Start();
-        while (!t.Finished())
-            ::Sleep(1);
+        EXPECT_TRUE(WaitUntil([&] { return t.Finished(); }));
     }
     size_t ran = late.RanOn.size();
     Application->ProcessMessages();
@@ -154,7 +162,10 @@ TEST(Threads, ExceptionEscapingExecuteIsKeptAndWaitForOfAnUnstartedThreadReturns
     } t;
     EXPECT_EQ(t.WaitFor(), 0u);  // not started
     t.Start();
-    t.WaitFor();
+    {
+        TJoinDeadline deadline(t);
+        t.WaitFor();
+    }
     EXPECT_TRUE(t.Finished());
     EXPECT_TRUE(t.FatalException());
 }

@@ -181,11 +181,7 @@ protected:
     static void Settle(TsPageControl* Pc)
     {
         Pc->HandleNeeded();
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
+        DispatchPendingMessages();
     }
 
     // The control as the form paints it, in its own coordinates.
@@ -1084,7 +1080,7 @@ TEST_F(Pages, TwoHundredPagesComeAndGoWithoutLeftovers)
         Move(pc, Centre(pc->TabRect(0)));
         Shot(pc);
         EXPECT_EQ(pc->PageCount(), 201);
-        while (pc->PageCount() > 1)
+        for (TPassLimit pass(pc->PageCount(), "deleting the pages"); pc->PageCount() > 1 && pass.Next();)
             DeletePage(pc->Pages(pc->PageCount() - 1));
         Settle(pc);
         Shot(pc);
@@ -1122,7 +1118,7 @@ TEST_F(Pages, TeardownInEveryOrderLeavesNothing)
         // The pages first, then the control.
         [&] {
             TsPageControl* pc = build(true);
-            while (pc->PageCount())
+            for (TPassLimit pass(pc->PageCount(), "freeing the pages"); pc->PageCount() && pass.Next();)
                 delete pc->Pages(0);
             TObject* o = pc;
             FreeAndNil(o);

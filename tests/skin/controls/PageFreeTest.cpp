@@ -114,14 +114,7 @@ protected:
         Form->Show();
     }
 
-    static void Pump()
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
+    static void Pump() { DispatchPendingMessages(); }
 
     static TPoint Centre(const TRect& R) { return TPoint((R.left + R.right) / 2, (R.top + R.bottom) / 2); }
 
@@ -261,7 +254,7 @@ TEST_F(PageFree, APageFreedWhileTheNextOneShowsGoesOnce)
         // The application frees the rest of the pages when one goes.
         hook.Install(sheets[1], 1, [&] {
             ++runs;
-            while (pc->PageCount() > 0) {
+            for (TPassLimit pass(pc->PageCount(), "freeing the pages"); pc->PageCount() > 0 && pass.Next();) {
                 TObject* o = pc->Pages(0);
                 FreeAndNil(o);
             }

@@ -26,6 +26,16 @@ struct TempIni {
     ~TempIni() { DeleteFileW(Name.c_str()); }
 };
 
+// Makes Name an empty UTF-16 file (its byte-order mark alone): the system
+// then keeps the INI text in UTF-16, where a file it starts itself is in the
+// ANSI code page.
+void StartAsUtf16(const UnicodeString& Name)
+{
+    TFileStream out(Name, fmCreate);
+    const uint8_t bom[] = {0xFF, 0xFE};
+    out.WriteBuffer(bom, 2);
+}
+
 std::vector<UnicodeString> Items(TStrings& list)
 {
     std::vector<UnicodeString> v;
@@ -121,7 +131,9 @@ TEST(StoreUtils, FontsAddStylesAndNeverRemoveThem)
 
 TEST(StoreUtils, FileFormsReadAndWriteTheFile)
 {
+    // Started as UTF-16, the file holds Korean text under any code page.
     TempIni file(L"file");
+    StartAsUtf16(file.Name);
     WriteIniStr(L"Main", L"Skin", L"하늘", file.Name);
     EXPECT_EQ(ReadIniString(L"Main", L"Skin", file.Name), L"하늘");
     EXPECT_EQ(ReadIniInteger(L"Main", L"Skin", 5, file.Name), -1);

@@ -24,6 +24,7 @@
 #include "support/ControlsFixture.h"
 #include "tests/support/FakeInput.h"
 #include "tests/support/HeapWatch.h"
+#include "tests/support/OnExceptionScope.h"
 #include "tests/support/ResourceCount.h"
 
 using namespace ctltest;
@@ -149,11 +150,6 @@ protected:
         ControlsTest::SetUp();
         Form->Show();
     }
-    void TearDown() override
-    {
-        Application->OnException = {};
-        ControlsTest::TearDown();
-    }
     TsCommonComboBox* Place(TComboBoxStyle Style, int Y = 10,
                             std::initializer_list<const wchar_t*> Items = Fruit)
     {
@@ -232,7 +228,7 @@ TEST_F(Combos, AFailingClickIsTheApplicationsToShowAndTheSelectionGoesOn)
     TsCommonComboBox* c = Place(csDropDown);
     c->OnClick = Bind(&ev, &TEvents::Click);
     c->OnSelect = Bind(&ev, &TEvents::Select);
-    Application->OnException = Bind(&ev, &TEvents::Failed);
+    TOnExceptionScope errors(Bind(&ev, &TEvents::Failed));
     ev.FailClick = true;
     ::SendMessageW(c->Handle(), CB_SETCURSEL, 4, 0);
     c->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), LPARAM(c->Handle()));

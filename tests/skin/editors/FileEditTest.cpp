@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "skin/editors/sTooledit.h"
 #include "support/ControlsFixture.h"
 #include "support/DroppedFiles.h"
+#include "support/OnExceptionScope.h"
 #include "support/ResourceCount.h"
 #include "support/TempDir.h"
 
@@ -108,6 +110,7 @@ class FileEdits : public ControlsTest {
 protected:
     TTempDir Dir;
     TEvents Events;
+    std::optional<TOnExceptionScope> Errors;
 
     void SetUp() override
     {
@@ -116,11 +119,11 @@ protected:
         for (const wchar_t* d : {L"A", L"B", L"가 폴더"})
             ::CreateDirectoryW(Dir.File(d).c_str(), nullptr);
         MakeFile(Dir.File(L"f.txt"));
-        Application->OnException = Bind(&Events, &TEvents::Failed);
+        Errors.emplace(Bind(&Events, &TEvents::Failed));
     }
     void TearDown() override
     {
-        Application->OnException = {};
+        Errors.reset();
         ControlsTest::TearDown();
     }
     template <class T>

@@ -262,6 +262,20 @@ TEST_F(Calendars, KeysMoveTheDate)
     Key(c->Grid(), VK_LEFT);
     Key(c->Grid(), VK_PRIOR);
     EXPECT_EQ(Ymd(c->CalendarDate()), 10101);
+    // Nor is stepping on from the last: by a day, a month or a year.
+    c->SetCalendarDate(EncodeDate(9999, 12, 30));
+    Key(c->Grid(), VK_RIGHT);
+    ASSERT_EQ(Ymd(c->CalendarDate()), 99991231);
+    const int changesAtTheEnd = ev.Changes;
+    const Step last[] = {{VK_RIGHT, false, 99991231}, {VK_ADD, false, 99991231}, {VK_NEXT, false, 99991231},
+                         {VK_NEXT, true, 99991231}};
+    for (const Step& s : last) {
+        SCOPED_TRACE(testing::Message() << "key " << s.Key << (s.Ctrl ? " with Ctrl" : "") << " on 31 December 9999");
+        Key(c->Grid(), s.Key, s.Ctrl);
+        EXPECT_EQ(Ymd(c->CalendarDate()), s.Date);
+    }
+    EXPECT_EQ(ev.Changes, changesAtTheEnd);
+    EXPECT_EQ(c->TitleBar()->Caption(), L"December 9999");
     EXPECT_THROW(c->SetCalendarDate(TDateTime(MaxDateTime + 10)), EConvertError);
 }
 

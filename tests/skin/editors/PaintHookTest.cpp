@@ -104,14 +104,7 @@ protected:
         Form->SetBounds(0, 0, 400, 300);
         Form->Show();
     }
-    static void Settle()
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
+    static void Settle() { DispatchPendingMessages(); }
     // A bitmap W x H filled with a colour no skin uses, so that what a
     // message leaves unpainted shows.
     static TOwned<TBitmap> Blank(int W, int H)

@@ -52,12 +52,14 @@ protected:
         P->SetSelStart(At);
         P->SetSelLength(0);
     }
-    // The highlighted position: Home, then Right until there.
+    // The highlighted position: Home, then Right until there (a key per
+    // position at most: a Right that stays put fails here).
     void Highlight(int Pos)
     {
         Key(VK_HOME);
-        while (P->Pos() < Pos)
+        for (int keys = 0; keys < Pos && P->Pos() < Pos; ++keys)
             Key(VK_RIGHT);
+        EXPECT_EQ(P->Pos(), Pos) << "Right did not reach position " << Pos;
     }
 };
 

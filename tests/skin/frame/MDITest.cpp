@@ -166,7 +166,7 @@ TEST_F(FrameMDI, MenuLinesCountedWhateverTheIconsPlace)
     TsSkinProvider* sp = ProviderOf(Main);
     MDISkinProvider = sp;
     const HMENU bar = Main->Menu()->Handle();
-    while (::GetMenuItemCount(bar) > 0)
+    for (TPassLimit pass(::GetMenuItemCount(bar), "emptying the menu bar"); ::GetMenuItemCount(bar) > 0 && pass.Next();)
         ::RemoveMenu(bar, 0, MF_BYPOSITION);
     RECT r{};
     ASSERT_FALSE(::GetMenuItemRect(Main->Handle(), bar, 0, &r)) << "the icon has no place";

@@ -7,6 +7,7 @@
 #include "classlib/controls/Dialogs.h"
 #include "skin/base/ZLibEx.h"
 #include "skin/base/kvSkinPack.h"
+#include "support/CodePage.h"
 
 namespace {
 
@@ -135,8 +136,9 @@ TEST(PackDir, RoundTripThroughReader)
         {L"big.png", RandomBytes(300000, 3)}, {L"glyph.png", RandomBytes(30, 4)},
         {L"pattern.jpg", TextBytes(1000, 5)}, {L"Empty.png", Bytes{}},
     };
-    if (GetACP() == 949)   // names travel in the ANSI code page
-        images[L"단추.png"] = RandomBytes(60, 6);
+    // Names travel in the ANSI code page: one beyond ASCII that it holds.
+    if (const std::wstring nonAscii = AnsiCodePageText(); !nonAscii.empty())
+        images[nonAscii + L".png"] = RandomBytes(60, 6);
     for (const auto& [name, content] : images)
         WriteFileBytes(src + name, content);
     WriteFileBytes(src + L"OPTIONS.DAT", SmallOptions);

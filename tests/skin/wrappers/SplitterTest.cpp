@@ -218,9 +218,7 @@ struct TPaintCount : TObject {
 TEST_F(WrapperTest, SplitterPaintsWhenItsParentIsUpdated)
 {
     TSplitterScene s(Form.get());
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageW(&msg);
+    DispatchPendingMessages();
     TPaintCount painted;
     s.Bar->OnPaint = Bind(&painted, &TPaintCount::Painted);
     s.Bar->SkinData()->SetUpdating(true);
