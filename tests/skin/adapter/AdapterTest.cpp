@@ -33,6 +33,7 @@
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 #include "skin/wrappers/kvSBUtils_ListView.h"
+#include "HostileSkin.h"
 #include "skin/wrappers/kvSBUtils_Panels.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 #include "skin/wrappers/kvSBUtils_SpeedButton.h"
@@ -938,37 +939,7 @@ TEST_F(Adapter, EveryStandardControlOverSkinChangesBetweenTwoSkins)
     Manager.reset(NewManager());
 }
 
-namespace {
-
-// The description with every BORDERSMASK (the built-in skin's are "^" values:
-// left, top, right, bottom, four widths, frames, mask type, draw mode,
-// border width) rewritten as a region of the same place in the master
-// image with the largest border width a skin can give: every margin of
-// every border image is then 32767.
-std::string BordersAtTheLimit(std::string Text)
-{
-    const std::string key = "\nBORDERSMASK=^";
-    std::string out;
-    size_t from = 0;
-    for (size_t at; (at = Text.find(key, from)) != std::string::npos;) {
-        const size_t value = at + key.size(), end = Text.find_first_of("\r\n", value);
-        std::vector<int> f;
-        for (size_t p = value; p < end;) {
-            const size_t comma = std::min(Text.find(',', p), end);
-            f.push_back(std::stoi(Text.substr(p, comma - p)));
-            p = comma + 1;
-        }
-        EXPECT_EQ(f.size(), 12u) << Text.substr(at, end - at);
-        out += Text.substr(from, value - 1 - from);
-        if (f.size() == 12u)
-            out += "#MASTER (" + std::to_string(f[0]) + "," + std::to_string(f[1]) + "," + std::to_string(f[2]) +
-                   "," + std::to_string(f[3]) + ") " + std::to_string(f[8]) + "," + std::to_string(f[9]) + ",32767,1";
-        from = end;
-    }
-    return out + Text.substr(from);
-}
-
-} // namespace
+using hostiletest::BordersAtTheLimit;
 
 // Under a skin whose border images all have margins of 32767, the message
 // form and a form of one window of each wrapped kind are painted, printed
