@@ -643,9 +643,11 @@ void TsGrip::PaintGripBackground(HDC dc)
 TColor ColorsPanelEntryColor(const UnicodeString& Entry)
 {
     const UnicodeString word = ExtractWord(1, Entry, TsCharSet(L" \r\n"));
-    const auto rgb = static_cast<uint32_t>(HexToInt(word));
-    // RRGGBB to a TColor (red in the lowest byte).
-    return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    const auto v = static_cast<uint32_t>(HexToInt(word));
+    // RRGGBB to a TColor (red in the lowest byte): the high half comes
+    // down, the lowest byte goes up.  A byte above red (a number of seven
+    // or eight digits) thus lands on green: "AB000000" is $00AB00.
+    return static_cast<TColor>(((v >> 16) + ((v & 0xFF) << 16)) | (v & 0xFF00));
 }
 
 TsColorsPanel::TsColorsPanel(TComponent* AOwner) : TsPanel(AOwner)

@@ -55,6 +55,8 @@ TEST(ColorsPanel, EntriesReadAsRRGGBB)
         {L"FF0000", 0x0000FF},          // pure red
         {L"ff8000 orange and more", 0x0080FF},
         {L"0000FFH", 0xFF0000},         // a trailing H is dropped
+        {L"AB000000", 0x00AB00},       // a byte above red lands on green
+        {L"12345678", 0x785634},
         {L"not hex", 0},
         {L"", 0},
     };
