@@ -171,7 +171,9 @@ void TsPanel::PaintDirect(HDC DC)
         GetBGInfo(&info, Parent(), false);
 
     const TsSkinManager* manager = FCommonData->GetSkinManager();
-    const bool transparent = manager && BgIsTransparent(FCommonData.get());
+    // A section that hides nothing of what lies behind it.
+    const bool clear = manager && manager->IsValidSkinIndex(FCommonData->SkinIndex) &&
+                       manager->gd[size_t(FCommonData->SkinIndex)].Transparency == 100;
     TOwned<TBitmap> border;
     auto paintBorder = [&](TColor Inner) {
         border.reset(CreateBmp24(Width(), Height()));
@@ -180,7 +182,7 @@ void TsPanel::PaintDirect(HDC DC)
         BitBltBorder(DC, 0, 0, Width(), Height(), border->Canvas()->Handle(), 0, 0, b);
         return inner;
     };
-    if (transparent && info.BgType == btCache && info.Bmp) {
+    if (clear && info.BgType == btCache && info.Bmp) {
         FCommonData->SetUpdating(FCommonData->GetUpdating());
         if (!FCommonData->IsUpdating()) {
             HDC src = info.Bmp->Canvas()->Handle();
@@ -193,10 +195,14 @@ void TsPanel::PaintDirect(HDC DC)
             }
         }
     } else if (b == 0)
-        // A panel that hides nothing of its parent shows its own colour.
-        FillDC(DC, r, transparent || FCommonData->CustomColor() ? info.Color : GetBGColor(FCommonData.get(), 0));
+        // A borderless panel of an opaque section shows the section's colour,
+        // the colour its children are told they stand on.
+        FillDC(DC, r, clear || FCommonData->CustomColor() ? info.Color : GetBGColor(FCommonData.get(), 0));
     else
-        paintBorder(transparent ? info.Color : GetBGColor(FCommonData.get(), 0));
+        // Inside the border: what lies behind a see-through section, else
+        // the colour a child sees (a translucent section blends the parent's
+        // colour with its own, a custom colour or not).
+        paintBorder(clear ? info.Color : GetBGColor(FCommonData.get(), 0));
 
     TRect tr = ClientRect();
     InflateRect(&tr, -BevelInset(), -BevelInset());

@@ -20,6 +20,7 @@
 #include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/editors/sMonthCalendar.h"
+#include "skin/paint/sGraphUtils_Colors.h"
 #include "support/ControlsFixture.h"
 #include "support/ResourceCount.h"
 
@@ -184,6 +185,50 @@ TEST_F(Panels, PlainPanelShowsItsSectionBorderAndCaption)
     p->SetShowCaption(false);
     b = Painted();
     EXPECT_EQ(Colours(b.get(), TRect(12, 12, 128, 48)).size(), 1u);
+}
+
+// A borderless panel whose section is an opaque plain colour paints itself
+// straight (no cache): it shows that colour, the one its children are told
+// they stand on, not its parent's.
+TEST_F(Panels, ABorderlessOpaquePanelShowsItsSectionsColourAsItsChildrenAreTold)
+{
+    TsPanel* p = NewPanel<TsPanel>(Form.get(), TRect(10, 10, 130, 50));
+    p->SkinData()->SetSkinSection(L"ICOLINE");  // a plain colour without a border
+    p->SetShowCaption(false);
+    ASSERT_TRUE(p->SkinData()->Skinned());
+    ASSERT_FALSE(p->UsesCache());
+    const TColor own = SectionColor(L"ICOLINE");
+    ASSERT_NE(own, FormColour());
+    auto b = Painted();
+    EXPECT_EQ(Colours(b.get(), TRect(10, 10, 130, 50)).size(), 1u);
+    EXPECT_EQ(Px(b.get(), 12, 12), own);
+    const TkvBGInfo info = AskBG(p);
+    EXPECT_EQ(info.BgType, btFill);
+    EXPECT_EQ(ColorToRGB(info.Color), own);
+}
+
+// With a border and a custom colour, the inside shows the custom colour
+// where the section is opaque or see-through; a translucent section shows
+// the colour a child of the section would see: its own colour blended with
+// the parent's.
+TEST_F(Panels, InsideItsBorderACustomColourGivesWayToATranslucentSection)
+{
+    TsPanel* p = NewPanel<TsPanel>(Form.get(), TRect(10, 10, 130, 50));
+    p->SetShowCaption(false);
+    p->SetColor(TColor(0x2040C0));
+    p->SkinData()->SetCustomColor(true);
+    ASSERT_GT(SkinBorderMaxWidth(p->SkinData()), 0) << "the section has a border";
+    TsGeneralData& panel = Manager->gd[size_t(p->SkinData()->SkinIndex)];
+    const int kept = panel.Transparency;
+    for (int t : {0, 50, 100}) {
+        SCOPED_TRACE(t);
+        panel.Transparency = t;  // the skin edited in memory
+        auto b = Painted();
+        const TColor want = t == 50 ? ColorToRGB(MixColors(FormColour(), ColorToRGB(panel.Color), 0.5))
+                                    : TColor(0x2040C0);
+        EXPECT_EQ(Px(b.get(), 70, 30), want);
+    }
+    panel.Transparency = kept;
 }
 
 // The rows of R that hold Colour: first and last (-1, -1 when none).
