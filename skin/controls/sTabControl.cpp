@@ -106,11 +106,13 @@ TSize TsTabControl::IconSize()
     return Images() ? TSize(Images()->Width(), Images()->Height()) : TSize(0, 0);
 }
 
-bool TsTabControl::DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool)
+bool TsTabControl::DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool SideTab)
 {
     if (!Images())
         return false;
-    Images()->Draw(Canvas, X, Y, Image, Enabled());
+    // The images of top and bottom tabs keep their colours; those of side
+    // tabs are greyed with the control.
+    Images()->Draw(Canvas, X, Y, Image, !SideTab || Enabled());
     return true;
 }
 
