@@ -261,7 +261,7 @@ public:
     void AssignTabFont(TCanvas* Canvas) override;
     TSize IconSize() override;
     bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) override;
-    bool OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R) override;
+    bool OwnerDrawTab(TBitmap* Bmp, int Index, int State, const TRect& R) override;
     TkvTabSkin TabSkinOf(const TkvTabLayout& L, int Index) const override;
     bool CaptionsEnabled() override { return Enabled(); }
     // A tab with a close button centres its caption beside the button.

@@ -38,12 +38,16 @@ bool TsPageControl::DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool)
     return true;
 }
 
-bool TsPageControl::OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R)
+// An owner-drawn tab is the handler's alone (without one it shows only its
+// background); the handler hears whether the tab is hot or active.
+bool TsPageControl::OwnerDrawTab(TBitmap* Bmp, int Index, int State, const TRect& R)
 {
-    if (!OwnerDraw() || !OnDrawTab)
+    if (!OwnerDraw())
         return false;
-    TCanvasPaintScope scope(dynamic_cast<TControlCanvas*>(Canvas()), Bmp->Canvas()->Handle());
-    OnDrawTab(this, Index, R, Index == TabIndex());
+    if (OnDrawTab) {
+        TCanvasPaintScope scope(dynamic_cast<TControlCanvas*>(Canvas()), Bmp->Canvas()->Handle());
+        OnDrawTab(this, Index, R, State != 0);
+    }
     return true;
 }
 

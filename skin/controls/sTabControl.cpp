@@ -116,7 +116,7 @@ bool TsTabControl::DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool S
     return true;
 }
 
-bool TsTabControl::OwnerDrawTab(TBitmap* Bmp, int Index, const TRect&)
+bool TsTabControl::OwnerDrawTab(TBitmap* Bmp, int Index, int, const TRect&)
 {
     if (!OwnerDraw() || !OnDrawTab)
         return false;

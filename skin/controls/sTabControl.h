@@ -51,7 +51,7 @@ public:
     void AssignTabFont(TCanvas* Canvas) override;
     TSize IconSize() override;
     bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool SideTab) override;
-    bool OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R) override;
+    bool OwnerDrawTab(TBitmap* Bmp, int Index, int State, const TRect& R) override;
     void AfterPaint(HDC DC, const TkvTabLayout& L, bool Rebuilt) override;
     void CopyCache(HDC DC) override;
 

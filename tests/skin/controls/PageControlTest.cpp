@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -865,6 +866,38 @@ TEST_F(Pages, ASkinWithoutTopTabsPaintsCaptionsAlone)
         FreeAndNil(o);
     }
     Manager->SetSkinName(managertest::BuiltinName());
+}
+
+// Owner-drawn tabs are the handler's alone: it hears, for each tab, whether
+// the tab is hot or active; without a handler a tab shows only its
+// background.
+TEST_F(Pages, OwnerDrawnTabsAreTheHandlersAloneAndItHearsTheHotOneToo)
+{
+    struct THandler {
+        std::map<int, bool> Lit;
+        void Draw(TCustomTabControl*, int Index, const TRect&, bool Active) { Lit[Index] = Active; }
+    } handler;
+    TsPageControl* pc = NewPages(3);
+    pc->SetHotTrack(true);
+    pc->SetOwnerDraw(true);
+    pc->OnDrawTab = Bind(&handler, &THandler::Draw);
+    Settle(pc);
+    Move(pc, Centre(pc->TabRect(1)));
+    ASSERT_EQ(pc->CurItem, 1);
+    Shot(pc);
+    EXPECT_EQ(handler.Lit, (std::map<int, bool>{{0, true}, {1, true}, {2, false}}));
+
+    pc->OnDrawTab = TDrawTabEvent();
+    TOwned<TBitmap> got = Shot(pc);
+    const TsPageTabs tabs = pc->PageTabs();
+    const TColor back = Px(got.get(), tabs.Layout.TabsRect().right - 2, 1);
+    const TRect r = tabs.SkinTabRect(2, false);
+    TOwned<TBitmap> face = SectionOver(L"TABTOP", 0, r, back);
+    int differ = 0;
+    for (int y = r.top + 2; y < tabs.Layout.PageRect().top; ++y)
+        for (int x = r.left + 2; x < r.right - 2; ++x)
+            differ += Px(got.get(), x, y) != Px(face.get(), x - r.left, y - r.top);
+    EXPECT_EQ(differ, 0) << "no caption";
 }
 
 TEST_F(Pages, TheCloseEventNamesTheTabAndDecides)
