@@ -66,9 +66,9 @@ TkvTabSkin TsPageControl::TabSkinOf(const TkvTabLayout& L, int Index) const
     TkvTabSkin own;
     own.Section = sheet->TabSkin();
     own.Index = m->GetSkinIndex(own.Section);
-    // A section the skin lacks leaves the tab its common look.
+    // A section the skin lacks has no border: the tab gets no background.
     if (own.Index < 0)
-        return common;
+        return own;
     // The section's border, or its parent section's.
     own.Mask = m->GetMaskIndex(own.Index, own.Section, L"BORDERSMASK");
     if (!m->IsValidImgIndex(own.Mask))

@@ -868,6 +868,34 @@ TEST_F(Pages, ASkinWithoutTopTabsPaintsCaptionsAlone)
     Manager->SetSkinName(managertest::BuiltinName());
 }
 
+// A sheet whose own tab section the skin lacks has a tab without a
+// background, active or not: its caption over the strip.
+TEST_F(Pages, ATabSectionTheSkinLacksLeavesTheTabItsCaptionAlone)
+{
+    TsPageControl* pc = NewPages(3);
+    for (int page : {0, 2})
+        static_cast<TsTabSheet*>(pc->Pages(page))->SetTabSkin(L"NOSUCHSECTION");
+    Settle(pc);
+    TOwned<TBitmap> got = Shot(pc);
+    const TsPageTabs tabs = pc->PageTabs();
+    const TColor back = Px(got.get(), tabs.Layout.TabsRect().right - 2, 1);
+    for (int page : {0, 2}) {
+        SCOPED_TRACE(page);
+        const TRect r = tabs.SkinTabRect(page, page == 0);
+        int off = 0;
+        for (int x = r.left; x < r.right; ++x)
+            off += Px(got.get(), x, r.top) != back;
+        EXPECT_EQ(off, 0) << "no tab's border";
+        const TRect above(r.left, r.top, r.right, tabs.Layout.PageRect().top);
+        EXPECT_EQ(Commonest(got.get(), above, clNone), back) << "no tab's face";
+        EXPECT_GT(Colours(got.get(), above).size(), 1u) << "the caption";
+    }
+    // The sheet between them keeps the common look.
+    const TRect r = tabs.SkinTabRect(1, false);
+    EXPECT_EQ(EdgeDiff(got.get(), r, tpTop, 0, SectionOver(L"TABTOP", 0, r, back).get(), tabs.SkinTabRect(0, true)),
+              0);
+}
+
 // Owner-drawn tabs are the handler's alone: it hears, for each tab, whether
 // the tab is hot or active; without a handler a tab shows only its
 // background.
@@ -1378,7 +1406,7 @@ TEST_F(Pages, PagesShowThePageControlsPictureAndAnswerForIt)
     EXPECT_EQ(pc->TabSkinOf(l, 0).Section, L"TOOLBUTTON");
     EXPECT_EQ(pc->TabSkinOf(l, 1).Section, L"TABTOP");
     sheet->SetTabSkin(L"NOSUCHSECTION");
-    EXPECT_EQ(pc->TabSkinOf(l, 0).Section, L"TABTOP");
+    EXPECT_FALSE(pc->TabSkinOf(l, 0).Valid()) << "a section the skin lacks: no tab picture";
 }
 
 TEST_F(Pages, ChangingPagesFadesAndARefusedChangeDropsTheCover)
