@@ -369,6 +369,9 @@ private:
     TTabSheet* FPressedPage = nullptr;
     // The page whose close event runs (weak: a handler may free it).
     TTabSheet* FClosingPage = nullptr;
+    // The hot tab was pressed (a button style): it shows hot without hot
+    // tracking until the mouse leaves it.
+    bool FHotByPress = false;
 };
 
 // Frees Sheet (any page, the first included); when it was the active page

@@ -261,7 +261,7 @@ void TsPageControl::UsePageSection(const UnicodeString& Section, int SkinIndex)
 int TsPageControl::HotTab(const TkvTabLayout& L)
 {
     (void)L;
-    if (!HotTrack() || CurItem < 0 || CurItem >= PageCount())
+    if ((!HotTrack() && !FHotByPress) || CurItem < 0 || CurItem >= PageCount())
         return -1;
     return Pages(CurItem)->TabIndex();
 }
@@ -315,6 +315,7 @@ void TsPageControl::UpdateActivePage()
     if (!life.Alive())
         return;
     CurItem = -1;
+    FHotByPress = false;
     if (!FCommonData || !Skinned() || FCommonData->IsUpdating() || !HandleAllocated())
         return;
     // The strip shows the new active tab: the picture is rebuilt at the next paint.

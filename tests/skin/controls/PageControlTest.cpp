@@ -928,6 +928,37 @@ TEST_F(Pages, OwnerDrawnTabsAreTheHandlersAloneAndItHearsTheHotOneToo)
     EXPECT_EQ(differ, 0) << "no caption";
 }
 
+// A press on a button-style tab shows it hot, also without hot tracking,
+// while the page change it asks for is refused.  (With the page-change
+// animation on, a refused change moves the mouse to the corner first.)
+TEST_F(Pages, APressedButtonTabShowsHotWhileItsPageIsRefused)
+{
+    Manager->AnimEffects()->PageChange()->SetActive(false);
+    TPageEvents events;
+    events.Allow = false;
+    TsPageControl* pc = NewPages(3);
+    pc->SetStyle(tsButtons);
+    pc->OnChanging = Bind(&events, &TPageEvents::Changing);
+    Settle(pc);
+    Form->Show();
+    const TRect tab = pc->TabRect(1);
+    const TPoint at = Centre(tab);
+    Move(pc, at);
+    auto looks = [&](int State) {
+        TOwned<TBitmap> got = Shot(pc);
+        const TColor back = Px(got.get(), pc->PageTabs().Layout.TabsRect().right - 2, 1);
+        return EdgeDiff(got.get(), tab, tpTop, 0, SectionOver(L"BUTTON", State, tab, back).get()) == 0;
+    };
+    EXPECT_TRUE(looks(0)) << "not hot without hot tracking";
+    ::SendMessageW(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    ::SendMessageW(pc->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_EQ(pc->ActivePageIndex(), 0) << "the change refused";
+    EXPECT_TRUE(looks(1)) << "pressed: hot";
+    // Leaving the tab ends it.
+    Move(pc, TPoint(pc->Width() - 5, pc->Height() - 5));
+    EXPECT_TRUE(looks(0));
+}
+
 TEST_F(Pages, TheCloseEventNamesTheTabAndDecides)
 {
     TsPageControl* pc = NewPages(5);
