@@ -578,40 +578,13 @@ void TsGrip::SetLinkedControl(TWinControl* Value)
     FLinkedControl = Value;
 }
 
+// Reached without a skin (a skinned grip paints as a panel of its section):
+// the corner of what lies behind the linked control, or a plain fill.
 void TsGrip::Paint()
-{
-    PaintGrip(Canvas()->Handle());
-}
-
-// Skinned, the grip paints through the panel's route, into the given DC.
-void TsGrip::OurPaint(HDC DC, bool SendUpdated)
-{
-    if (!FCommonData || !FCommonData->Skinned())
-        return;
-    PaintGrip(DC ? DC : Canvas()->Handle());
-}
-
-void TsGrip::PaintGrip(HDC DC)
 {
     if (!ControlIsReady(this) || Width() <= 0 || Height() <= 0)
         return;
-    // The background, then the skin's grip picture in the bottom-right
-    // corner (the system's size grip without a skin), so that a user sees
-    // where to take hold.
-    TOwned<TBitmap> bmp(CreateBmp24(Width(), Height()));
-    PaintGripBackground(bmp->Canvas()->Handle());
-    TsSkinManager* m = FCommonData->Skinned() ? FCommonData->GetSkinManager() : nullptr;
-    const int grip = m ? m->GetMaskIndex(m->ConstData.IndexGLobalInfo, L"GLOBALINFO", L"GRIPIMAGE") : -1;
-    if (m && m->IsValidImgIndex(grip)) {
-        const TsMaskData& md = m->ma[size_t(grip)];
-        const TPoint at(std::max(0, Width() - WidthOfImage(md)), std::max(0, Height() - HeightOfImage(md)));
-        DrawSkinGlyph(bmp.get(), at, 0, 1, md, MakeCacheInfo(bmp.get()));
-    } else if (!m) {
-        TRect r(0, 0, Width(), Height());
-        ::DrawFrameControl(bmp->Canvas()->Handle(), &r, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
-    }
-    ::GdiFlush();
-    ::BitBlt(DC, 0, 0, Width(), Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    PaintGripBackground(Canvas()->Handle());
 }
 
 void TsGrip::PaintGripBackground(HDC dc)

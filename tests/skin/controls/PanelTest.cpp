@@ -1,9 +1,9 @@
 // The skinned panels: the colour grid's geometry, colours and selection
 // (clamped to its cells), the background a panel gives its children and the
 // chain of containers, the grip's copy, the drag bar, the look against the
-// built-in skin's PANEL and DRAGBAR sections, the grip's picture, every
-// panel printed without a skin as it paints, streaming by class name and
-// teardown.
+// built-in skin's PANEL and DRAGBAR sections, the grip skinned and plain,
+// every panel printed without a skin as it paints, streaming by class name
+// and teardown.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -404,6 +404,8 @@ TEST_F(Panels, DragBarDragsItsFormWithTheLeftButtonOnly)
     EXPECT_EQ(bar->DraggedControl(), nullptr);
 }
 
+// A grip painted the class library's way (here its section is missing from
+// the skin) copies the corner behind its linked control.
 TEST_F(Panels, GripCopiesTheCornerBehindItsLinkedControlClipped)
 {
     TsPanel* outer = NewPanel<TsPanel>(Form.get(), TRect(10, 10, 110, 90));
@@ -411,6 +413,8 @@ TEST_F(Panels, GripCopiesTheCornerBehindItsLinkedControlClipped)
     TsPanel* linked = NewPanel<TsPanel>(outer, TRect(50, 40, 100, 80));
     linked->SkinData()->SetSkinSection(L"DRAGBAR");  // cached: it answers with its picture
     TsGrip* grip = NewPanel<TsGrip>(Form.get(), TRect(200, 150, 220, 170));
+    grip->SkinData()->SetSkinSection(L"NOSUCHSECTION");
+    ASSERT_FALSE(grip->SkinData()->Skinned());
     grip->Transparent = true;
     grip->SetLinkedControl(linked);
     auto b = Painted();
@@ -428,6 +432,7 @@ TEST_F(Panels, GripForgetsALinkedControlThatIsFreedFirst)
 {
     TsPanel* linked = NewPanel<TsPanel>(Form.get(), TRect(10, 10, 110, 90));
     TsGrip* grip = NewPanel<TsGrip>(Form.get(), TRect(200, 150, 220, 170));
+    grip->SkinData()->SetSkinSection(L"NOSUCHSECTION");  // painted the class library's way
     grip->Transparent = true;
     grip->SetLinkedControl(linked);
     Painted();
@@ -435,7 +440,9 @@ TEST_F(Panels, GripForgetsALinkedControlThatIsFreedFirst)
     EXPECT_EQ(grip->LinkedControl(), nullptr);
     // Painted again, it fills itself as without a linked control.
     auto b = Painted();
-    EXPECT_EQ(Px(b.get(), 210, 160), Px(b.get(), 190, 160));
+    const auto colours = Colours(b.get(), grip->BoundsRect());
+    ASSERT_EQ(colours.size(), 1u);
+    EXPECT_EQ(colours.begin()->first, ColorToRGB(grip->Color()));
 }
 
 TEST_F(Panels, ColorsPanelCellsAndSelectionFrames)
@@ -673,7 +680,11 @@ TEST_F(Panels, EveryPanelPrintsWithoutASkinOrItsSection)
             SkinPaintTo(tree.get(), p, 0, 0, nullptr);
             ::GdiFlush();
             EXPECT_EQ(CountColor(tree.get(), all, untouched), 0) << "SkinPaintTo";
-            EXPECT_GT(Colours(tree.get(), all).size(), 1u) << "more than a fill";
+            // A grip is a fill of its colour; the others show more.
+            if (dynamic_cast<TsGrip*>(p))
+                EXPECT_EQ(Colours(tree.get(), all).size(), 1u) << "a fill";
+            else
+                EXPECT_GT(Colours(tree.get(), all).size(), 1u) << "more than a fill";
             delete p;
         }
     Manager->SetActive(true);
@@ -695,24 +706,33 @@ TEST_F(Panels, APictureOfTheTreePrintsPanelsSkinnedOrNot)
     Manager->SetActive(true);
 }
 
-// The grip shows the skin's grip picture in its bottom-right corner over
-// what it copies (the system's size grip without a skin).
-TEST_F(Panels, TheGripShowsItsPicture)
+// Skinned, the grip is a panel of its section: the built-in skin's
+// see-through "CHECKBOX" shows what lies behind it and nothing of its own,
+// linked or not.  Without a skin it is a plain fill of its colour.
+TEST_F(Panels, TheSkinnedGripIsAPanelOfItsSectionAndThePlainOneAFill)
 {
-    const int g = Manager->GetMaskIndex(Manager->ConstData.IndexGLobalInfo, L"GLOBALINFO", L"GRIPIMAGE");
-    ASSERT_TRUE(Manager->IsValidImgIndex(g));
-    TsGrip* grip = NewPanel<TsGrip>(Form.get(), TRect(200, 150, 224, 174));
-    auto plain = [&]() {
+    TsPanel* host = NewPanel<TsPanel>(Form.get(), TRect(180, 130, 240, 190));
+    host->SkinData()->SetSkinSection(L"DRAGBAR");  // a gradient from top to bottom
+    host->SetShowCaption(false);
+    TsGrip* grip = NewPanel<TsGrip>(host, TRect(36, 36, 60, 60));
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked);
+        grip->Transparent = linked;
+        grip->SetLinkedControl(linked ? host : nullptr);
         TOwned<TBitmap> b = Painted();
-        return Colours(b.get(), grip->BoundsRect()).size();
-    };
-    EXPECT_GE(plain(), 2u) << "the picture over the fill";
-    TOwned<TBitmap> b = Painted();
-    // The picture's dots stand in the corner, the rest shows the fill.
-    const TRect corner(224 - WidthOfImage(Manager->ma[size_t(g)]), 174 - HeightOfImage(Manager->ma[size_t(g)]), 224, 174);
-    EXPECT_EQ(Colours(b.get(), TRect(200, 150, 224, corner.top)).size(), 1u);
-    EXPECT_GE(Colours(b.get(), corner).size(), 2u);
+        // Each row of the grip shows the host's row beside it.
+        int differ = 0;
+        for (int y = 166; y < 190; ++y)
+            for (int x = 216; x < 240; ++x)
+                differ += Px(b.get(), x, y) != Px(b.get(), 200, y);
+        EXPECT_EQ(differ, 0);
+    }
+    grip->Transparent = false;
+    grip->SetLinkedControl(nullptr);
     Manager->SetActive(false);
-    EXPECT_GE(plain(), 2u) << "the system's size grip";
+    TOwned<TBitmap> b = Painted();
+    const auto colours = Colours(b.get(), TRect(216, 166, 240, 190));
+    EXPECT_EQ(colours.size(), 1u) << "nothing drawn over the fill";
+    EXPECT_EQ(colours.begin()->first, ColorToRGB(grip->Color()));
     Manager->SetActive(true);
 }
