@@ -261,7 +261,7 @@ public:
     void AssignTabFont(TCanvas* Canvas) override;
     TSize IconSize() override;
     bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) override;
-    bool OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R) override;
+    bool OwnerDrawTab(TBitmap* Bmp, int Index, int State, const TRect& R) override;
     TkvTabSkin TabSkinOf(const TkvTabLayout& L, int Index) const override;
     bool CaptionsEnabled() override { return Enabled(); }
     // A tab with a close button centres its caption beside the button.
@@ -369,6 +369,9 @@ private:
     TTabSheet* FPressedPage = nullptr;
     // The page whose close event runs (weak: a handler may free it).
     TTabSheet* FClosingPage = nullptr;
+    // The hot tab was pressed (a button style): it shows hot without hot
+    // tracking until the mouse leaves it.
+    bool FHotByPress = false;
 };
 
 // Frees Sheet (any page, the first included); when it was the active page

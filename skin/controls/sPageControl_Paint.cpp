@@ -38,12 +38,16 @@ bool TsPageControl::DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool)
     return true;
 }
 
-bool TsPageControl::OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R)
+// An owner-drawn tab is the handler's alone (without one it shows only its
+// background); the handler hears whether the tab is hot or active.
+bool TsPageControl::OwnerDrawTab(TBitmap* Bmp, int Index, int State, const TRect& R)
 {
-    if (!OwnerDraw() || !OnDrawTab)
+    if (!OwnerDraw())
         return false;
-    TCanvasPaintScope scope(dynamic_cast<TControlCanvas*>(Canvas()), Bmp->Canvas()->Handle());
-    OnDrawTab(this, Index, R, Index == TabIndex());
+    if (OnDrawTab) {
+        TCanvasPaintScope scope(dynamic_cast<TControlCanvas*>(Canvas()), Bmp->Canvas()->Handle());
+        OnDrawTab(this, Index, R, State != 0);
+    }
     return true;
 }
 
@@ -62,9 +66,9 @@ TkvTabSkin TsPageControl::TabSkinOf(const TkvTabLayout& L, int Index) const
     TkvTabSkin own;
     own.Section = sheet->TabSkin();
     own.Index = m->GetSkinIndex(own.Section);
-    // A section the skin lacks leaves the tab its common look.
+    // A section the skin lacks has no border: the tab gets no background.
     if (own.Index < 0)
-        return common;
+        return own;
     // The section's border, or its parent section's.
     own.Mask = m->GetMaskIndex(own.Index, own.Section, L"BORDERSMASK");
     if (!m->IsValidImgIndex(own.Mask))
@@ -257,7 +261,7 @@ void TsPageControl::UsePageSection(const UnicodeString& Section, int SkinIndex)
 int TsPageControl::HotTab(const TkvTabLayout& L)
 {
     (void)L;
-    if (!HotTrack() || CurItem < 0 || CurItem >= PageCount())
+    if ((!HotTrack() && !FHotByPress) || CurItem < 0 || CurItem >= PageCount())
         return -1;
     return Pages(CurItem)->TabIndex();
 }
@@ -311,6 +315,7 @@ void TsPageControl::UpdateActivePage()
     if (!life.Alive())
         return;
     CurItem = -1;
+    FHotByPress = false;
     if (!FCommonData || !Skinned() || FCommonData->IsUpdating() || !HandleAllocated())
         return;
     // The strip shows the new active tab: the picture is rebuilt at the next paint.

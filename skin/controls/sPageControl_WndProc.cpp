@@ -186,6 +186,7 @@ void TsPageControl::SetHotState(int Item, int HotBtn)
     if (Item != CurItem) {
         const int old = CurItem;
         CurItem = Item;
+        FHotByPress = false;
         InvalidateTab(old);
         InvalidateTab(Item);
     }
@@ -510,8 +511,11 @@ void TsPageControl::AfterInherited(TMessage& Message)
         }
         break;
     case WM_LBUTTONDOWN:
-        if (Style() != tsTabs)
+        // A button pressed and still there (its page refused) shows hot.
+        if (Style() != tsTabs && CurItem >= 0) {
+            FHotByPress = true;
             InvalidateTab(CurItem);
+        }
         break;
     case TCM_DELETEITEM:
         if (!FCommonData->IsUpdating())

@@ -171,7 +171,9 @@ void TsPanel::PaintDirect(HDC DC)
         GetBGInfo(&info, Parent(), false);
 
     const TsSkinManager* manager = FCommonData->GetSkinManager();
-    const bool transparent = manager && BgIsTransparent(FCommonData.get());
+    // A section that hides nothing of what lies behind it.
+    const bool clear = manager && manager->IsValidSkinIndex(FCommonData->SkinIndex) &&
+                       manager->gd[size_t(FCommonData->SkinIndex)].Transparency == 100;
     TOwned<TBitmap> border;
     auto paintBorder = [&](TColor Inner) {
         border.reset(CreateBmp24(Width(), Height()));
@@ -180,7 +182,7 @@ void TsPanel::PaintDirect(HDC DC)
         BitBltBorder(DC, 0, 0, Width(), Height(), border->Canvas()->Handle(), 0, 0, b);
         return inner;
     };
-    if (transparent && info.BgType == btCache && info.Bmp) {
+    if (clear && info.BgType == btCache && info.Bmp) {
         FCommonData->SetUpdating(FCommonData->GetUpdating());
         if (!FCommonData->IsUpdating()) {
             HDC src = info.Bmp->Canvas()->Handle();
@@ -193,10 +195,14 @@ void TsPanel::PaintDirect(HDC DC)
             }
         }
     } else if (b == 0)
-        // A panel that hides nothing of its parent shows its own colour.
-        FillDC(DC, r, transparent || FCommonData->CustomColor() ? info.Color : GetBGColor(FCommonData.get(), 0));
+        // A borderless panel of an opaque section shows the section's colour,
+        // the colour its children are told they stand on.
+        FillDC(DC, r, clear || FCommonData->CustomColor() ? info.Color : GetBGColor(FCommonData.get(), 0));
     else
-        paintBorder(transparent ? info.Color : GetBGColor(FCommonData.get(), 0));
+        // Inside the border: what lies behind a see-through section, else
+        // the colour a child sees (a translucent section blends the parent's
+        // colour with its own, a custom colour or not).
+        paintBorder(clear ? info.Color : GetBGColor(FCommonData.get(), 0));
 
     TRect tr = ClientRect();
     InflateRect(&tr, -BevelInset(), -BevelInset());
@@ -572,40 +578,13 @@ void TsGrip::SetLinkedControl(TWinControl* Value)
     FLinkedControl = Value;
 }
 
+// Reached without a skin (a skinned grip paints as a panel of its section):
+// the corner of what lies behind the linked control, or a plain fill.
 void TsGrip::Paint()
-{
-    PaintGrip(Canvas()->Handle());
-}
-
-// Skinned, the grip paints through the panel's route, into the given DC.
-void TsGrip::OurPaint(HDC DC, bool SendUpdated)
-{
-    if (!FCommonData || !FCommonData->Skinned())
-        return;
-    PaintGrip(DC ? DC : Canvas()->Handle());
-}
-
-void TsGrip::PaintGrip(HDC DC)
 {
     if (!ControlIsReady(this) || Width() <= 0 || Height() <= 0)
         return;
-    // The background, then the skin's grip picture in the bottom-right
-    // corner (the system's size grip without a skin), so that a user sees
-    // where to take hold.
-    TOwned<TBitmap> bmp(CreateBmp24(Width(), Height()));
-    PaintGripBackground(bmp->Canvas()->Handle());
-    TsSkinManager* m = FCommonData->Skinned() ? FCommonData->GetSkinManager() : nullptr;
-    const int grip = m ? m->GetMaskIndex(m->ConstData.IndexGLobalInfo, L"GLOBALINFO", L"GRIPIMAGE") : -1;
-    if (m && m->IsValidImgIndex(grip)) {
-        const TsMaskData& md = m->ma[size_t(grip)];
-        const TPoint at(std::max(0, Width() - WidthOfImage(md)), std::max(0, Height() - HeightOfImage(md)));
-        DrawSkinGlyph(bmp.get(), at, 0, 1, md, MakeCacheInfo(bmp.get()));
-    } else if (!m) {
-        TRect r(0, 0, Width(), Height());
-        ::DrawFrameControl(bmp->Canvas()->Handle(), &r, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
-    }
-    ::GdiFlush();
-    ::BitBlt(DC, 0, 0, Width(), Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    PaintGripBackground(Canvas()->Handle());
 }
 
 void TsGrip::PaintGripBackground(HDC dc)
@@ -643,9 +622,11 @@ void TsGrip::PaintGripBackground(HDC dc)
 TColor ColorsPanelEntryColor(const UnicodeString& Entry)
 {
     const UnicodeString word = ExtractWord(1, Entry, TsCharSet(L" \r\n"));
-    const auto rgb = static_cast<uint32_t>(HexToInt(word));
-    // RRGGBB to a TColor (red in the lowest byte).
-    return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    const auto v = static_cast<uint32_t>(HexToInt(word));
+    // RRGGBB to a TColor (red in the lowest byte): the high half comes
+    // down, the lowest byte goes up.  A byte above red (a number of seven
+    // or eight digits) thus lands on green: "AB000000" is $00AB00.
+    return static_cast<TColor>(((v >> 16) + ((v & 0xFF) << 16)) | (v & 0xFF00));
 }
 
 TsColorsPanel::TsColorsPanel(TComponent* AOwner) : TsPanel(AOwner)

@@ -130,8 +130,9 @@ public:
     using TsPanel::TsPanel;
 };
 
-// A size grip: shows the bottom-right corner of what lies behind
-// LinkedControl when Transparent.
+// A size grip.  Skinned, a panel of the section "CHECKBOX"; without a skin
+// it shows the bottom-right corner of what lies behind LinkedControl when
+// Transparent, else its colour.
 class TsGrip : public TsPanel {
     KV_CLASS(TsGrip)
     KV_PUBLISHED
@@ -141,13 +142,11 @@ public:
     // Not owned; forgotten when it is freed first.
     TWinControl* LinkedControl() const { return FLinkedControl; }
     void SetLinkedControl(TWinControl* Value);
-    void OurPaint(HDC DC = nullptr, bool SendUpdated = true) override;
 
 protected:
     void Paint() override;
 
 private:
-    void PaintGrip(HDC DC);
     void PaintGripBackground(HDC DC);
     TComponentRef<TWinControl> FLinkedControl;
 };

@@ -106,15 +106,17 @@ TSize TsTabControl::IconSize()
     return Images() ? TSize(Images()->Width(), Images()->Height()) : TSize(0, 0);
 }
 
-bool TsTabControl::DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool)
+bool TsTabControl::DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool SideTab)
 {
     if (!Images())
         return false;
-    Images()->Draw(Canvas, X, Y, Image, Enabled());
+    // The images of top and bottom tabs keep their colours; those of side
+    // tabs are greyed with the control.
+    Images()->Draw(Canvas, X, Y, Image, !SideTab || Enabled());
     return true;
 }
 
-bool TsTabControl::OwnerDrawTab(TBitmap* Bmp, int Index, const TRect&)
+bool TsTabControl::OwnerDrawTab(TBitmap* Bmp, int Index, int, const TRect&)
 {
     if (!OwnerDraw() || !OnDrawTab)
         return false;

@@ -50,8 +50,8 @@ public:
     TCacheInfo ParentCI() override { return GetParentCache(FCommonData.get()); }
     void AssignTabFont(TCanvas* Canvas) override;
     TSize IconSize() override;
-    bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) override;
-    bool OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R) override;
+    bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool SideTab) override;
+    bool OwnerDrawTab(TBitmap* Bmp, int Index, int State, const TRect& R) override;
     void AfterPaint(HDC DC, const TkvTabLayout& L, bool Rebuilt) override;
     void CopyCache(HDC DC) override;
 

@@ -372,6 +372,9 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
     void Edit(const LVITEMW& Item) override;
+    // Shows Folder (taken over) in place of the shown folder: the second
+    // half of SetPathFromID, once the item is made.
+    void ShowFolder(TkvShellFolder* Folder);
     // The frame's hooks: the shell menu's and the view's own messages; the
     // columns listed again when the view becomes the report.
     bool BeforeFrame(TMessage& Message) override;

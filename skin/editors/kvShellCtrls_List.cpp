@@ -185,10 +185,14 @@ void TkvCustomShellListView::SetPathFromID(PCItemIDList ID)
 {
     if (FUpdating || !ID || (FRootFolder && PidlsMatch(FRootFolder->AbsoluteID(), ID)))
         return;
-    TkvShellFolder* folder = FolderFromAbsolutePidl(ID);  // ID may be the old root's own list
+    ShowFolder(FolderFromAbsolutePidl(ID));  // ID may be the old root's own list
+}
+
+void TkvCustomShellListView::ShowFolder(TkvShellFolder* Folder)
+{
     ClearItems();
     delete FRootFolder;
-    FRootFolder = folder;
+    FRootFolder = Folder;
     FSettingRoot = false;
     RootChanged();
 }
@@ -276,7 +280,10 @@ void TkvCustomShellListView::Populate()
         // Owned here until taken: an OnAddFolder that raises leaves the rest.
         // The handler hears of every item with the mask's decision, and may
         // take back one the mask refused.
-        const std::vector<TkvListedItem> listed = ListFolder(FRootFolder, FObjectTypes, FMask);
+        // The shell may ask the user (a disk to insert, a log-in) over the
+        // application's window.
+        const std::vector<TkvListedItem> listed =
+            ListFolder(FRootFolder, FObjectTypes, FMask, Application ? Application->Handle() : nullptr);
         std::vector<std::unique_ptr<TkvShellFolder>> found;
         found.reserve(listed.size());
         for (const TkvListedItem& item : listed)
@@ -392,13 +399,11 @@ void TkvCustomShellListView::EnumColumns()
             c->SetWidth(Chars * x);
             return true;
         };
-        void* out = nullptr;
-        IShellFolder2* details = nullptr;
-        IShellDetails* plain = nullptr;
-        if (SUCCEEDED(FRootFolder->ShellFolder()->QueryInterface(IID_IShellFolder2, &out)))
-            details = static_cast<IShellFolder2*>(out);
-        else if (SUCCEEDED(FRootFolder->ShellFolder()->QueryInterface(IID_IShellDetails, &out)))
-            plain = static_cast<IShellDetails*>(out);
+        // The folder's details interfaces, bound with the list's window (they
+        // stay the folder's: no reference to give back here).
+        FRootFolder->SetViewHandle(HandleAllocated() ? Handle() : nullptr);
+        IShellFolder2* details = FRootFolder->GetShellFolder2();
+        IShellDetails* plain = details ? nullptr : FRootFolder->GetShellDetails();
         if (details) {
             bool secondarySeen = false;
             SHELLDETAILS d{};
@@ -413,7 +418,6 @@ void TkvCustomShellListView::EnumColumns()
                 add(title, d.fmt, d.cxChar);
                 d = SHELLDETAILS{};
             }
-            details->Release();
         } else if (plain) {
             SHELLDETAILS d{};
             for (UINT i = 0; SUCCEEDED(plain->GetDetailsOf(nullptr, i, &d)); ++i) {
@@ -421,7 +425,6 @@ void TkvCustomShellListView::EnumColumns()
                     break;
                 d = SHELLDETAILS{};
             }
-            plain->Release();
         } else if (FRootFolder->Properties().Contains(TkvShellFolderProperty::fpFileSystem)) {
             add(L"Name", LVCFMT_LEFT, 25);
             add(L"Size", LVCFMT_RIGHT, 10);

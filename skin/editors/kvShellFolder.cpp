@@ -581,13 +581,14 @@ TkvShellFolder* FolderFromPath(const UnicodeString& Path)
     return folder;
 }
 
-std::vector<TkvListedItem> ListFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types, const UnicodeString& Mask)
+std::vector<TkvListedItem> ListFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types, const UnicodeString& Mask,
+                                      HWND Owner)
 {
     std::vector<TkvListedItem> items;
     if (!Folder || !Folder->ShellFolder())
         return items;
     IEnumIDList* list = nullptr;
-    if (FAILED(Folder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToFlags(Types), &list)) || !list)
+    if (FAILED(Folder->ShellFolder()->EnumObjects(Owner, ObjectTypesToFlags(Types), &list)) || !list)
         return items;
     LPITEMIDLIST id = nullptr;
     ULONG got = 0;

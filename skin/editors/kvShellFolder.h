@@ -102,6 +102,8 @@ public:
     UnicodeString DisplayName(TkvShowExtension ShowExt = TkvShowExtension::seSystem);
     UnicodeString PathName();
 
+    // The window handed to the shell when the details interfaces are bound.
+    void SetViewHandle(HWND Wnd) { FViewHandle = Wnd; }
     // The details interface of the item's own folder: its IShellFolder2
     // when one is found, else its IShellDetails; looked for at the first
     // question (null without a folder interface).  The interfaces stay the
@@ -144,8 +146,10 @@ struct TkvListedItem {
 };
 // Every item of Folder of the given types; folders are always taken, other
 // items when their DisplayName(seShow) matches one of Mask's words (all
-// without a word).
-std::vector<TkvListedItem> ListFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types, const UnicodeString& Mask);
+// without a word).  Owner is the window the shell may show its own prompts
+// over while it lists (none: it shows none).
+std::vector<TkvListedItem> ListFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types, const UnicodeString& Mask,
+                                      HWND Owner = nullptr);
 // The items of ListFolder that are taken (the others freed).  The caller
 // frees them.
 std::vector<TkvShellFolder*> EnumerateFolder(TkvShellFolder* Folder, TkvShellObjectTypes Types,

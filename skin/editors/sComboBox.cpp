@@ -364,6 +364,10 @@ void TsCustomComboBox::DrawEditField(int Index, const TRect& Rect, TOwnerDrawSta
         OnDrawItem(this, Index, Rect, State);
     else
         DrawItemText(Index, Rect);
+    // The same dotted frame as the field of the kept picture (drawn again
+    // over itself, it stays as it is).
+    if (State.Contains(odFocused))
+        FocusRect(c, Rect);
 }
 
 // ---------------------------------------------------------------------------

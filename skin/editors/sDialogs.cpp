@@ -17,14 +17,12 @@ void sShowMessageFmt(const UnicodeString& Title, const UnicodeString& Msg, std::
     sShowMessage(Title, Format(Msg, Params));
 }
 
-TForm* sCreateMessageDialog(const UnicodeString& Title, const UnicodeString& Msg, TMsgDlgType DlgType,
+// The class library's message form, with its own caption for the type;
+// Title is not used.
+TForm* sCreateMessageDialog(const UnicodeString&, const UnicodeString& Msg, TMsgDlgType DlgType,
                             TMsgDlgButtons Buttons)
 {
-    TForm* form = CreateMessageDialog(Msg, DlgType, Buttons);
-    // As the message boxes do: a title given is the caption.
-    if (!Title.empty())
-        form->SetCaption(Title);
-    return form;
+    return CreateMessageDialog(Msg, DlgType, Buttons);
 }
 
 bool sInputQuery(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value)

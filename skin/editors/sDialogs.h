@@ -25,8 +25,9 @@
 void sShowMessageFmt(const UnicodeString& Msg, std::initializer_list<TFormatArg> Params);
 void sShowMessageFmt(const UnicodeString& Title, const UnicodeString& Msg, std::initializer_list<TFormatArg> Params);
 
-// The class library's message form; a Title that is not empty becomes its
-// caption (the caller shows and frees the form).
+// The class library's message form, captioned as the class library
+// captions the type (the application's title for mtCustom); Title is not
+// used.  The caller shows and frees the form.
 TForm* sCreateMessageDialog(const UnicodeString& Title, const UnicodeString& Msg, TMsgDlgType DlgType,
                             TMsgDlgButtons Buttons);
 

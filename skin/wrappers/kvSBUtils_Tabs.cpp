@@ -432,7 +432,7 @@ TRect TkvTabPainter::DrawSkinTab(const TkvTabLayout& L, int Index, int State, TB
 TRect TkvTabPainter::DrawTabCaption(const TkvTabLayout& L, int TextIndex, int State, bool Active, TRect R,
                                     TBitmap* Bmp, int Index)
 {
-    if (OwnerDrawTab(Bmp, Index, R))
+    if (OwnerDrawTab(Bmp, Index, State, R))
         return TRect();
     AdjustCaptionRect(L, Index, R);
     TsSkinManager* m = TabData()->GetSkinManager();

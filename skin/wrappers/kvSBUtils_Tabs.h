@@ -79,12 +79,15 @@ public:
     // The image list's icon size; (0, 0) without one.
     virtual TSize IconSize() = 0;
     // Draws image Image at (X, Y) of Canvas; false without an image list.
+    // Transparent is set for the tabs on the left and right sides.
     virtual bool DrawTabImage(TCanvas* Canvas, int X, int Y, int Image, bool Transparent) = 0;
-    // An owner-drawn tab: true when the owner drew it (nothing else is drawn).
-    virtual bool OwnerDrawTab(TBitmap* Bmp, int Index, const TRect& R)
+    // An owner-drawn tab in State (0 normal, 1 hot, 2 active): true when
+    // the owner takes it (nothing else is drawn).
+    virtual bool OwnerDrawTab(TBitmap* Bmp, int Index, int State, const TRect& R)
     {
         (void)Bmp;
         (void)Index;
+        (void)State;
         (void)R;
         return false;
     }

@@ -273,12 +273,19 @@ TMade ColorsPanel(TGallery& G, const TRect& B)
     return Made(p);
 }
 
-// Shows the bottom-right corner of the panel.
+// In the right end of a panel of a gradient, which it shows through its
+// see-through section (and copies the corner of without a skin).  The
+// panel is the form's: the grip alone is the gallery's item.
 TMade Grip(TGallery& G, const TRect& B)
 {
-    auto* g = Place<TsGrip>(G, B);
+    auto* host = Place<TsPanel>(G, B);
+    host->SkinData()->SetSkinSection(L"DRAGBAR");
+    host->SetShowCaption(false);
+    host->SetBevelOuter(bvNone);
+    const int side = B.Height();
+    auto* g = Place<TsGrip>(G, TRect(B.Width() - side, 0, B.Width(), side), host);
     g->Transparent = true;
-    g->SetLinkedControl(dynamic_cast<TWinControl*>(G.Item("panel")->Control));
+    g->SetLinkedControl(host);
     return Made(g);
 }
 
@@ -565,7 +572,7 @@ const std::vector<TKindRow>& GalleryRows()
         {
             {"container", 150, 50, [](TGallery& G, const TRect& B) { return Made(Place<TsContainer>(G, B)); }, L"PANEL"},
             {"drag bar", 150, 24, DragBar, L"DRAGBAR"},
-            {"grip", 24, 24, Grip, L"CHECKBOX", nullptr, L"PANEL"},
+            {"grip", 60, 24, Grip, L"CHECKBOX", nullptr, L"DRAGBAR"},
             {"colours panel", 150, 60, ColorsPanel, L"PANEL"},
             {"standard colours panel", 150, 60, [](TGallery& G, const TRect& B) { return Made(Place<TsStdColorsPanel>(G, B)); }, L"PANEL"},
             {"gauge", 150, 22, Gauge, L"GAUGE"},

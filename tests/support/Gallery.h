@@ -50,7 +50,7 @@ struct TGalleryKind {
     // (the arrows of scroll buttons); nullptr when none.
     const wchar_t* Glyph = nullptr;
     // The section whose colours show when not Section's own (a see-through
-    // grip shows the corner of the control it is linked to); nullptr: Section.
+    // grip shows the panel it stands in); nullptr: Section.
     const wchar_t* Shows = nullptr;
     // A colour of the control's own that it shows where the skin gives it
     // none (clNone: none).

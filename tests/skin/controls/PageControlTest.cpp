@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -863,6 +864,97 @@ TEST_F(Pages, ASkinWithoutTopTabsPaintsCaptionsAlone)
     Manager->SetSkinName(managertest::BuiltinName());
 }
 
+// A sheet whose own tab section the skin lacks has a tab without a
+// background, active or not: its caption over the strip.
+TEST_F(Pages, ATabSectionTheSkinLacksLeavesTheTabItsCaptionAlone)
+{
+    TsPageControl* pc = NewPages(3);
+    for (int page : {0, 2})
+        static_cast<TsTabSheet*>(pc->Pages(page))->SetTabSkin(L"NOSUCHSECTION");
+    Settle(pc);
+    TOwned<TBitmap> got = Shot(pc);
+    const TsPageTabs tabs = pc->PageTabs();
+    const TColor back = Px(got.get(), tabs.Layout.TabsRect().right - 2, 1);
+    for (int page : {0, 2}) {
+        SCOPED_TRACE(page);
+        const TRect r = tabs.SkinTabRect(page, page == 0);
+        int off = 0;
+        for (int x = r.left; x < r.right; ++x)
+            off += Px(got.get(), x, r.top) != back;
+        EXPECT_EQ(off, 0) << "no tab's border";
+        const TRect above(r.left, r.top, r.right, tabs.Layout.PageRect().top);
+        EXPECT_EQ(Commonest(got.get(), above, clNone), back) << "no tab's face";
+        EXPECT_GT(Colours(got.get(), above).size(), 1u) << "the caption";
+    }
+    // The sheet between them keeps the common look.
+    const TRect r = tabs.SkinTabRect(1, false);
+    EXPECT_EQ(EdgeDiff(got.get(), r, tpTop, 0, SectionOver(L"TABTOP", 0, r, back).get(), tabs.SkinTabRect(0, true)),
+              0);
+}
+
+// Owner-drawn tabs are the handler's alone: it hears, for each tab, whether
+// the tab is hot or active; without a handler a tab shows only its
+// background.
+TEST_F(Pages, OwnerDrawnTabsAreTheHandlersAloneAndItHearsTheHotOneToo)
+{
+    struct THandler {
+        std::map<int, bool> Lit;
+        void Draw(TCustomTabControl*, int Index, const TRect&, bool Active) { Lit[Index] = Active; }
+    } handler;
+    TsPageControl* pc = NewPages(3);
+    pc->SetHotTrack(true);
+    pc->SetOwnerDraw(true);
+    pc->OnDrawTab = Bind(&handler, &THandler::Draw);
+    Settle(pc);
+    Move(pc, Centre(pc->TabRect(1)));
+    ASSERT_EQ(pc->CurItem, 1);
+    Shot(pc);
+    EXPECT_EQ(handler.Lit, (std::map<int, bool>{{0, true}, {1, true}, {2, false}}));
+
+    pc->OnDrawTab = TDrawTabEvent();
+    TOwned<TBitmap> got = Shot(pc);
+    const TsPageTabs tabs = pc->PageTabs();
+    const TColor back = Px(got.get(), tabs.Layout.TabsRect().right - 2, 1);
+    const TRect r = tabs.SkinTabRect(2, false);
+    TOwned<TBitmap> face = SectionOver(L"TABTOP", 0, r, back);
+    int differ = 0;
+    for (int y = r.top + 2; y < tabs.Layout.PageRect().top; ++y)
+        for (int x = r.left + 2; x < r.right - 2; ++x)
+            differ += Px(got.get(), x, y) != Px(face.get(), x - r.left, y - r.top);
+    EXPECT_EQ(differ, 0) << "no caption";
+}
+
+// A press on a button-style tab shows it hot, also without hot tracking,
+// while the page change it asks for is refused.  (With the page-change
+// animation on, a refused change moves the mouse to the corner first.)
+TEST_F(Pages, APressedButtonTabShowsHotWhileItsPageIsRefused)
+{
+    Manager->AnimEffects()->PageChange()->SetActive(false);
+    TPageEvents events;
+    events.Allow = false;
+    TsPageControl* pc = NewPages(3);
+    pc->SetStyle(tsButtons);
+    pc->OnChanging = Bind(&events, &TPageEvents::Changing);
+    Settle(pc);
+    Form->Show();
+    const TRect tab = pc->TabRect(1);
+    const TPoint at = Centre(tab);
+    Move(pc, at);
+    auto looks = [&](int State) {
+        TOwned<TBitmap> got = Shot(pc);
+        const TColor back = Px(got.get(), pc->PageTabs().Layout.TabsRect().right - 2, 1);
+        return EdgeDiff(got.get(), tab, tpTop, 0, SectionOver(L"BUTTON", State, tab, back).get()) == 0;
+    };
+    EXPECT_TRUE(looks(0)) << "not hot without hot tracking";
+    ::SendMessageW(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    ::SendMessageW(pc->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_EQ(pc->ActivePageIndex(), 0) << "the change refused";
+    EXPECT_TRUE(looks(1)) << "pressed: hot";
+    // Leaving the tab ends it.
+    Move(pc, TPoint(pc->Width() - 5, pc->Height() - 5));
+    EXPECT_TRUE(looks(0));
+}
+
 TEST_F(Pages, TheCloseEventNamesTheTabAndDecides)
 {
     TsPageControl* pc = NewPages(5);
@@ -1341,7 +1433,7 @@ TEST_F(Pages, PagesShowThePageControlsPictureAndAnswerForIt)
     EXPECT_EQ(pc->TabSkinOf(l, 0).Section, L"TOOLBUTTON");
     EXPECT_EQ(pc->TabSkinOf(l, 1).Section, L"TABTOP");
     sheet->SetTabSkin(L"NOSUCHSECTION");
-    EXPECT_EQ(pc->TabSkinOf(l, 0).Section, L"TABTOP");
+    EXPECT_FALSE(pc->TabSkinOf(l, 0).Valid()) << "a section the skin lacks: no tab picture";
 }
 
 TEST_F(Pages, ChangingPagesFadesAndARefusedChangeDropsTheCover)

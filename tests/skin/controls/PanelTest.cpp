@@ -1,9 +1,9 @@
 // The skinned panels: the colour grid's geometry, colours and selection
 // (clamped to its cells), the background a panel gives its children and the
 // chain of containers, the grip's copy, the drag bar, the look against the
-// built-in skin's PANEL and DRAGBAR sections, the grip's picture, every
-// panel printed without a skin as it paints, streaming by class name and
-// teardown.
+// built-in skin's PANEL and DRAGBAR sections, the grip skinned and plain,
+// every panel printed without a skin as it paints, streaming by class name
+// and teardown.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,6 +20,7 @@
 #include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/editors/sMonthCalendar.h"
+#include "skin/paint/sGraphUtils_Colors.h"
 #include "support/ControlsFixture.h"
 #include "support/ResourceCount.h"
 
@@ -55,6 +56,8 @@ TEST(ColorsPanel, EntriesReadAsRRGGBB)
         {L"FF0000", 0x0000FF},          // pure red
         {L"ff8000 orange and more", 0x0080FF},
         {L"0000FFH", 0xFF0000},         // a trailing H is dropped
+        {L"AB000000", 0x00AB00},       // a byte above red lands on green
+        {L"12345678", 0x785634},
         {L"not hex", 0},
         {L"", 0},
     };
@@ -182,6 +185,50 @@ TEST_F(Panels, PlainPanelShowsItsSectionBorderAndCaption)
     p->SetShowCaption(false);
     b = Painted();
     EXPECT_EQ(Colours(b.get(), TRect(12, 12, 128, 48)).size(), 1u);
+}
+
+// A borderless panel whose section is an opaque plain colour paints itself
+// straight (no cache): it shows that colour, the one its children are told
+// they stand on, not its parent's.
+TEST_F(Panels, ABorderlessOpaquePanelShowsItsSectionsColourAsItsChildrenAreTold)
+{
+    TsPanel* p = NewPanel<TsPanel>(Form.get(), TRect(10, 10, 130, 50));
+    p->SkinData()->SetSkinSection(L"ICOLINE");  // a plain colour without a border
+    p->SetShowCaption(false);
+    ASSERT_TRUE(p->SkinData()->Skinned());
+    ASSERT_FALSE(p->UsesCache());
+    const TColor own = SectionColor(L"ICOLINE");
+    ASSERT_NE(own, FormColour());
+    auto b = Painted();
+    EXPECT_EQ(Colours(b.get(), TRect(10, 10, 130, 50)).size(), 1u);
+    EXPECT_EQ(Px(b.get(), 12, 12), own);
+    const TkvBGInfo info = AskBG(p);
+    EXPECT_EQ(info.BgType, btFill);
+    EXPECT_EQ(ColorToRGB(info.Color), own);
+}
+
+// With a border and a custom colour, the inside shows the custom colour
+// where the section is opaque or see-through; a translucent section shows
+// the colour a child of the section would see: its own colour blended with
+// the parent's.
+TEST_F(Panels, InsideItsBorderACustomColourGivesWayToATranslucentSection)
+{
+    TsPanel* p = NewPanel<TsPanel>(Form.get(), TRect(10, 10, 130, 50));
+    p->SetShowCaption(false);
+    p->SetColor(TColor(0x2040C0));
+    p->SkinData()->SetCustomColor(true);
+    ASSERT_GT(SkinBorderMaxWidth(p->SkinData()), 0) << "the section has a border";
+    TsGeneralData& panel = Manager->gd[size_t(p->SkinData()->SkinIndex)];
+    const int kept = panel.Transparency;
+    for (int t : {0, 50, 100}) {
+        SCOPED_TRACE(t);
+        panel.Transparency = t;  // the skin edited in memory
+        auto b = Painted();
+        const TColor want = t == 50 ? ColorToRGB(MixColors(FormColour(), ColorToRGB(panel.Color), 0.5))
+                                    : TColor(0x2040C0);
+        EXPECT_EQ(Px(b.get(), 70, 30), want);
+    }
+    panel.Transparency = kept;
 }
 
 // The rows of R that hold Colour: first and last (-1, -1 when none).
@@ -357,6 +404,8 @@ TEST_F(Panels, DragBarDragsItsFormWithTheLeftButtonOnly)
     EXPECT_EQ(bar->DraggedControl(), nullptr);
 }
 
+// A grip painted the class library's way (here its section is missing from
+// the skin) copies the corner behind its linked control.
 TEST_F(Panels, GripCopiesTheCornerBehindItsLinkedControlClipped)
 {
     TsPanel* outer = NewPanel<TsPanel>(Form.get(), TRect(10, 10, 110, 90));
@@ -364,6 +413,8 @@ TEST_F(Panels, GripCopiesTheCornerBehindItsLinkedControlClipped)
     TsPanel* linked = NewPanel<TsPanel>(outer, TRect(50, 40, 100, 80));
     linked->SkinData()->SetSkinSection(L"DRAGBAR");  // cached: it answers with its picture
     TsGrip* grip = NewPanel<TsGrip>(Form.get(), TRect(200, 150, 220, 170));
+    grip->SkinData()->SetSkinSection(L"NOSUCHSECTION");
+    ASSERT_FALSE(grip->SkinData()->Skinned());
     grip->Transparent = true;
     grip->SetLinkedControl(linked);
     auto b = Painted();
@@ -381,6 +432,7 @@ TEST_F(Panels, GripForgetsALinkedControlThatIsFreedFirst)
 {
     TsPanel* linked = NewPanel<TsPanel>(Form.get(), TRect(10, 10, 110, 90));
     TsGrip* grip = NewPanel<TsGrip>(Form.get(), TRect(200, 150, 220, 170));
+    grip->SkinData()->SetSkinSection(L"NOSUCHSECTION");  // painted the class library's way
     grip->Transparent = true;
     grip->SetLinkedControl(linked);
     Painted();
@@ -388,7 +440,9 @@ TEST_F(Panels, GripForgetsALinkedControlThatIsFreedFirst)
     EXPECT_EQ(grip->LinkedControl(), nullptr);
     // Painted again, it fills itself as without a linked control.
     auto b = Painted();
-    EXPECT_EQ(Px(b.get(), 210, 160), Px(b.get(), 190, 160));
+    const auto colours = Colours(b.get(), grip->BoundsRect());
+    ASSERT_EQ(colours.size(), 1u);
+    EXPECT_EQ(colours.begin()->first, ColorToRGB(grip->Color()));
 }
 
 TEST_F(Panels, ColorsPanelCellsAndSelectionFrames)
@@ -626,7 +680,11 @@ TEST_F(Panels, EveryPanelPrintsWithoutASkinOrItsSection)
             SkinPaintTo(tree.get(), p, 0, 0, nullptr);
             ::GdiFlush();
             EXPECT_EQ(CountColor(tree.get(), all, untouched), 0) << "SkinPaintTo";
-            EXPECT_GT(Colours(tree.get(), all).size(), 1u) << "more than a fill";
+            // A grip is a fill of its colour; the others show more.
+            if (dynamic_cast<TsGrip*>(p))
+                EXPECT_EQ(Colours(tree.get(), all).size(), 1u) << "a fill";
+            else
+                EXPECT_GT(Colours(tree.get(), all).size(), 1u) << "more than a fill";
             delete p;
         }
     Manager->SetActive(true);
@@ -648,24 +706,33 @@ TEST_F(Panels, APictureOfTheTreePrintsPanelsSkinnedOrNot)
     Manager->SetActive(true);
 }
 
-// The grip shows the skin's grip picture in its bottom-right corner over
-// what it copies (the system's size grip without a skin).
-TEST_F(Panels, TheGripShowsItsPicture)
+// Skinned, the grip is a panel of its section: the built-in skin's
+// see-through "CHECKBOX" shows what lies behind it and nothing of its own,
+// linked or not.  Without a skin it is a plain fill of its colour.
+TEST_F(Panels, TheSkinnedGripIsAPanelOfItsSectionAndThePlainOneAFill)
 {
-    const int g = Manager->GetMaskIndex(Manager->ConstData.IndexGLobalInfo, L"GLOBALINFO", L"GRIPIMAGE");
-    ASSERT_TRUE(Manager->IsValidImgIndex(g));
-    TsGrip* grip = NewPanel<TsGrip>(Form.get(), TRect(200, 150, 224, 174));
-    auto plain = [&]() {
+    TsPanel* host = NewPanel<TsPanel>(Form.get(), TRect(180, 130, 240, 190));
+    host->SkinData()->SetSkinSection(L"DRAGBAR");  // a gradient from top to bottom
+    host->SetShowCaption(false);
+    TsGrip* grip = NewPanel<TsGrip>(host, TRect(36, 36, 60, 60));
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked);
+        grip->Transparent = linked;
+        grip->SetLinkedControl(linked ? host : nullptr);
         TOwned<TBitmap> b = Painted();
-        return Colours(b.get(), grip->BoundsRect()).size();
-    };
-    EXPECT_GE(plain(), 2u) << "the picture over the fill";
-    TOwned<TBitmap> b = Painted();
-    // The picture's dots stand in the corner, the rest shows the fill.
-    const TRect corner(224 - WidthOfImage(Manager->ma[size_t(g)]), 174 - HeightOfImage(Manager->ma[size_t(g)]), 224, 174);
-    EXPECT_EQ(Colours(b.get(), TRect(200, 150, 224, corner.top)).size(), 1u);
-    EXPECT_GE(Colours(b.get(), corner).size(), 2u);
+        // Each row of the grip shows the host's row beside it.
+        int differ = 0;
+        for (int y = 166; y < 190; ++y)
+            for (int x = 216; x < 240; ++x)
+                differ += Px(b.get(), x, y) != Px(b.get(), 200, y);
+        EXPECT_EQ(differ, 0);
+    }
+    grip->Transparent = false;
+    grip->SetLinkedControl(nullptr);
     Manager->SetActive(false);
-    EXPECT_GE(plain(), 2u) << "the system's size grip";
+    TOwned<TBitmap> b = Painted();
+    const auto colours = Colours(b.get(), TRect(216, 166, 240, 190));
+    EXPECT_EQ(colours.size(), 1u) << "nothing drawn over the fill";
+    EXPECT_EQ(colours.begin()->first, ColorToRGB(grip->Color()));
     Manager->SetActive(true);
 }

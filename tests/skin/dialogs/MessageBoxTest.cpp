@@ -363,19 +363,21 @@ TEST_F(SkinMessageBox, FormattedMessageComesOutAsGiven)
     EXPECT_EQ(seam.Last().Flags, UINT(MB_OK | MB_TOPMOST | MB_SETFOREGROUND));
 }
 
-// The class library's message form: its caption, its default and cancel
-// buttons, and the skin the creation hook gives it when it shows.
-TEST_F(SkinMessageBox, MessageFormKeepsTheTitleAndItsDefaultAndCancelButtons)
+// The class library's message form: its caption (the type's, whatever the
+// title), its default and cancel buttons, and the skin the creation hook
+// gives it when it shows.
+TEST_F(SkinMessageBox, MessageFormTakesItsTypesCaptionAndItsDefaultAndCancelButtons)
 {
     struct TCase {
         const wchar_t* Title;
         TMsgDlgType Type;
         TMsgDlgButtons Set;
-        const wchar_t* Caption;
+        const wchar_t* Caption;  // nullptr: the application's title
         TMsgDlgBtn Default, Cancel;
     };
     const TCase cases[] = {
-        {L"저장", mtConfirmation, {mbYes, mbNo, mbCancel}, L"저장", mbYes, mbCancel},
+        {L"저장", mtConfirmation, {mbYes, mbNo, mbCancel}, L"Confirm", mbYes, mbCancel},
+        {L"제목", mtCustom, {mbOK}, nullptr, mbOK, mbOK},
         {L"", mtWarning, {mbOK, mbCancel}, L"Warning", mbOK, mbCancel},
         {L"", mtConfirmation, {mbYes, mbNo}, L"Confirm", mbYes, mbNo},
         {L"", mtError, {mbAbort, mbRetry, mbIgnore}, L"Error", mbRetry, mbOK},
@@ -385,7 +387,7 @@ TEST_F(SkinMessageBox, MessageFormKeepsTheTitleAndItsDefaultAndCancelButtons)
         TOwned<TForm> form(sCreateMessageDialog(c.Title, kQuestion, c.Type, c.Set));
         auto* mf = dynamic_cast<TMessageForm*>(form.get());
         ASSERT_NE(mf, nullptr);
-        EXPECT_EQ(mf->Caption(), c.Caption);
+        EXPECT_EQ(mf->Caption(), c.Caption ? UnicodeString(c.Caption) : Application->Title());
         EXPECT_EQ(mf->Message()->Caption(), kQuestion);
         for (int b = mbYes; b <= mbClose; ++b) {
             TButton* button = mf->Button(TMsgDlgBtn(b));

@@ -3,8 +3,8 @@
 // the edit part's colours, the dropped list framed and with skinned bars
 // once it scrolls, the read-only keys as a table, owner-drawn items with
 // nothing selected, the hot look kept over the edit part, the skin's
-// removal, teardown in several orders and resource counts, and a contact
-// sheet of the whole family.
+// removal, teardown in several orders and resource counts, the focus frame
+// of a dropped owner-drawn field, and a contact sheet of the whole family.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -366,6 +366,37 @@ TEST_F(SkinnedCombos, OwnerDrawnItemsShowTheirTextWhenNothingIsSelected)
     const TRect b = c->ButtonRect();
     EXPECT_GT(CountColor(got.get(), TRect(3, 3, b.left, c->Height() - 3), clRed), 0);
     SaveArtifact(got.get(), "combo_ownerdraw.png");
+}
+
+// Focused and dropped down, an owner-drawn combo box frames its field with
+// the dotted focus frame, drawn by the application or not, and keeps it
+// through every paint.
+TEST_F(SkinnedCombos, ADroppedFocusedOwnerDrawnFieldShowsItsFocusFrame)
+{
+    TRecorder rec;
+    for (bool handler : {true, false}) {
+        SCOPED_TRACE(handler ? "the application draws" : "the control draws");
+        TsComboBox* c = Place(csOwnerDrawFixed, 50);
+        if (handler)
+            c->OnDrawItem = Bind(&rec, &TRecorder::Fill);
+        c->SetItemIndex(1);
+        c->SetFocus();
+        c->SetDroppedDown(true);
+        ASSERT_TRUE(c->DroppedDown());
+        ASSERT_TRUE(c->Focused());
+        const TRect field(3, 3, c->ButtonRect().left, c->Height() - 3);
+        for (int print = 0; print < 2; ++print) {
+            SCOPED_TRACE(print);
+            TOwned<TBitmap> got = Print(c);
+            int dots = 0, wanted = 0;
+            for (int x = field.left; x < field.right; x += 3, ++wanted)
+                dots += Px(got.get(), x, field.top) == clBlack;
+            EXPECT_EQ(dots, wanted) << "the frame's dots along the field's top";
+        }
+        c->SetDroppedDown(false);
+        Other->SetFocus();
+        delete c;
+    }
 }
 
 TEST_F(SkinnedCombos, TheMouseOverTheEditPartKeepsTheHotLook)

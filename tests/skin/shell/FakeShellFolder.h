@@ -112,12 +112,23 @@ public:
     IShellDetails* Details = nullptr;    // CreateViewObject
     int DetailsAsked = 0;
     std::set<std::wstring> Shared;       // items whose attributes say SFGAO_SHARE
+    // The windows the folder was handed: to list its items (which it
+    // refuses: it has none), and for its view objects.
+    HWND EnumOwner = nullptr;
+    int EnumAsked = 0;
+    HWND ViewWnd = nullptr;
 
     HRESULT STDMETHODCALLTYPE ParseDisplayName(HWND, IBindCtx*, LPWSTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override
     {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE EnumObjects(HWND, SHCONTF, IEnumIDList**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumObjects(HWND Owner, SHCONTF, IEnumIDList** Out) override
+    {
+        EnumOwner = Owner;
+        ++EnumAsked;
+        *Out = nullptr;
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID Iid, void** Out) override
     {
         return Give(Bound, Iid, Out);
@@ -132,8 +143,9 @@ public:
         const int c = ItemName(A).compare(ItemName(B));
         return MAKE_HRESULT(SEVERITY_SUCCESS, 0, USHORT(short(c < 0 ? -1 : c > 0 ? 1 : 0)));
     }
-    HRESULT STDMETHODCALLTYPE CreateViewObject(HWND, REFIID Iid, void** Out) override
+    HRESULT STDMETHODCALLTYPE CreateViewObject(HWND Wnd, REFIID Iid, void** Out) override
     {
+        ViewWnd = Wnd;
         if (IsEqualIID(Iid, IID_IShellDetails) && Details) {
             ++DetailsAsked;
             Details->AddRef();

@@ -591,6 +591,44 @@ TEST_F(ShellViews, ColumnsAreListedAgainOnlyWhenTheReportViewIsEntered)
     EXPECT_NE(list->Columns()->Items(0)->Width(), 222) << "listed anew";
 }
 
+namespace {
+// A list that shows a folder item made here (a folder of the test's own).
+struct TFolderList : TsShellListView {
+    explicit TFolderList(TComponent* AOwner) : TsShellListView(AOwner) {}
+    using TkvCustomShellListView::ShowFolder;
+};
+} // namespace
+
+// The report's columns come from the shown folder's details lookup, which
+// binds the folder's IShellDetails first and hands the shell the list's
+// window; here a folder that is its own second interface, but one that
+// answers no column, gives its columns through its view object.  The
+// folder's items are listed over the application's window.
+TEST_F(ShellViews, ColumnsComeFromTheFoldersDetailsLookupWithTheListsWindow)
+{
+    fakeshell::TFakeDetails details;
+    fakeshell::TFakeShellFolder fake;
+    fake.Second = true;
+    fake.Details = &details;
+    auto* list = Place<TFolderList>(TRect(0, 0, 500, 300), Dir.Path());
+    list->SetViewStyle(vsReport);
+    PItemIDList id = fakeshell::MakeItem(L"가짜");
+    list->ShowFolder(new TkvShellFolder(nullptr, id, &fake));
+    DisposePIDL(id);
+    ASSERT_NE(Application->Handle(), nullptr);
+    EXPECT_EQ(fake.EnumAsked, 1);
+    EXPECT_EQ(fake.EnumOwner, Application->Handle());
+    EXPECT_EQ(fake.DetailsAsked, 1);
+    EXPECT_EQ(fake.ViewWnd, list->Handle());
+    std::vector<UnicodeString> captions;
+    for (int i = 0; i < list->Columns()->Count(); ++i)
+        captions.push_back(list->Columns()->Items(i)->Caption());
+    EXPECT_EQ(captions, (std::vector<UnicodeString>{L"column 0", L"column 1", L"column 2", L"column 3"}));
+    delete list;
+    EXPECT_EQ(fake.Refs, 1) << "the folder let go of what it took";
+    EXPECT_EQ(details.Refs, 1);
+}
+
 TEST_F(ShellViews, TheListShowsDetailsInVirtualModeFoldersFirst)
 {
     auto* list = Place<TsShellListView>(TRect(0, 0, 500, 300), Dir.Path());

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include "classlib/controls/ImgList.h"
 #include "skin/controls/sTabControl.h"
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sSkinManager.h"
@@ -565,6 +566,36 @@ TEST_F(WrapperTest, SkinnedTabControlOwnerDrawnTabs)
     const TRect r = l.SkinTabRect(1, false);
     TOwned<TBitmap> want = SectionOver(Manager, L"TABTOP", 0, r, FormBack(Manager));
     EXPECT_EQ(RowDiff(got.get(), r, (r.top + l.PageRect().top) / 2, want.get(), l.SkinTabRect(0, true)), 0);
+}
+
+// A disabled control keeps the colours of its top and bottom tabs' images
+// and greys those of its side tabs.
+TEST_F(WrapperTest, SkinnedTabControlDisabledGreysOnlyTheImagesOfSideTabs)
+{
+    constexpr TColor red = 0x0000FF;
+    TOwned<TImageList> images(New<TImageList>(nullptr));
+    images->SetWidth(12);
+    images->SetHeight(12);
+    for (int i = 0; i < 2; ++i) {
+        TBitmap b(12, 12, pf24bit);
+        FillDC(b.Canvas()->Handle(), TRect(0, 0, 12, 12), red);
+        images->Add(&b, nullptr);
+    }
+    const struct {
+        TTabPosition Side;
+        bool Coloured;
+    } sides[] = {{tpTop, true}, {tpBottom, true}, {tpLeft, false}, {tpRight, false}};
+    for (const auto& c : sides) {
+        SCOPED_TRACE(int(c.Side));
+        TsTabControl* tc = NewTabs(Form.get(), {L"First", L"Second"});
+        tc->SetImages(images.get());
+        tc->SetTabPosition(c.Side);
+        const TRect all(0, 0, tc->Width(), tc->Height());
+        EXPECT_GT(CountColor(PrintTabs(tc).get(), all, red), 0) << "enabled: the images in their colours";
+        tc->SetEnabled(false);
+        EXPECT_EQ(CountColor(PrintTabs(tc).get(), all, red) > 0, c.Coloured) << "disabled";
+        delete tc;
+    }
 }
 
 TEST_F(WrapperTest, TabsLeakNothing)
