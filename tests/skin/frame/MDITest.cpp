@@ -10,6 +10,8 @@
 
 #include "skin/forms/sSkinMenus.h"
 #include "support/FrameFixture.h"
+#include "classlib/graphics/GdiHandles.h"
+#include "skin/paint/sGraphUtils.h"
 #include "support/ResourceCount.h"
 
 using namespace frametest;
@@ -320,6 +322,61 @@ TEST_F(FrameMDI, MainFormUpdateAsksForItsMenuLineAndRedrawsItsClient)
     }
 }
 
+namespace {
+
+// An icon all of one colour (the caller owns it).
+HICON SolidIcon(COLORREF Colour)
+{
+    TBitmap colour(32, 32, pf24bit);
+    FillDC(colour.Canvas()->Handle(), TRect(0, 0, 32, 32), TColor(Colour));
+    GdiObject<HBITMAP> mask(::CreateBitmap(32, 32, 1, 1, nullptr));
+    HBITMAP picture = colour.ReleaseHandle();
+    ICONINFO info{TRUE, 0, 0, mask.Get(), picture};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(picture);
+    return icon;
+}
+
+// A pixel of the window as it shows now (window coordinates).
+TRgb WindowPixel(HWND Wnd, const TPoint& P)
+{
+    const HDC dc = ::GetWindowDC(Wnd);
+    const COLORREF c = ::GetPixel(dc, P.x, P.y);
+    ::ReleaseDC(Wnd, dc);
+    return {GetBValue(c), GetGValue(c), GetRValue(c)};
+}
+
+// The middle of the maximised child's icon at the head of the main form's
+// menu line (window coordinates of a form without border window).
+TPoint ChildIconCentre(TsSkinProvider* Sp)
+{
+    const TsFrameMetrics m = Sp->Metrics();
+    const int size = m.MenuHeight() - 2;
+    return TPoint(m.Facts().Shadow.left + m.SysBorderWidth(true) + 1 + size / 2, m.TitleBottom() + 1 + size / 2);
+}
+
+} // namespace
+
+// A maximised child's new icon shows at once at the head of the main form's
+// menu line, on the main form's window.
+TEST_F(FrameMDI, AMaximisedChildsNewIconShowsInTheMainFormsMenuLine)
+{
+    TsSkinProvider* sp = ProviderOf(Main);
+    ASSERT_EQ(MDISkinProvider, sp);
+    ASSERT_TRUE(ChildIconPresent());
+    ASSERT_EQ(sp->BorderForm.get(), nullptr);
+    Application->ProcessMessages();
+    const TPoint at = ChildIconCentre(sp);
+    const TRgb red{0, 0, 255};
+    ASSERT_FALSE(WindowPixel(Main->Handle(), at) == red);
+    // The form tells its window of its new icon (WM_SETICON).
+    Child->Icon()->SetHandle(SolidIcon(RGB(255, 0, 0)));
+    EXPECT_EQ(WindowPixel(Main->Handle(), at), red) << "before any paint the queue holds";
+}
+
+// A maximised child hidden and shown again puts its buttons back into the
+// main form's menu line: the main form paints its menu line again.
+
 // ---------------------------------------------------------------------------
 // An MDI program of the library's user: a main form with a main menu and
 // three children with main menus of their own, made as the application
@@ -592,3 +649,4 @@ TEST_F(MDIProgram, AnUncachedChildKeepsOnlyItsFramesTopRowsAfterAnErase)
         }
     }
 }
+
