@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "skin/paint/sGraphUtils.h"
 #include "support/ExModeSkin.h"
 #include "support/FrameFixture.h"
 #include "support/MenuWatch.h"
@@ -465,4 +466,73 @@ TEST_F(ExBorders, BorderWindowsLieBehindTheirFormsWhoeverOwnsThem)
         Application->ProcessMessages();
     }
     Application->SetMainFormOnTaskBar(false);
+}
+
+namespace {
+
+// The messages one window is sent while it lives.
+struct TWindowSpy {
+    explicit TWindowSpy(HWND Wnd)
+    {
+        Watched() = Wnd;
+        Seen().clear();
+        FHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &TWindowSpy::Proc, nullptr, ::GetCurrentThreadId());
+    }
+    ~TWindowSpy()
+    {
+        ::UnhookWindowsHookEx(FHook);
+        Watched() = nullptr;
+    }
+    TWindowSpy(const TWindowSpy&) = delete;
+    TWindowSpy& operator=(const TWindowSpy&) = delete;
+    bool Hooked() const { return FHook != nullptr; }
+    static std::vector<UINT>& Seen()
+    {
+        static std::vector<UINT> seen;
+        return seen;
+    }
+
+private:
+    static HWND& Watched()
+    {
+        static HWND wnd = nullptr;
+        return wnd;
+    }
+    static LRESULT CALLBACK Proc(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+        if (Code == HC_ACTION && m->hwnd == Watched())
+            Seen().push_back(m->message);
+        return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    HHOOK FHook = nullptr;
+};
+
+} // namespace
+
+// A paint of the form leaves its shown border window as it is (no new
+// place, no new picture); a border window that is not showing comes back
+// with the paint.
+TEST_F(ExBorders, APaintBringsBackAHiddenBorderWindowAndLeavesAShownOneAlone)
+{
+    TOwned<TForm> form(NewForm(bsSizeable));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    ASSERT_NE(sp->BorderForm.get(), nullptr);
+    Application->ProcessMessages();
+    const HWND wnd = form->Handle(), border = sp->BorderForm->Handle();
+    ASSERT_TRUE(::IsWindowVisible(border));
+    const auto paint = [&] {
+        ::InvalidateRect(wnd, nullptr, FALSE);
+        ::UpdateWindow(wnd);
+    };
+    {
+        TWindowSpy spy(border);
+        ASSERT_TRUE(spy.Hooked());
+        paint();
+        EXPECT_EQ(TWindowSpy::Seen(), std::vector<UINT>{}) << "the shown border window left alone";
+    }
+    ::ShowWindow(border, SW_HIDE);
+    paint();
+    EXPECT_TRUE(::IsWindowVisible(border)) << "shown again";
+    EXPECT_EQ(::GetWindow(wnd, GW_HWNDNEXT), border) << "right behind its form";
 }
