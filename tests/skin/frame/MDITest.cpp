@@ -347,35 +347,44 @@ TRgb WindowPixel(HWND Wnd, const TPoint& P)
 }
 
 // The middle of the maximised child's icon at the head of the main form's
-// menu line (window coordinates of a form without border window).
+// menu line, in window coordinates.
 TPoint ChildIconCentre(TsSkinProvider* Sp)
 {
     const TsFrameMetrics m = Sp->Metrics();
     const int size = m.MenuHeight() - 2;
-    return TPoint(m.Facts().Shadow.left + m.SysBorderWidth(true) + 1 + size / 2, m.TitleBottom() + 1 + size / 2);
+    const TPoint origin = m.ImageOrigin();
+    return TPoint(m.Facts().Shadow.left + m.SysBorderWidth(true) + 1 + size / 2 - origin.x,
+                  m.TitleBottom() + 1 + size / 2 - origin.y);
 }
 
 } // namespace
 
 // A maximised child's new icon shows at once at the head of the main form's
-// menu line, on the main form's window.
+// menu line, on the main form's window, with a border window or without.
 TEST_F(FrameMDI, AMaximisedChildsNewIconShowsInTheMainFormsMenuLine)
 {
+    UseBuiltShadowImages();
     TsSkinProvider* sp = ProviderOf(Main);
     ASSERT_EQ(MDISkinProvider, sp);
     ASSERT_TRUE(ChildIconPresent());
-    ASSERT_EQ(sp->BorderForm.get(), nullptr);
-    Application->ProcessMessages();
-    const TPoint at = ChildIconCentre(sp);
-    const TRgb red{0, 0, 255};
-    ASSERT_FALSE(WindowPixel(Main->Handle(), at) == red);
-    // The form tells its window of its new icon (WM_SETICON).
-    Child->Icon()->SetHandle(SolidIcon(RGB(255, 0, 0)));
-    EXPECT_EQ(WindowPixel(Main->Handle(), at), red) << "before any paint the queue holds";
+    const struct {
+        const char* Name;
+        bool Extended;
+        COLORREF Icon;
+    } cases[] = {{"without border window", false, RGB(255, 0, 0)}, {"with border window", true, RGB(0, 0, 255)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Manager->SetExtendedBorders(c.Extended);
+        Application->ProcessMessages();
+        ASSERT_EQ(sp->BorderForm.get() != nullptr, c.Extended);
+        const TPoint at = ChildIconCentre(sp);
+        const TRgb colour{GetBValue(c.Icon), GetGValue(c.Icon), GetRValue(c.Icon)};
+        ASSERT_FALSE(WindowPixel(Main->Handle(), at) == colour);
+        // The form tells its window of its new icon (WM_SETICON).
+        Child->Icon()->SetHandle(SolidIcon(c.Icon));
+        EXPECT_EQ(WindowPixel(Main->Handle(), at), colour) << "before any paint the queue holds";
+    }
 }
-
-// A maximised child hidden and shown again puts its buttons back into the
-// main form's menu line: the main form paints its menu line again.
 
 // ---------------------------------------------------------------------------
 // An MDI program of the library's user: a main form with a main menu and
