@@ -51,6 +51,7 @@ void TkvDialogWnd::ReadFrameFacts(TsFrameFacts& f)
     for (int* w : {&f.MaxWidth, &f.MinWidth, &f.HelpWidth})
         if (*w <= 0)
             *w = 21;
+    f.DialogTitle = true;
     f.IconVisible = TitleIcon != nullptr;
     f.TitleIconWidth = ::GetSystemMetrics(SM_CXSMICON);
     f.TitleIconHeight = ::GetSystemMetrics(SM_CYSMICON);

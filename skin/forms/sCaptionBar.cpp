@@ -638,7 +638,8 @@ void TsCaptionBar::PaintTitle(const TsFrameMetrics& M)
 // The skin's bar behind the caption buttons, when the frame's section has one.
 void TsCaptionBar::DrawTitleBar(const TsFrameMetrics& M)
 {
-    if (M.SysButtonsCount() <= 0)
+    // A dialog's title has no bar behind its buttons.
+    if (M.SysButtonsCount() <= 0 || M.Facts().DialogTitle)
         return;
     TsSkinManager* sm = Manager();
     TsCommonData* sd = FFrame.SkinData();
@@ -717,13 +718,15 @@ void TsCaptionBar::PaintText(const TsFrameMetrics& M, TBitmap* TitleBand)
     TRect textR = M.CaptionTextRoom();
     const TsCaptionText text = FFrame.Owner().CaptionText();
     const UnicodeString added = text.Added ? text.Added->Text() : UnicodeString();
-    if (textR.IsEmpty() || (text.Text.empty() && added.empty()))
+    // An empty caption still shows the skin's caption frame.
+    if (textR.IsEmpty())
         return;
-    int section = FFrame.Owner().CaptionTitleIndex();
-    if (!sm->IsValidSkinIndex(section))
-        section = sd->SkinIndex;
-    if (!sm->IsValidSkinIndex(section))
+    int title = FFrame.Owner().CaptionTitleIndex();
+    if (!sm->IsValidSkinIndex(title))
+        title = sd->SkinIndex;
+    if (!sm->IsValidSkinIndex(title))
         return;
+    const bool dialog = M.Facts().DialogTitle;
     TCanvas* cv = img->Canvas();
     SIZE addSize{0, 0};
     if (!added.empty()) {
@@ -735,7 +738,9 @@ void TsCaptionBar::PaintText(const TsFrameMetrics& M, TBitmap* TitleBand)
     if (HFONT f = kvGetTitleFont(height))
         cv->Font()->SetHandle(f);
     cv->Font()->SetHeight(height);
-    if (Screen)
+    // A form's caption takes the menu font's character set; a dialog's
+    // keeps the caption font's own.
+    if (Screen && !dialog)
         cv->Font()->SetCharset(Screen->MenuFont()->Charset());
     const UnicodeString& caption = text.Text;
     SIZE capSize{0, 0};
@@ -753,14 +758,16 @@ void TsCaptionBar::PaintText(const TsFrameMetrics& M, TBitmap* TitleBand)
     }
     const bool active = Active();
     TRect frame;
+    int section = title;
     const bool framed = CaptionSkinIndex >= 0 && sm->IsValidSkinIndex(CaptionSkinIndex);
     if (framed) {
         frame = PaintCaptionFrame(img, TitleBand, M, caption, textR, CaptionSkinIndex, active, sm);
         section = CaptionSkinIndex;
     }
+    // The glow of the text's section; a dialog's framed caption has none.
     const TsGeneralData& gd = sm->gd[std::size_t(section)];
     const int glow = active ? gd.HotGlowSize : gd.GlowSize;
-    if (glow > 0 && !caption.empty())
+    if (glow > 0 && !(framed && dialog))
         kvDrawGlowForText(img, caption.c_str(), textR, CaptionFlags, 15, glow, active ? gd.HotGlowColor : gd.GlowColor,
                           active ? FGlow1 : FGlow2);
     TRect r = textR;
@@ -769,8 +776,9 @@ void TsCaptionBar::PaintText(const TsFrameMetrics& M, TBitmap* TitleBand)
         textR.left = frame.right;
     else
         textR.left += capSize.cx;
+    // The added title takes the title's colours, framed caption or not.
     if (!added.empty())
-        PaintAddedTitle(text.Added, textR, addSize.cx, section);
+        PaintAddedTitle(text.Added, textR, addSize.cx, title);
 }
 
 void TsCaptionBar::PaintAddedTitle(TkvAddedTitle* Added, TRect TextR, int AddWidth, int Section)

@@ -108,11 +108,13 @@ void TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, int Width, int Height, HWND
     GlyphColumnWidth = FMargin + GlyphSize(Item, false).cx + FSpacing;
     TsSkinManager* sm = Manager();
     const int section = sm ? sm->GetSkinIndex(L"MAINMENU") : -1;
-    if (sm && sm->IsValidSkinIndex(section))
+    // Without "MAINMENU" the popup keeps the system's frame and shape.
+    if (sm && sm->IsValidSkinIndex(section)) {
         PaintPopupBackground(bg.get(), section, TkvMenuInfo{Item, nullptr, Wnd, extraLine});
+        if (Wnd)
+            DrawWndBorder(Wnd, bg.get());
+    }
     FreeAndNil(ExtraLineGlyph);
-    if (Wnd)
-        DrawWndBorder(Wnd, bg.get());
     MenuInfoArray.push_back(TkvMenuInfo{Item, bg.release(), Wnd, extraLine});
 }
 
@@ -162,8 +164,8 @@ void TsSkinableMenus::PaintExtraLine(TBitmap* Bg, TkvMenuSupport* Support, int S
     if (!ExtraLineCaption.empty()) {
         TFont* f = Support->ExtraLineFont();
         LOGFONTW lf{};
-        // The font's own height in pixels (its size in points made pixels).
-        lf.lfHeight = f->Height();
+        // The size in points taken as the cell's height in pixels.
+        lf.lfHeight = f->Size();
         lf.lfEscapement = lf.lfOrientation = -2700;
         lf.lfWeight = FW_NORMAL;
         lf.lfItalic = f->Style().Contains(fsItalic);

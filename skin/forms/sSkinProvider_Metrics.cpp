@@ -239,6 +239,17 @@ int TsFrameMetrics::TitleBtnsWidth() const
 TRect TsFrameMetrics::CaptionTextRoom() const
 {
     TRect r;
+    if (F.DialogTitle) {
+        r.left = SysBorderWidth(true) + TitleIconWidth() + 4 + F.BILeftMargin + F.Shadow.left;
+        r.right = FrameRect().right - TitleBtnsWidth() - 6 - F.Shadow.right;
+        r.top = F.Shadow.top + 2;
+        r.bottom = TitleBottom();
+        if (ExMode()) {
+            r.top += F.ExCenterOffs;
+            r.bottom += F.ExCenterOffs;
+        }
+        return r;
+    }
     r.left = SysBorderWidth(true) + TitleIconWidth() + F.BILeftMargin + F.Shadow.left + (F.CaptionFrame ? 2 : 0) + 4;
     r.right = FrameRect().right - TitleBtnsWidth() - F.Shadow.right - 12;
     r.top = F.Shadow.top + (F.Zoomed ? SysBorderWidth(false) / 2 + 1 : 2);

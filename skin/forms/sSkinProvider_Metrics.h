@@ -79,6 +79,10 @@ struct TsFrameFacts {
     int TitleIconWidth = 0, TitleIconHeight = 0;
     // The caption text has a frame section of its own ("CAPTION").
     bool CaptionFrame = false;
+    // The plainer title of a skinned dialog: its own text room, no skin bar
+    // behind the buttons, the caption font's own character set and no glow
+    // over a caption frame.
+    bool DialogTitle = false;
 
     // The size grip: shown, and its image's frame size (0: no image).
     bool GripVisible = false;

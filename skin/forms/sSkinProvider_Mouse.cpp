@@ -202,7 +202,9 @@ void TsSkinProvider::CaptionButtonUp(TMessage& Message, int HitCode)
         OldWndProc(Message);
         return;
     }
-    SetHotHT(0, true);
+    // The help button stays pressed while the system's help mode runs.
+    if (HitCode != HTHELP)
+        SetHotHT(0, true);
     switch (HitCode) {
     case HTMINBUTTON:
         if (Survives([&] { SysCommand(Form, Iconic(Form) && Form != Application->MainForm() ? SC_RESTORE : SC_MINIMIZE); })) {
@@ -227,8 +229,12 @@ void TsSkinProvider::CaptionButtonUp(TMessage& Message, int HitCode)
         SysCommand(Form, SC_CLOSE);
         break;
     case HTHELP:
-        if (Survives([&] { SysCommand(Form, SC_CONTEXTHELP); }) && SystemMenu())
+        if (!Survives([&] { SysCommand(Form, SC_CONTEXTHELP); }))
+            break;
+        SetHotHT(0, true);
+        if (SystemMenu())
             SystemMenu()->UpdateItems(false);
+        ::SendMessageW(Form->Handle(), WM_NCPAINT, 0, 0);
         break;
     case HTMDICLOSE:
     case HTMDIMAX:

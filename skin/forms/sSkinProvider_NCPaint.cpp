@@ -151,8 +151,16 @@ void TsSkinProvider::PaintExtendedFrame(const TsFrameMetrics& M)
     if (!cache)
         return;
     if (!M.ExMode()) {
-        BorderForm->ShadowTemplate = PaintExBorderAlpha(cache, M.Facts().Shadow, Manager(), FormActive,
-                                                        FCommonData->BorderIndex, FCommonData->BorderIndex);
+        // The top corners are the title's when the skin frames its title,
+        // else the form's own with the top-left kept small.
+        TsSkinManager* sm = Manager();
+        const int title = TitleSkinIndex();
+        const int titleMask = sm->IsValidSkinIndex(title) ? sm->gd[std::size_t(title)].BorderIndex : -1;
+        const bool titleCorners = sm->IsValidImgIndex(titleMask);
+        BorderForm->ShadowTemplate =
+            PaintExBorderAlpha(cache, M.Facts().Shadow, sm, FormActive,
+                               titleCorners ? titleMask : FCommonData->BorderIndex, FCommonData->BorderIndex,
+                               titleCorners ? 0 : 8);
         return;
     }
     BorderForm->ShadowTemplate =

@@ -196,7 +196,10 @@ void TsSkinProvider::WMPaint(TMessage& Message)
 {
     if (Form->ControlState().Contains(csPaintCopy))
         return;
-    if (BorderForm && !FInAnimation)
+    // A border window that is not showing (hidden, or not made yet) comes
+    // with the form's paint; a shown one keeps its picture and place.
+    if (BorderForm && !FInAnimation &&
+        (!BorderForm->AForm || !BorderForm->AForm->HandleAllocated() || !::IsWindowVisible(BorderForm->AForm->Handle())))
         UpdateExBordersPos(false, 255);
     TLifeWatch life(this);
     if (IsCached(FCommonData.get())) {
@@ -463,8 +466,13 @@ void TsSkinProvider::CMShowingChanged(TMessage& Message)
     }
     FCommonData->SetUpdating(false);
     InitExBorders(sm->ExtendedBorders());
-    if (PassOnAlive(Message))
-        UpdateScrollWrapper(this, ListSW);
+    if (!PassOnAlive(Message))
+        return;
+    UpdateScrollWrapper(this, ListSW);
+    // A child shown maximised puts its icon and buttons in the main form's
+    // menu line.
+    if (Form->FormStyle() == fsMDIChild && Zoomed(Form) && MDISkinProvider && !MDISkinProvider->IsDestroying())
+        MDISkinProvider->RepaintMenu();
 }
 
 // The form comes up hidden (by layering, or at alpha 0) with its children

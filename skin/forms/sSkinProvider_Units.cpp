@@ -104,6 +104,28 @@ void UpdateSkinCaption(TsSkinProvider* Provider)
     if (!form || InAnimation(Provider) || !form->Visible() || !Provider->FDrawNonClientArea ||
         !form->HandleAllocated() || form->ControlState().Contains(csDestroyingHandle))
         return;
+    // A maximised child's caption and icon show in the main form's title
+    // and menu line: that form is painted again.
+    TsSkinProvider* main = MDISkinProvider.Get();
+    if (form->FormStyle() == fsMDIChild && ::IsZoomed(form->Handle()) && main) {
+        if (main->IsDestroying() || !main->Form || !main->Form->HandleAllocated())
+            return;
+        main->SkinData()->BGChanged = true;
+        // With a border window the form's own frame is only its menu line
+        // and inner bands (the image's title lies in the border window).
+        if (main->BorderForm)
+            main->UpdateExBordersPos(true, 255);
+        const HWND wnd = main->Form->Handle();
+        HDC dc = ::GetWindowDC(wnd);
+        const int saved = ::SaveDC(dc);
+        if (main->BorderForm)
+            main->PaintBorderWindowBands(dc);
+        else
+            main->PaintCaption(dc);
+        ::RestoreDC(dc, saved);
+        ::ReleaseDC(wnd, dc);
+        return;
+    }
     Provider->SkinData()->BGChanged = true;
     if (Provider->BorderForm) {
         Provider->UpdateExBordersPos(true, 255);

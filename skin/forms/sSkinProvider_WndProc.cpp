@@ -225,6 +225,13 @@ void TsSkinProvider::UnskinnedSkinSet(TMessage& Message)
         UpdateIconsIndexes();
         CheckSysMenu(true);
     }
+    // No activation reached the provider while the skin was off: an MDI
+    // main form whose active child has the focus is drawn active.
+    if (Form->FormStyle() == fsMDIForm && Screen) {
+        TForm* child = Form->ActiveMDIChild();
+        if (child && child == Screen->ActiveForm())
+            FormActive = true;
+    }
     if (sm && !ManagerLoading(sm))
         InitMenuItems(true);
     BackgroundChanged();

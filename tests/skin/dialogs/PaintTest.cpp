@@ -3,7 +3,10 @@
 // (sizing borders and the client keep theirs), a hot button drawn over the
 // title's own background, and the colour brush kept across messages.
 #include <algorithm>
+#include <climits>
+#include <memory>
 
+#include "../frame/SkinCopy.h"
 #include "DialogFixture.h"
 #include "skin/paint/sGraphUtils.h"
 
@@ -324,4 +327,118 @@ TEST_F(DialogPaint, ADialogThatGoesLeavesNothingBehind)
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
     for (TkvProvider* e : *kvSupportedList)
         EXPECT_TRUE(!e || !e->ListSW) << "a dialog's entry outlived its window";
+}
+
+// A skin that frames the caption text ("CAPTION" plain green, red text, a
+// blue glow) and draws a bar behind the caption buttons.
+class DialogTitle : public DialogPaint {
+protected:
+    void SetUp() override
+    {
+        DialogPaint::SetUp();
+        Copy = std::make_unique<TSkinCopy>([](std::string& Text) { FrameTheCaption(Text); }, L"Dialog title");
+        Manager->SetSkinDirectory(Copy->Dir);
+        Manager->SetSkinName(Copy->Name);
+        ASSERT_EQ(Manager->SkinName(), Copy->Name);
+    }
+    void TearDown() override
+    {
+        DialogPaint::TearDown();
+        Copy.reset();
+    }
+    // The box of the caption frame's green pixels in the title band, the
+    // glow's blue over them or not.
+    static TRect FrameBox(TBitmap* Img, const TsFrameMetrics& M)
+    {
+        TRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        const TRect room = M.CaptionTextRoom();
+        for (int y = 0; y < M.TitleBottom(); ++y)
+            for (int x = std::max<int>(0, room.left - 8); x < std::min<int>(Img->Width(), room.right + 8); ++x)
+                if (const TRgb p = PixelAt(Img, x, y); p.R < 60 && p.G > 100) {
+                    r.left = std::min<LONG>(r.left, x);
+                    r.top = std::min<LONG>(r.top, y);
+                    r.right = std::max<LONG>(r.right, x + 1);
+                    r.bottom = std::max<LONG>(r.bottom, y + 1);
+                }
+        return r.left == INT_MAX ? TRect() : r;
+    }
+    // Pixels of the box with some blue in them: the glow's (the frame is
+    // green, its text red).
+    static int Glowing(TBitmap* Img, const TRect& Box)
+    {
+        int n = 0;
+        for (int y = Box.top; y < Box.bottom; ++y)
+            for (int x = Box.left; x < Box.right; ++x)
+                n += PixelAt(Img, x, y).B > 40;
+        return n;
+    }
+    // Pixels of the title rows in the 20 columns left of the caption
+    // buttons (past the caption's text) that are not the title's own
+    // gradient of the state.
+    int NotTitle(TBitmap* Img, const TsFrameMetrics& M, int ButtonsLeft, bool Active)
+    {
+        const TsGeneralData& title = Manager->gd[std::size_t(Manager->GetSkinIndex(s_FormTitle))];
+        const TsGradArray& grad = Active ? title.HotGradientArray : title.GradientArray;
+        EXPECT_FALSE(grad.empty());
+        const TRgb a = RgbOf(grad.front().Color1), b = RgbOf(grad.front().Color2);
+        int n = 0;
+        for (int y = M.SysBorderHeight(false) + 2; y < M.TitleBottom() - 2; ++y)
+            for (int x = ButtonsLeft - 20; x < ButtonsLeft; ++x) {
+                const TRgb p = PixelAt(Img, x, y);
+                n += !(Between(p.R, a.R, b.R) && Between(p.G, a.G, b.G) && Between(p.B, a.B, b.B));
+            }
+        return n;
+    }
+    std::unique_ptr<TSkinCopy> Copy;
+};
+
+// A dialog's title is plainer than a form's under the same skin: no bar
+// behind its buttons and no glow over its caption's frame, and its text
+// room starts 4 pixels after the icon's place, framed or not.
+TEST_F(DialogTitle, NoBarBehindTheButtonsAndNoGlowOverTheCaptionFrame)
+{
+    HWND d = NewDialog(TDialogTemplate(kSizeable, L"Dialog", 10, 10, 200, 100));
+    TkvDialogWnd* dw = SkinnerOf(d);
+    ASSERT_NE(dw, nullptr);
+    dw->FFormActive = true;
+    TBitmap* img = Image(dw);
+    const TsFrameMetrics m = dw->Metrics();
+    const TRect box = FrameBox(img, m);
+    ASSERT_FALSE(box.IsEmpty()) << "the caption framed";
+    EXPECT_EQ(box.left, m.SysBorderWidth(true) + m.TitleIconWidth() + 4 + m.Facts().BILeftMargin - 4);
+    EXPECT_EQ(Glowing(img, box), 0) << "no glow over the frame";
+    const int buttons = dw->ButtonMin.Rect.left;
+    ASSERT_GT(buttons, 0);
+    EXPECT_EQ(NotTitle(img, m, buttons, true), 0) << "no bar left of the buttons";
+
+    // A form under the same skin has both.
+    TOwned<TForm> form(NewForm(bsSizeable, L"Form"));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    sp->FormActive = true;
+    img = FrameTest::Image(sp);
+    const TsFrameMetrics fm = sp->Metrics();
+    const TRect formBox = FrameBox(img, fm);
+    ASSERT_FALSE(formBox.IsEmpty());
+    EXPECT_GT(Glowing(img, formBox), 0) << "the form's caption glows over its frame";
+    EXPECT_GT(NotTitle(img, fm, sp->ButtonMin.Rect.left, true), 0) << "the form's bar behind its buttons";
+}
+
+// A dialog's caption is written in the caption font's own character set;
+// a form's takes the menu font's.
+TEST_F(DialogTitle, TheCaptionKeepsItsFontsCharacterSet)
+{
+    TFont* menu = Screen->MenuFont();
+    const TFontCharset charset = menu->Charset();
+    menu->SetCharset(SYMBOL_CHARSET);
+    HWND d = NewDialog(TDialogTemplate(kSizeable, L"Dialog", 10, 10, 200, 100));
+    TkvDialogWnd* dw = SkinnerOf(d);
+    TOwned<TForm> form(NewForm(bsSizeable, L"Form"));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    ASSERT_NE(dw, nullptr);
+    // The font the title's text was last written with.
+    const TFontCharset dialogs = Image(dw)->Canvas()->Font()->Charset();
+    const TFontCharset forms = FrameTest::Image(sp)->Canvas()->Font()->Charset();
+    menu->SetCharset(charset);
+    EXPECT_NE(dialogs, SYMBOL_CHARSET) << "the dialog's caption";
+    EXPECT_EQ(forms, SYMBOL_CHARSET) << "the form's caption";
 }

@@ -2,6 +2,7 @@
 // system frame Wine gives them, their hit test answers through the window's
 // own WM_NCHITTEST, and their caption buttons light up, press and act with
 // the cursor injected.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -716,4 +717,74 @@ TEST_F(FrameForm, CloseButtonAloneTakesItsFaceAndSpacing)
     dlgtest::CurrentLog = nullptr;
     Manager->ma[std::size_t(smallClose)].PropertyName = s_SiconClose;
     Manager->ma.pop_back();
+}
+
+namespace {
+
+// A button's place on the window as it shows now.
+std::vector<COLORREF> OnWindow(HWND Wnd, const TRect& R)
+{
+    std::vector<COLORREF> px;
+    const HDC dc = ::GetWindowDC(Wnd);
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            px.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(Wnd, dc);
+    return px;
+}
+
+// The messages a form's WindowProc gets, seen before its provider; the
+// help command is taken here (the system's help mode stays out), noting
+// what the help button showed on the window then.
+struct THelpMode : TObject {
+    TWndMethod Old;
+    HWND Wnd = nullptr;
+    TRect Button;
+    std::vector<UINT> Seen;
+    std::vector<COLORREF> ShownInHelp;
+    void Proc(TMessage& M)
+    {
+        Seen.push_back(M.Msg);
+        if (M.Msg == WM_SYSCOMMAND && (M.WParam & 0xFFF0) == SC_CONTEXTHELP) {
+            ShownInHelp = OnWindow(Wnd, Button);
+            return;
+        }
+        Old(M);
+    }
+};
+
+} // namespace
+
+// The help button acts on release: it shows pressed while the help mode
+// runs, and the frame is painted again after it.
+TEST_F(FrameForm, HelpButtonStaysPressedThroughTheHelpModeAndTheFrameIsPaintedAfter)
+{
+    Manager->SetAllowGlowing(false);  // the states drawn on the window at once
+    TFakeInput input;
+    TOwned<TForm> form(NewForm(bsDialog, L"Help", [](TForm* f) { f->SetBorderIcons({biSystemMenu, biHelp}); }));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    sp->FormActive = true;
+    Image(sp);
+    const TRect help = sp->ButtonHelp.Rect;
+    ASSERT_FALSE(help.IsEmpty()) << "the help button is shown";
+    ::SendMessageW(form->Handle(), WM_NCPAINT, 1, 0);
+    const std::vector<COLORREF> normal = OnWindow(form->Handle(), help);
+    TMouse mouse{input, form.get()};
+    ASSERT_EQ(mouse.MoveTo(CentreOf(help)), HTHELP);
+    mouse.Down(HTHELP);
+    const std::vector<COLORREF> pressed = OnWindow(form->Handle(), help);
+    ASSERT_NE(pressed, normal) << "the press shows";
+
+    THelpMode mode;
+    mode.Old = form->WindowProc;
+    mode.Wnd = form->Handle();
+    mode.Button = help;
+    form->WindowProc = Bind(&mode, &THelpMode::Proc);
+    mouse.Up(mouse.MoveTo(CentreOf(help)));
+    form->WindowProc = mode.Old;
+    EXPECT_EQ(mode.ShownInHelp, pressed) << "pressed while the help mode runs";
+    const auto help_ = std::find(mode.Seen.begin(), mode.Seen.end(), UINT(WM_SYSCOMMAND));
+    ASSERT_NE(help_, mode.Seen.end()) << "the help command";
+    EXPECT_NE(std::find(help_, mode.Seen.end(), UINT(WM_NCPAINT)), mode.Seen.end()) << "the frame painted after";
+    EXPECT_NE(OnWindow(form->Handle(), help), pressed) << "released afterwards";
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "skin/paint/sGraphUtils.h"
 #include "support/ExModeSkin.h"
 #include "support/FrameFixture.h"
 #include "support/MenuWatch.h"
@@ -465,4 +466,172 @@ TEST_F(ExBorders, BorderWindowsLieBehindTheirFormsWhoeverOwnsThem)
         Application->ProcessMessages();
     }
     Application->SetMainFormOnTaskBar(false);
+}
+
+namespace {
+
+// The messages one window is sent while it lives.
+struct TWindowSpy {
+    explicit TWindowSpy(HWND Wnd)
+    {
+        Watched() = Wnd;
+        Seen().clear();
+        FHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &TWindowSpy::Proc, nullptr, ::GetCurrentThreadId());
+    }
+    ~TWindowSpy()
+    {
+        ::UnhookWindowsHookEx(FHook);
+        Watched() = nullptr;
+    }
+    TWindowSpy(const TWindowSpy&) = delete;
+    TWindowSpy& operator=(const TWindowSpy&) = delete;
+    bool Hooked() const { return FHook != nullptr; }
+    static std::vector<UINT>& Seen()
+    {
+        static std::vector<UINT> seen;
+        return seen;
+    }
+
+private:
+    static HWND& Watched()
+    {
+        static HWND wnd = nullptr;
+        return wnd;
+    }
+    static LRESULT CALLBACK Proc(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+        if (Code == HC_ACTION && m->hwnd == Watched())
+            Seen().push_back(m->message);
+        return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    HHOOK FHook = nullptr;
+};
+
+} // namespace
+
+// A paint of the form leaves its shown border window as it is (no new
+// place, no new picture); a border window that is not showing comes back
+// with the paint.
+TEST_F(ExBorders, APaintBringsBackAHiddenBorderWindowAndLeavesAShownOneAlone)
+{
+    TOwned<TForm> form(NewForm(bsSizeable));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    ASSERT_NE(sp->BorderForm.get(), nullptr);
+    Application->ProcessMessages();
+    const HWND wnd = form->Handle(), border = sp->BorderForm->Handle();
+    ASSERT_TRUE(::IsWindowVisible(border));
+    const auto paint = [&] {
+        ::InvalidateRect(wnd, nullptr, FALSE);
+        ::UpdateWindow(wnd);
+    };
+    {
+        TWindowSpy spy(border);
+        ASSERT_TRUE(spy.Hooked());
+        paint();
+        EXPECT_EQ(TWindowSpy::Seen(), std::vector<UINT>{}) << "the shown border window left alone";
+    }
+    ::ShowWindow(border, SW_HIDE);
+    paint();
+    EXPECT_TRUE(::IsWindowVisible(border)) << "shown again";
+    EXPECT_EQ(::GetWindow(wnd, GW_HWNDNEXT), border) << "right behind its form";
+}
+
+// The rounded top corners of the frame take the shadow template's pixels
+// where the title's border image leaves them transparent (the form's own
+// image has smaller corners); without a title image, the form's own
+// corners, the top-left one kept within 8 x 8.
+TEST_F(ExBorders, TopCornersAreTheTitlesRoundedOnes)
+{
+    TOwned<TForm> form(NewForm(bsSizeable));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    ASSERT_NE(sp->BorderForm.get(), nullptr);
+    sp->FormActive = true;
+    TBitmap* img = Image(sp);
+    TBitmap* tmpl = Manager->ShdaTemplate;
+    ASSERT_TRUE(tmpl && !tmpl->Empty());
+    ASSERT_EQ(sp->BorderForm->ShadowTemplate, tmpl);
+    const TsMaskData& title = Mask(s_FormTitle, s_BordersMask);
+    const TsMaskData& own = Mask(s_Form, s_BordersMask);
+    const TRect s = sp->ShadowSize();
+    const int fw = WidthOfImage(title);
+    const TRgb key{255, 0, 255};
+    const auto px32 = [](TBitmap* B, int X, int Y) {
+        const uint8_t* p = B->Rows().Pixel(X, Y);
+        return std::vector<uint8_t>(p, p + 4);
+    };
+    // Each key pixel of the title's corners is the template's, in both top corners.
+    int titleOnly = 0, wrong = 0;
+    for (int y = 0; y < title.WT; ++y)
+        for (int x = 0; x < title.WL; ++x) {
+            if (!(MaskPicture(title, 0, x, y) == key))
+                continue;
+            wrong += px32(img, s.left + x, s.top + y) != px32(tmpl, s.left + x, s.top + y);
+            const bool ownKey = x < own.WL && y < own.WT && MaskPicture(own, 0, x, y) == key;
+            titleOnly += !ownKey;
+        }
+    for (int y = 0; y < title.WT; ++y)
+        for (int x = 0; x < title.WR; ++x)
+            if (MaskPicture(title, 0, fw - title.WR + x, y) == key) {
+                const int ix = img->Width() - s.right - title.WR + x, tx = tmpl->Width() - s.right - title.WR + x;
+                wrong += px32(img, ix, s.top + y) != px32(tmpl, tx, s.top + y);
+            }
+    ASSERT_GT(titleOnly, 0) << "the title's corners are rounder than the form's";
+    EXPECT_EQ(wrong, 0) << "pixels of the title's corners not taken from the template";
+}
+
+// Without a title image the form's own corners go round, the top-left one
+// no further than 8 x 8: here a form image whose 12-pixel corners are all
+// see-through.
+TEST_F(ExBorders, WithoutATitleImageTheTopLeftCornerStaysWithinEight)
+{
+    constexpr int C = 12, Side = 40;
+    Manager->gd[std::size_t(Manager->GetSkinIndex(s_FormTitle))].BorderIndex = -1;
+    const int formMask = Manager->GetMaskIndex(Manager->GetSkinIndex(s_Form), s_Form, s_BordersMask);
+    ASSERT_TRUE(Manager->IsValidImgIndex(formMask));
+    TsMaskData& md = Manager->ma[std::size_t(formMask)];
+    auto* picture = new TBitmap(Side, Side, pf24bit);
+    FillDC(picture->Canvas()->Handle(), TRect(0, 0, Side, Side), TColor(0x808080));
+    for (const TRect& corner : {TRect(0, 0, C, C), TRect(Side - C, 0, Side, C)})
+        FillDC(picture->Canvas()->Handle(), corner, TColor(0xFF00FF));
+    md.Bmp = picture;  // the manager frees its images' bitmaps
+    md.R = TRect(0, 0, Side, Side);
+    md.ImageCount = 1;
+    md.MaskType = 0;
+    md.WL = md.WT = md.WR = md.WB = C;
+
+    TOwned<TForm> form(NewForm(bsSizeable));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    ASSERT_NE(sp->BorderForm.get(), nullptr);
+    ASSERT_EQ(sp->SkinData()->BorderIndex, formMask);
+    sp->FormActive = true;
+    TBitmap* img = Image(sp);
+    TBitmap* tmpl = sp->BorderForm->ShadowTemplate;
+    ASSERT_TRUE(tmpl && !tmpl->Empty());
+    const TRect s = sp->ShadowSize();
+    const auto same = [&](int IX, int TX, int Y) {
+        return std::memcmp(img->Rows().Pixel(IX, s.top + Y), tmpl->Rows().Pixel(TX, s.top + Y), 4) == 0;
+    };
+    // (the caption buttons are drawn over the frame afterwards)
+    const auto underButton = [&](int X, int Y) {
+        for (const TsCaptionButton* b : {&sp->ButtonClose, &sp->ButtonMax, &sp->ButtonMin})
+            if (b->Rect.Contains(TPoint(X, Y)))
+                return true;
+        return false;
+    };
+    int leftTaken = 0, leftBeyond = 0, right = 0, rightTaken = 0;
+    for (int y = 0; y < C; ++y)
+        for (int x = 0; x < C; ++x) {
+            const bool taken = same(s.left + x, s.left + x, y);
+            (x < 8 && y < 8 ? leftTaken : leftBeyond) += taken;
+            const int rx = img->Width() - s.right - C + x;
+            if (underButton(rx, s.top + y))
+                continue;
+            ++right;
+            rightTaken += same(rx, tmpl->Width() - s.right - C + x, y);
+        }
+    EXPECT_EQ(leftTaken, 8 * 8) << "the top-left corner within 8 x 8";
+    EXPECT_EQ(leftBeyond, 0) << "nothing of the top-left corner beyond 8";
+    ASSERT_GT(right, C * C / 2);
+    EXPECT_EQ(rightTaken, right) << "the whole top-right corner";
 }

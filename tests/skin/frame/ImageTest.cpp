@@ -508,3 +508,75 @@ TEST_F(WindowImage, ContactSheetOfEveryStyle)
     const std::string path = std::string(KV_ARTIFACTS) + "/frame-images.png";
     EXPECT_TRUE(pngfile::Write(sheet.get(), path)) << path;
 }
+
+// A skin that frames the caption text in its "CAPTION" section (plain green).
+class FramedCaption : public WindowImage {
+protected:
+    void SetUp() override
+    {
+        WindowImage::SetUp();
+        Copy = std::make_unique<TSkinCopy>([](std::string& Text) { FrameTheCaption(Text); }, L"Framed caption");
+        Manager->SetSkinDirectory(Copy->Dir);
+        Manager->SetSkinName(Copy->Name);
+        ASSERT_EQ(Manager->SkinName(), Copy->Name);
+        ASSERT_GE(Manager->GetSkinIndex(s_Caption), 0);
+    }
+    void TearDown() override
+    {
+        WindowImage::TearDown();
+        Copy.reset();
+    }
+    // Where the caption's frame lies in the title band: the box of its
+    // green pixels, the glow's blue over them or not (empty when none).
+    static TRect FrameBox(TBitmap* Img, const TsFrameMetrics& M)
+    {
+        std::vector<TPoint> green;
+        const TRect room = M.CaptionTextRoom();
+        for (int y = 0; y < M.TitleBottom(); ++y)
+            for (int x = std::max<int>(0, room.left - 8); x < std::min<int>(Img->Width(), room.right + 8); ++x)
+                if (const TRgb p = PixelAt(Img, x, y); p.R < 60 && p.G > 100)
+                    green.emplace_back(x, y);
+        return green.empty() ? TRect() : BoundsOf(green);
+    }
+    std::unique_ptr<TSkinCopy> Copy;
+};
+
+// An empty caption still shows its frame, at the left of the text's room.
+TEST_F(FramedCaption, AnEmptyCaptionStillShowsItsFrame)
+{
+    TOwned<TForm> form(NewForm(bsSizeable, L""));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    sp->FormActive = true;
+    TBitmap* img = Image(sp);
+    const TsFrameMetrics m = sp->Metrics();
+    const TRect box = FrameBox(img, m);
+    ASSERT_FALSE(box.IsEmpty()) << "the frame is painted";
+    EXPECT_EQ(box.left, m.CaptionTextRoom().left - 4);
+    EXPECT_LE(box.Width(), 8) << "around no text";
+}
+
+// The added title after a framed caption takes the title's colours, not
+// the frame's text colour.
+TEST_F(FramedCaption, TheAddedTitleTakesTheTitlesColours)
+{
+    TOwned<TForm> form(NewForm(bsSizeable, L"Frame"));
+    TsSkinProvider* sp = ProviderOf(form.get());
+    sp->FormActive = true;
+    sp->AddedTitle()->Font()->SetColor(clWindowText);
+    sp->AddedTitle()->SetText(L"Extra");
+    TBitmap* img = Image(sp);
+    const TsFrameMetrics m = sp->Metrics();
+    const TRect box = FrameBox(img, m);
+    ASSERT_FALSE(box.IsEmpty());
+    const TRgb title = RgbOf(Manager->gd[std::size_t(Manager->GetSkinIndex(s_FormTitle))].HotFontColor[1]);
+    const TRgb frameText = RgbOf(Manager->gd[std::size_t(Manager->GetSkinIndex(s_Caption))].HotFontColor[1]);
+    ASSERT_FALSE(title == frameText);
+    int inTitle = 0, inFrameText = 0;
+    for (int y = 0; y < m.TitleBottom(); ++y)
+        for (int x = box.right; x < m.CaptionTextRoom().right; ++x) {
+            inTitle += PixelAt(img, x, y) == title;
+            inFrameText += PixelAt(img, x, y) == frameText;
+        }
+    EXPECT_GT(inTitle, 5) << "the added title in the title's colour";
+    EXPECT_EQ(inFrameText, 0) << "in the frame's text colour";
+}

@@ -229,6 +229,42 @@ TEST_F(MDIChildren, TheSkinsMDIAreaFillsTheClientsRoom)
     Manager->gd.pop_back();
 }
 
+// The skin comes back while the user works in a child picked while the
+// skin was off: the main form, which heard of no activation meanwhile,
+// shows its title active.
+TEST_F(MDIChildren, TheMainFormShowsActiveWhenTheSkinComesBackOverItsFocusedChild)
+{
+    TsSkinProvider* sp = ProviderOf(Main);
+    ASSERT_NE(sp, nullptr);
+    TForm* one = NewChild(L"One");
+    NewChild(L"Two");
+    // Another window taken: the main form's title shows inactive.
+    TOwned<TForm> other(NewForm(bsSizeable, L"Other"));
+    ::SetActiveWindow(other->Handle());
+    Application->ProcessMessages();
+    Manager->SetActive(false);
+    Application->ProcessMessages();
+    // Back in the program, the first child picked.
+    ::SetActiveWindow(Main->Handle());
+    ::SendMessageW(Main->ClientHandle(), WM_MDIACTIVATE, WPARAM(one->Handle()), 0);
+    Application->ProcessMessages();
+    ASSERT_EQ(Main->ActiveMDIChild(), one);
+    ASSERT_EQ(Screen->ActiveForm(), one);
+    Manager->SetActive(true);
+    Application->ProcessMessages();
+    ASSERT_EQ(GetSkinProvider(Main), sp);
+    // The title band between the title gradient's active colours.
+    const TsGeneralData& title = Manager->gd[std::size_t(Manager->GetSkinIndex(s_FormTitle))];
+    ASSERT_FALSE(title.HotGradientArray.empty());
+    const auto rgb = [](TColor C) { return TRgb{uint8_t(C >> 16), uint8_t(C >> 8), uint8_t(C)}; };
+    const TRgb a = rgb(title.HotGradientArray.front().Color1), b = rgb(title.HotGradientArray.front().Color2);
+    const auto between = [](uint8_t V, uint8_t A, uint8_t B) { return V >= std::min(A, B) && V <= std::max(A, B); };
+    const TsFrameMetrics m = sp->Metrics();
+    std::unique_ptr<TBitmap> shown(Shown(Main));
+    const TRgb t = PixelAt(shown.get(), m.IconRect().right + 2, m.SysBorderHeight(false) + m.CaptionHeight(true) / 2);
+    EXPECT_TRUE(between(t.R, a.R, b.R) && between(t.G, a.G, b.G) && between(t.B, a.B, b.B)) << t;
+}
+
 // An MDI main form taken by the hook after its children were made (the skin
 // came later) brings its children with it.
 TEST_F(FrameTest, AnMDIFormTakenLaterBringsItsChildren)

@@ -10,6 +10,8 @@
 
 #include "skin/forms/sSkinMenus.h"
 #include "support/FrameFixture.h"
+#include "classlib/graphics/GdiHandles.h"
+#include "skin/paint/sGraphUtils.h"
 #include "support/ResourceCount.h"
 
 using namespace frametest;
@@ -320,6 +322,70 @@ TEST_F(FrameMDI, MainFormUpdateAsksForItsMenuLineAndRedrawsItsClient)
     }
 }
 
+namespace {
+
+// An icon all of one colour (the caller owns it).
+HICON SolidIcon(COLORREF Colour)
+{
+    TBitmap colour(32, 32, pf24bit);
+    FillDC(colour.Canvas()->Handle(), TRect(0, 0, 32, 32), TColor(Colour));
+    GdiObject<HBITMAP> mask(::CreateBitmap(32, 32, 1, 1, nullptr));
+    HBITMAP picture = colour.ReleaseHandle();
+    ICONINFO info{TRUE, 0, 0, mask.Get(), picture};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(picture);
+    return icon;
+}
+
+// A pixel of the window as it shows now (window coordinates).
+TRgb WindowPixel(HWND Wnd, const TPoint& P)
+{
+    const HDC dc = ::GetWindowDC(Wnd);
+    const COLORREF c = ::GetPixel(dc, P.x, P.y);
+    ::ReleaseDC(Wnd, dc);
+    return {GetBValue(c), GetGValue(c), GetRValue(c)};
+}
+
+// The middle of the maximised child's icon at the head of the main form's
+// menu line, in window coordinates.
+TPoint ChildIconCentre(TsSkinProvider* Sp)
+{
+    const TsFrameMetrics m = Sp->Metrics();
+    const int size = m.MenuHeight() - 2;
+    const TPoint origin = m.ImageOrigin();
+    return TPoint(m.Facts().Shadow.left + m.SysBorderWidth(true) + 1 + size / 2 - origin.x,
+                  m.TitleBottom() + 1 + size / 2 - origin.y);
+}
+
+} // namespace
+
+// A maximised child's new icon shows at once at the head of the main form's
+// menu line, on the main form's window, with a border window or without.
+TEST_F(FrameMDI, AMaximisedChildsNewIconShowsInTheMainFormsMenuLine)
+{
+    UseBuiltShadowImages();
+    TsSkinProvider* sp = ProviderOf(Main);
+    ASSERT_EQ(MDISkinProvider, sp);
+    ASSERT_TRUE(ChildIconPresent());
+    const struct {
+        const char* Name;
+        bool Extended;
+        COLORREF Icon;
+    } cases[] = {{"without border window", false, RGB(255, 0, 0)}, {"with border window", true, RGB(0, 0, 255)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Manager->SetExtendedBorders(c.Extended);
+        Application->ProcessMessages();
+        ASSERT_EQ(sp->BorderForm.get() != nullptr, c.Extended);
+        const TPoint at = ChildIconCentre(sp);
+        const TRgb colour{GetBValue(c.Icon), GetGValue(c.Icon), GetRValue(c.Icon)};
+        ASSERT_FALSE(WindowPixel(Main->Handle(), at) == colour);
+        // The form tells its window of its new icon (WM_SETICON).
+        Child->Icon()->SetHandle(SolidIcon(c.Icon));
+        EXPECT_EQ(WindowPixel(Main->Handle(), at), colour) << "before any paint the queue holds";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // An MDI program of the library's user: a main form with a main menu and
 // three children with main menus of their own, made as the application
@@ -592,3 +658,4 @@ TEST_F(MDIProgram, AnUncachedChildKeepsOnlyItsFramesTopRowsAfterAnErase)
         }
     }
 }
+

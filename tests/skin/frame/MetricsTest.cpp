@@ -172,6 +172,46 @@ TEST(FrameMetrics, CaptionTextRoom)
     EXPECT_EQ(TsFrameMetrics(Base(bsDialog)).CaptionTextRoom(), TRect(11, 2, 286, 22));
 }
 
+// A skinned dialog's room: 4 pixels after the icon's place whether the
+// caption is framed or not, 6 before the buttons, 2 below the top when
+// maximised too; an ExMode skin moves it down by ExCenterOffs alone.
+TEST(FrameMetrics, DialogCaptionTextRoom)
+{
+    const auto dialog = [](TFormBorderStyle Style, std::function<void(TsFrameFacts&)> Edit) {
+        TsFrameFacts f = Base(Style);
+        f.DialogTitle = true;
+        Edit(f);
+        return TsFrameMetrics(f).CaptionTextRoom();
+    };
+    const struct {
+        const char* Name;
+        TFormBorderStyle Style;
+        std::function<void(TsFrameFacts&)> Edit;
+        TRect Room;
+    } cases[] = {
+        {"modal frame", bsDialog, [](TsFrameFacts&) {}, TRect(11, 2, 292, 22)},
+        {"sizeable with icon", bsSizeable, [](TsFrameFacts&) {}, TRect(28, 2, 230, 23)},
+        {"framed caption", bsSizeable, [](TsFrameFacts& f) { f.CaptionFrame = true; }, TRect(28, 2, 230, 23)},
+        {"maximised", bsSizeable, [](TsFrameFacts& f) { f.Zoomed = true; }, TRect(28, 2, 230, 23)},
+        {"ExMode, maximised",
+         bsSizeable,
+         [](TsFrameFacts& f) {
+             f.Zoomed = true;
+             f.BorderForm = true;
+             f.ExDrawMode = 1;
+             f.ExBorderWidth = 4;
+             f.ExTitleHeight = 19;
+             f.ExMaxHeight = 25;
+             f.ExCenterOffs = 3;
+         },
+         TRect(28, 5, 230, 22)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(dialog(c.Style, c.Edit), c.Room);
+    }
+}
+
 // With a border window an ExMode skin (ExDrawMode 1) moves the caption
 // text and the centred caption buttons down by ExCenterOffs; the icon
 // moves with any border window.

@@ -84,4 +84,42 @@ inline void AddKey(std::string& Text, const std::string& Section, const std::str
     Text.insert(at + Section.size() + 4, Key + "=" + Value + "\r\n");
 }
 
+// A key's value in a section ("" when missing).
+inline std::string KeyOf(const std::string& Text, const std::string& Section, const std::string& Key)
+{
+    const auto [at, end] = SectionSpan(Text, Section);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t k = Text.find("\r\n" + Key + "=", at);
+    if (k == std::string::npos || k >= end)
+        return "";
+    const std::size_t v = k + 3 + Key.size();
+    return Text.substr(v, Text.find("\r\n", v) - v);
+}
+
+// Adds a section the description does not have, its lines after its heading.
+inline void AddSection(std::string& Text, const std::string& Section, std::initializer_list<std::string> Lines)
+{
+    ASSERT_EQ(SectionSpan(Text, Section).first, std::string::npos) << Section << " is there already";
+    if (!Text.empty() && Text.back() != '\n')
+        Text += "\r\n";
+    Text += "[" + Section + "]\r\n";
+    for (const std::string& l : Lines)
+        Text += l + "\r\n";
+}
+
+// A skin that frames the caption text: "CAPTION" plain green, its text red,
+// with a blue glow of 3 in both states; and the skin's bar behind the
+// caption buttons in the forms' and dialogs' sections (the button's image).
+inline void FrameTheCaption(std::string& Text)
+{
+    AddSection(Text, "CAPTION",
+               {"COLOR=65280", "HOTCOLOR=65280", "FONTCOLOR=255", "HOTFONTCOLOR=255", "GSIZE=3", "HGSIZE=3",
+                "GCOL=16711680", "HGCOL=16711680"});
+    const std::string bar = KeyOf(Text, "BUTTON", "BORDERSMASK");
+    ASSERT_FALSE(bar.empty());
+    AddKey(Text, "FORM", "TITLEBAR", bar);
+    AddKey(Text, "DIALOG", "TITLEBAR", bar);
+}
+
 } // namespace frametest

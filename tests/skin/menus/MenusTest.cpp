@@ -3,6 +3,8 @@
 // window's shape, and the border width measured once per skin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -483,5 +485,81 @@ TEST_F(MenuSkinning, CheckedGlyphsAndAlphaBitmapsAndTheRadioFallback)
     auto radioChecked = draw(Item(3), {odChecked});
     EXPECT_TRUE(Differs(radioPlain.get(), radioChecked.get(), TRect(0, 0, 2 + 16, h))) << "a mark is drawn";
     Manager->ma[size_t(radio)].PropertyName = L"RADIOCHECKED";
+    ClearCache();
+}
+
+namespace {
+
+// The application's extra line: a section of the skin and a caption.
+struct TLineHandler {
+    void ExtraLine(TMenuItem*, UnicodeString& Section, UnicodeString& Caption, TBitmap*&, bool& Visible)
+    {
+        Section = L"MAINMENU";
+        Caption = L"LLLLLL";
+        Visible = true;
+    }
+};
+
+} // namespace
+
+// The extra line's caption, written upwards, takes a cell as high as its
+// font's size in points counted as pixels: the letters' height lies across
+// the band and stays well within the size.
+TEST_F(MenuSkinning, TheExtraLineCaptionsCellIsAsHighAsTheFontsSize)
+{
+    ClearCache();
+    auto* support = static_cast<TkvMenuSupport*>(Manager->MenuSupport());
+    support->SetUseExtraLine(true);
+    support->SetExtraLineWidth(60);
+    constexpr int Size = 24;
+    support->ExtraLineFont()->SetSize(Size);
+    TLineHandler handler;
+    Manager->OnGetMenuExtraLineData = Bind(&handler, &TLineHandler::ExtraLine);
+    const TkvMenuInfo mi = Menus->GetMenuInfo(Item(0), 160, 300, nullptr);
+    Manager->OnGetMenuExtraLineData = nullptr;
+    support->SetUseExtraLine(false);
+    ASSERT_NE(mi.Bmp, nullptr);
+    ASSERT_TRUE(mi.HaveExtraLine);
+    const TColor ink = ColorToRGB(Manager->gd[size_t(Manager->GetSkinIndex(L"MAINMENU"))].FontColor[1]);
+    const int sbw = Menus->GetSkinBorderWidth();
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+    for (int y = sbw; y < mi.Bmp->Height() - sbw; ++y)
+        for (int x = sbw; x < sbw + 60; ++x)
+            if (mi.Bmp->Canvas()->Pixels(x, y) == ink) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_LE(left, right) << "the caption is written";
+    EXPECT_GT(bottom - top, right - left) << "upwards";
+    EXPECT_LE(right - left + 1, Size * 3 / 4) << "the capitals' height across the band";
+    ClearCache();
+}
+
+// A skin without "MAINMENU" leaves the popup window as the system has it:
+// no subclassing and no shape, not even one cut from corners of an
+// earlier popup.
+TEST_F(MenuSkinning, WithoutAMainMenuSectionThePopupWindowIsLeftAlone)
+{
+    ClearCache();
+    const auto popup = [] {
+        return ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr, HInstance, nullptr);
+    };
+    GdiObject<HRGN> rgn(::CreateRectRgn(0, 0, 0, 0));
+    // Under the built-in skin the popup is taken over and shaped.
+    HWND first = popup();
+    ASSERT_NE(Menus->GetMenuInfo(Item(0), 60, 40, first).Bmp, nullptr);
+    EXPECT_EQ(::SendMessageW(first, WM_NCPAINT, 1, 0), 1) << "the frame left to the skin";
+    const bool shaped = ::GetWindowRgn(first, rgn.Get()) != ERROR;
+    ::DestroyWindow(first);
+    ASSERT_TRUE(MenuInfoArray.empty());
+
+    const size_t section = size_t(Manager->GetSkinIndex(L"MAINMENU"));
+    Manager->gd[section].ClassName = L"GONE";
+    HWND second = popup();
+    EXPECT_NE(Menus->GetMenuInfo(Item(0), 60, 40, second).Bmp, nullptr) << "the background is kept all the same";
+    EXPECT_EQ(::SendMessageW(second, WM_NCPAINT, 1, 0), 0) << "the system's frame painting";
+    EXPECT_EQ(::GetWindowRgn(second, rgn.Get()), ERROR) << (shaped ? "the earlier popup's corners" : "a shape");
+    Manager->gd[section].ClassName = L"MAINMENU";
+    ::DestroyWindow(second);
     ClearCache();
 }
