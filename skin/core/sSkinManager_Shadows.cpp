@@ -101,8 +101,19 @@ void SetShadowImages(TBitmap* Active, TBitmap* Inactive)
     s.Inactive.reset(Inactive);
 }
 
+namespace {
+// The answer a TsCompositionScope put in place; none: the system's.
+std::optional<bool> CompositionAnswer;
+} // namespace
+
+TsCompositionScope::TsCompositionScope(bool On) : FPrevious(CompositionAnswer) { CompositionAnswer = On; }
+
+TsCompositionScope::~TsCompositionScope() { CompositionAnswer = FPrevious; }
+
 bool AeroIsEnabled()
 {
+    if (CompositionAnswer)
+        return *CompositionAnswer;
     OSVERSIONINFOW info = {};
     info.dwOSVersionInfoSize = sizeof(info);
     if (!GetVersionExW(&info) || info.dwMajorVersion < 6)

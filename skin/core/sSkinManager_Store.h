@@ -15,6 +15,8 @@
 // aSkinChanging and SkinData->Active right around a change.
 #pragma once
 
+#include <optional>
+
 #include "skin/base/sSkinTables.h"
 
 class TBitmap;
@@ -125,5 +127,21 @@ TBitmap* ShdiImage();
 // Replaces the default shadow pictures (taken over; nullptr for none).
 void SetShadowImages(TBitmap* Active, TBitmap* Inactive);
 // True on Windows 6 or later while desktop composition is on (the desktop
-// window manager library is loaded on demand).
+// window manager library is loaded on demand), unless a TsCompositionScope
+// answers in the system's place.
 bool AeroIsEnabled();
+
+// AeroIsEnabled answers On for the scope's life and as before after it:
+// tests drive what skinned windows do with composition on (or off) whatever
+// the system they run on has.
+class TsCompositionScope {
+public:
+    explicit TsCompositionScope(bool On);
+    ~TsCompositionScope();
+    TsCompositionScope(const TsCompositionScope&) = delete;
+    TsCompositionScope& operator=(const TsCompositionScope&) = delete;
+
+private:
+    // The answer in place before this scope; none: the system's.
+    std::optional<bool> FPrevious;
+};
