@@ -613,6 +613,24 @@ extern TComponentRef<TsSkinProvider> MaxChildProvider;
 void InitDwmApi();
 void InitDwm(HWND Handle, bool Enable, bool Refresh = false);
 HRESULT CallDwmSetWindowAttribute(HWND Handle, DWORD Attribute, const void* Value, DWORD Size);
+// Style bits of a window (Index GWL_STYLE or GWL_EXSTYLE) set (On) or
+// cleared for the length of a scope, so that the default handling of a
+// message sees the window so; at the end the bits the scope changed are put
+// back as they were, however the scope ends, while the window exists.  An
+// inactive scope changes nothing.
+class TsStyleBitsScope {
+public:
+    TsStyleBitsScope(HWND Wnd, int Index, LONG Bits, bool On, bool Active = true);
+    ~TsStyleBitsScope();
+    TsStyleBitsScope(const TsStyleBitsScope&) = delete;
+    TsStyleBitsScope& operator=(const TsStyleBitsScope&) = delete;
+
+private:
+    HWND FWnd;
+    int FIndex;
+    bool FOn;
+    LONG FChanged = 0;  // the bits this scope turned over
+};
 
 // The provider that serves the component's form; nullptr when none.
 TsSkinProvider* GetSkinProvider(TComponent* Component);

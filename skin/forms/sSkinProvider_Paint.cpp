@@ -341,7 +341,16 @@ void TsSkinProvider::WMNCActivate(TMessage& Message)
         ShowAction = saIgnore;
     }
     const HWND wnd = Form->Handle();
-    if (Form->Showing()) {
+    if (Form->Showing() && AeroIsEnabled()) {
+        // The system draws its own caption on activation; to the default
+        // handling the form is hidden for that time, so none is drawn and
+        // no cover is needed.  Drawing is held back while the form is shown
+        // animated, and comes back after the style.
+        TsRedrawOff off(Form, fAnimating);
+        TsStyleBitsScope hidden(wnd, GWL_STYLE, WS_VISIBLE, false);
+        if (!PassOnAlive(Message))
+            return;
+    } else if (Form->Showing()) {
         const bool hold = fAnimating || RTInit;
         // The form's drawing comes back however the activation ends (a
         // handler that raises or frees the provider).

@@ -56,6 +56,27 @@ void InitDwm(HWND Handle, bool Enable, bool Refresh)
     CallDwmSetWindowAttribute(Handle, DWMWA_TRANSITIONS_FORCEDISABLED_, &value, sizeof(value));
 }
 
+TsStyleBitsScope::TsStyleBitsScope(HWND Wnd, int Index, LONG Bits, bool On, bool Active)
+    : FWnd(Wnd), FIndex(Index), FOn(On)
+{
+    if (!Active || !::IsWindow(Wnd))
+        return;
+    const LONG style = ::GetWindowLongW(Wnd, Index);
+    FChanged = On ? Bits & ~style : Bits & style;
+    if (FChanged)
+        ::SetWindowLongW(Wnd, Index, style ^ FChanged);
+}
+
+TsStyleBitsScope::~TsStyleBitsScope()
+{
+    if (!FChanged || !::IsWindow(FWnd))
+        return;
+    const LONG style = ::GetWindowLongW(FWnd, FIndex);
+    const LONG before = FOn ? style & ~FChanged : style | FChanged;
+    if (before != style)
+        ::SetWindowLongW(FWnd, FIndex, before);
+}
+
 TsSkinProvider* GetSkinProvider(TComponent* Component)
 {
     TCustomForm* form = Component ? GetOwnerForm(Component) : nullptr;
