@@ -199,8 +199,14 @@ void TkvDialogWnd::UpdateExBordersPos(bool Redraw)
 
 void TkvDialogWnd::WMShowWindow(TMessage& Message)
 {
-    if (!PassOnAlive(Message))
-        return;
+    {
+        // With composition on the system puts the dialog's standard look on
+        // the screen as it handles the show; layered for that time, the
+        // dialog shows nothing of it before the skin has painted.
+        TsStyleBitsScope layered(CtrlHandle, GWL_EXSTYLE, WS_EX_LAYERED, true, AeroIsEnabled());
+        if (!PassOnAlive(Message))
+            return;
+    }
     InitDwm(CtrlHandle, true);
     if (Message.WParam != 1)
         return;

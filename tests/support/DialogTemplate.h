@@ -97,6 +97,13 @@ struct TDialogLog {
     bool LetClose = false;
     // The dialog destroys itself when it is next activated.
     bool DestroyOnActivation = false;
+    // Each WM_SHOWWINDOW the dialog handled: shown or hidden, and its
+    // extended style then.
+    struct TShow {
+        bool Shown;
+        LONG ExStyle;
+    };
+    std::vector<TShow> Shows;
 };
 
 inline TDialogLog* CurrentLog = nullptr;
@@ -120,6 +127,10 @@ inline INT_PTR CALLBACK RecordingProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM)
         if (CurrentLog)
             CurrentLog->NCPresses.push_back(WParam);
         return TRUE;
+    case WM_SHOWWINDOW:
+        if (CurrentLog)
+            CurrentLog->Shows.push_back({WParam != 0, ::GetWindowLongW(Wnd, GWL_EXSTYLE)});
+        return FALSE;
     case WM_NCACTIVATE:
         if (CurrentLog && CurrentLog->DestroyOnActivation) {
             CurrentLog->DestroyOnActivation = false;
