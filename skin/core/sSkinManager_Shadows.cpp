@@ -110,23 +110,49 @@ TsCompositionScope::TsCompositionScope(bool On) : FPrevious(CompositionAnswer) {
 
 TsCompositionScope::~TsCompositionScope() { CompositionAnswer = FPrevious; }
 
+namespace {
+// The system's composition query, looked up once for the process: the
+// library stays loaded while the process runs, so the entry stays valid.
+class TCompositionQuery {
+public:
+    TCompositionQuery()
+    {
+        OSVERSIONINFOW info = {};
+        info.dwOSVersionInfoSize = sizeof(info);
+        if (!GetVersionExW(&info) || info.dwMajorVersion < 6)
+            return;
+        FDwm = LoadLibraryW(L"dwmapi.dll");
+        if (FDwm)
+            FIsEnabled = reinterpret_cast<TIsEnabled>(
+                reinterpret_cast<void*>(GetProcAddress(FDwm, "DwmIsCompositionEnabled")));
+    }
+    ~TCompositionQuery()
+    {
+        if (FDwm)
+            FreeLibrary(FDwm);
+    }
+    TCompositionQuery(const TCompositionQuery&) = delete;
+    TCompositionQuery& operator=(const TCompositionQuery&) = delete;
+
+    bool On() const
+    {
+        BOOL enabled = FALSE;
+        return FIsEnabled && SUCCEEDED(FIsEnabled(&enabled)) && enabled;
+    }
+
+private:
+    using TIsEnabled = HRESULT(WINAPI*)(BOOL*);
+    HMODULE FDwm = nullptr;
+    TIsEnabled FIsEnabled = nullptr;
+};
+} // namespace
+
 bool AeroIsEnabled()
 {
     if (CompositionAnswer)
         return *CompositionAnswer;
-    OSVERSIONINFOW info = {};
-    info.dwOSVersionInfoSize = sizeof(info);
-    if (!GetVersionExW(&info) || info.dwMajorVersion < 6)
-        return false;
-    HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    if (!dwm)
-        return false;
-    using TIsEnabled = HRESULT(WINAPI*)(BOOL*);
-    auto isEnabled = reinterpret_cast<TIsEnabled>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
-    BOOL enabled = FALSE;
-    const bool on = isEnabled && SUCCEEDED(isEnabled(&enabled)) && enabled;
-    FreeLibrary(dwm);
-    return on;
+    static const TCompositionQuery query;
+    return query.On();
 }
 
 void TsSkinStore::CheckShadows()
