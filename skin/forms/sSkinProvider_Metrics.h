@@ -42,8 +42,9 @@ struct TsFrameFacts {
     bool HasMenu = false;          // the form has a main menu
     bool MenuPresent = false;      // its menu line is shown
     int MenuLines = 1;
-    // Skinned scroll bars of an auto-scrolling form: their thickness when
-    // shown, and the square between them when both are (window coordinates).
+    // Scroll bars of an auto-scrolling form (the skinned ones, or the
+    // system's until those are laid out): their thickness when shown, and
+    // the square between the skinned ones when both are (window coordinates).
     int HScrollHeight = 0, VScrollWidth = 0;
     TRect ScrollCorner{};
 

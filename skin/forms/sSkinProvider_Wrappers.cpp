@@ -89,18 +89,30 @@ void UpdateScrollWrapper(TsSkinProvider* Provider, TOwned<TkvScrollWnd>& ListSW)
         ListSW.reset(CreateWnd<TkvScrollWnd>(wnd, sd, sd->GetSkinManager(), UnicodeString(), false));
 }
 
-// The skinned scroll bars of an auto-scrolling form sit in its non-client
-// area: they take room from the client area and, when both show, make a
-// square between them that sizes the form like a grip.
+// The scroll bars of an auto-scrolling form sit in its non-client area:
+// they take room from the client area and, when both show, make a square
+// between them that sizes the form like a grip.  A bar the window's style
+// asks for stands there before the skinned one does: the system's, until the
+// wrapper (made when the form is first activated or refreshed) has laid out
+// the frame and shows its own.  Either takes its thickness from the client
+// area, so the client's place in the window image (what the form tells the
+// children that copy their background from it) is right before the skinned
+// bars come too.
 void TsSkinProvider::ReadScrollFacts(TsFrameFacts& F)
 {
-    if (!ListSW || ListSW->IsDestroyed() || !Form || !Form->HandleAllocated())
+    if (!Form || !Form->HandleAllocated() || F.Iconic)
         return;
-    auto thickness = [](TkvScrollBar* Bar) {
-        return Bar && Bar->fScrollVisible ? GetScrollMetric(Bar, 1, false) : 0;
+    const bool wrapped = ListSW && !ListSW->IsDestroyed();
+    const LONG style = ::GetWindowLongW(Form->Handle(), GWL_STYLE);
+    auto thickness = [&](TkvScrollBar* Bar, LONG Bit, int SystemMetric) {
+        if (Bar && Bar->fScrollVisible)
+            return GetScrollMetric(Bar, 1, false);
+        return (style & Bit) ? ::GetSystemMetrics(SystemMetric) : 0;
     };
-    F.HScrollHeight = thickness(ListSW->sBarHorz);
-    F.VScrollWidth = thickness(ListSW->sBarVert);
+    F.HScrollHeight = thickness(wrapped ? ListSW->sBarHorz : nullptr, WS_HSCROLL, SM_CYHSCROLL);
+    F.VScrollWidth = thickness(wrapped ? ListSW->sBarVert : nullptr, WS_VSCROLL, SM_CXVSCROLL);
+    if (!wrapped)
+        return;
     const HWND wnd = Form->Handle();
     TRect corner = KV_GetCornerRect(ListSW.get(), wnd);
     if (corner.IsEmpty())
