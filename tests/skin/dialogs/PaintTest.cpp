@@ -400,7 +400,8 @@ TEST_F(DialogTitle, NoBarBehindTheButtonsAndNoGlowOverTheCaptionFrame)
     HWND d = NewDialog(TDialogTemplate(kSizeable, L"Dialog", 10, 10, 200, 100));
     TkvDialogWnd* dw = SkinnerOf(d);
     ASSERT_NE(dw, nullptr);
-    dw->FFormActive = true;
+    ::SendMessageW(d, WM_NCACTIVATE, TRUE, 0);
+    ASSERT_TRUE(dw->FFormActive);
     TBitmap* img = Image(dw);
     const TsFrameMetrics m = dw->Metrics();
     const TRect box = FrameBox(img, m);
