@@ -337,9 +337,7 @@ protected:
     {
         DialogPaint::SetUp();
         Copy = std::make_unique<TSkinCopy>([](std::string& Text) { FrameTheCaption(Text); }, L"Dialog title");
-        Manager->SetSkinDirectory(Copy->Dir);
-        Manager->SetSkinName(Copy->Name);
-        ASSERT_EQ(Manager->SkinName(), Copy->Name);
+        ASSERT_TRUE(Copy->LoadInto(*Manager));
     }
     void TearDown() override
     {

@@ -325,9 +325,7 @@ TEST_F(LoneCloseFace, ShownByAFormWithNeitherMinimiseNorMaximise)
             AddKey(Text, "GLOBALINFO", "BICLOSEALONE", Text.substr(v, Text.find("\r\n", v) - v));
         },
         L"Lone close");
-    Manager->SetSkinDirectory(Copy->Dir);
-    Manager->SetSkinName(Copy->Name);
-    ASSERT_EQ(Manager->SkinName(), Copy->Name);
+    ASSERT_TRUE(Copy->LoadInto(*Manager));
     Manager->SetAllowGlowing(false);
     const struct {
         const char* Name;
@@ -516,9 +514,7 @@ protected:
     {
         WindowImage::SetUp();
         Copy = std::make_unique<TSkinCopy>([](std::string& Text) { FrameTheCaption(Text); }, L"Framed caption");
-        Manager->SetSkinDirectory(Copy->Dir);
-        Manager->SetSkinName(Copy->Name);
-        ASSERT_EQ(Manager->SkinName(), Copy->Name);
+        ASSERT_TRUE(Copy->LoadInto(*Manager));
         ASSERT_GE(Manager->GetSkinIndex(s_Caption), 0);
     }
     void TearDown() override

@@ -160,9 +160,7 @@ protected:
     {
         Copy.reset();
         Copy = std::make_unique<TSkinCopy>(Edit, L"Menu line skin");
-        Manager->SetSkinDirectory(Copy->Dir);
-        Manager->SetSkinName(Copy->Name);
-        ASSERT_EQ(Manager->SkinName(), Copy->Name);
+        ASSERT_TRUE(Copy->LoadInto(*Manager));
     }
     void TearDown() override
     {

@@ -43,6 +43,13 @@ struct TSkinCopy {
         out.WriteBuffer(text.data(), int32_t(text.size()));
     }
     ~TSkinCopy() { ClearDir(Dir, true); }
+    // Makes the copy the manager's skin; false when the manager did not take it.
+    bool LoadInto(TsSkinManager& Manager) const
+    {
+        Manager.SetSkinDirectory(Dir);
+        Manager.SetSkinName(Name);
+        return Manager.SkinName() == Name;
+    }
     TSkinCopy(const TSkinCopy&) = delete;
     TSkinCopy& operator=(const TSkinCopy&) = delete;
 };
