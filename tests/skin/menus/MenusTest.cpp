@@ -16,6 +16,9 @@
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinMenus.h"
+#include "skin/base/sMessages.h"
+#include "skin/controls/sSpeedButton.h"
+#include "support/MenuWatch.h"
 
 using namespace managertest;
 
@@ -561,5 +564,80 @@ TEST_F(MenuSkinning, WithoutAMainMenuSectionThePopupWindowIsLeftAlone)
     EXPECT_EQ(::GetWindowRgn(second, rgn.Get()), ERROR) << (shaped ? "the earlier popup's corners" : "a shape");
     Manager->gd[section].ClassName = L"MAINMENU";
     ::DestroyWindow(second);
+    ClearCache();
+}
+
+namespace {
+
+// What a drop-down button hears and sees while its menu opens and draws.
+struct TDropDownSpy {
+    TWndMethod Old;
+    int Told = 0;
+    bool HintsWhenTold = false;
+    TControl* OpeningTemp = nullptr;
+    bool OpeningHints = true;
+    void Proc(TMessage& Message)
+    {
+        if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_DROPDOWN_MENU_SHOWN) {
+            ++Told;
+            HintsWhenTold = Application->ShowHint();
+        }
+        Old(Message);
+    }
+    void OnPopup(TObject*)
+    {
+        OpeningTemp = TempControl;
+        OpeningHints = Application->ShowHint();
+    }
+};
+
+} // namespace
+
+// A drop-down speed button pressed with the mouse: its skinned menu, once it
+// draws, gives the hints back and tells the button, once.
+TEST_F(MenuSkinning, ADropDownButtonsMenuGivesTheHintsBackAndTellsTheButtonWhenItDraws)
+{
+    const bool hints = Application->ShowHint();
+    Application->SetShowHint(true);
+    Form->SetBounds(0, 0, 200, 120);
+    Form->HandleNeeded();
+    auto* button = New<TsSpeedButton>(Form);
+    button->SetBounds(20, 20, 60, 24);
+    button->SetButtonStyle(tbsDropDown);  // no OnClick: a press anywhere opens the menu
+    button->SetDropdownMenu(Popup);
+    button->SetParent(Form);
+    Menus->UpdateMenus();
+    ASSERT_TRUE(HookedByMenus(Item(0)));
+    TDropDownSpy spy;
+    spy.Old = button->WindowProc;
+    button->WindowProc = Bind(&spy, &TDropDownSpy::Proc);
+    Popup->OnPopup = Bind(&spy, &TDropDownSpy::OnPopup);
+
+    TControl* shownTemp = button;
+    bool shownHints = false, shownStored = true;
+    int toldWhileShown = 0;
+    {
+        TMenuWatch watch([&](HWND) {
+            shownTemp = TempControl;
+            shownHints = Application->ShowHint();
+            shownStored = ShowHintStored;
+            toldWhileShown = spy.Told;
+        });
+        ::SendMessageW(Form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+        ::SendMessageW(Form->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+        EXPECT_EQ(watch.Opened, 1);
+    }
+    EXPECT_EQ(spy.OpeningTemp, button) << "the opening button is the one the menu tells";
+    EXPECT_FALSE(spy.OpeningHints) << "hints held back while the menu opens";
+    EXPECT_EQ(toldWhileShown, 1) << "told once, however many items drew";
+    EXPECT_TRUE(spy.HintsWhenTold);
+    EXPECT_TRUE(shownHints) << "the hints are back while the menu shows";
+    EXPECT_FALSE(shownStored);
+    EXPECT_EQ(shownTemp, nullptr);
+    EXPECT_EQ(spy.Told, 1);
+    EXPECT_EQ(TempControl, nullptr);
+    EXPECT_TRUE(Application->ShowHint());
+    button->WindowProc = spy.Old;
+    Application->SetShowHint(hints);
     ClearCache();
 }
