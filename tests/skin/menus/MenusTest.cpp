@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cwchar>
 #include <memory>
 
 #include "support/ManagerFixture.h"
@@ -507,7 +508,7 @@ struct TLineHandler {
 
 // The extra line's caption, written upwards, takes a cell as high as its
 // font's size in points counted as pixels: the letters' height lies across
-// the band and stays well within the size.
+// the band.
 TEST_F(MenuSkinning, TheExtraLineCaptionsCellIsAsHighAsTheFontsSize)
 {
     ClearCache();
@@ -534,7 +535,31 @@ TEST_F(MenuSkinning, TheExtraLineCaptionsCellIsAsHighAsTheFontsSize)
             }
     ASSERT_LE(left, right) << "the caption is written";
     EXPECT_GT(bottom - top, right - left) << "upwards";
-    EXPECT_LE(right - left + 1, Size * 3 / 4) << "the capitals' height across the band";
+    // The same caption written across in a cell of Size pixels: its ink is
+    // as high as the band's is wide and as long as the band's is high.
+    TBitmap across(300, 3 * Size, pf24bit);
+    TCanvas* c = across.Canvas();
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(TRect(0, 0, across.Width(), across.Height()));
+    LOGFONTW lf{};
+    lf.lfHeight = Size;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = static_cast<BYTE>(support->ExtraLineFont()->Charset());
+    wcsncpy(lf.lfFaceName, support->ExtraLineFont()->Name().c_str(), LF_FACESIZE - 1);
+    c->Font()->SetColor(ink);
+    c->Font()->SetHandle(::CreateFontIndirectW(&lf));
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(10, Size, L"LLLLLL");
+    int aLeft = INT_MAX, aRight = INT_MIN, aTop = INT_MAX, aBottom = INT_MIN;
+    for (int y = 0; y < across.Height(); ++y)
+        for (int x = 0; x < across.Width(); ++x)
+            if (c->Pixels(x, y) == ink) {
+                aLeft = std::min(aLeft, x), aRight = std::max(aRight, x);
+                aTop = std::min(aTop, y), aBottom = std::max(aBottom, y);
+            }
+    ASSERT_LE(aLeft, aRight);
+    EXPECT_NEAR(right - left, aBottom - aTop, 1) << "the capitals' height across the band";
+    EXPECT_NEAR(bottom - top, aRight - aLeft, 2) << "the caption's length along the band";
     ClearCache();
 }
 
