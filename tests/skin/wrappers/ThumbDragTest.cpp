@@ -128,7 +128,9 @@ protected:
             return;
         }
         TCustomControl::WndProc(Message);
-        if (Message.WParamHi == SMC_SKIN_REMOVE || Message.WParamHi == SMC_SKIN_REFRESH)
+        if (Message.WParamHi == SMC_SKIN_REMOVE)
+            DropWrapper();
+        else if (Message.WParamHi == SMC_SKIN_REFRESH)
             Refresh();
     }
 };
