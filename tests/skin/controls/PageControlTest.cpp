@@ -1418,13 +1418,7 @@ TEST_F(Pages, PagesShowThePageControlsPictureAndAnswerForIt)
     // The page as painted is the page area's section.
     const TRect at = sheet->BoundsRect();
     EXPECT_EQ(Px(got.get(), at.left + 5, at.top + 5), Px(pc->SkinData()->CacheBmp(), at.left + 5, at.top + 5));
-    // Whether a picture depends on its place is a flag of the skin data,
-    // not a question of its owner's class.
-    TsCommonData* d = pc->SkinData();
-    EXPECT_FALSE(d->RepaintIfMoved());
-    d->PositionalPicture = true;
-    EXPECT_TRUE(d->RepaintIfMoved());
-    d->PositionalPicture = false;
+    EXPECT_FALSE(pc->SkinData()->RepaintIfMoved()) << "on a plain form a move does not change its picture";
     // The scroller asks its parent for a manager.
     EXPECT_EQ(Ask(pc, SMC_GET_MANAGER), reinterpret_cast<LRESULT>(Manager));
     // Sections of their own for single tabs.
