@@ -47,9 +47,6 @@ constexpr int SMC_UPDATE_BORDER_POS = 37;
 // out a group box's frame.  It has its own number so that whoever asks
 // SMC_GET_MANAGER always gets a manager.
 constexpr int SMC_GET_CAPTION_HEIGHT = 38;
-// Self: 1 from a control that paints its text from the skin itself (the
-// library's labels), so that the adapter leaves its colours alone.
-constexpr int SMC_OWN_SKIN_LOOK = 39;
 // Self, to a dialog's skinner: walks the dialog's controls again.
 constexpr int SMC_WALK_CONTROLS = 28;
 constexpr int SMC_SCROLL_BEGIN = 51;

@@ -142,10 +142,6 @@ void TsCustomLabel::WndProc(TMessage& Message)
         }
         return;
     }
-    if (KorvexCommand(Message) == SMC_OWN_SKIN_LOOK) {
-        Message.Result = 1;
-        return;
-    }
     TCustomLabel::WndProc(Message);
     switch (KorvexCommand(Message)) {
     case SMC_SKIN_REMOVE:

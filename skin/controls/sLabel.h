@@ -24,6 +24,7 @@
 #include "classlib/rtl/ComponentRef.h"
 #include "skin/base/sConst.h"
 #include "skin/core/sGraphUtils_Sections.h"
+#include "skin/forms/sOwnSkinLook.h"
 
 class TsBoundLabel;
 class TkvWndMethodHook;
@@ -39,7 +40,8 @@ using TsShellExecuteW = HINSTANCE(WINAPI*)(HWND Owner, LPCWSTR Verb, LPCWSTR Fil
 extern TsShellExecuteW sShellExecuteW;
 
 // ---------------------------------------------------------------------------
-class TsCustomLabel : public TCustomLabel {
+// Paints from the skin itself: the form's control adapter leaves it alone.
+class TsCustomLabel : public TCustomLabel, public TsOwnSkinLook {
     KV_CLASS(TsCustomLabel)
     KV_PUBLISHED
 public:

@@ -337,7 +337,7 @@ bool TsCommonData::ParentTextured()
 
 bool TsCommonData::RepaintIfMoved()
 {
-    if (UrgentPainting || !Skinned() || PositionalPicture || !FOwnerControl ||
+    if (UrgentPainting || !Skinned() || !FOwnerControl ||
         FOwnerControl->ControlState().Contains(csCreating) || !FOwnerControl->Visible())
         return true;
     TsSkinManager* m = GetSkinManager();

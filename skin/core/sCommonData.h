@@ -160,9 +160,6 @@ public:
     int Texture = -1;
     int HotTexture = -1;
     bool UrgentPainting = false;
-    // The owner shows its parent's picture at its own place (a page of a
-    // page control): it repaints whenever it moves.
-    bool PositionalPicture = false;
     bool BGChanged = true;
     bool HalfVisible = true;
     int COC = 0;                   // class-of-control code

@@ -18,6 +18,7 @@
 #include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/sFrameAdapter.h"
+#include "skin/forms/sOwnSkinLook.h"
 #include "skin/forms/sSkinProvider.h"
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "skin/wrappers/kvSBUtils_Combo.h"
@@ -472,7 +473,7 @@ void TkvCtrlAdapter::ControlFreed(TObject* Control)
 void TkvCtrlAdapter::SkinLabel(TCustomLabel* Label)
 {
     // Labels of the library paint from the skin themselves.
-    if (Label->Tag() == TagKeepLabel || SendAMessage(Label, SMC_OWN_SKIN_LOOK) == 1)
+    if (Label->Tag() == TagKeepLabel || dynamic_cast<TsOwnSkinLook*>(Label))
         return;
     TsSkinManager* sm = Manager();
     if (!sm)

@@ -5,7 +5,7 @@
 // control's unskinned close buttons are the theme's elements for their
 // states, compared by pixels with the elements the theme itself draws; a
 // skinned check box switches its native theme off and gets it back when
-// the skin goes.
+// the skin goes, and so does the window a wrapper takes and gives back.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +19,7 @@
 #include "skin/controls/sPageControl.h"
 #include "skin/controls/sRadioButton.h"
 #include "skin/controls/sSpeedButton.h"
+#include "skin/controls/sTreeView.h"
 #include "support/ControlsFixture.h"
 #include "support/ManagerFixture.h"
 
@@ -275,4 +276,27 @@ TEST_F(Themed, ASkinnedCheckBoxSwitchesTheNativeThemeOffAndGetsItBackWithoutTheS
         EXPECT_NE(getWindowTheme(h), nullptr) << "the theme is back without the skin";
         delete box;
     }
+}
+
+// The wrapper that paints a skinned tree view switches the native theme off
+// its window; when the skin goes the wrapper gives the window back, the same
+// window, with its theme.
+TEST_F(Themed, AWrappedWindowGivenBackHasItsNativeThemeAgain)
+{
+    using TGetWindowTheme = HANDLE(WINAPI*)(HWND);
+    auto getWindowTheme = reinterpret_cast<TGetWindowTheme>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"uxtheme.dll"), "GetWindowTheme")));
+    ASSERT_NE(getWindowTheme, nullptr);
+    TOwned<TsSkinManager> manager(managertest::NewManager());
+    auto* tree = New<TsTreeView>(Form.get());
+    tree->SetParent(Form.get());
+    tree->SetBounds(20, 20, 160, 120);
+    const HWND h = tree->Handle();
+    ASSERT_NE(tree->ListSW, nullptr) << "the skin's scroll wrapper";
+    EXPECT_EQ(getWindowTheme(h), nullptr) << "the theme is off";
+    manager->SetActive(false);
+    ASSERT_EQ(tree->ListSW, nullptr);
+    ASSERT_EQ(tree->Handle(), h);
+    EXPECT_NE(getWindowTheme(h), nullptr) << "the theme is back without the skin";
+    delete tree;
 }

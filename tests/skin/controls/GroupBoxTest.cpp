@@ -213,6 +213,36 @@ TEST_F(GroupBoxes, ChildrenAreToldWhatLiesBehindThemAndWhetherItIsReady)
     EXPECT_EQ(info.Offset.y, 0);
 }
 
+// A child that keeps its picture learns that the box behind it changed.
+TEST_F(GroupBoxes, ACachedChildShowsTheBoxsNewPicture)
+{
+    // form -> panel -> group box (its inside shows the panel) -> panel that
+    // keeps a picture of what lies behind it.
+    auto* outer = Put<TsPanel>(Form.get(), TRect(10, 10, 290, 190));
+    outer->SetBevelOuter(bvNone);
+    outer->SkinData()->SetSkinSection(L"DRAGBAR");
+    auto* box = Put<TsGroupBox>(outer, TRect(20, 20, 220, 150), L"G");
+    auto* inner = Put<TsPanel>(box, TRect(20, 40, 120, 100));
+    inner->SetBevelOuter(bvNone);
+    inner->SkinData()->SetSkinSection(L"CHECKBOX");
+    ASSERT_EQ(inner->SkinData()->CtrlSkinState & CSS_NOCACHE, 0) << "it keeps its picture";
+    // The inner panel's pixels against the outer panel's picture at its place.
+    auto wrong = [&] {
+        auto b = Painted();
+        TBitmap* behind = outer->SkinData()->CacheBmp();
+        int n = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x)
+                n += Px(b.get(), 10 + 40 + x, 10 + 60 + y) != Px(behind, 40 + x, 60 + y);
+        return n;
+    };
+    EXPECT_EQ(wrong(), 0);
+    // The outer panel writes a caption across the middle, behind the box and
+    // the inner panel: the inner panel shows it.
+    outer->SetCaption(L"MMMMMMMMMMMMMMMMMMMMMMMM");
+    EXPECT_EQ(wrong(), 0);
+}
+
 TEST_F(GroupBoxes, ACheckBoxInTheChainShowsWhatLiesBehindItAtEveryPaint)
 {
     // form -> panel (a gradient, cached) -> group box -> check box.

@@ -111,6 +111,23 @@ TEST_F(Labels, RemovingTheSkinGivesWindowTextBackToLabelsThatUseTheSkinColour)
     EXPECT_EQ(fx->Font()->Color(), clWindowText);
 }
 
+// The library's labels keep their look under a form's control adapter
+// without a number of the command message of their own: every sub-command
+// the protocol leaves free reaches them unanswered.
+TEST_F(Labels, LabelsAnswerNoSubCommandTheProtocolLeavesFree)
+{
+    std::vector<int> free{15, 33};
+    for (int n = 38; n <= 50; ++n)
+        free.push_back(n);
+    for (int n = 53; n <= 59; ++n)
+        free.push_back(n);
+    TsCustomLabel* labels[] = {NewLabel<TsLabel>(L"A"), NewLabel<TsWebLabel>(L"B", 20, 60),
+                               NewLabel<TsLabelFX>(L"C", 20, 100)};
+    for (TsCustomLabel* l : labels)
+        for (int n : free)
+            EXPECT_EQ(l->Perform(SM_KORVEXCMD, MakeKorvexWParam(n), 0), 0) << l->Caption().c_str() << " #" << n;
+}
+
 TEST_F(Labels, LabelsFreeWhatTheyPaintWith)
 {
     auto round = [&] {

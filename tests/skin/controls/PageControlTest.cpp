@@ -1411,6 +1411,23 @@ TEST_F(Pages, PagesShowThePageControlsPictureAndAnswerForIt)
     please.Offset = TPoint(20, 30);
     Ask(sheet, SMC_GET_BG_INFO, reinterpret_cast<LPARAM>(&please));
     EXPECT_EQ(Px(drawn.get(), 3, 4), Px(pc->SkinData()->CacheBmp(), sheet->Left() + 23, sheet->Top() + 34));
+    // A child at the page's lower right corner reaches onto the control's
+    // frame: every pixel drawn for it is the control's at the child's place.
+    {
+        TBitmap* cache = pc->SkinData()->CacheBmp();
+        const TPoint at(sheet->Left() + sheet->Width() - 6, sheet->Top() + sheet->Height() - 6);
+        please.Offset = TPoint(sheet->Width() - 6, sheet->Height() - 6);
+        Ask(sheet, SMC_GET_BG_INFO, reinterpret_cast<LPARAM>(&please));
+        int wrong = 0, kinds = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                if (at.x + x < cache->Width() && at.y + y < cache->Height()) {
+                    wrong += Px(drawn.get(), x, y) != Px(cache, at.x + x, at.y + y);
+                    kinds += Px(cache, at.x + x, at.y + y) != Px(cache, at.x, at.y);
+                }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(kinds, 0) << "the frame as well as the page area";
+    }
     EXPECT_EQ(Ask(sheet, SMC_IS_SKINNED), 1);
     EXPECT_EQ(Ask(sheet, SMC_GET_SKIN_INDEX), pc->SkinData()->SkinIndex + 1);
     EXPECT_EQ(Ask(sheet, SMC_GET_TEXTURED), 0) << "a plain page area";
@@ -1418,13 +1435,7 @@ TEST_F(Pages, PagesShowThePageControlsPictureAndAnswerForIt)
     // The page as painted is the page area's section.
     const TRect at = sheet->BoundsRect();
     EXPECT_EQ(Px(got.get(), at.left + 5, at.top + 5), Px(pc->SkinData()->CacheBmp(), at.left + 5, at.top + 5));
-    // Whether a picture depends on its place is a flag of the skin data,
-    // not a question of its owner's class.
-    TsCommonData* d = pc->SkinData();
-    EXPECT_FALSE(d->RepaintIfMoved());
-    d->PositionalPicture = true;
-    EXPECT_TRUE(d->RepaintIfMoved());
-    d->PositionalPicture = false;
+    EXPECT_FALSE(pc->SkinData()->RepaintIfMoved()) << "on a plain form a move does not change its picture";
     // The scroller asks its parent for a manager.
     EXPECT_EQ(Ask(pc, SMC_GET_MANAGER), reinterpret_cast<LRESULT>(Manager));
     // Sections of their own for single tabs.

@@ -173,40 +173,51 @@ TEST_F(WrapperTest, StatusBarWrapperOfASimpleBarFramesTheWholeBar)
 TEST_F(WrapperTest, StatusBarWrapperOfAPlainWindowWritesItsPartTexts)
 {
     HWND h = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE, 0,
-                               200, 300, 22, Host(), nullptr, nullptr, nullptr);
-    int edges[] = {100, 200, -1};
-    ::SendMessageW(h, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+                               200, 400, 22, Host(), nullptr, nullptr, nullptr);
+    int edges[] = {100, 200, 300, -1};
+    ::SendMessageW(h, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(edges));
     ::SendMessageW(h, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"Left"));
     ::SendMessageW(h, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(L"\t\tRight"));
-    ::SendMessageW(h, SB_SETTEXTW, 2 | SBT_OWNERDRAW, 0x1234);
+    ::SendMessageW(h, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(L"\tMid"));
+    ::SendMessageW(h, SB_SETTEXTW, 3 | SBT_OWNERDRAW, 0x1234);
     TOwned<TkvStatusBarWnd> w(CreateWnd<TkvStatusBarWnd>(h, nullptr, Manager, L"", false));
     EXPECT_EQ(w->StatusBar, nullptr);
     EXPECT_EQ(w->PartText(1), L"\t\tRight");
-    EXPECT_EQ(w->PartText(2), L"");
+    EXPECT_EQ(w->PartText(3), L"");
     TOwned<TBitmap> got = Printed(h);
     SaveArtifact(got.get(), "statusbar-raw.png");
 
     std::vector<TRect> frames, texts;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         frames.push_back(Shrunk(PartRectOf(h, i)));
         texts.push_back(TextBoxOf(frames.back()));
     }
-    TOwned<TBitmap> want = ExpectedBar(Manager, L"STATUSBAR", 300, 22, frames);
+    TOwned<TBitmap> want = ExpectedBar(Manager, L"STATUSBAR", 400, 22, frames);
     EXPECT_EQ(DiffOutside(got.get(), want.get(), texts), 0);
     const TRect left = DiffBox(got.get(), want.get());
     ASSERT_FALSE(left.IsEmpty());
     EXPECT_LE(left.left, texts[0].left + 2) << "left-aligned text";
+    // The written columns of a part's text box.
+    auto written = [&](const TRect& t, int& From, int& To) {
+        From = 1000, To = -1;
+        for (int y = t.top; y < t.bottom; ++y)
+            for (int x = t.left; x < t.right; ++x)
+                if (Px(got.get(), x, y) != Px(want.get(), x, y)) {
+                    To = std::max(To, x);
+                    From = std::min(From, x);
+                }
+    };
+    int from, to;
     const TRect t1 = texts[1];
-    int rightmost = -1, leftmost = 1000;
-    for (int y = t1.top; y < t1.bottom; ++y)
-        for (int x = t1.left; x < t1.right; ++x)
-            if (Px(got.get(), x, y) != Px(want.get(), x, y)) {
-                rightmost = std::max(rightmost, x);
-                leftmost = std::min(leftmost, x);
-            }
-    EXPECT_GE(rightmost, t1.right - 3) << "right-aligned text";
-    EXPECT_GT(leftmost, t1.left + 20);
-    EXPECT_EQ(DiffCount(got.get(), want.get(), texts[2]), 0) << "owner-drawn part";
+    written(t1, from, to);
+    EXPECT_GE(to, t1.right - 3) << "right-aligned text";
+    EXPECT_GT(from, t1.left + 20);
+    // One leading tab centres: as far from the left as from the right.
+    const TRect t2 = texts[2];
+    written(t2, from, to);
+    ASSERT_GE(to, from);
+    EXPECT_NEAR((from - t2.left) - (t2.right - 1 - to), 0, 3) << "centred text";
+    EXPECT_EQ(DiffCount(got.get(), want.get(), texts[3]), 0) << "owner-drawn part";
     w.reset();
     ::DestroyWindow(h);
 }
