@@ -14,6 +14,7 @@ bool kvOldGlyphsOrder = false;
 int kvScrollBtnLength = 16;
 bool ShowHintStored = false;
 bool AppShowHint = false;
+TControl* TempControl = nullptr;
 bool FadingForbidden = false;
 bool StdTransparency = false;
 bool MouseForbidden = false;

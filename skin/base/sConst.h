@@ -217,6 +217,9 @@ extern bool kvOldGlyphsOrder;
 extern int kvScrollBtnLength;
 extern bool ShowHintStored;
 extern bool AppShowHint;
+// The drop-down speed button whose menu is opening; the menu skinner hands
+// the hints back to it and tells it once the menu draws (then clears it).
+extern TControl* TempControl;
 extern bool FadingForbidden;
 extern bool StdTransparency;
 extern bool MouseForbidden;

@@ -56,8 +56,8 @@ constexpr int SMC_SCROLL_BEGIN = 51;
 constexpr int SMC_SCROLL_END = 52;
 constexpr int SMC_GET_APPLICATION = 60;
 constexpr int SMC_GET_OFFSETS = 61;      // OffsetY shl 16 or OffsetX
-// Self, to a drop-down button whose menu has just shown; not sent at
-// present: no control needs it.
+// Self, to the drop-down button whose menu the menu skinner has begun to
+// draw (TempControl).
 constexpr int SMC_DROPDOWN_MENU_SHOWN = 675;
 
 // ---------------------------------------------------------------------------

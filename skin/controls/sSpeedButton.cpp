@@ -70,6 +70,8 @@ TsSpeedButton::~TsSpeedButton()
 {
     // No repaint now: the timer simply goes.
     FreeAndNil(FadeTimer);
+    if (TempControl == this)
+        TempControl = nullptr;
     // A button freed in its own OnClick between press and release gives the
     // hints back here (FHints).
     FHints.Release();
@@ -725,6 +727,7 @@ void TsSpeedButton::StopFade()
 // Mouse and drop-down.
 void TsSpeedButton::DropDown()
 {
+    TempControl = this;
     StopFade();
     if (DropDownOpen)
         return;
@@ -735,6 +738,7 @@ void TsSpeedButton::DropDown()
     // The flags are cleared however the menu ends, OnPopup or Popup raising included.
     auto cleanup = [&] {
         DropDownOpen = false;
+        TempControl = nullptr;
         if (!alive.Alive())
             return;
         DroppedDown = false;
@@ -795,6 +799,7 @@ void TsSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     FHints.ReleaseAny();
     if (Button == mbLeft && Enabled() && FButtonStyle == tbsDropDown) {
         DroppedDown = false;
+        TempControl = nullptr;
     }
     TSpeedButton::MouseUp(Button, Shift, X, Y);
 }

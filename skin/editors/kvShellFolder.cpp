@@ -512,21 +512,33 @@ void TkvShellFolder::LoadColumnDetails(TkvShellFolder* RootFolder, HWND AWnd, in
         FDetails.push_back(FileDetail(data, i));
 }
 
+namespace {
+// The entry of column Index is Index - 1, and so is the number a string
+// list's index error names.
+[[noreturn]] void DetailIndexError(int Index)
+{
+    throw EStringListError(Format(L"List index out of bounds (%d)", Index - 1));
+}
+} // namespace
+
 UnicodeString TkvShellFolder::GetDetails(int Index)
 {
     if (FDetails.empty())
         throw Exception(Format(L"%s: Missing call to LoadColumnDetails", DisplayName()));
-    return Index >= 1 && Index <= int(FDetails.size()) ? FDetails[size_t(Index - 1)] : UnicodeString();
+    if (Index < 1 || Index > int(FDetails.size()))
+        DetailIndexError(Index);
+    return FDetails[size_t(Index - 1)];
 }
 
 void TkvShellFolder::SetDetails(int Index, const UnicodeString& Value)
 {
-    if (Index < 1)
-        return;
+    // A column already loaded is replaced; the one after the last is added.
+    if (Index < 1 || Index > int(FDetails.size()) + 1)
+        DetailIndexError(Index);
     if (Index <= int(FDetails.size()))
         FDetails[size_t(Index - 1)] = Value;
     else
-        FDetails.insert(FDetails.end(), Value);  // past the end: appended
+        FDetails.push_back(Value);
 }
 
 int TkvShellFolder::ImageIndex(bool LargeIcon) { return ShellIconOf(FFullPIDL, LargeIcon, false); }

@@ -119,8 +119,11 @@ public:
     // raises.
     void LoadColumnDetails(TkvShellFolder* RootFolder, HWND AWnd, int ColumnCount);
     // Column Index (1-based); raises "%s: Missing call to LoadColumnDetails"
-    // before any were loaded, and gives an empty text past the loaded ones.
+    // before any were loaded, and the string list's index error for a
+    // column that was not loaded.
     UnicodeString GetDetails(int Index);
+    // Replaces a loaded column or adds the one after the last; any other
+    // index raises the string list's index error.
     void SetDetails(int Index, const UnicodeString& Value);
     int ImageIndex(bool LargeIcon);
 };

@@ -179,6 +179,22 @@ struct TWholeWindowDC {
     TWholeWindowDC& operator=(const TWholeWindowDC&) = delete;
 };
 
+// The drop-down button whose menu is drawing gets the hints it held back
+// (the hints are no longer stored) and is told, once.
+void ReleaseTempControl()
+{
+    TControl* button = TempControl;
+    if (!button)
+        return;
+    if (ShowHintStored) {
+        ShowHintStored = false;
+        if (Application)
+            Application->SetShowHint(AppShowHint);
+    }
+    SendAMessage(button, SMC_DROPDOWN_MENU_SHOWN);
+    TempControl = nullptr;
+}
+
 // The menu reads right to left when the control that owns it does.
 bool RightToLeft(TMenuItem* Item)
 {
@@ -228,6 +244,7 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
     if (!item || !sm || !sm->Active())
         return;
     const int fc = Breaked(item) ? 0 : 1;
+    ReleaseTempControl();
     HWND wnd = IsNT ? ::WindowFromDC(ACanvas->Handle()) : nullptr;
     RECT wr{};
     if (!wnd || !::GetWindowRect(wnd, &wr)) {

@@ -152,6 +152,13 @@ void TsSkinProvider::GiveBackForm()
             CheckSysMenu(false);
             ::SetWindowRgn(Form->Handle(), nullptr, TRUE);
         }
+        // The main form's menu line may show this child: its menu, or, when
+        // it is maximised, its icon and buttons (read through
+        // MaxChildProvider, cleared already).  It is drawn again without.
+        if (Form->FormStyle() == fsMDIChild)
+            if (TsSkinProvider* main = MDISkinProvider.Get();
+                main && main != this && !main->IsDestroying() && main->Form && !main->Form->IsDestroying())
+                main->RepaintMenu();
     }
     if (MDIForm)
         HookMDI(false);

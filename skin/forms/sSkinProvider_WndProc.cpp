@@ -136,6 +136,11 @@ void TsSkinProvider::SkinRemove(TMessage& Message)
         if (HaveBorder(this) && !InMenu && Form->HandleAllocated())
             ::SetWindowRgn(Form->Handle(), nullptr, TRUE);
         UpdateMenu();
+        // The MDI client, its wrapper gone, still shows the skin's wall: it
+        // paints itself again, with the children on it, through the
+        // message loop.
+        if (const HWND client = Form->ClientHandle())
+            ::RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
         InitExBorders(false);
     }
     if (FUseGlobalColor && !FCommonData->CustomColor())

@@ -30,11 +30,13 @@ bool HasAlpha(TBitmap* Bmp)
     return false;
 }
 
-// The alpha of an image that has none: the colour of the bottom-left pixel
-// is the background (alpha 0), every other colour is opaque.
+// The alpha of a picture that has none: the colour of the bottom-left pixel
+// is the background (alpha 0), every other colour is opaque.  The caller
+// knows the picture had no alpha (a 32-bit copy of a 24-bit one already
+// reads as opaque).
 void MakeUpAlpha(TBitmap* Bmp)
 {
-    if (Bmp->Empty() || HasAlpha(Bmp))
+    if (Bmp->Empty())
         return;
     const TBitmapRows rows = Bmp->Rows();
     uint8_t key[3];
@@ -409,8 +411,8 @@ bool TsAlphaImageList::BitmapFromItem(int Index, TBitmap* Image)
         else
             Stretch(png.get(), Image, Image->Width(), Image->Height(), ftMitchell, 0);
     }
-    // A picture without alpha is converted opaque: no key colour is cut out
-    // of a picture that never asked for transparency.
+    // A picture without alpha (24-bit, palette or grey) shows without its
+    // bottom-left colour, as a glyph drawn on a plain background expects.
     if (Image->PixelFormat() != pf32bit) {
         Image->SetPixelFormat(pf32bit);
         MakeUpAlpha(Image);

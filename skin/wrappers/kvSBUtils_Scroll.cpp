@@ -5,6 +5,7 @@
 #include "skin/core/sFormsSeam.h"
 #include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 
@@ -96,7 +97,10 @@ void UninitializeKVScroll(HWND Wnd, bool FreeIt, bool Repaint, TkvScrollWnd*& Sc
     // Every hooked wrapper lets go, whoever owns its skin data: a raw
     // window's wrapper left hooked would outlive its window.
     if (!ScrollWnd->Destroyed) {
-        Kv_ForgetWindow(ScrollWnd->CtrlHandle);
+        if (!Kv_LetGoOfBars(ScrollWnd)) {
+            ScrollWnd = nullptr; // freed by the window's answer to the press's end
+            return;
+        }
         FreeBar(ScrollWnd->sBarHorz);
         FreeBar(ScrollWnd->sBarVert);
         TkvMainWnd* w = ScrollWnd;
@@ -208,8 +212,9 @@ TkvScrollWnd::~TkvScrollWnd()
 
 void TkvScrollWnd::BeforeDestruction()
 {
+    // Freed while its window stays: a press ends as a release would.
     if (!Destroyed)
-        Kv_ForgetWindow(CtrlHandle);
+        Kv_LetGoOfBars(this);
     TkvMainWnd::BeforeDestruction();
 }
 
@@ -251,7 +256,18 @@ void TkvScrollWnd::kvWndProc(TMessage& Message)
     }
     if (Destroyed)
         return;
+    // The skin goes: the bars are the window's own again, and a press of
+    // them ends here as a release would.
+    if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_REMOVE && IsManager(SkinData, Message.LParam) &&
+        (!Kv_LetGoOfBars(this) || Destroyed))
+        return;
     if (!SkinData || !SkinData->Skinned()) {
+        // Bars that lost their skin some other way (its manager went): a
+        // press or hover of them left over ends at the first message the
+        // wrapper hears (a skin on its way in leaves them unskinned only for
+        // a moment).
+        if (Kv_HoldsBars(CtrlHandle) && !(aSkinChanging && !aSkinRemoving) && (!Kv_LetGoOfBars(this) || Destroyed))
+            return;
         if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_SKIN_SET && SkinData &&
             IsManager(SkinData, Message.LParam)) {
             SkinData->UpdateIndexes();

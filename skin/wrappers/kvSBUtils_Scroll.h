@@ -257,6 +257,14 @@ LRESULT Kv_ThumbTrackVert(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPAR
 void Kv_EndPress(TkvScrollWnd* ScrollWnd, HWND Wnd, bool Released);
 // Forgets the press and hover state that belongs to Wnd (it is going).
 void Kv_ForgetWindow(HWND Wnd);
+// A press or hover of Wnd's bars is going on.
+bool Kv_HoldsBars(HWND Wnd);
+// The wrapper stops serving its window's bars while the window stays (its
+// skin went, or it lets go of the window): a press of them ends as a
+// release would, so the window hears where its thumb was let go and the
+// mouse is free, and the hover stops.  False when the wrapper did not
+// outlive the window's answer to that.
+bool Kv_LetGoOfBars(TkvScrollWnd* ScrollWnd);
 // A control whose window must not get the release of a press on its
 // skinned scroll bar (a control that would take it for a click of its own)
 // is one this seam answers true for; nil (the default): every control gets

@@ -5,6 +5,7 @@
 
 #include "classlib/controls/Controls.h"
 #include "skin/base/sInputSource.h"
+#include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 
@@ -358,6 +359,27 @@ void Kv_EndPress(TkvScrollWnd* ScrollWnd, HWND Wnd, bool Released)
     S.ActiveScrollMsg = 0;
     if (alive)
         RedrawBar(ScrollWnd, bar, -1);
+}
+
+bool Kv_HoldsBars(HWND Wnd)
+{
+    return Wnd && ((S.MouseWnd == Wnd && S.ActivePortion != -1) || S.HoverWnd == Wnd);
+}
+
+bool Kv_LetGoOfBars(TkvScrollWnd* ScrollWnd)
+{
+    const HWND wnd = ScrollWnd->Handle();
+    // No request reaches a control that is going, nor the controls of a form
+    // going (its adapter frees their wrappers): their press is only forgotten.
+    TControl* owner = ScrollWnd->CommonData() ? ScrollWnd->CommonData()->OwnerControl() : nullptr;
+    const bool tell = ::IsWindow(wnd) && !(owner && owner->IsDestroying()) && !(bRemoving && !aSkinRemoving);
+    TLifeWatch life(ScrollWnd);
+    if (tell && S.MouseWnd == wnd && S.ActivePortion != -1)
+        Kv_EndPress(ScrollWnd, wnd, true);
+    if (!life.Alive())
+        return false;
+    Kv_ForgetWindow(wnd);
+    return true;
 }
 
 LRESULT Kv_LButtonUp(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM LParam)

@@ -117,6 +117,7 @@ TEST(GaugeValues, RangeErrorsLeaveTheValuesAndProgressStaysInRange)
     EXPECT_EQ(changes, 2);
 
     g->SetMaxValue(50);
+    EXPECT_EQ(g->Progress(), 50) << "lowered to the new top";
     g->SetProgress(35);
     g->SetCalcPercents(false);
     EXPECT_EQ(g->Text(), UnicodeString(L"35%"));

@@ -22,6 +22,7 @@
 #include "skin/editors/sMonthCalendar.h"
 #include "skin/paint/sGraphUtils_Colors.h"
 #include "support/ControlsFixture.h"
+#include "support/PumpMessages.h"
 #include "support/ResourceCount.h"
 
 using namespace ctltest;
@@ -325,6 +326,48 @@ TEST_F(Panels, ChainRepaintsOnlyWhenSomethingBehindChanged)
     // (nothing set by hand: the change reaches the inner panel by itself)
     Painted();
     EXPECT_GT(rebuilds.N, first);
+}
+
+// A gradient runs over the panel's new height once it is resized: a
+// see-through child that stays in place (anchored neither right nor bottom)
+// shows on the screen what lies behind it now, as a fresh paint shows it.
+TEST_F(Panels, AResizedGradientRepaintsTheChildrenStandingOnIt)
+{
+    TsPanel* outer = NewPanel<TsPanel>(Form.get(), TRect(0, 0, 200, 100));
+    outer->SetAlign(alClient);
+    outer->SkinData()->SetSkinSection(L"DRAGBAR");
+    TsPanel* child = NewPanel<TsPanel>(outer, TRect(20, 30, 120, 70));
+    child->SkinData()->SetSkinSection(L"CHECKBOX");  // shows what lies behind it
+    Form->SetBounds(0, 0, 240, 140);
+    Form->Show();
+    ::UpdateWindow(Form->Handle());
+    DispatchPendingMessages();
+    const auto onScreen = [&] {
+        TOwned<TBitmap> b(New<TBitmap>(child->Width(), child->Height(), pf24bit));
+        HDC dc = ::GetDC(child->Handle());
+        ::BitBlt(b->Canvas()->Handle(), 0, 0, child->Width(), child->Height(), dc, 0, 0, SRCCOPY);
+        ::ReleaseDC(child->Handle(), dc);
+        ::GdiFlush();
+        return b;
+    };
+    const auto differing = [&](TBitmap* A, TBitmap* B) {
+        int n = 0;
+        for (int y = 0; y < child->Height(); ++y)
+            for (int x = 0; x < child->Width(); ++x)
+                n += Px(A, x, y) != Px(B, x, y);
+        return n;
+    };
+    const auto before = onScreen();
+
+    Form->SetHeight(Form->Height() + 200);
+    DispatchPendingMessages();
+    const auto shown = onScreen();
+    ASSERT_EQ(child->BoundsRect(), TRect(20, 30, 120, 70)) << "stays in place";
+    ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const auto fresh = onScreen();
+    EXPECT_GT(differing(before.get(), fresh.get()), 0) << "the gradient behind the child moved";
+    EXPECT_EQ(differing(shown.get(), fresh.get()), 0) << "the old background left on the screen";
+    Form->Hide();
 }
 
 // A child window gets no WM_ACTIVATEAPP: the bar takes its colour from its

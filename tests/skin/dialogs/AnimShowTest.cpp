@@ -8,6 +8,7 @@
 #include "DialogFixture.h"
 #include "skin/core/sSkinManager_Anim.h"
 #include "skin/core/sVclUtils_Anim.h"
+#include "skin/paint/sGraphUtils.h"
 
 using namespace dlgtest;
 
@@ -24,6 +25,18 @@ void CapturePause(DWORD)
     }
 }
 
+// The constant alpha of every layered picture put up while a show runs
+// (its image exists only then).
+TUpdateLayeredWindow RealUpdateLayered = nullptr;
+std::vector<int> ShowAlphas;
+BOOL WINAPI RecordUpdateLayered(HWND Wnd, HDC Screen, POINT* Pos, SIZE* Size, HDC Src, POINT* SrcPos, COLORREF Key,
+                                BLENDFUNCTION* Blend, DWORD Flags)
+{
+    if (kvDstBmp && Blend)
+        ShowAlphas.push_back(Blend->SourceConstantAlpha);
+    return RealUpdateLayered(Wnd, Screen, Pos, Size, Src, SrcPos, Key, Blend, Flags);
+}
+
 } // namespace
 
 class DialogAnimShow : public DialogTest {
@@ -34,9 +47,16 @@ protected:
         Pauses = 0;
         Captured = nullptr;
         kvAnimPause = &CapturePause;
+        ShowAlphas.clear();
+        RealUpdateLayered = kvUpdateLayeredWindow;
+        ASSERT_NE(RealUpdateLayered, nullptr) << "layered windows";
+        kvUpdateLayeredWindow = &RecordUpdateLayered;
     }
     void TearDown() override
     {
+        if (RealUpdateLayered)
+            kvUpdateLayeredWindow = RealUpdateLayered;
+        RealUpdateLayered = nullptr;
         kvAnimPause = OldPause;
         FreeAndNil(Captured);
         DialogTest::TearDown();
@@ -56,6 +76,9 @@ TEST_F(DialogAnimShow, FadesInFromTheImageWithItsControls)
     TkvDialogWnd* dw = SkinnerOf(d);
     ASSERT_NE(dw, nullptr);
     EXPECT_GT(Pauses, 0) << "the show was animated";
+    // 100 ms are 12 steps and 13 frames: put up unseen, the alpha grows by
+    // 255 / 13 a frame and reaches 255 on the 13th, then the final picture.
+    EXPECT_EQ(ShowAlphas, (std::vector<int>{0, 20, 39, 59, 78, 98, 118, 137, 157, 177, 196, 216, 235, 255, 255}));
     ASSERT_NE(Captured, nullptr);
     RECT wr;
     ::GetWindowRect(d, &wr);

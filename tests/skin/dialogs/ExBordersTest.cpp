@@ -255,6 +255,42 @@ TEST_F(DialogExBorders, GoesWhenTheDialogHidesAndWhenItIsDestroyed)
     EXPECT_FALSE(::IsWindow(border));
 }
 
+// The border window follows its dialog through a move (the system's move
+// loop places the window step by step) and stays right behind it, also
+// when a skinned form with a border window of its own ends a move after.
+TEST_F(DialogExBorders, FollowsTheDialogsMove)
+{
+    HWND d = NewDialog(TDialogTemplate(kSizeable, L"Moved", 10, 10, 160, 80));
+    TkvDialogWnd* dw = Bordered(d);
+    ASSERT_NE(dw->BorderForm.get(), nullptr);
+    const HWND border = dw->BorderForm->Handle();
+    const auto expectBehind = [&](const char* When) {
+        SCOPED_TRACE(When);
+        const TRect w = WindowRectOf(d), b = WindowRectOf(border);
+        const TPoint origin = dw->Metrics().ImageOrigin();
+        EXPECT_TRUE(::IsWindowVisible(border));
+        EXPECT_EQ(b.TopLeft(), TPoint(w.left - origin.x, w.top - origin.y));
+        EXPECT_EQ(::GetWindow(d, GW_HWNDNEXT), border);
+    };
+    const TRect start = WindowRectOf(d);
+    ::SendMessageW(d, WM_ENTERSIZEMOVE, 0, 0);
+    for (int step = 1; step <= 3; ++step)
+        ::SetWindowPos(d, nullptr, start.left + 25 * step, start.top + 10 * step, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SendMessageW(d, WM_EXITSIZEMOVE, 0, 0);
+    DispatchPendingMessages();
+    ASSERT_EQ(WindowRectOf(d).TopLeft(), TPoint(start.left + 75, start.top + 30));
+    expectBehind("the dialog moved");
+
+    TOwned<TForm> form(NewForm(bsSizeable));
+    ASSERT_NE(ProviderOf(form.get())->BorderForm.get(), nullptr);
+    ::SendMessageW(form->Handle(), WM_ENTERSIZEMOVE, 0, 0);
+    ::SetWindowPos(form->Handle(), nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SendMessageW(form->Handle(), WM_EXITSIZEMOVE, 0, 0);
+    DispatchPendingMessages();
+    expectBehind("a form moved");
+}
+
 // Dialogs with border windows through the setting turned off and on, the
 // skin taken away and given back, and gone: nothing stays behind.
 TEST_F(DialogExBorders, SkinChangesAndRemovalLeakNothing)

@@ -465,6 +465,10 @@ TEST_F(ColorForms, TheEditsAreSourcesTooAndTheHexTextIsRedFirst)
     EXPECT_EQ(f->sBEdit->AsInteger(), 0);
     EXPECT_EQ(f->sHEdit->AsInteger(), 120);
     EXPECT_EQ(f->sEditHex->Text(), UnicodeString(L"00FF00")) << "the source edit is not rewritten";
+    // Backspace takes a mistyped digit back.
+    TypeInto(f->sEditHex, L"00FF0F\b0");
+    EXPECT_EQ(f->sEditHex->Text(), UnicodeString(L"00FF00"));
+    EXPECT_EQ(f->SelectedColor(), Green);
     // Keys that are no hexadecimal digits are refused.
     const UnicodeString before = f->sEditHex->Text();
     ::SendMessageW(f->sEditHex->Handle(), EM_SETSEL, 0, 0);

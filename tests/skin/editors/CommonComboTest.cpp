@@ -82,6 +82,11 @@ struct TEvents : TObject {
     void DblClick(TObject*) { Log.push_back(L"dblclick"); }
     void Failed(TObject*, Exception* E) { Log.push_back(L"handled: " + E->Message()); }
     void Draw(TWinControl*, int Index, TRect, TOwnerDrawState) { Log.push_back(L"draw " + IntToStr(Index)); }
+    void Measure(TWinControl*, int Index, int& Height)
+    {
+        Log.push_back(L"measure " + IntToStr(Index) + L" from " + IntToStr(Height));
+        Height = 20 + Index;
+    }
 };
 
 // An OnKeyPress that frees the panel holding the combo on Enter.
@@ -741,6 +746,24 @@ TEST_F(Combos, OwnerDrawnItemsDrawTheirOwnTextOrTheEvent)
     c->OnDrawItem = Bind(&ev, &TEvents::Draw);
     draw(3, ODS_SELECTED);
     EXPECT_EQ(ev.Log, (std::vector<UnicodeString>{L"draw 3"}));
+}
+
+// The window asks for each item's height as the item comes, through the
+// form; the event answers it, starting from ItemHeight.
+TEST_F(Combos, OwnerDrawnVariableItemsAreMeasuredByTheEvent)
+{
+    TEvents ev;
+    auto* c = New<TsCommonComboBox>(Form.get());
+    c->SetParent(Form.get());
+    c->SetStyle(csOwnerDrawVariable);
+    c->OnMeasureItem = Bind(&ev, &TEvents::Measure);
+    c->Items()->Add(L"apple");
+    c->Items()->Add(L"banana");
+    c->HandleNeeded();
+    c->Items()->Add(L"cherry");
+    EXPECT_EQ(ev.Log, (std::vector<UnicodeString>{L"measure 0 from 16", L"measure 1 from 16", L"measure 2 from 16"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(::SendMessageW(c->Handle(), CB_GETITEMHEIGHT, WPARAM(i), 0), 20 + i) << i;
 }
 
 TEST_F(Combos, TeardownInAnyOrderLeavesNothing)

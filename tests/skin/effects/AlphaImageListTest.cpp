@@ -210,16 +210,29 @@ TEST_F(ListFixture, LargerPictureIsResampledToTheListSize)
     EXPECT_EQ(PixelOf(image.get(), 14, 8).A, 0);
 }
 
-TEST_F(ListFixture, PictureWithoutAlphaBecomesOpaque)
+TEST_F(ListFixture, PictureWithoutAlphaLosesItsBottomLeftColour)
 {
-    // The bottom-left colour appears elsewhere too: nothing of it is cut out.
+    // A 24-bit picture: the bottom-left colour fills the left half; a
+    // colour one step from it stays.
+    const Px key = Rgb(9, 9, 9), step = Rgb(9, 9, 10), body = Rgb(200, 100, 0);
+    const auto colour = [&](int x, int y) { return x < 2 ? key : x == 3 && y == 0 ? step : body; };
     auto list = List(4, 4);
-    ASSERT_TRUE(list->TryLoadFromFile(
-        Write(L"rgb.png", RgbPngBytes(4, 4, [](int x, int) { return x < 2 ? Rgb(9, 9, 9) : Rgb(200, 100, 0); }))));
+    ASSERT_TRUE(list->TryLoadFromFile(Write(L"rgb.png", RgbPngBytes(4, 4, colour))));
     TBitmap image;
     ASSERT_TRUE(list->GetBitmap32(0, &image));
-    for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(PixelOf(&image, x, 1).A, 255) << x;
+    EXPECT_EQ(image.PixelFormat(), pf32bit);
+    auto dest = loadtest::Solid(8, 8, kBg);
+    DrawAlphaImgList(list.get(), dest.get(), 2, 2, 0, 0, clNone, 0, 1, false);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(PixelOf(&image, x, y).A, x < 2 ? 0 : 255);
+            // The glyph on a coloured background: no box around it.
+            if (x < 2)
+                EXPECT_EQ(PixelOf(dest.get(), 2 + x, 2 + y), kBg);
+            else
+                EXPECT_TRUE(Near(PixelOf(dest.get(), 2 + x, 2 + y), colour(x, y)));
+        }
 }
 
 TEST_F(ListFixture, ItemsStreamFromAFormText)

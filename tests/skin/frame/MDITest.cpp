@@ -386,6 +386,84 @@ TEST_F(FrameMDI, AMaximisedChildsNewIconShowsInTheMainFormsMenuLine)
     }
 }
 
+namespace {
+
+// A rectangle of the window image (image coordinates) as the window shows
+// it now, row by row.
+std::vector<TRgb> ShownAt(TsSkinProvider* Sp, const TRect& R)
+{
+    const TPoint origin = Sp->Metrics().ImageOrigin();
+    std::vector<TRgb> px;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            px.push_back(WindowPixel(Sp->Form->Handle(), TPoint(x - origin.x, y - origin.y)));
+    return px;
+}
+
+int Differing(const std::vector<TRgb>& A, const std::vector<TRgb>& B)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < std::min(A.size(), B.size()); ++i)
+        n += !(A[i] == B[i]);
+    return n + int(std::max(A.size(), B.size()) - std::min(A.size(), B.size()));
+}
+
+struct TRefuseClose : TObject {
+    void Query(TObject*, bool& CanClose) { CanClose = false; }
+};
+
+} // namespace
+
+// The maximised child's skinner goes and the child stays: the main form's
+// menu line, which showed the child's buttons, shows them no longer, as a
+// fresh paint of the frame shows it.
+TEST_F(FrameMDI, TheChildsButtonsLeaveTheMenuLineWithItsSkinner)
+{
+    TsSkinProvider* sp = ProviderOf(Main);
+    ASSERT_TRUE(sp->MDIButtonsNeeded());
+    DispatchPendingMessages();
+    const TRect close = sp->MDIClose.Rect;
+    ASSERT_FALSE(close.IsEmpty());
+    const std::vector<TRgb> withButton = ShownAt(sp, close);
+    TObject* o = ProviderOf(Child);
+    FreeAndNil(o);
+    ASSERT_TRUE(::IsZoomed(Child->Handle())) << "the child stays maximised";
+    EXPECT_FALSE(sp->MDIButtonsNeeded());
+    DispatchPendingMessages();
+    const std::vector<TRgb> shown = ShownAt(sp, close);
+    // The frame made again from the skin, as any later change of it would.
+    sp->SkinData()->BGChanged = true;
+    ::RedrawWindow(Main->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    const std::vector<TRgb> fresh = ShownAt(sp, close);
+    EXPECT_GT(Differing(withButton, fresh), 0) << "the button was shown";
+    EXPECT_EQ(Differing(shown, fresh), 0) << "of " << fresh.size();
+}
+
+// A close from the menu line that the child refuses: the close button,
+// pressed and released, shows normal again while the child stays.
+TEST_F(FrameMDI, ARefusedCloseLeavesTheMenuLinesCloseButtonNormal)
+{
+    TRefuseClose refuse;
+    Child->OnCloseQuery = Bind(&refuse, &TRefuseClose::Query);
+    TsSkinProvider* sp = ProviderOf(Main);
+    DispatchPendingMessages();
+    const TRect close = sp->MDIClose.Rect;
+    ASSERT_FALSE(close.IsEmpty());
+    const std::vector<TRgb> normal = ShownAt(sp, close);
+    const TRect w = WindowRectOf(Main->Handle());
+    const TPoint origin = sp->Metrics().ImageOrigin(), c = CentreOf(close);
+    const LPARAM at = MAKELPARAM(w.left + c.x - origin.x, w.top + c.y - origin.y);
+    ASSERT_EQ(HitAt(Main, TPoint(c.x - origin.x, c.y - origin.y)), HTMDICLOSE);
+    ::SendMessageW(Main->Handle(), WM_NCLBUTTONDOWN, HTMDICLOSE, at);
+    EXPECT_GT(Differing(ShownAt(sp, close), normal), 0) << "shown pressed";
+    ::SendMessageW(Main->Handle(), WM_NCLBUTTONUP, HTMDICLOSE, at);
+    DispatchPendingMessages();
+    Child->OnCloseQuery = TCloseQueryEvent();
+    ASSERT_EQ(Main->MDIChildCount(), 1);
+    ASSERT_TRUE(::IsZoomed(Child->Handle())) << "the child stays";
+    EXPECT_EQ(Differing(ShownAt(sp, close), normal), 0);
+}
+
 // ---------------------------------------------------------------------------
 // An MDI program of the library's user: a main form with a main menu and
 // three children with main menus of their own, made as the application

@@ -442,3 +442,40 @@ TEST_F(MDIGradient, BarsStandOnTheFormsPictureAtTheClientsPlace)
     ::RedrawWindow(Main->ClientHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     ExpectTrackOverTheFormsPicture();
 }
+
+// The skin's removal leaves the MDI client, once its pending paint has run
+// through the message loop, as a fresh paint shows it, and not with the
+// skin's wall.  Only the wall is compared: the children paint themselves.
+TEST_F(MDIWall, SkinRemovalRepaintsTheClient)
+{
+    const HWND client = Main->ClientHandle();
+    DispatchPendingMessages();
+    const TOwned<TBitmap> skinned(OnScreen(client));
+    Manager->SetActive(false);
+    ASSERT_EQ(ClientWrapper(), nullptr);
+    DispatchPendingMessages();
+    const TOwned<TBitmap> shown(OnScreen(client));
+    ::RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const TOwned<TBitmap> fresh(OnScreen(client));
+
+    const TRect cw = WindowRectOf(client);
+    std::vector<TRect> children;
+    for (TForm* child : Children) {
+        TRect r = WindowRectOf(child->Handle());
+        ::OffsetRect(&r, -cw.left, -cw.top);
+        children.push_back(r);
+    }
+    int wall = 0, differing = 0, wasSkin = 0;
+    for (int y = 0; y < cw.Height(); y += 4)
+        for (int x = 0; x < cw.Width(); x += 4) {
+            const POINT p{x, y};
+            if (std::any_of(children.begin(), children.end(), [&](const TRect& r) { return ::PtInRect(&r, p); }))
+                continue;
+            ++wall;
+            differing += !(PixelAt(shown.get(), x, y) == PixelAt(fresh.get(), x, y));
+            wasSkin += !(PixelAt(skinned.get(), x, y) == PixelAt(fresh.get(), x, y));
+        }
+    ASSERT_GT(wall, 1000);
+    EXPECT_GT(wasSkin, wall / 2) << "the skin's wall differs from the system's";
+    EXPECT_EQ(differing, 0) << "of " << wall << " points of the wall";
+}

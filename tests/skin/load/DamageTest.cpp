@@ -235,7 +235,7 @@ TEST_F(Damaged, LargeNumbersTakeTheLimitsOfTheirFields)
 
 // Sizes at the 32-bit limits load bounded to what painting can use: a
 // frame or title no larger than a screen could use, glows and blurs of a
-// sane size, fades of a bounded number of steps.
+// sane size, fades of a bounded number of steps, transparencies in percent.
 TEST_F(Damaged, SizesAtTheIntegerLimitsAreBounded)
 {
     const std::string big = "2147483647", small = "-2147483648";
@@ -245,7 +245,7 @@ TEST_F(Damaged, SizesAtTheIntegerLimitsAreBounded)
                             "BICONMINGLOWMARGIN", "SHADOW1BLUR", "SHADOW1OFFSET"})
         globals += std::string(key) + "=" + big + "\r\n";
     std::string section;
-    for (const char* key : {"GSIZE", "HGSIZE", "GLOWMARGIN", "FADINGITERATIONS"})
+    for (const char* key : {"GSIZE", "HGSIZE", "GLOWMARGIN", "FADINGITERATIONS", "TRANSPARENCY", "HOTTRANSPARENCY"})
         section += std::string(key) + "=" + big + "\r\n";
     TSkinFolder f;
     WriteGoodSkin(f, Replace(Replace(GoodOptions, "VERSION=6.0\r\n", "VERSION=6.0\r\n" + globals), "COLOR=255\r\n",
@@ -265,18 +265,25 @@ TEST_F(Damaged, SizesAtTheIntegerLimitsAreBounded)
     EXPECT_EQ(button.HotGlowSize, kvMaxSkinGlow);
     EXPECT_EQ(button.GlowMargin, kvMaxSkinGlow);
     EXPECT_EQ(button.FadingIterations, kvMaxFadeIterations) << "a fade's steps";
+    EXPECT_EQ(button.Transparency, 100);
+    EXPECT_EQ(button.HotTransparency, 100);
 
     // The lower limits take the lower bounds.
     TSkinFolder g;
     WriteGoodSkin(g, Replace(Replace(GoodOptions, "VERSION=6.0\r\n",
                                      "VERSION=6.0\r\nBORDERWIDTH=" + small + "\r\nFORMOFFSET=" + small +
                                          "\r\nSHADOW1BLUR=" + small + "\r\n"),
-                             "COLOR=255\r\n", "COLOR=255\r\nFADINGITERATIONS=" + small + "\r\n"));
+                             "COLOR=255\r\n",
+                             "COLOR=255\r\nFADINGITERATIONS=" + small + "\r\nTRANSPARENCY=" + small +
+                                 "\r\nHOTTRANSPARENCY=" + small + "\r\n"));
     LoadFolder(store, g);
     EXPECT_EQ(store.Data.ExBorderWidth, 0);
     EXPECT_EQ(store.Data.ExContentOffs, -kvMaxSkinBorder);
     EXPECT_EQ(store.Data.Shadow1Blur, -1);
-    EXPECT_EQ(store.gd[store.GetSkinIndex(L"BUTTON")].FadingIterations, 0);
+    const TsGeneralData& lowered = store.gd[store.GetSkinIndex(L"BUTTON")];
+    EXPECT_EQ(lowered.FadingIterations, 0);
+    EXPECT_EQ(lowered.Transparency, 0);
+    EXPECT_EQ(lowered.HotTransparency, 0);
 }
 
 TEST_F(Damaged, DescriptionsWithoutSectionsAreRefused)

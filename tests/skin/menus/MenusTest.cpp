@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cwchar>
 #include <memory>
 
 #include "support/ManagerFixture.h"
@@ -16,6 +17,9 @@
 #include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sSkinMenus.h"
+#include "skin/base/sMessages.h"
+#include "skin/controls/sSpeedButton.h"
+#include "support/MenuWatch.h"
 
 using namespace managertest;
 
@@ -504,7 +508,7 @@ struct TLineHandler {
 
 // The extra line's caption, written upwards, takes a cell as high as its
 // font's size in points counted as pixels: the letters' height lies across
-// the band and stays well within the size.
+// the band.
 TEST_F(MenuSkinning, TheExtraLineCaptionsCellIsAsHighAsTheFontsSize)
 {
     ClearCache();
@@ -531,7 +535,31 @@ TEST_F(MenuSkinning, TheExtraLineCaptionsCellIsAsHighAsTheFontsSize)
             }
     ASSERT_LE(left, right) << "the caption is written";
     EXPECT_GT(bottom - top, right - left) << "upwards";
-    EXPECT_LE(right - left + 1, Size * 3 / 4) << "the capitals' height across the band";
+    // The same caption written across in a cell of Size pixels: its ink is
+    // as high as the band's is wide and as long as the band's is high.
+    TBitmap across(300, 3 * Size, pf24bit);
+    TCanvas* c = across.Canvas();
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(TRect(0, 0, across.Width(), across.Height()));
+    LOGFONTW lf{};
+    lf.lfHeight = Size;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = static_cast<BYTE>(support->ExtraLineFont()->Charset());
+    wcsncpy(lf.lfFaceName, support->ExtraLineFont()->Name().c_str(), LF_FACESIZE - 1);
+    c->Font()->SetColor(ink);
+    c->Font()->SetHandle(::CreateFontIndirectW(&lf));
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(10, Size, L"LLLLLL");
+    int aLeft = INT_MAX, aRight = INT_MIN, aTop = INT_MAX, aBottom = INT_MIN;
+    for (int y = 0; y < across.Height(); ++y)
+        for (int x = 0; x < across.Width(); ++x)
+            if (c->Pixels(x, y) == ink) {
+                aLeft = std::min(aLeft, x), aRight = std::max(aRight, x);
+                aTop = std::min(aTop, y), aBottom = std::max(aBottom, y);
+            }
+    ASSERT_LE(aLeft, aRight);
+    EXPECT_NEAR(right - left, aBottom - aTop, 1) << "the capitals' height across the band";
+    EXPECT_NEAR(bottom - top, aRight - aLeft, 2) << "the caption's length along the band";
     ClearCache();
 }
 
@@ -561,5 +589,80 @@ TEST_F(MenuSkinning, WithoutAMainMenuSectionThePopupWindowIsLeftAlone)
     EXPECT_EQ(::GetWindowRgn(second, rgn.Get()), ERROR) << (shaped ? "the earlier popup's corners" : "a shape");
     Manager->gd[section].ClassName = L"MAINMENU";
     ::DestroyWindow(second);
+    ClearCache();
+}
+
+namespace {
+
+// What a drop-down button hears and sees while its menu opens and draws.
+struct TDropDownSpy {
+    TWndMethod Old;
+    int Told = 0;
+    bool HintsWhenTold = false;
+    TControl* OpeningTemp = nullptr;
+    bool OpeningHints = true;
+    void Proc(TMessage& Message)
+    {
+        if (Message.Msg == SM_KORVEXCMD && Message.WParamHi == SMC_DROPDOWN_MENU_SHOWN) {
+            ++Told;
+            HintsWhenTold = Application->ShowHint();
+        }
+        Old(Message);
+    }
+    void OnPopup(TObject*)
+    {
+        OpeningTemp = TempControl;
+        OpeningHints = Application->ShowHint();
+    }
+};
+
+} // namespace
+
+// A drop-down speed button pressed with the mouse: its skinned menu, once it
+// draws, gives the hints back and tells the button, once.
+TEST_F(MenuSkinning, ADropDownButtonsMenuGivesTheHintsBackAndTellsTheButtonWhenItDraws)
+{
+    const bool hints = Application->ShowHint();
+    Application->SetShowHint(true);
+    Form->SetBounds(0, 0, 200, 120);
+    Form->HandleNeeded();
+    auto* button = New<TsSpeedButton>(Form);
+    button->SetBounds(20, 20, 60, 24);
+    button->SetButtonStyle(tbsDropDown);  // no OnClick: a press anywhere opens the menu
+    button->SetDropdownMenu(Popup);
+    button->SetParent(Form);
+    Menus->UpdateMenus();
+    ASSERT_TRUE(HookedByMenus(Item(0)));
+    TDropDownSpy spy;
+    spy.Old = button->WindowProc;
+    button->WindowProc = Bind(&spy, &TDropDownSpy::Proc);
+    Popup->OnPopup = Bind(&spy, &TDropDownSpy::OnPopup);
+
+    TControl* shownTemp = button;
+    bool shownHints = false, shownStored = true;
+    int toldWhileShown = 0;
+    {
+        TMenuWatch watch([&](HWND) {
+            shownTemp = TempControl;
+            shownHints = Application->ShowHint();
+            shownStored = ShowHintStored;
+            toldWhileShown = spy.Told;
+        });
+        ::SendMessageW(Form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+        ::SendMessageW(Form->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+        EXPECT_EQ(watch.Opened, 1);
+    }
+    EXPECT_EQ(spy.OpeningTemp, button) << "the opening button is the one the menu tells";
+    EXPECT_FALSE(spy.OpeningHints) << "hints held back while the menu opens";
+    EXPECT_EQ(toldWhileShown, 1) << "told once, however many items drew";
+    EXPECT_TRUE(spy.HintsWhenTold);
+    EXPECT_TRUE(shownHints) << "the hints are back while the menu shows";
+    EXPECT_FALSE(shownStored);
+    EXPECT_EQ(shownTemp, nullptr);
+    EXPECT_EQ(spy.Told, 1);
+    EXPECT_EQ(TempControl, nullptr);
+    EXPECT_TRUE(Application->ShowHint());
+    button->WindowProc = spy.Old;
+    Application->SetShowHint(hints);
     ClearCache();
 }

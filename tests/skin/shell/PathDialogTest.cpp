@@ -345,7 +345,9 @@ TEST_F(PathDialogs, CreateMakesNewFoldersAndStartsEditingTheName)
     EXPECT_EQ(TPathDialogForm::NewFolderPath(Sub(L"B") + L"\\"), Sub(L"B\\New folder2"));
     EXPECT_EQ(TPathDialogForm::NewFolderPath(L""), L"") << "no folder of the file system";
     tree->SetPath(Sub(L"B"));
+    TDialogSeamScope seam;  // a box here would be the error of a failed folder
     f->sBitBtn3->Click();
+    EXPECT_EQ(seam.Count(), 0u);
     EXPECT_TRUE(DirectoryExists(Sub(L"B\\New folder2")));
     EXPECT_EQ(tree->Path(), Sub(L"B\\New folder2"));
 }

@@ -246,7 +246,7 @@ TEST(ShellBinding, AFolderWithoutASecondInterfaceGivesDetailsThroughIShellDetail
         EXPECT_EQ(itemA.GetDetails(1), L"a:1");
         EXPECT_EQ(itemA.GetDetails(3), L"a:3");
         EXPECT_EQ(itemB.GetDetails(2), L"b:2");
-        EXPECT_EQ(itemB.GetDetails(3), L"");
+        EXPECT_THROW(itemB.GetDetails(3), EStringListError) << "not loaded for this item";
         EXPECT_EQ(folder.DetailsAsked, 1) << "looked for once";
         // An item without a folder interface of its own has none.
         EXPECT_EQ(itemA.GetDetailInterface(), nullptr);
@@ -393,12 +393,49 @@ TEST(ShellBinding, AFolderWithoutDetailsOrFilesGivesEmptyColumns)
         ASSERT_EQ(root.GetDetailInterface(), nullptr);
         ASSERT_FALSE(root.Properties().Contains(TkvShellFolderProperty::fpFileSystem));
         item.LoadColumnDetails(&root, nullptr, 3);
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(item.GetDetails(i), L"") << i;
         item.SetDetails(2, L"x");
         EXPECT_EQ(item.GetDetails(2), L"x");
     }
     EXPECT_EQ(folder.Refs, 1);
+}
+
+// Columns are read and written by the number the loading gave them: one
+// outside raises the string list's index error, naming the entry (the
+// column less one); writing the column after the last adds it.
+TEST(ShellBinding, AColumnOutsideTheLoadedOnesIsAnIndexError)
+{
+    fakeshell::TFakeShellFolder folder;
+    TOwnedList parentId(fakeshell::MakeItem(L"위")), rootId(fakeshell::MakeItem(L"가짜")),
+        a(fakeshell::MakeItem(L"a"));
+    TkvShellFolder parent(nullptr, parentId.get(), &folder);
+    TkvShellFolder root(&parent, rootId.get(), nullptr);
+    TkvShellFolder item(&root, a.get(), nullptr);
+    item.LoadColumnDetails(&root, nullptr, 3);
+    auto indexError = [](auto&& Call) -> UnicodeString {
+        try {
+            Call();
+        } catch (const EStringListError& e) {
+            return e.Message();
+        }
+        return L"no error";
+    };
+    struct Case {
+        int Index;
+        const wchar_t* Message;
+    } const reads[] = {{0, L"List index out of bounds (-1)"}, {-2, L"List index out of bounds (-3)"},
+                       {4, L"List index out of bounds (3)"}};
+    for (const Case& c : reads)
+        EXPECT_EQ(indexError([&] { item.GetDetails(c.Index); }), c.Message) << c.Index;
+    const Case writes[] = {{0, L"List index out of bounds (-1)"}, {5, L"List index out of bounds (4)"}};
+    for (const Case& c : writes)
+        EXPECT_EQ(indexError([&] { item.SetDetails(c.Index, L"x"); }), c.Message) << c.Index;
+    item.SetDetails(4, L"넷");
+    EXPECT_EQ(item.GetDetails(4), L"넷");
+    item.SetDetails(1, L"하나");
+    EXPECT_EQ(item.GetDetails(1), L"하나");
+    EXPECT_EQ(indexError([&] { item.GetDetails(5); }), L"List index out of bounds (4)");
 }
 
 TEST_F(ShellFolder, ItemsFreedLeaveNoHandles)
@@ -512,7 +549,7 @@ TEST_F(ShellFolder, DetailColumnsAreLoadedOnceAndMissingOnesReported)
     // Wine's folder answers size, type and time ("0 KB", "txt file", ...).
     for (int i = 1; i <= 3; ++i)
         EXPECT_FALSE(item->GetDetails(i).empty()) << i;
-    EXPECT_EQ(item->GetDetails(4), L"");
+    EXPECT_THROW(item->GetDetails(4), EStringListError);
     item->SetDetails(2, L"x");
     EXPECT_EQ(item->GetDetails(2), L"x");
     item->LoadColumnDetails(root.get(), nullptr, 3);  // kept: loaded already

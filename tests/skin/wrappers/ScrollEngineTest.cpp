@@ -474,6 +474,63 @@ TEST_F(ScrollTest, TeardownMidPressLeavesNoPressBehind)
     EXPECT_EQ(kvScrollState.MouseWnd, nullptr);
 }
 
+// A wrapper that lets go of its window mid-drag, or is freed while the
+// window stays (the skin went from a control that keeps its own wrapper),
+// ends the drag as a release would: the window hears where the thumb was
+// let go, and the mouse is free.
+TEST_F(ScrollTest, WrapperGoingMidDragEndsTheDragAsAReleaseWould)
+{
+    const struct {
+        const char* Name;
+        void (*Go)(HWND Wnd, TkvScrollWnd*& W);
+    } cases[] = {
+        {"let go", [](HWND Wnd, TkvScrollWnd*& W) { UninitializeKVScroll(Wnd, true, false, W); }},
+        {"freed", [](HWND, TkvScrollWnd*& W) { FreeAndNil(W); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Make();
+        Press(HTVSCROLL, OnV(Arrow() + 3));
+        MoveTo(OnV(Arrow() + 40));
+        c.Go(T->Handle, W);
+        ASSERT_EQ(W, nullptr);
+        const auto got = T->All(WM_VSCROLL);
+        EXPECT_EQ(T->ScrollCodes(WM_VSCROLL), (std::vector<int>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
+        if (got.size() == 3) {
+            EXPECT_EQ(HIWORD(got[1].WParam), HIWORD(got[0].WParam)) << "where the thumb was let go";
+        }
+        EXPECT_NE(::GetCapture(), T->Handle);
+        EXPECT_EQ(kvScrollState.ActivePortion, -1);
+        T.reset();
+    }
+}
+
+// Bars that lose their skin without their wrapper hearing of it (no
+// broadcast reaches a window that is no control of the class library): the
+// press ends at the next message as a release would, and the hover stops.
+TEST_F(ScrollTest, SkinGoneUnheardEndsThePressAtTheNextMessage)
+{
+    Make();
+    const TPoint grip = OnV(Arrow() + 3);
+    Input.Cursor = grip;
+    ::SendMessageW(T->Handle, WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(grip.x, grip.y));
+    ASSERT_EQ(kvScrollState.HoverWnd, T->Handle);
+    Press(HTVSCROLL, grip);
+    MoveTo(OnV(Arrow() + 40));
+    Manager->SetActive(false);
+    MoveTo(OnV(Arrow() + 60));
+    const auto got = T->All(WM_VSCROLL);
+    EXPECT_EQ(T->ScrollCodes(WM_VSCROLL), (std::vector<int>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
+    if (got.size() == 3) {
+        EXPECT_EQ(HIWORD(got[1].WParam), HIWORD(got[0].WParam)) << "where the thumb was let go";
+    }
+    EXPECT_FALSE(W->fThumbTracking);
+    EXPECT_NE(::GetCapture(), T->Handle);
+    EXPECT_EQ(kvScrollState.ActivePortion, -1);
+    EXPECT_FALSE(::KillTimer(T->Handle, SB_TIMER_HOVER)) << "the hover stopped";
+    Manager->SetActive(true);
+}
+
 namespace {
 
 // A window that destroys itself on its first scroll request, as a form may

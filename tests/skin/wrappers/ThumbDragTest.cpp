@@ -10,8 +10,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,56 @@ protected:
     }
 };
 
+// A view that stands where its bar's last request put it and keeps every
+// request it heard.  Given skin data of its own it keeps a wrapper of its
+// own too, which goes with the skin and comes back with it, as the
+// library's controls keep theirs.
+class TRecordingView : public TCustomControl {
+public:
+    explicit TRecordingView(TComponent* AOwner) : TCustomControl(AOwner) {}
+    ~TRecordingView() override { DropWrapper(); }
+    int Top = 0;
+    std::vector<int> Codes;
+    TsCommonData* OwnData = nullptr;
+    TkvScrollWnd* OwnWrapper = nullptr;
+    void Refresh()
+    {
+        OwnData->UpdateIndexes();
+        RefreshScrolls(OwnData, OwnWrapper);
+    }
+    void DropWrapper() { UninitializeKVScroll(HandleAllocated() ? Handle() : nullptr, true, false, OwnWrapper); }
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TCustomControl::CreateParams(Params);
+        Params.Style |= WS_VSCROLL;
+    }
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_VSCROLL) {
+            const int code = LOWORD(Message.WParam);
+            Codes.push_back(code);
+            if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
+                Top = HIWORD(Message.WParam);
+            return;
+        }
+        if (!OwnData || Message.Msg != SM_KORVEXCMD) {
+            TCustomControl::WndProc(Message);
+            return;
+        }
+        if (Message.WParamHi == SMC_IS_SKINNED) {
+            Message.Result = 1; // the skin's messages reach it with or without its wrapper
+            return;
+        }
+        TCustomControl::WndProc(Message);
+        if (Message.WParamHi == SMC_SKIN_REMOVE)
+            DropWrapper();
+        else if (Message.WParamHi == SMC_SKIN_REFRESH)
+            Refresh();
+    }
+};
+
 } // namespace
 
 KV_BEGIN_PUBLISHED(TDragGrid, TCustomControl)
@@ -131,6 +183,11 @@ struct TView {
     HWND Wnd = nullptr;
     bool Vertical = true;
     std::function<int()> Top;
+    // The control whose window it is, when it may make its window anew.
+    TWinControl* Control = nullptr;
+    HWND Now() const { return Control ? Control->Handle() : Wnd; }
+    // The scroll requests the view heard, when it keeps them.
+    std::function<std::vector<int>()> Requests;
 };
 
 struct TDragCase {
@@ -291,9 +348,16 @@ protected:
         ::SendMessageW(to, WM_LBUTTONUP, 0, ClientPoint(to, P));
     }
 
-    // Presses the thumb of View's bar, drags it halfway along its room, past
-    // the end, back to a third, and lets it go there.
-    void Drag(const TView& View)
+    // The thumb of View's bar as it stands: the point in its middle, the
+    // pixels it can travel, the positions they stand for and how far along
+    // it already is.
+    struct TGrip {
+        TPoint At;
+        bool Vertical = true;
+        int Room = 0, Span = 0, Offset = 0;
+        TPoint Along(int D) const { return Vertical ? TPoint(At.x, At.y + D) : TPoint(At.x + D, At.y); }
+    };
+    static void GripOf(const TView& View, TGrip& G)
     {
         ASSERT_NE(View.Wnd, nullptr);
         TkvScrollWnd* w = Kv_GetScrollWrapper(View.Wnd);
@@ -304,40 +368,161 @@ protected:
         UpdateScrolls(w, true);
         ASSERT_TRUE(bar->fScrollVisible);
         const SCROLLINFO si = WindowBar(View.Wnd, kind);
-        const int span = si.nMax - si.nMin + 1 - std::max(int(si.nPage), 1);
-        ASSERT_GE(span, 6) << "the view scrolls";
-        ASSERT_EQ(View.Top(), 0);
+        G.Span = si.nMax - si.nMin + 1 - std::max(int(si.nPage), 1);
+        ASSERT_GE(G.Span, 6) << "the view scrolls";
         TRect r;
         GetBarRectByType(w, kind, View.Wnd, r);
         Kv_GetRealScrollRect(bar, r);
         const TkvBarGeometry g = Kv_BarGeometry(bar, r);
         ASSERT_TRUE(g.HasThumb);
-        const int room = g.Track - g.ThumbSize;
-        const TPoint grip = View.Vertical ? TPoint(r.left + r.Width() / 2, g.ThumbStart + g.ThumbSize / 2)
-                                          : TPoint(g.ThumbStart + g.ThumbSize / 2, r.top + r.Height() / 2);
-        auto along = [&](int D) { return View.Vertical ? TPoint(grip.x, grip.y + D) : TPoint(grip.x + D, grip.y); };
-        // Where a thumb moved by D pixels puts the view, give or take one.
-        auto standsFor = [&](int D) {
-            const int want = ::MulDiv(D, span, room);
-            const int got = View.Top();
-            if (std::abs(got - want) <= 1)
-                return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << "moved " << D << " of " << room << " px: at " << got
-                                                 << ", the thumb stands for " << want << " of " << span;
-        };
+        G.Vertical = View.Vertical;
+        G.Room = g.Track - g.ThumbSize;
+        G.Offset = g.ThumbStart - g.Start - g.Arrow;
+        G.At = View.Vertical ? TPoint(r.left + r.Width() / 2, g.ThumbStart + g.ThumbSize / 2)
+                             : TPoint(g.ThumbStart + g.ThumbSize / 2, r.top + r.Height() / 2);
+    }
+    // Where a thumb moved by D pixels from G puts the view, give or take one.
+    static ::testing::AssertionResult StandsFor(const TView& View, const TGrip& G, int D)
+    {
+        const int want = ::MulDiv(std::clamp(G.Offset + D, 0, G.Room), G.Span, G.Room);
+        const int got = View.Top();
+        if (std::abs(got - want) <= 1)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "moved " << D << " from " << G.Offset << " of " << G.Room
+                                             << " px: at " << got << ", the thumb stands for " << want << " of "
+                                             << G.Span;
+    }
 
-        Press(View.Wnd, grip);
+    // Presses the thumb of View's bar, drags it halfway along its room, past
+    // the end, back to a third, and lets it go there.
+    void Drag(const TView& View)
+    {
+        TGrip g;
+        ASSERT_NO_FATAL_FAILURE(GripOf(View, g));
+        ASSERT_EQ(View.Top(), 0);
+        Press(View.Wnd, g.At);
         ASSERT_TRUE(IsThumbTracking(View.Wnd)) << "the press took the thumb";
-        MoveTo(View.Wnd, along(room / 2));
-        EXPECT_TRUE(standsFor(room / 2)) << "halfway";
-        MoveTo(View.Wnd, along(room + 40));
-        EXPECT_EQ(View.Top(), span) << "past the end";
-        MoveTo(View.Wnd, along(room / 3));
-        EXPECT_TRUE(standsFor(room / 3)) << "back to a third";
+        MoveTo(View.Wnd, g.Along(g.Room / 2));
+        EXPECT_TRUE(StandsFor(View, g, g.Room / 2)) << "halfway";
+        MoveTo(View.Wnd, g.Along(g.Room + 40));
+        EXPECT_EQ(View.Top(), g.Span) << "past the end";
+        MoveTo(View.Wnd, g.Along(g.Room / 3));
+        EXPECT_TRUE(StandsFor(View, g, g.Room / 3)) << "back to a third";
         const int during = View.Top();
-        Release(View.Wnd, along(room / 3));
+        Release(View.Wnd, g.Along(g.Room / 3));
         EXPECT_FALSE(IsThumbTracking(View.Wnd));
         EXPECT_EQ(View.Top(), during) << "the release leaves it there";
+    }
+
+    // A change of the skin while the thumb is held.  BarsStay: the view
+    // keeps its skinned bars through it.
+    struct TSkinChange {
+        const char* Kind;
+        bool BarsStay;
+        std::function<void()> Do, Back;
+    };
+
+    // Presses the thumb, drags it a quarter of its room, changes the skin,
+    // drags on and lets go.  Under a skin that keeps the skinned bars the
+    // drag goes on; a removal ends it where the thumb stands, as a release
+    // would.  Either way no press, capture or timer of the bar is left, and
+    // with the skin back a new press drags the thumb again.
+    void DragAcross(const TView& Made, const TSkinChange& Change)
+    {
+        TView View = Made;
+        TGrip g;
+        ASSERT_NO_FATAL_FAILURE(GripOf(View, g));
+        ASSERT_EQ(View.Top(), 0);
+        Press(View.Wnd, g.At);
+        ASSERT_TRUE(IsThumbTracking(View.Wnd)) << "the press took the thumb";
+        MoveTo(View.Wnd, g.Along(g.Room / 4));
+        ASSERT_TRUE(StandsFor(View, g, g.Room / 4)) << "before the change";
+        const int dropped = View.Top();
+        Undo.push_back(Change.Back);
+        Change.Do();
+        if (Change.BarsStay) {
+            EXPECT_TRUE(IsThumbTracking(View.Wnd)) << "the drag goes on under the new skin";
+            EXPECT_EQ(::GetCapture(), View.Wnd) << "the bar keeps the mouse";
+            MoveTo(View.Wnd, g.Along(g.Room / 2));
+            EXPECT_TRUE(StandsFor(View, g, g.Room / 2)) << "the view follows the thumb after the change";
+            MoveTo(View.Wnd, g.Along(g.Room / 3));
+            EXPECT_TRUE(StandsFor(View, g, g.Room / 3)) << "and back";
+            const int during = View.Top();
+            Release(View.Wnd, g.Along(g.Room / 3));
+            EXPECT_EQ(View.Top(), during) << "the release leaves it there";
+        } else {
+            EXPECT_FALSE(IsThumbTracking(View.Wnd)) << "the drag ended with the skinned bars";
+            EXPECT_NE(::GetCapture(), View.Wnd) << "the mouse is let go";
+            // (a memo makes its window anew without the skin, from the top)
+            const bool same = View.Now() == View.Wnd;
+            View.Wnd = View.Now();
+            if (same) {
+                EXPECT_EQ(View.Top(), dropped) << "the view stays where the thumb was";
+            }
+            const int after = View.Top();
+            MoveTo(View.Wnd, g.Along(g.Room / 2));
+            Release(View.Wnd, g.Along(g.Room / 2));
+            EXPECT_EQ(View.Top(), after) << "the button let go later moves nothing";
+        }
+        if (View.Requests) {
+            std::vector<int> closing = View.Requests();
+            std::erase(closing, SB_THUMBTRACK);
+            EXPECT_EQ(closing, (std::vector<int>{SB_THUMBPOSITION, SB_ENDSCROLL}))
+                << "the view heard the drag end once, as a release ends it";
+        }
+        EXPECT_FALSE(IsThumbTracking(View.Wnd));
+        EXPECT_EQ(::GetCapture(), HWND(nullptr)) << "no capture left";
+        EXPECT_EQ(kvScrollState.ActivePortion, -1) << "no press left";
+        for (const UINT_PTR id : {SB_TIMER_FIRST_REPEAT, SB_TIMER_REPEAT, SB_TIMER_HOVER})
+            EXPECT_FALSE(::KillTimer(View.Wnd, id)) << "a timer of the bar left: " << std::hex << id;
+
+        Undo.pop_back();
+        Change.Back();
+        View.Wnd = View.Now();
+        TGrip again;
+        ASSERT_NO_FATAL_FAILURE(GripOf(View, again));
+        Press(View.Wnd, again.At);
+        ASSERT_TRUE(IsThumbTracking(View.Wnd)) << "a new press takes the thumb";
+        MoveTo(View.Wnd, again.Along(again.Room / 4));
+        EXPECT_TRUE(StandsFor(View, again, again.Room / 4)) << "the new drag";
+        Release(View.Wnd, again.Along(again.Room / 4));
+        EXPECT_FALSE(IsThumbTracking(View.Wnd));
+        EXPECT_EQ(::GetCapture(), HWND(nullptr));
+    }
+
+    // Views that keep the requests of their bar: one its wrapper stays on
+    // through a skin's removal, one that drops its own wrapper with the skin.
+    std::vector<TDragCase> RecordingCases()
+    {
+        auto view = [this](TRecordingView* V) {
+            SCROLLINFO si = Range(Rows - 1, 10);
+            ::SetScrollInfo(V->Handle(), SB_VERT, &si, FALSE);
+            TView t{V->Handle(), true, [V] { return V->Top; }};
+            t.Requests = [V] { return V->Codes; };
+            return t;
+        };
+        return {
+            {"view whose wrapper stays",
+             [=, this] {
+                 auto* v = Place<TRecordingView>();
+                 Wrap<TkvScrollWnd>(v);
+                 return view(v);
+             }},
+            {"view with a wrapper of its own",
+             [=, this] {
+                 auto* v = Place<TRecordingView>();
+                 auto* data = new TsCommonData(v, true);
+                 data->SetSkinSection(L"EDIT");
+                 v->OwnData = data;
+                 v->Refresh();
+                 Undo.push_back([v, data] {
+                     v->DropWrapper();
+                     v->OwnData = nullptr;
+                     delete data;
+                 });
+                 return view(v);
+             }},
+        };
     }
 
     std::vector<TDragCase> Cases()
@@ -393,8 +578,8 @@ protected:
                  m->HandleNeeded();
                  ::SendMessageW(m->Handle(), EM_SETSEL, 0, 0);
                  ::SendMessageW(m->Handle(), EM_SCROLLCARET, 0, 0);
-                 const HWND h = m->Handle();
-                 return TView{h, true, [h] { return int(::SendMessageW(h, EM_GETFIRSTVISIBLELINE, 0, 0)); }};
+                 return TView{m->Handle(), true,
+                              [m] { return int(::SendMessageW(m->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0)); }, m};
              }},
             {"tree-view wrapper",
              [=, this] {
@@ -494,5 +679,36 @@ TEST_F(ThumbDrag, EveryViewFollowsItsDraggedThumbAndStaysWhereItIsLetGo)
         SCOPED_TRACE(c.Kind);
         Drag(c.Make());
         UndoAll();
+    }
+}
+
+TEST_F(ThumbDrag, SkinChangeMidDragLetsTheDragGoOnOrEndsItCleanly)
+{
+    // A form of the application: the manager's broadcasts reach it.
+    Form.reset(TForm::CreateNew(Application));
+    Form->SetBounds(0, 0, 640, 480);
+    Form->Show();
+    const std::wstring other = L"Another skin";
+    managertest::AddBuiltin(Manager, other);
+    const std::vector<TSkinChange> changes = {
+        {"another skin", true, [&] { Manager->SetSkinName(other); },
+         [&] { Manager->SetSkinName(managertest::BuiltinName()); }},
+        {"colours", true, [&] { Manager->SetHueOffset(60); }, [&] { Manager->SetHueOffset(0); }},
+        {"skin removed", false, [&] { Manager->SetActive(false); }, [&] { Manager->SetActive(true); }},
+    };
+    const std::set<std::string> views = {"list-view wrapper, report", "library list view, report", "memo",
+                                         "tree-view wrapper", "library tree view", "view whose wrapper stays",
+                                         "view with a wrapper of its own"};
+    std::vector<TDragCase> all = Cases();
+    for (TDragCase& c : RecordingCases())
+        all.push_back(std::move(c));
+    for (const TDragCase& c : all) {
+        if (!views.count(c.Kind))
+            continue;
+        for (const TSkinChange& change : changes) {
+            SCOPED_TRACE(std::string(c.Kind) + ", " + change.Kind);
+            DragAcross(c.Make(), change);
+            UndoAll();
+        }
     }
 }

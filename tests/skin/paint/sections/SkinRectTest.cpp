@@ -136,6 +136,30 @@ TEST(SkinRect, StretchedSidesOfKeyColourImages)
     EXPECT_LE((mid >> 8) & 0xFF, 5u);
 }
 
+// Borders drawn in thirds (3 x 3 pieces of a 9 x 9 frame) with DrawMode 1:
+// all four sides are stretched alike, so along each side the source row or
+// column only grows (a tiled side would start its piece again).
+TEST(SkinRect, SmallBordersStretchEverySide)
+{
+    TSkinImage img(0, 1);
+    const int W = 30, H = 30;
+    TBitmapPtr b = MakeBmp(W, H, 24, false, 0x777777);
+    DrawSmallSkinRect(b.get(), TRect(0, 0, W, H), false, EmptyCI, img.Md, 0);
+    const auto row = [&](int x, int y) { return int((PixelOf(b.get(), x, y) >> 8) & 0xFF); };
+    const auto column = [&](int x, int y) { return int(PixelOf(b.get(), x, y) >> 16); };
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        int last = 0;
+        for (int i = 3; i < W - 3; ++i) {
+            const int v = side == 0 ? row(0, i) : side == 1 ? row(W - 1, i) : side == 2 ? column(i, 0) : column(i, H - 1);
+            EXPECT_GE(v, 3);
+            EXPECT_LE(v, 5);
+            EXPECT_GE(v, last) << i;
+            last = v;
+        }
+    }
+}
+
 TEST(SkinRect, SmallRectanglesShrinkTheCorners)
 {
     // 3 x 40 with WL = WR = 4: two columns of the left corner, one of the right.
