@@ -52,10 +52,14 @@ function(kv_test_folder dir)
   string(REPLACE "/" "_" name "test_${rel}")
   kv_executable(${name} SOURCES ${srcs} LIBS ${ARGN} gtest gmock)
   target_compile_definitions(${name} PRIVATE KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  add_test(NAME ${name} COMMAND ${name})
+  # Run in a Wine prefix of its own lane when ctest hands out lanes
+  # (tests/wine-lane), so that test programs can run side by side.
+  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/wine-lane ${CMAKE_BINARY_DIR}/lanes
+                                ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
   # A test program that crashes under Wine (an unhandled exception, a stack
   # overflow) may still end with exit code 0: its report says so.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 FAIL_REGULAR_EXPRESSION "wine: Unhandled")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 FAIL_REGULAR_EXPRESSION "wine: Unhandled"
+                       RESOURCE_GROUPS wine_lane:1)
 endfunction()
 
 # A form text as the program carries it: a binary value written {@path} is

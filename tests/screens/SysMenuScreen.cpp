@@ -5,6 +5,7 @@
 // the skin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "support/MenuWatch.h"
@@ -37,38 +38,55 @@ TEST(SysMenuScreen, TheOpenSystemMenuOnTheScreen)
     RECT popupRect{};
     // The popup's picture goes with its window: read while the menu shows.
     bool havePicture = false;
-    COLORREF pictured = 0;
-    TMenuWatch watch([&](HWND Popup) {
-        ::RedrawWindow(Popup, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        ::GdiFlush();
-        ::GetWindowRect(Popup, &popupRect);
-        // The popup's right frame, half-way down, in its picture.
-        TBitmap* picture = MenuInfoArray.empty() ? nullptr : MenuInfoArray[0].Bmp;
-        const int px = popupRect.right - 2 - popupRect.left, py = (popupRect.bottom - popupRect.top) / 2;
-        if (picture && px >= 0 && px < picture->Width() && py >= 0 && py < picture->Height()) {
-            const uint8_t* p = picture->Rows().Pixel(px, py);
-            pictured = RGB(p[2], p[1], p[0]);
-            havePicture = true;
-        }
-        // The X server shows what was drawn a moment later on a busy
-        // machine: the screen is read until it shows the picture (or gives
-        // up after five seconds and lets the check below report it).
-        for (int tries = 0; tries < 250; ++tries) {
+    int differ = -1, firstRow = -1;
+    COLORREF pictured = 0, onScreen = 0;
+    // Looked at as a user sees it: each time the menu loop has painted the
+    // popup and gone idle (when Wine passes the drawing on to the screen),
+    // until the screen shows the popup's right frame as its picture has it,
+    // from the top item to the bottom one (each item draws its piece).
+    auto watch = TMenuWatch::Until(
+        [&](HWND Popup) {
+            ::GetWindowRect(Popup, &popupRect);
+            TBitmap* picture = MenuInfoArray.empty() ? nullptr : MenuInfoArray[0].Bmp;
+            const int px = popupRect.right - 2 - popupRect.left, ph = popupRect.bottom - popupRect.top;
+            havePicture = picture && px >= 0 && px < picture->Width() && ph == picture->Height();
+            if (!havePicture)
+                return false;
             HDC screen = ::GetDC(nullptr);
             ::BitBlt(shot->Canvas()->Handle(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
             ::ReleaseDC(nullptr, screen);
-            const COLORREF shown = ::GetPixel(shot->Canvas()->Handle(), popupRect.right - 2, popupRect.top + py);
-            if (!havePicture || (shown & 0xFFFFFF) == pictured)
-                break;
-            ::Sleep(20);
-        }
-    });
+            // The rows of the items' frame pieces: each item copies the
+            // picture's rows beside it, a 3-pixel frame below its top.
+            const auto menu = reinterpret_cast<HMENU>(::SendMessageW(Popup, MN_GETHMENU, 0, 0));
+            const int count = menu ? ::GetMenuItemCount(menu) : 0;
+            RECT first{}, last{};
+            if (count <= 0 || !::GetMenuItemRect(nullptr, menu, 0, &first) ||
+                !::GetMenuItemRect(nullptr, menu, count - 1, &last))
+                return false;
+            POINT origin{0, 0};
+            ::ClientToScreen(Popup, &origin);
+            const int top = 3 + int(first.top - origin.y), bottom = std::min(3 + int(last.bottom - origin.y), ph - 3);
+            differ = 0;
+            for (int y = top; y < bottom; ++y) {
+                const uint8_t* p = picture->Rows().Pixel(px, y);
+                const COLORREF want = RGB(p[2], p[1], p[0]);
+                const COLORREF shown =
+                    ::GetPixel(shot->Canvas()->Handle(), popupRect.right - 2, popupRect.top + y) & 0xFFFFFF;
+                if (shown != want && differ++ == 0) {
+                    firstRow = y;
+                    pictured = want;
+                    onScreen = shown;
+                }
+            }
+            return differ == 0;
+        },
+        250);
     RECT w;
     ::GetWindowRect(form->Handle(), &w);
     const TRect icon = sp->IconRect();
     const LPARAM at = MAKELPARAM(w.left + (icon.left + icon.right) / 2, w.top + (icon.top + icon.bottom) / 2);
     ::SendMessageW(form->Handle(), WM_NCLBUTTONDOWN, HTSYSMENU, at);
-    ASSERT_EQ(watch.Opened, 1);
+    ASSERT_EQ(watch->Opened, 1);
 
     ::CreateDirectoryW(Widen(KV_ARTIFACTS).c_str(), nullptr);
     const std::string path = std::string(KV_ARTIFACTS) + "/sysmenu-screen.png";
@@ -78,9 +96,8 @@ TEST(SysMenuScreen, TheOpenSystemMenuOnTheScreen)
     EXPECT_GT(popupRect.right - popupRect.left, 40);
     EXPECT_GE(popupRect.top, w.top) << "dropped below the icon";
     // The popup's right frame on the screen is the picture's.
-    const int py = (popupRect.bottom - popupRect.top) / 2;
-    const COLORREF onScreen = ::GetPixel(shot->Canvas()->Handle(), popupRect.right - 2, popupRect.top + py);
-    EXPECT_EQ(onScreen & 0xFFFFFF, pictured);
+    EXPECT_EQ(differ, 0) << "rows of the right frame differ after " << watch->Looked << " looks; the first, row " << firstRow << " of " << popupRect.bottom - popupRect.top << ", shows "
+                         << std::hex << onScreen << " for " << pictured;
     TObject* o = form;
     FreeAndNil(o);
 }

@@ -1,11 +1,20 @@
 // Watches a popup menu that the code under test tracks (a modal loop): when
 // the menu loop goes idle with its popup shown, OnOpen runs with the popup
 // window, and the menu is closed.  No test waits on the menu.
+//
+// A watch made with Until looks at the open menu until it has seen what it
+// waits for: Look runs each time the menu loop goes idle, and while it
+// answers false (at most Looks times) the watch returns to the menu loop,
+// which then goes on painting and, when it is idle again, has passed its
+// drawing on to the screen, as for a user; a message posted to the popup
+// brings the loop back to idle for the next look.  The menu is closed after
+// the last look.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 
 class TMenuWatch {
 public:
@@ -13,6 +22,13 @@ public:
     {
         Current() = this;
         FHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &TMenuWatch::Proc, nullptr, ::GetCurrentThreadId());
+    }
+    static std::unique_ptr<TMenuWatch> Until(std::function<bool(HWND Popup)> Look, int Looks)
+    {
+        auto w = std::make_unique<TMenuWatch>();
+        w->FLook = std::move(Look);
+        w->FLooks = Looks;
+        return w;
     }
     ~TMenuWatch()
     {
@@ -24,6 +40,7 @@ public:
 
     int Opened = 0;
     HWND Popup = nullptr;
+    int Looked = 0;  // looks taken by a watch made with Until
 
 private:
     static TMenuWatch*& Current()
@@ -38,16 +55,29 @@ private:
         if (Code == HC_ACTION && w && m->message == WM_ENTERIDLE && m->wParam == MSGF_MENU && m->lParam &&
             !w->FClosing) {
             w->FClosing = true;
-            ++w->Opened;
-            w->Popup = reinterpret_cast<HWND>(m->lParam);
-            if (w->FOnOpen)
-                w->FOnOpen(w->Popup);
-            ::EndMenu();
+            const HWND popup = reinterpret_cast<HWND>(m->lParam);
+            if (w->FLooking != popup) {
+                ++w->Opened;
+                w->Popup = w->FLooking = popup;
+                if (w->FOnOpen)
+                    w->FOnOpen(popup);
+            }
+            if (w->FLook && !w->FLook(popup) && ++w->Looked < w->FLooks) {
+                // Back to the menu loop: it goes idle again after the message.
+                ::Sleep(20);
+                ::PostMessageW(popup, WM_NULL, 0, 0);
+            } else {
+                ::EndMenu();
+                w->FLooking = nullptr;
+            }
             w->FClosing = false;
         }
         return ::CallNextHookEx(nullptr, Code, WParam, LParam);
     }
     std::function<void(HWND)> FOnOpen;
+    std::function<bool(HWND)> FLook;
+    int FLooks = 0;
     HHOOK FHook = nullptr;
     bool FClosing = false;
+    HWND FLooking = nullptr;  // the popup looked at until the menu closes
 };
