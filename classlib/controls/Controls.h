@@ -274,6 +274,10 @@ public:
     void SetAlign(TAlign Value);
     TAnchors Anchors() const { return FAnchors; }
     void SetAnchors(TAnchors Value);
+    // Where the anchors put the control in a parent whose client area is
+    // ClientWidth x ClientHeight: its own bounds unless it is anchored (not
+    // aligned) to the right or bottom edge.
+    TRect AnchoredBounds(int ClientWidth, int ClientHeight) const;
 
     // Visibility and state.
     bool Visible() const { return FVisible; }

@@ -95,6 +95,26 @@ void TWinControl::AdjustClientRect(TRect& Rect)
     if (Rect.bottom < Rect.top) Rect.bottom = Rect.top;
 }
 
+TRect TControl::AnchoredBounds(int ClientWidth, int ClientHeight) const
+{
+    const bool l = FAnchors.Contains(akLeft), r = FAnchors.Contains(akRight);
+    const bool t = FAnchors.Contains(akTop), b = FAnchors.Contains(akBottom);
+    int x = FLeft, y = FTop, w = FWidth, h = FHeight;
+    if (FAlign == alNone && r) {
+        if (l)
+            w = std::max(0, ClientWidth - FAnchorRight - x);
+        else
+            x = ClientWidth - FAnchorRight - w;
+    }
+    if (FAlign == alNone && b) {
+        if (t)
+            h = std::max(0, ClientHeight - FAnchorBottom - y);
+        else
+            y = ClientHeight - FAnchorBottom - h;
+    }
+    return Bounds(x, y, w, h);
+}
+
 // Anchored (not aligned) children keep their distances to the right and
 // bottom edges they are anchored to.
 void TWinControl::AnchorControls()
@@ -105,25 +125,11 @@ void TWinControl::AnchorControls()
         // against the parent's final size.
         if (c->FAlign != alNone || c->ComponentState().Contains(csLoading))
             continue;
-        bool l = c->FAnchors.Contains(akLeft), r = c->FAnchors.Contains(akRight);
-        bool t = c->FAnchors.Contains(akTop), b = c->FAnchors.Contains(akBottom);
-        if (!r && !b)
+        if (!c->FAnchors.Contains(akRight) && !c->FAnchors.Contains(akBottom))
             continue;
-        int x = c->FLeft, y = c->FTop, w = c->FWidth, h = c->FHeight;
-        if (r) {
-            if (l)
-                w = std::max(0, client.Width() - c->FAnchorRight - x);
-            else
-                x = client.Width() - c->FAnchorRight - w;
-        }
-        if (b) {
-            if (t)
-                h = std::max(0, client.Height() - c->FAnchorBottom - y);
-            else
-                y = client.Height() - c->FAnchorBottom - h;
-        }
+        const TRect r = c->AnchoredBounds(client.Width(), client.Height());
         int ar = c->FAnchorRight, ab = c->FAnchorBottom;
-        c->SetBounds(x, y, w, h);
+        c->SetBounds(r.left, r.top, r.Width(), r.Height());
         c->FAnchorRight = ar;
         c->FAnchorBottom = ab;
     }

@@ -54,8 +54,13 @@ void OnMove(TsCommonData* SkinData)
     HideOwnGlow(SkinData);
 }
 
-// Children of a gradient stand on another part of it after a resize,
-// unless they move with the right or bottom edge.
+// Children of a gradient stand on another part of it after a resize. A
+// child that the anchors carry along with the right or bottom edge repaints
+// on its own WM_MOVE; every other one is told here: one left in place,
+// also when it is anchored to an edge that did not move, and one the
+// anchors only stretch (a panel's window repaints only what a resize adds).
+// This runs before the ancestor realigns the children, so the anchors say
+// where each one goes.
 void OnSize(TsCommonData* SkinData)
 {
     if (!SkinData->Skinned())
@@ -63,10 +68,14 @@ void OnSize(TsCommonData* SkinData)
     SkinData->BGChanged = true;
     TWinControl* w = WindowedOwner(SkinData);
     if (w && SkinData->GetSkinManager()->gd[SkinData->SkinIndex].GradientPercent >= 1) {
+        const TRect client = w->ClientRect();
         for (int i = 0; i < w->ControlCount(); ++i) {
             TControl* child = w->Controls(i);
-            TAnchors a = child->Anchors();
-            if (!child->IsDestroying() && !a.Contains(akRight) && !a.Contains(akBottom))
+            if (child->IsDestroying())
+                continue;
+            const TRect now = child->BoundsRect();
+            const TRect next = child->AnchoredBounds(client.Width(), client.Height());
+            if (next.left == now.left && next.top == now.top)
                 RepaintIfMovedNow(child);
         }
     }

@@ -328,45 +328,78 @@ TEST_F(Panels, ChainRepaintsOnlyWhenSomethingBehindChanged)
     EXPECT_GT(rebuilds.N, first);
 }
 
-// A gradient runs over the panel's new height once it is resized: a
-// see-through child that stays in place (anchored neither right nor bottom)
-// shows on the screen what lies behind it now, as a fresh paint shows it.
+// A gradient runs over the panel's new size once it is resized: a
+// see-through child shows on the screen what lies behind it now, as a fresh
+// paint shows it, whether the resize moved it (its anchors follow an edge
+// that moved) or left it where it was (its anchors follow an edge that did
+// not move, or none).
 TEST_F(Panels, AResizedGradientRepaintsTheChildrenStandingOnIt)
 {
-    TsPanel* outer = NewPanel<TsPanel>(Form.get(), TRect(0, 0, 200, 100));
-    outer->SetAlign(alClient);
-    outer->SkinData()->SetSkinSection(L"DRAGBAR");
-    TsPanel* child = NewPanel<TsPanel>(outer, TRect(20, 30, 120, 70));
-    child->SkinData()->SetSkinSection(L"CHECKBOX");  // shows what lies behind it
-    Form->SetBounds(0, 0, 240, 140);
+    enum class Grows { Height, Width, Both };
+    struct Case {
+        const char* Name;
+        TAnchors Anchors;
+        Grows Resize;
+    };
+    const TAnchors none{akLeft, akTop}, right{akTop, akRight}, bottom{akLeft, akBottom}, corner{akRight, akBottom},
+        stretched{akLeft, akTop, akRight};
+    const Case cases[] = {
+        {"none, taller", none, Grows::Height},          {"none, wider", none, Grows::Width},
+        {"none, both", none, Grows::Both},              {"right, taller", right, Grows::Height},
+        {"right, wider", right, Grows::Width},          {"right, both", right, Grows::Both},
+        {"bottom, taller", bottom, Grows::Height},      {"bottom, wider", bottom, Grows::Width},
+        {"bottom, both", bottom, Grows::Both},          {"corner, taller", corner, Grows::Height},
+        {"corner, wider", corner, Grows::Width},        {"corner, both", corner, Grows::Both},
+        {"stretched, taller", stretched, Grows::Height}, {"stretched, wider", stretched, Grows::Width},
+    };
     Form->Show();
-    ::UpdateWindow(Form->Handle());
-    DispatchPendingMessages();
-    const auto onScreen = [&] {
-        TOwned<TBitmap> b(New<TBitmap>(child->Width(), child->Height(), pf24bit));
-        HDC dc = ::GetDC(child->Handle());
-        ::BitBlt(b->Canvas()->Handle(), 0, 0, child->Width(), child->Height(), dc, 0, 0, SRCCOPY);
-        ::ReleaseDC(child->Handle(), dc);
-        ::GdiFlush();
-        return b;
-    };
-    const auto differing = [&](TBitmap* A, TBitmap* B) {
-        int n = 0;
-        for (int y = 0; y < child->Height(); ++y)
-            for (int x = 0; x < child->Width(); ++x)
-                n += Px(A, x, y) != Px(B, x, y);
-        return n;
-    };
-    const auto before = onScreen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form->SetBounds(0, 0, 240, 140);
+        TOwned<TsPanel> outer(New<TsPanel>(nullptr));
+        outer->SetParent(Form.get());
+        outer->SetBevelOuter(bvNone);
+        outer->SetAlign(alClient);
+        // The gradient runs along the edge that grows: top to bottom, or
+        // across for a wider panel.
+        outer->SkinData()->SetSkinSection(c.Resize == Grows::Width ? L"PROGRESSV" : L"DRAGBAR");
+        TsPanel* child = New<TsPanel>(outer.get());
+        child->SetParent(outer.get());
+        child->SetBevelOuter(bvNone);
+        child->SetBounds(20, 30, 100, 40);
+        child->SetAnchors(c.Anchors);
+        child->SkinData()->SetSkinSection(L"CHECKBOX");  // shows what lies behind it
+        ::UpdateWindow(Form->Handle());
+        DispatchPendingMessages();
+        const auto onScreen = [&] {
+            TOwned<TBitmap> b(New<TBitmap>(child->Width(), child->Height(), pf24bit));
+            HDC dc = ::GetDC(child->Handle());
+            ::BitBlt(b->Canvas()->Handle(), 0, 0, child->Width(), child->Height(), dc, 0, 0, SRCCOPY);
+            ::ReleaseDC(child->Handle(), dc);
+            ::GdiFlush();
+            return b;
+        };
+        const auto differing = [&](TBitmap* A, TBitmap* B) {
+            int n = 0;
+            for (int y = 0; y < child->Height(); ++y)
+                for (int x = 0; x < child->Width(); ++x)
+                    n += Px(A, x, y) != Px(B, x, y);
+            return n;
+        };
+        const TRect placed = child->BoundsRect();
+        const auto before = onScreen();
 
-    Form->SetHeight(Form->Height() + 200);
-    DispatchPendingMessages();
-    const auto shown = onScreen();
-    ASSERT_EQ(child->BoundsRect(), TRect(20, 30, 120, 70)) << "stays in place";
-    ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    const auto fresh = onScreen();
-    EXPECT_GT(differing(before.get(), fresh.get()), 0) << "the gradient behind the child moved";
-    EXPECT_EQ(differing(shown.get(), fresh.get()), 0) << "the old background left on the screen";
+        const int dw = c.Resize == Grows::Height ? 0 : 200, dh = c.Resize == Grows::Width ? 0 : 200;
+        Form->SetBounds(0, 0, Form->Width() + dw, Form->Height() + dh);
+        DispatchPendingMessages();
+        const auto shown = onScreen();
+        const bool follows = (dw && c.Anchors.Contains(akRight)) || (dh && c.Anchors.Contains(akBottom));
+        ASSERT_EQ(child->BoundsRect() != placed, follows) << "the anchors place the child";
+        ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const auto fresh = onScreen();
+        EXPECT_GT(differing(before.get(), fresh.get()), 0) << "the gradient behind the child changed";
+        EXPECT_EQ(differing(shown.get(), fresh.get()), 0) << "the old background left on the screen";
+    }
     Form->Hide();
 }
 
