@@ -519,10 +519,20 @@ void TPageControl::MovePage(TTabSheet* Page, int NewIndex)
     auto it = std::find(FPages.begin(), FPages.end(), Page);
     if (it == FPages.end())
         return;
+    const int oldTab = Page->TabIndex();
     FPages.erase(it);
     NewIndex = std::clamp(NewIndex, 0, int(FPages.size()));
     FPages.insert(FPages.begin() + NewIndex, Page);
-    UpdateTabs();
+    // Only the page's own tab moves: the system measures every tab again at
+    // each insertion, so laying them all out anew would cost a control with
+    // many pages the square of their number at each move.
+    const int newTab = Page->TabIndex();
+    if (oldTab != newTab) {
+        TStrings* tabs = Tabs();
+        tabs->Delete(oldTab);
+        tabs->InsertObject(newTab, Page->Caption(), Page);
+    }
+    SetTabIndex(FActivePage ? FActivePage->TabIndex() : -1);
 }
 
 void TPageControl::UpdateTabs()

@@ -7,7 +7,9 @@
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
+#include "classlib/rtl/SysUtils.h"
 #include "classlib/streaming/FormReader.h"
+#include "support/TabListWatch.h"
 
 namespace {
 
@@ -124,6 +126,72 @@ TEST(PageControl, TabsFollowTheSheets)
     EXPECT_EQ(pages->PageCount(), 2);
     EXPECT_EQ(pages->ActivePage(), a);
     EXPECT_EQ(pages->Tabs()->Text(), L"A\r\n");
+}
+
+// A page moved takes its own tab along and leaves the others' alone:
+// however many pages there are, one tab goes and comes back.
+TEST(PageControl, AMovedPageMovesOnlyItsOwnTab)
+{
+    TOwned<TForm> form = NewForm();
+    auto* pages = New<TPageControl>(form.get());
+    pages->SetParent(form.get());
+    pages->SetBounds(10, 10, 300, 200);
+    constexpr int Count = 30;
+    std::vector<TTabSheet*> sheets;
+    for (int i = 0; i < Count; ++i) {
+        auto* sheet = New<TTabSheet>(form.get());
+        sheet->SetCaption(L"P" + IntToStr(i));
+        sheet->SetImageIndex(i);
+        sheet->SetPageControl(pages);
+        sheets.push_back(sheet);
+    }
+    sheets[5]->SetTabVisible(false);
+    pages->SetActivePage(sheets[10]);
+    const HWND wnd = pages->Handle();
+    TTabListWatch watch(pages);
+    const struct {
+        int Page, To, Moved;  // Moved: whether its tab moves
+    } moves[] = {
+        {10, 0, 1},          // the active page to the front
+        {0, Count - 1, 1},   // the first page to the end
+        {3, 100, 1},         // past the end: to the end
+        {5, 20, 0},          // a page without a tab
+        {7, 8, 1},           // one place to the right
+        {25, 2, 1},
+        {12, 10, 0},         // to its own place
+        {22, 21, 0},         // past a page without a tab only
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(testing::Message() << "P" << m.Page << " to " << m.To);
+        watch.Reset();
+        sheets[size_t(m.Page)]->SetPageIndex(m.To);
+        EXPECT_EQ(watch.Inserted, m.Moved);
+        EXPECT_EQ(watch.Deleted, m.Moved);
+        EXPECT_EQ(watch.Cleared, 0);
+        // The tabs are the pages with a tab, in page order, with their
+        // captions, images and pages; the active page's tab is selected.
+        std::vector<TTabSheet*> shown;
+        for (int i = 0; i < pages->PageCount(); ++i)
+            if (pages->Pages(i)->TabVisible())
+                shown.push_back(pages->Pages(i));
+        ASSERT_EQ(SendMessageW(wnd, TCM_GETITEMCOUNT, 0, 0), LRESULT(shown.size()));
+        for (size_t t = 0; t < shown.size(); ++t) {
+            wchar_t text[16] = {};
+            TCITEMW item{};
+            item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
+            item.pszText = text;
+            item.cchTextMax = 16;
+            ASSERT_TRUE(SendMessageW(wnd, TCM_GETITEMW, t, reinterpret_cast<LPARAM>(&item)));
+            EXPECT_EQ(UnicodeString(text), shown[t]->Caption()) << t;
+            EXPECT_EQ(item.iImage, shown[t]->ImageIndex()) << t;
+            EXPECT_EQ(reinterpret_cast<TTabSheet*>(item.lParam), shown[t]) << t;
+        }
+        EXPECT_EQ(pages->ActivePage(), sheets[10]);
+        EXPECT_EQ(SendMessageW(wnd, TCM_GETCURSEL, 0, 0), sheets[10]->TabIndex());
+    }
+    EXPECT_EQ(pages->Pages(Count - 1), sheets[3]);
+    EXPECT_EQ(pages->Pages(20), sheets[5]);
+    EXPECT_EQ(pages->Pages(21), sheets[22]);
 }
 
 TEST(TabControl, TabsIndexAndStyles)

@@ -41,6 +41,7 @@
 #include "support/ControlsFixture.h"
 #include "support/FakeInput.h"
 #include "support/ResourceCount.h"
+#include "support/TabListWatch.h"
 #include "support/TempDir.h"
 
 using namespace ctltest;
@@ -1128,9 +1129,17 @@ TEST_F(Pages, DeletePageTakesAnyPageAndPicksANeighbour)
     DeletePage(a);
     EXPECT_EQ(pc->PageCount(), 3);
     EXPECT_EQ(pc->ActivePage(), b);
-    // A middle page, active: the one to its left.
+    // A middle page, active: the one to its left.  Only its own tab is
+    // touched, however many tabs there are (the system measures all of
+    // them again at each insertion).
     pc->SetActivePage(c);
-    DeletePage(c);
+    {
+        TTabListWatch watch(pc);
+        DeletePage(c);
+        EXPECT_LE(watch.Inserted, 1);
+        EXPECT_LE(watch.Deleted, 2);
+        EXPECT_EQ(watch.Cleared, 0);
+    }
     EXPECT_EQ(pc->ActivePage(), b);
     // Hidden tabs are passed over, from the page's new place on.
     pc->SetActivePage(d);

@@ -642,8 +642,12 @@ TEST_F(Views, ContactSheetTeardownOrdersAndResourceCounts)
         m.Memo->SetBounds(10, 180, 300, 120);
         m.Memo->SetScrollBars(ssBoth);
         m.Memo->SetWordWrap(false);
+        // The lines in one go: each line added alone costs a tenth of a
+        // second under emulation, and this test is about teardown.
+        UnicodeString text;
         for (int i = 0; i < 30; ++i)
-            m.Memo->Lines()->Add(L"A memo line that is longer than the memo is wide, number " + std::to_wstring(i));
+            text += L"A memo line that is longer than the memo is wide, number " + std::to_wstring(i) + L"\r\n";
+        m.Memo->Lines()->SetText(text);
         m.Tree = New<TsTreeView>(Form.get());
         m.Tree->SetParent(Form.get());
         m.Tree->SetBounds(320, 180, 300, 120);
