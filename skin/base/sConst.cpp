@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "classlib/controls/Forms.h"
 #include "classlib/controls/ImgList.h"
 
 // Constant-initialised, so code that runs before this unit's start-up
@@ -24,6 +25,25 @@ TForm* kvMagnForm = nullptr;
 TsDisabledKind kvGlobalDisabledKind;
 TCustomImageList* LargeShellImages = nullptr;
 TCustomImageList* SmallShellImages = nullptr;
+
+bool HoldBackHints()
+{
+    if (ShowHintStored || !Application)
+        return false;
+    AppShowHint = Application->ShowHint();
+    Application->SetShowHint(false);
+    ShowHintStored = true;
+    return true;
+}
+
+void GiveBackHints()
+{
+    if (!ShowHintStored)
+        return;
+    ShowHintStored = false;
+    if (Application)
+        Application->SetShowHint(AppShowHint);
+}
 
 namespace {
 

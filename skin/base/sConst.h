@@ -217,6 +217,11 @@ extern bool kvOldGlyphsOrder;
 extern int kvScrollBtnLength;
 extern bool ShowHintStored;
 extern bool AppShowHint;
+// Saves Application.ShowHint in AppShowHint and switches hints off, unless
+// they are already held back (ShowHintStored); true when this call held them.
+bool HoldBackHints();
+// Gives the saved setting back if hints are held back, whoever held them.
+void GiveBackHints();
 // The drop-down speed button whose menu is opening; the menu skinner hands
 // the hints back to it and tells it once the menu draws (then clears it).
 extern TControl* TempControl;

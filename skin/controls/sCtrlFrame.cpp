@@ -19,12 +19,8 @@
 // Hints.
 void TsHintHold::Hold()
 {
-    if (ShowHintStored || !Application)
-        return;
-    AppShowHint = Application->ShowHint();
-    Application->SetShowHint(false);
-    ShowHintStored = true;
-    FHolding = true;
+    if (HoldBackHints())
+        FHolding = true;
 }
 
 void TsHintHold::Release()
@@ -32,24 +28,13 @@ void TsHintHold::Release()
     if (!FHolding)
         return;
     FHolding = false;
-    if (!ShowHintStored)
-        return;
-    ShowHintStored = false;
-    if (Application)
-        Application->SetShowHint(AppShowHint);
+    GiveBackHints();
 }
 
 void TsHintHold::ReleaseAny()
 {
-    if (FHolding) {
-        Release();
-        return;
-    }
-    if (!ShowHintStored)
-        return;
-    ShowHintStored = false;
-    if (Application)
-        Application->SetShowHint(AppShowHint);
+    FHolding = false;
+    GiveBackHints();
 }
 
 // ---------------------------------------------------------------------------

@@ -53,11 +53,7 @@ void TsSplitter::SetGlyph(TBitmap* Value)
 
 void TsSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (!ShowHintStored && Application) {
-        AppShowHint = Application->ShowHint();
-        Application->SetShowHint(false);
-        ShowHintStored = true;
-    }
+    HoldBackHints();
     if (AutoSnap() && Parent()) {
         // Closed neighbours come back to the splitter's side.
         for (int i = 0; i < Parent()->ControlCount(); ++i) {
@@ -99,10 +95,7 @@ void TsSplitter::EndSizing(bool Repainting)
     FSizing = false;
     if (was && Repainting && ResizeStyle() == rsUpdate)
         Repaint();
-    if (ShowHintStored && Application) {
-        Application->SetShowHint(AppShowHint);
-        ShowHintStored = false;
-    }
+    GiveBackHints();
 }
 
 void TsSplitter::WatchParentCapture()

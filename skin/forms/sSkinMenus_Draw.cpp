@@ -186,11 +186,7 @@ void ReleaseTempControl()
     TControl* button = TempControl;
     if (!button)
         return;
-    if (ShowHintStored) {
-        ShowHintStored = false;
-        if (Application)
-            Application->SetShowHint(AppShowHint);
-    }
+    GiveBackHints();
     SendAMessage(button, SMC_DROPDOWN_MENU_SHOWN);
     TempControl = nullptr;
 }
