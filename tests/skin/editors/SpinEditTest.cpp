@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "LocaleSettings.h"
+#include "support/LocaleSettings.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/TypInfo.h"
 #include "support/ControlsFixture.h"

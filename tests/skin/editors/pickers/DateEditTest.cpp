@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "CalendarFixture.h"
-#include "LocaleSettings.h"
+#include "support/LocaleSettings.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/TypInfo.h"
 #include "skin/base/sMessages.h"
