@@ -11,6 +11,7 @@
 #include "classlib/ole/FlashCommandQueue.h"
 #include "classlib/ole/FlashCopyData.h"
 #include "classlib/ole/ShockwaveFlashObjects.h"
+#include "support/Bounded.h"
 
 namespace {
 
@@ -287,16 +288,18 @@ TEST(FlashCommandOrder, ACommandSentDuringARealModalFormWaits)
     HWND modalWnd = modal->Handle();
     HWND flash = f.Flash->Handle();
     LRESULT answer = 0;
+    bool shown = false;
     std::thread driver([&] {
-        for (int i = 0; i < 1000 && !IsWindowVisible(modalWnd); ++i)
-            Sleep(10);
+        // Shown once the modal loop has begun.
+        shown = WaitUntil([&] { return IsWindowVisible(modalWnd) != FALSE; });
         // A bounded send: should the modal loop never answer, the form still
         // closes and the thread can be joined.
-        answer = SendFlashCopyData(flash, nullptr, FlashCopyDataCommand, {L"during", L""}, 10000);
+        answer = SendFlashCopyData(flash, nullptr, FlashCopyDataCommand, {L"during", L""}, pump::WaitLimitMs);
         PostMessageW(modalWnd, WM_CLOSE, 0, 0);
     });
     modal->ShowModal();
     driver.join();
+    EXPECT_TRUE(shown);
     EXPECT_EQ(answer, FlashCommandWaits);
     EXPECT_TRUE(f.Log.Calls.empty());
     Application->ProcessMessages();

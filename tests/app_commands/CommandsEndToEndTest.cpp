@@ -11,12 +11,12 @@
 
 namespace {
 
-// Starts Exe in Dir and waits for its player window (30 s at most).
+// Starts Exe in Dir and waits for its player window (ViewerWaitMs at most).
 HWND StartPlayer(TViewerProcess& viewer, const UnicodeString& exe, const UnicodeString& dir)
 {
     HWND player = nullptr;
     if (viewer.Start(exe, L"", dir))
-        WaitFor(30000, [&] {
+        WaitFor(ViewerWaitMs, [&] {
             std::vector<HWND> found = TopWindows(viewer.Id(), L"TPlayerForm");
             player = found.empty() ? nullptr : found[0];
             return player != nullptr;
@@ -55,7 +55,7 @@ UnicodeString HeldText(HWND wnd)
 {
     wchar_t text[512] = {};
     DWORD_PTR length = 0;
-    SendMessageTimeoutW(wnd, WM_GETTEXT, 512, LPARAM(text), SMTO_ABORTIFHUNG, 5000, &length);
+    SendMessageTimeoutW(wnd, WM_GETTEXT, 512, LPARAM(text), SMTO_ABORTIFHUNG, ViewerWaitMs, &length);
     return text;
 }
 
@@ -65,13 +65,13 @@ std::vector<UnicodeString> FileTypes(HWND dialog)
     std::vector<UnicodeString> types;
     HWND combo = GetDlgItem(dialog, cmb1);
     DWORD_PTR count = 0;
-    if (!combo || !SendMessageTimeoutW(combo, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count))
+    if (!combo || !SendMessageTimeoutW(combo, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, ViewerWaitMs, &count))
         return types;
     for (int i = 0; i < int(count); ++i) {
         wchar_t text[256] = {};
         DWORD_PTR length = 0;
-        if (SendMessageTimeoutW(combo, CB_GETLBTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 5000, &length) && length < 256)
-            SendMessageTimeoutW(combo, CB_GETLBTEXT, i, LPARAM(text), SMTO_ABORTIFHUNG, 5000, &length);
+        if (SendMessageTimeoutW(combo, CB_GETLBTEXTLEN, i, 0, SMTO_ABORTIFHUNG, ViewerWaitMs, &length) && length < 256)
+            SendMessageTimeoutW(combo, CB_GETLBTEXT, i, LPARAM(text), SMTO_ABORTIFHUNG, ViewerWaitMs, &length);
         types.push_back(text);
     }
     return types;
@@ -80,7 +80,7 @@ std::vector<UnicodeString> FileTypes(HWND dialog)
 bool SetText(HWND wnd, const UnicodeString& text)
 {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(wnd, WM_SETTEXT, 0, LPARAM(text.c_str()), SMTO_ABORTIFHUNG, 5000, &result) &&
+    return SendMessageTimeoutW(wnd, WM_SETTEXT, 0, LPARAM(text.c_str()), SMTO_ABORTIFHUNG, ViewerWaitMs, &result) &&
            result;
 }
 
@@ -136,7 +136,7 @@ TEST(CommandsEndToEnd, PopUpsWindowWordsAndNotes)
     // A pop-up window with the movie's page.
     ASSERT_TRUE(movie.Command(flash, L"function", L"PopUpForm@@@pop/intro.swf@@@5"));
     std::vector<HWND> popUps;
-    ASSERT_TRUE(WaitFor(10000, [&] { return !(popUps = TopWindows(viewer.Id(), L"TChildForm")).empty(); }));
+    ASSERT_TRUE(WaitFor(ViewerWaitMs, [&] { return !(popUps = TopWindows(viewer.Id(), L"TChildForm")).empty(); }));
     HWND popUpFlash = FlashOf(popUps[0]);
     ASSERT_NE(popUpFlash, nullptr);
     EXPECT_EQ(movie.Variable(popUpFlash, L"_root.BOOKLOAD_FIRSTPAGE"), L"5");
@@ -144,7 +144,7 @@ TEST(CommandsEndToEnd, PopUpsWindowWordsAndNotes)
 
     // The pop-up's movie closes its window from inside its own event.
     ASSERT_TRUE(movie.Command(popUpFlash, L"exec", L"function_close"));
-    EXPECT_TRUE(WaitFor(10000, [&] { return TopWindows(viewer.Id(), L"TChildForm").empty(); }));
+    EXPECT_TRUE(WaitFor(ViewerWaitMs, [&] { return TopWindows(viewer.Id(), L"TChildForm").empty(); }));
 
     // Window words to the main window.
     ASSERT_FALSE(IsZoomed(player));
@@ -197,13 +197,13 @@ TEST(CommandsEndToEnd, CopiesAnAttachmentThroughTheSaveDialog)
 
     {   // Cancelled: an extension not listed offers every file.
         TPendingCommand copy(viewer, flash, L"exec", L"function_copyfile@@@CopyBook_Page_Img/contents/data.zip");
-        HWND dialog = WaitForWindow(viewer.Id(), L"#32770", 20000);
+        HWND dialog = WaitForWindow(viewer.Id(), L"#32770", ViewerWaitMs);
         ASSERT_NE(dialog, nullptr) << "no save dialog";
         ASSERT_NE(FileNameField(dialog), nullptr);
         EXPECT_EQ(HeldText(FileNameField(dialog)), L"data.zip");
         EXPECT_EQ(FileTypes(dialog), std::vector<UnicodeString>{L"모든 파일"});
         ClickDialogButton(dialog, IDCANCEL);
-        ASSERT_TRUE(copy.Finished(20000)) << "the dialog stayed";
+        ASSERT_TRUE(copy.Finished(ViewerWaitMs)) << "the dialog stayed";
         EXPECT_EQ(copy.Result(), 1);
         // The handler has returned, so no message is waiting to be seen.
         EXPECT_TRUE(TopWindows(viewer.Id(), L"TMessageForm").empty());
@@ -215,7 +215,7 @@ TEST(CommandsEndToEnd, CopiesAnAttachmentThroughTheSaveDialog)
     {   // Confirmed: the name as the book has it, the PDF filter whatever the
         // extension's case, a byte-exact copy and the success message.
         TPendingCommand copy(viewer, flash, L"exec", L"function_copyfile@@@CopyBook_Page_Img/contents/Guide.PDF");
-        HWND dialog = WaitForWindow(viewer.Id(), L"#32770", 20000);
+        HWND dialog = WaitForWindow(viewer.Id(), L"#32770", ViewerWaitMs);
         ASSERT_NE(dialog, nullptr) << "no save dialog";
         HWND field = FileNameField(dialog);
         ASSERT_NE(field, nullptr);
@@ -225,7 +225,7 @@ TEST(CommandsEndToEnd, CopiesAnAttachmentThroughTheSaveDialog)
         ASSERT_TRUE(SetText(field, saved));
         ClickDialogButton(dialog, IDOK);
 
-        HWND message = WaitForWindow(viewer.Id(), L"TMessageForm", 20000);
+        HWND message = WaitForWindow(viewer.Id(), L"TMessageForm", ViewerWaitMs);
         ASSERT_NE(message, nullptr) << "no result message";
         EXPECT_EQ(TextOf(message), L"CopyBook");   // the application's title
         EXPECT_FALSE(copy.Finished(0));            // shown modally
@@ -233,7 +233,7 @@ TEST(CommandsEndToEnd, CopiesAnAttachmentThroughTheSaveDialog)
         HWND ok = FindButton(message, L"OK");
         ASSERT_NE(ok, nullptr);
         PostMessageW(message, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ok), BN_CLICKED), LPARAM(ok));
-        ASSERT_TRUE(copy.Finished(20000)) << "the message stayed";
+        ASSERT_TRUE(copy.Finished(ViewerWaitMs)) << "the message stayed";
         EXPECT_EQ(copy.Result(), 1);
         EXPECT_TRUE(TopWindows(viewer.Id(), L"TMessageForm").empty());
         EXPECT_TRUE(ReadBytes(saved) == guide) << "the copy differs";
@@ -268,29 +268,33 @@ TEST(CommandsEndToEnd, CommandsOfEveryWindowWaitForTheOpenDialog)
     ASSERT_NE(flash, nullptr);
     TMovieDriver movie;
     ASSERT_TRUE(movie.Command(flash, L"function", L"PopUpForm@@@pop.swf"));
-    HWND popUp = WaitForWindow(viewer.Id(), L"TChildForm", 10000);
+    HWND popUp = WaitForWindow(viewer.Id(), L"TChildForm", ViewerWaitMs);
     ASSERT_NE(popUp, nullptr);
     HWND popUpFlash = FlashOf(popUp);
     ASSERT_NE(popUpFlash, nullptr);
 
     TPendingCommand mainCopy(viewer, flash, L"exec", L"function_copyfile@@@Order_Page_Img/contents/data.zip");
-    HWND first = WaitForWindow(viewer.Id(), L"#32770", 20000);
+    HWND first = WaitForWindow(viewer.Id(), L"#32770", ViewerWaitMs);
     ASSERT_NE(first, nullptr) << "no save dialog";
 
     EXPECT_EQ(movie.Send(popUpFlash, L"exec", L"function_copyfile@@@Order_Page_Img/contents/data.zip"),
               FlashCommandWaits);
     EXPECT_EQ(movie.Send(flash, L"exec", L"function_searchList@@@lists"), FlashCommandWaits);
-    Sleep(500);
+    // Both answers came after the viewer had held the commands back, so
+    // nothing is left to wait for; a viewer that ran one anyway, later,
+    // would show a second dialog: watched for a moment, as only its absence
+    // is checked.
+    EXPECT_FALSE(WaitFor(500, [&] { return TopWindows(viewer.Id(), L"#32770") != std::vector<HWND>{first}; }));
     EXPECT_EQ(TopWindows(viewer.Id(), L"#32770"), std::vector<HWND>{first});
     EXPECT_EQ(movie.Variable(flash, L"resultList"), L"");
 
     ClickDialogButton(first, IDCANCEL);
-    ASSERT_TRUE(mainCopy.Finished(20000)) << "the dialog stayed";
+    ASSERT_TRUE(mainCopy.Finished(ViewerWaitMs)) << "the dialog stayed";
     EXPECT_EQ(mainCopy.Result(), FlashCommandRan);
 
     // The pop-up's command has its turn: its own dialog, the list still waiting.
     HWND second = nullptr;
-    ASSERT_TRUE(WaitFor(20000, [&] {
+    ASSERT_TRUE(WaitFor(ViewerWaitMs, [&] {
         std::vector<HWND> dialogs = TopWindows(viewer.Id(), L"#32770");
         second = dialogs.size() == 1 && dialogs[0] != first ? dialogs[0] : nullptr;
         return second != nullptr;
@@ -299,7 +303,7 @@ TEST(CommandsEndToEnd, CommandsOfEveryWindowWaitForTheOpenDialog)
     EXPECT_EQ(movie.Variable(flash, L"resultList"), L"");
 
     ClickDialogButton(second, IDCANCEL);
-    EXPECT_TRUE(WaitFor(20000, [&] { return movie.Variable(flash, L"resultList") == L"a.txt@@@"; }));
+    EXPECT_TRUE(WaitFor(ViewerWaitMs, [&] { return movie.Variable(flash, L"resultList") == L"a.txt@@@"; }));
     EXPECT_TRUE(TopWindows(viewer.Id(), L"#32770").empty());
     EXPECT_EQ(movie.Send(popUpFlash, L"formcontrol", L"nothing"), FlashCommandRan);
 }

@@ -140,7 +140,7 @@ TEST(HostedViewer, PlaysTheSampleBookThroughTheInstalledControl)
             EXPECT_TRUE(HasPlayerWindow(viewer.Id())) << "a message before the player window";
             ++messages;
             EXPECT_TRUE(PressButton(d, L"OK"));
-            WaitFor(5000, [&] { return !IsWindow(d) || !IsWindowVisible(d); });
+            WaitFor(ViewerWaitMs, [&] { return !IsWindow(d) || !IsWindowVisible(d); });
         }
         std::vector<HWND> players = TopWindows(viewer.Id(), L"TPlayerForm");
         player = players.empty() ? nullptr : players[0];
@@ -176,21 +176,21 @@ TEST(HostedViewer, PlaysTheSampleBookThroughTheInstalledControl)
     // the scale of the book's ".ini", and closes when its movie says so.
     ASSERT_TRUE(driver.Command(movie, L"function", L"PopUpForm@@@intro.swf@@@5"));
     std::vector<HWND> popUps;
-    ASSERT_TRUE(WaitFor(10000, [&] { return !(popUps = TopWindows(viewer.Id(), L"TChildForm")).empty(); }));
+    ASSERT_TRUE(WaitFor(ViewerWaitMs, [&] { return !(popUps = TopWindows(viewer.Id(), L"TChildForm")).empty(); }));
     HWND popUpMovie = MovieOf(popUps[0]);
     ASSERT_NE(popUpMovie, nullptr);
     EXPECT_EQ(lstrcmpiW(TextOf(popUpMovie).c_str(), (dir / L"intro.swf").c_str()), 0) << TextOf(popUpMovie);
     EXPECT_EQ(driver.Variable(popUpMovie, TEST_FLASH_PROPERTY_PREFIX L"Scale"), L"ShowAll");
     EXPECT_EQ(driver.Variable(popUpMovie, L"_root.BOOKLOAD_FIRSTPAGE"), L"5");
     ASSERT_TRUE(driver.Command(popUpMovie, L"formcontrol", L"Close"));
-    EXPECT_TRUE(WaitFor(10000, [&] { return TopWindows(viewer.Id(), L"TChildForm").empty(); }));
+    EXPECT_TRUE(WaitFor(ViewerWaitMs, [&] { return TopWindows(viewer.Id(), L"TChildForm").empty(); }));
 
     // Closing asks first; Yes ends the program.
     PostMessageW(player, WM_CLOSE, 0, 0);
     HWND question = nullptr;
-    ASSERT_TRUE(WaitFor(10000, [&] { return (question = FindMessageForm(viewer.Id())) != nullptr; }));
+    ASSERT_TRUE(WaitFor(ViewerWaitMs, [&] { return (question = FindMessageForm(viewer.Id())) != nullptr; }));
     ASSERT_TRUE(PressButton(question, L"Yes"));
-    EXPECT_EQ(viewer.WaitExit(15000), 0u);
+    EXPECT_EQ(viewer.WaitExit(ViewerWaitMs), 0u);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AppTestUtils.h"
+#include "support/PumpMessages.h"
 #include "support/ViewerProcess.h"
 #include "app/ChildFormUnit.h"
 #include "app/FileDownloadFormUnit.h"
@@ -31,12 +32,23 @@ HINSTANCE WINAPI NoShell(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)
     return reinterpret_cast<HINSTANCE>(2);  // "file not found", as for a function name
 }
 
-void PumpUntil(DWORD TimeoutMs, const std::function<bool()>& Done)
+// Runs the messages until Done or TimeoutMs passed; answers Done's last word.
+bool PumpUntil(DWORD TimeoutMs, const std::function<bool()>& Done)
 {
     const DWORD start = GetTickCount();
     do
         Application->ProcessMessages();
     while (!Done() && GetTickCount() - start < TimeoutMs && (Sleep(1), true));
+    return Done();
+}
+
+// The counts back where they were: what the last runs left to do (windows
+// released from the message loop, repaints) is done first, however long
+// that takes on a loaded machine.  A leak never goes away, and fails the
+// test once the wait is over.
+bool Settled(const TResourceCount& Before)
+{
+    return PumpUntil(pump::WaitLimitMs, [&] { return bool(NoResourceGrowth(Before, CountResources(), Slack)); });
 }
 
 // The viewer's main window on a book of its own, shown, as the program
@@ -219,6 +231,8 @@ TEST(SkinnedSoak, TwoHundredPopUpsOpenedAndClosed)
         PumpUntil(200, [] { return false; });
         ASSERT_TRUE(viewer.ClosePopUps()) << "round " << round;
     }
+    PumpUntil(pump::WaitLimitMs, [&] { return OtherWindows(viewer.Form->Handle()) == 0; });
+    Settled(before);
     EXPECT_EQ(opened, 200);
     EXPECT_EQ(OtherWindows(viewer.Form->Handle()), 0);
     EXPECT_TRUE(NoResourceGrowth(before, CountResources(), Slack));
@@ -251,7 +265,7 @@ TEST(SkinnedSoak, AThousandSkinChangesWithTheWindowsOpen)
         Application->ProcessMessages();
     }
     ASSERT_EQ(manager->HueOffset(), 0);
-    PumpUntil(500, [] { return false; });
+    Settled(before);
     EXPECT_EQ(viewer.PopUps().size(), 2u);
     EXPECT_TRUE(NoResourceGrowth(before, CountResources(), Slack));
     EXPECT_TRUE(viewer.ClosePopUps());
@@ -287,7 +301,8 @@ TEST(SkinnedSoak, AThousandMessageFormsShownAndAnswered)
 
     for (int i = 0; i < 1000; ++i)
         one(i);
-    PumpUntil(500, [] { return false; });
+    PumpUntil(pump::WaitLimitMs, [&] { return OtherWindows(viewer.Form->Handle()) == 0; });
+    Settled(before);
     EXPECT_EQ(dialogs.Shown, 1003);
     EXPECT_TRUE(IsWindowVisible(viewer.Form->Handle())) << "every quit question was answered No";
     EXPECT_EQ(OtherWindows(viewer.Form->Handle()), 0);

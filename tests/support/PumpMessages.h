@@ -39,6 +39,29 @@ inline int DispatchPendingMessages(HWND Wnd = nullptr, int Limit = pump::Message
     return n;
 }
 
+// Runs this thread's messages until Done answers true (a timer has ticked,
+// a window has gone), sleeping until the next message comes between looks.
+// True once it does; false when TimeoutMs passed first.  The wait is for the
+// event, not for a time it usually takes: a loaded machine only makes it
+// longer.
+template <class F>
+bool PumpMessagesUntil(F Done, DWORD TimeoutMs = pump::WaitLimitMs)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        DispatchPendingMessages();
+        if (Done())
+            return true;
+        const DWORD spent = ::GetTickCount() - start;
+        if (spent >= TimeoutMs)
+            return false;
+        // Looked at again at least every few milliseconds, for a condition
+        // that another thread changes without a message.
+        const DWORD rest = TimeoutMs - spent;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, rest < 10 ? rest : 10, QS_ALLINPUT);
+    }
+}
+
 // Runs this thread's messages until Object is signalled (a worker thread
 // that sends to this thread's windows, say).  True once it is; false when
 // TimeoutMs passed first.

@@ -14,6 +14,11 @@
 #include "classlib/ole/FlashCopyData.h"
 #include "classlib/rtl/System.h"
 
+// How long a test waits for the viewer to do something: to show a window,
+// answer a message, end.  Generous: the viewer runs under an emulated Wine
+// beside other programs, and a wait that is cut short fails the test.
+constexpr DWORD ViewerWaitMs = 30000;
+
 // The viewer process; killed at the end of the scope when it still runs.
 class TViewerProcess {
 public:
@@ -33,7 +38,7 @@ public:
     {
         if (FInfo.hProcess && WaitForSingleObject(FInfo.hProcess, 0) == WAIT_TIMEOUT) {
             TerminateProcess(FInfo.hProcess, 1);
-            WaitForSingleObject(FInfo.hProcess, 5000);
+            WaitForSingleObject(FInfo.hProcess, ViewerWaitMs);
         }
     }
 
@@ -141,7 +146,7 @@ public:
     TMovieDriver(const TMovieDriver&) = delete;
     TMovieDriver& operator=(const TMovieDriver&) = delete;
 
-    // True once the control's handler has run (10 s at most).
+    // True once the control's handler has run (ViewerWaitMs at most).
     bool Command(HWND flash, const UnicodeString& command, const UnicodeString& args)
     {
         return Send(flash, command, args) == FlashCommandRan;
@@ -150,13 +155,13 @@ public:
     // is open: the command runs after it), or 0 (refused, or no answer).
     LRESULT Send(HWND flash, const UnicodeString& command, const UnicodeString& args)
     {
-        return SendFlashCopyData(flash, FWnd, FlashCopyDataCommand, {command, args}, 10000);
+        return SendFlashCopyData(flash, FWnd, FlashCopyDataCommand, {command, args}, ViewerWaitMs);
     }
     // False when the control gave no answer.
     bool Variable(HWND flash, const UnicodeString& name, UnicodeString& value)
     {
         Replies().erase(name);
-        if (SendFlashCopyData(flash, FWnd, FlashCopyDataGetVariable, {name}, 10000) != 1)
+        if (SendFlashCopyData(flash, FWnd, FlashCopyDataGetVariable, {name}, ViewerWaitMs) != 1)
             return false;
         auto it = Replies().find(name);
         if (it == Replies().end())

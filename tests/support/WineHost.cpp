@@ -55,10 +55,13 @@ bool StartHostProgram(const char* Program, const std::string& Arguments)
     return true;
 }
 
+// Waits for a host program's effect, for at most 30 s: it runs beside
+// Wine's own processes, which on a loaded machine may keep it waiting.
 template <class F>
 bool WaitFor(F Done)
 {
-    for (int i = 0; i < 200; ++i) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 30000) {
         if (Done())
             return true;
         Sleep(50);

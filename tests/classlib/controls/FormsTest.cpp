@@ -10,6 +10,7 @@
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/streaming/FormReader.h"
+#include "support/ModalSteps.h"
 #include "support/OnExceptionScope.h"
 
 namespace {
@@ -51,28 +52,6 @@ public:
 };
 
 void Free(TObject* o) { FreeAndNil(o); }
-
-// Runs fn on the GUI thread from inside the message loop, after delay ms.
-struct TDelayed {
-    static std::vector<std::function<void()>>& Queue()
-    {
-        static std::vector<std::function<void()>> q;
-        return q;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
-    {
-        ::KillTimer(nullptr, id);
-        auto q = std::move(Queue());
-        Queue().clear();
-        for (auto& f : q)
-            f();
-    }
-    static void After(UINT delay, std::function<void()> fn)
-    {
-        Queue().push_back(std::move(fn));
-        ::SetTimer(nullptr, 0, delay, Tick);
-    }
-};
 
 struct TExceptionLog {
     std::vector<UnicodeString> Messages;
@@ -310,7 +289,8 @@ TEST(Forms, ShowModalReturnsTheModalResult)
         Application->OnModalBegin = Bind(&beginCounter, &TCounter::Count);
         Application->OnModalEnd = Bind(&endCounter, &TCounter::Count);
         bool otherDisabled = false, wasModal = false;
-        TDelayed::After(10, [&, modal] {
+        modaltest::TIdleSteps steps;
+        steps.Then([&, modal] {
             otherDisabled = !::IsWindowEnabled(other->Handle());
             wasModal = modal->FormState().Contains(fsModal);
             c.End(modal);
@@ -352,7 +332,8 @@ TEST(Forms, ReleaseWhileModalFreesTheFormAfterShowModalReturns)
         modal->OnDestroy = Bind(&end, &TModalEnd::FormDestroy);
         if (c.FreeOnClose)
             modal->OnClose = Bind(&end, &TModalEnd::FormClose);
-        TDelayed::After(10, [&c, modal] { c.End(modal); });
+        modaltest::TIdleSteps steps;
+        steps.Then([&c, modal] { c.End(modal); });
         EXPECT_EQ(modal->ShowModal(), c.Expected) << c.What;
         EXPECT_EQ(end.Destroyed, 0) << c.What; // the loop ran on a live form to its end
         Application->ProcessMessages();
@@ -368,29 +349,29 @@ TEST(Forms, AFailingHandlerInTheModalLoopIsReportedAndTheLoopGoesOn)
     // both run outside any window procedure.
     struct TFailing {
         TWndMethod Old;
-        int Idles = 0;
         void Hook(TMessage& m)
         {
             if (m.Msg == CM_DIALOGKEY && m.WParamLo == VK_RETURN)
                 throw Exception(L"dialog key");
             Old(m);
         }
-        void Idle(TObject*)
-        {
-            if (++Idles == 1)
-                throw Exception(L"idle");
-        }
     } failing;
     TForm* modal = TForm::CreateNew(nullptr);
     failing.Old = modal->WindowProc;
     modal->WindowProc = Bind(&failing, &TFailing::Hook);
-    Application->OnIdle = Bind(&failing, &TFailing::Idle);
-    TDelayed::After(10, [modal] {
-        ::PostMessageW(modal->Handle(), WM_KEYDOWN, VK_RETURN, 1);
-        TDelayed::After(10, [modal] { modal->SetModalResult(mrOk); });
-    });
-    EXPECT_EQ(modal->ShowModal(), mrOk);
-    Application->OnIdle = nullptr;
+    {
+        // The loop's first idle turn presses Enter and fails; the next one,
+        // after the key, ends the loop.
+        modaltest::TIdleSteps steps;
+        steps
+            .Then([modal] {
+                ::PostMessageW(modal->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+                throw Exception(L"idle");
+            })
+            .Then([modal] { modal->SetModalResult(mrOk); });
+        EXPECT_EQ(modal->ShowModal(), mrOk);
+        EXPECT_TRUE(steps.Done());
+    }
     errors.End();
     modal->WindowProc = failing.Old;
     std::sort(log.Messages.begin(), log.Messages.end());

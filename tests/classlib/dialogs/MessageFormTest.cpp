@@ -4,6 +4,7 @@
 
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/ExtCtrls.h"
+#include "support/ModalSteps.h"
 
 namespace {
 
@@ -139,19 +140,22 @@ TEST(MessageForm, AmpersandsOfTheTextAreShownAsTheyAre)
 
 namespace {
 
-// Clicks a button of the active message form from a timer tick.
-struct TClicker : TObject {
+// Clicks a button of the active message form from the modal loop's idle
+// turn.
+struct TClicker {
     TMsgDlgBtn Target = mbNo;
     WPARAM Key = 0;   // when set, a key press on the focused control instead
-    int Ticks = 0;
-    void Tick(TObject* Sender)
+    int Clicks = 0;
+    modaltest::TIdleSteps* Steps = nullptr;
+    void Click()
     {
-        // Until the form is up, the next tick tries again.
+        // Until the form is up, the next idle turn looks again.
         auto* form = dynamic_cast<TMessageForm*>(FindControl(GetActiveWindow()));
-        if (!form)
+        if (!form) {
+            Steps->Then([this] { Click(); });
             return;
-        ++Ticks;
-        static_cast<TTimer*>(Sender)->SetEnabled(false);
+        }
+        ++Clicks;
         if (Key) {
             HWND focus = GetFocus();
             PostMessageW(focus, WM_KEYDOWN, Key, 1);
@@ -164,12 +168,10 @@ struct TClicker : TObject {
 
 int RunWithClicker(TClicker& clicker, const std::function<int()>& show)
 {
-    TTimer* timer = New<TTimer>(nullptr);
-    timer->SetInterval(30);
-    timer->SetOnTimer(Bind(&clicker, &TClicker::Tick));
-    int result = show();
-    FreeAndNil(timer);
-    return result;
+    modaltest::TIdleSteps steps;
+    clicker.Steps = &steps;
+    steps.Then([&clicker] { clicker.Click(); });
+    return show();
 }
 
 } // namespace
@@ -179,7 +181,7 @@ TEST(MessageForm, ModalFormEndsWithTheClickedButtonsResult)
     TOwned<TForm> form(CreateMessageDialog(L"종료하시겠습니까?", mtInformation, {mbYes, mbNo}));
     TClicker clicker;
     int result = RunWithClicker(clicker, [&] { return form->ShowModal(); });
-    EXPECT_EQ(clicker.Ticks, 1);
+    EXPECT_EQ(clicker.Clicks, 1);
     EXPECT_EQ(result, mrNo);
     EXPECT_FALSE(form->Showing());
 }
@@ -244,16 +246,19 @@ TEST(MessageForm, SeamSeesMessageDlgWithTypeCaptionAndButtons)
 
 namespace {
 
-// Types into the edit of the active dialog and presses one of its buttons.
-struct TTypist : TObject {
+// Types into the edit of the active dialog and presses one of its buttons,
+// from the modal loop's idle turn.
+struct TTypist {
     UnicodeString Text;
     TModalResult Press = mrOk;
-    void Tick(TObject* Sender)
+    modaltest::TIdleSteps* Steps = nullptr;
+    void Type()
     {
         auto* form = dynamic_cast<TCustomForm*>(FindControl(GetActiveWindow()));
-        if (!form)
+        if (!form) {
+            Steps->Then([this] { Type(); });
             return;
-        static_cast<TTimer*>(Sender)->SetEnabled(false);
+        }
         for (int i = 0; i < form->ControlCount(); ++i) {
             if (auto* edit = dynamic_cast<TEdit*>(form->Controls(i)))
                 SetWindowTextW(edit->Handle(), Text.c_str());
@@ -265,12 +270,10 @@ struct TTypist : TObject {
 
 bool RunInputQuery(TTypist& typist, UnicodeString& value)
 {
-    TTimer* timer = New<TTimer>(nullptr);
-    timer->SetInterval(30);
-    timer->SetOnTimer(Bind(&typist, &TTypist::Tick));
-    bool result = InputQuery(L"입력", L"이름:", value);
-    FreeAndNil(timer);
-    return result;
+    modaltest::TIdleSteps steps;
+    typist.Steps = &steps;
+    steps.Then([&typist] { typist.Type(); });
+    return InputQuery(L"입력", L"이름:", value);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/ExtCtrls.h"
+#include "support/Bounded.h"
 #include "support/FakeTimers.h"
 #include "support/PumpMessages.h"
 
@@ -40,7 +41,9 @@ protected:
     void Timer() override { ++Ticks; }
 };
 
-// Dispatches this thread's messages for about ms milliseconds.
+// Dispatches this thread's messages for about ms milliseconds: long enough
+// for a tick that should not come to show, were it coming.  A tick that
+// should come is waited for (PumpMessagesUntil), however late it is.
 void Pump(DWORD ms)
 {
     DWORD end = GetTickCount() + ms;
@@ -48,6 +51,16 @@ void Pump(DWORD ms)
         DispatchPendingMessages();
         Sleep(1);
     }
+}
+
+// Waits until a tick of the timer's window is due: its WM_TIMER waits in
+// the queue, left there.
+bool TickDue(HWND Wnd)
+{
+    return WaitUntil([Wnd] {
+        MSG msg;
+        return ::PeekMessageW(&msg, Wnd, WM_TIMER, WM_TIMER, PM_NOREMOVE) != FALSE;
+    });
 }
 
 } // namespace
@@ -72,8 +85,8 @@ TEST(Timer, RunsOnlyWhileEnabledWithIntervalAndOnTimer)
     EXPECT_EQ(t->Ticks, 0) << "no OnTimer: the timer stays idle";
 
     t->SetOnTimer(Bind(t, &TCountingTimer::DoNothing));
-    Pump(120);
-    EXPECT_GT(t->Ticks, 0) << "an empty handler is enough to run the overridden Timer";
+    EXPECT_TRUE(PumpMessagesUntil([t] { return t->Ticks > 0; }))
+        << "an empty handler is enough to run the overridden Timer";
 
     t->SetEnabled(false);
     Pump(20);
@@ -94,7 +107,7 @@ TEST(Timer, TickPendingForAFreedTimerDoesNotFire)
     TTimer* t = New<TTimer>(nullptr);
     t->SetInterval(1);
     t->SetOnTimer(Bind(&counter, &TTickCounter::Tick));
-    Sleep(50); // a tick is now due
+    EXPECT_TRUE(TickDue(t->WindowHandle()));
     FreeAndNil(t);
     Pump(50);
     EXPECT_EQ(counter.Ticks, 0);
@@ -107,7 +120,8 @@ TEST(Timer, TimerFreedByItsOwnHandler)
     counter.FreeOnTick = t;
     t->SetInterval(5);
     t->SetOnTimer(Bind(&counter, &TTickCounter::Tick));
-    Pump(100);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return counter.Ticks > 0; }));
+    Pump(50);   // no second tick
     EXPECT_EQ(counter.Ticks, 1);
     EXPECT_EQ(counter.FreeOnTick, nullptr);
 }
@@ -120,7 +134,7 @@ TEST(Timer, OwnerFreesItsTimer)
     t->SetInterval(1);
     t->SetOnTimer(Bind(&counter, &TTickCounter::Tick));
     HWND wnd = t->WindowHandle();
-    Sleep(20);
+    EXPECT_TRUE(TickDue(wnd));
     FreeAndNil(owner);
     EXPECT_FALSE(IsWindow(wnd));
     Pump(30);
@@ -134,7 +148,7 @@ TEST(Timer, ExceptionFromOnTimerGoesToTheApplicationAndTheTimerRunsOn)
     TTimer* t = New<TTimer>(nullptr);
     t->SetInterval(5);
     t->SetOnTimer(Bind(&handler, &TFailingHandler::Tick));
-    Pump(100);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return handler.Ticks > 1; }));
     FreeAndNil(t);
     EXPECT_GT(handler.Ticks, 1);
     ASSERT_EQ(seam.Count(), size_t(handler.Ticks));
@@ -304,6 +318,5 @@ TEST(FakeClockTimer, EachTimerKeepsToTheSourceThatStartedIt)
     // next start is the system's.
     kept->SetInterval(500);
     FreeAndNil(kept);
-    Pump(60);
-    EXPECT_GT(counter.Ticks, 0) << "the first timer ran on with the system";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return counter.Ticks > 0; })) << "the first timer ran on with the system";
 }

@@ -11,6 +11,7 @@
 #include "classlib/controls/Menus.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/streaming/FormReader.h"
+#include "support/PumpMessages.h"
 
 namespace {
 
@@ -88,16 +89,30 @@ struct TMessageLog : TObject {
     int Count(UINT Msg) const { return int(std::count(Msgs.begin(), Msgs.end(), Msg)); }
 };
 
-// Ends a menu loop that failed to close, so that a failing test cannot hang.
-void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR Id, DWORD)
-{
-    KillTimer(nullptr, Id);
-    EndMenu();
-}
+// Ends a menu loop that failed to close, so that a failing test cannot hang,
+// and says so: a menu it closed fails the test, however long the menu took.
+class TSafetyTimer {
+public:
+    TSafetyTimer() { Fired() = false; }
+    ~TSafetyTimer() { KillTimer(nullptr, FId); }
+    TSafetyTimer(const TSafetyTimer&) = delete;
+    TSafetyTimer& operator=(const TSafetyTimer&) = delete;
+    bool Closed() const { return Fired(); }
 
-struct TSafetyTimer {
-    UINT_PTR Id = SetTimer(nullptr, 0, 5000, EndStuckMenu);
-    ~TSafetyTimer() { KillTimer(nullptr, Id); }
+private:
+    // One at a time: the system's timer procedure takes no data of ours.
+    static bool& Fired()
+    {
+        static bool fired = false;
+        return fired;
+    }
+    static void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR Id, DWORD)
+    {
+        KillTimer(nullptr, Id);
+        Fired() = true;
+        EndMenu();
+    }
+    UINT_PTR FId = SetTimer(nullptr, 0, pump::WaitLimitMs, EndStuckMenu);
 };
 
 // A bitmap for owner drawing: its canvas's DC stands for the item's DC.
@@ -442,9 +457,8 @@ TEST(PopupMenu, PopupBlocksWhileTheMenuShows)
     // Posted before the call: the menu loop closes the menu once it shows.
     PostMessageW(PopupList->Window(), WM_CANCELMODE, 0, 0);
     TSafetyTimer safety;
-    DWORD start = GetTickCount();
     popup->Popup(120, 80);
-    EXPECT_LT(GetTickCount() - start, 4000u) << "closed by the safety timer, not by WM_CANCELMODE";
+    EXPECT_FALSE(safety.Closed()) << "closed by the safety timer, not by WM_CANCELMODE";
     EXPECT_EQ(rec.Popups, 1);
     // The items were measured while the menu was up, through the popup list.
     EXPECT_GE(rec.Measured, 2);
@@ -510,6 +524,7 @@ TEST(PopupMenu, ContextMenuWalksUpToTheFirstPopupMenu)
     formMenu->SetAutoPopup(false);
     SendMessageW(panel->Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(onPanel.x, onPanel.y));
     EXPECT_EQ(formRec.Popups, 2);
+    EXPECT_FALSE(safety.Closed()) << "a menu stayed open";
 }
 
 TEST(PopupMenu, ShortCutsOfPopupAndMainMenusTakeKeysOnTheWayUp)

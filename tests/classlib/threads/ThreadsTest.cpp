@@ -148,8 +148,15 @@ TEST(Threads, FreeingAThreadThatWaitsInSynchronizeDoesNotHangOrLeak)
     for (int i = 0; i < 200; ++i) {
         TBusyThread t(&rec);
         t.Start();
-        if (i % 2)
-            ::Sleep(0);
+        // Every other thread is freed once it has had an answer, so that it
+        // is inside Synchronize or on its way there; the others wherever
+        // they are, not yet started maybe.
+        if (i % 2) {
+            EXPECT_TRUE(WaitUntil([&] {
+                CheckSynchronize();
+                return t.Calls > 0;
+            })) << "thread " << i;
+        }
     }
     EXPECT_LE(CountKernelHandles(), handles + 2);
 }

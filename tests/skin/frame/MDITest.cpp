@@ -12,6 +12,7 @@
 #include "support/FrameFixture.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/paint/sGraphUtils.h"
+#include "support/PumpMessages.h"
 #include "support/ResourceCount.h"
 
 using namespace frametest;
@@ -588,14 +589,11 @@ TEST_F(MDIProgram, ChildrensMenusShowInTheMenuLineWithTheMaximisedChildsIconAndB
     ASSERT_NE(sp, nullptr);
     using TBar = std::vector<UnicodeString>;
     // What the clicks start (the caption buttons' fades) ends on its own
-    // timers, later on a loaded machine: each count waits up to two seconds
-    // for them to end.  A leak never goes away.
+    // timers, later on a loaded machine: each count waits for them to end,
+    // up to the tests' common limit.  A leak never goes away.
     const int timers = CountResources().Timers;
     auto settled = [&] {
-        for (int i = 0; i < 40 && CountResources().Timers > timers; ++i) {
-            ::Sleep(50);
-            Application->ProcessMessages();
-        }
+        PumpMessagesUntil([&] { return CountResources().Timers <= timers; });
         return CountResources();
     };
     auto cycle = [&] {

@@ -25,11 +25,16 @@ public:
     }
 };
 
+// How long a change may take to reach the handler, or the watching thread
+// to settle on its settings: the thread, the system's notification and the
+// GUI thread's loop all wait their turn on a loaded machine.
+constexpr DWORD ChangeWaitMs = 30000;
+
 // Serves the GUI thread's loop until Counter has seen more than Before
-// changes, for at most five seconds.
+// changes, for at most ChangeWaitMs.
 bool WaitForChange(TChangeCounter& Counter, int Before)
 {
-    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 5000;) {
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < ChangeWaitMs;) {
         Application->ProcessMessages();
         if (Counter.Changes > Before)
             return true;
@@ -72,6 +77,7 @@ TEST(ShellNotify, CreateRenameAndDeleteReachTheHandlerOnTheGuiThread)
     TChangeCounter counter;
     auto n = Watch(dir.Path(), counter);
     ASSERT_NE(n->Thread(), nullptr);
+    ASSERT_TRUE(n->Thread()->WaitSettled(ChangeWaitMs));
 
     int before = counter.Changes;
     MakeFile(dir.File(L"새 문서.txt"));
@@ -96,7 +102,7 @@ TEST(ShellNotify, NewRootTakesEffectWithoutWaitingForAChangeInTheOldOne)
     auto n = Watch(first.Path(), counter);
     n->SetRoot(second.Path());
     // The thread takes the new settings while nothing happens in the old root.
-    ASSERT_TRUE(n->Thread()->WaitSettled(5000));
+    ASSERT_TRUE(n->Thread()->WaitSettled(ChangeWaitMs));
     int before = counter.Changes;
     MakeFile(second.File(L"b.txt"));
     EXPECT_TRUE(WaitForChange(counter, before));
@@ -116,7 +122,7 @@ TEST(ShellNotify, AFolderThatCannotBeWatchedWaitsForABetterRoot)
     EXPECT_FALSE(n->Thread()->Watching());
     n->SetRoot(dir.Path());
     int before = counter.Changes;
-    ASSERT_TRUE(n->Thread()->WaitSettled(5000));
+    ASSERT_TRUE(n->Thread()->WaitSettled(ChangeWaitMs));
     EXPECT_TRUE(n->Thread()->Watching());
     MakeFile(dir.File(L"c.txt"));
     EXPECT_TRUE(WaitForChange(counter, before));
@@ -158,7 +164,7 @@ TEST(ShellNotify, AFormResourceGivesTheSettingsAndTheHandlerAndTheFirstSettingsC
     EXPECT_EQ(n->Root(), dir.Path());
     ASSERT_NE(n->Thread(), nullptr);
     // The settings it started with are settled on, not only later ones.
-    ASSERT_TRUE(n->Thread()->WaitSettled(5000));
+    ASSERT_TRUE(n->Thread()->WaitSettled(ChangeWaitMs));
     EXPECT_TRUE(n->Thread()->Watching());
     MakeFile(dir.File(L"새 파일.txt"));
     EXPECT_TRUE(WaitForChange(f->Counter, 0));
@@ -170,8 +176,9 @@ TEST(ShellNotify, FreedMidChangeTwoHundredTimesWithoutAHangOrLeak)
     TChangeCounter counter;
     {  // warm-up: the synchronize queue's own event
         auto n = Watch(dir.Path(), counter);
+        ASSERT_TRUE(n->Thread()->WaitSettled(ChangeWaitMs));
         MakeFile(dir.File(L"warm.txt"));
-        WaitForChange(counter, 0);
+        ASSERT_TRUE(WaitForChange(counter, 0));
     }
     const int handles = CountKernelHandles();
     const TResourceCount resources = CountResources();

@@ -43,17 +43,22 @@ void MakeFile(const std::wstring& Path)
     ::CloseHandle(h);
 }
 
-// Serves the GUI thread's queue until Done says so, at most Rounds times
-// (each round waits for a message a short while): a bound on work, not a
-// deadline the test measures.
-bool PumpUntil(const std::function<bool()>& Done, int Rounds = 400)
+// How long a change may take to reach the views, or a watching thread to
+// settle on its folder: the thread, the system's notification and the GUI
+// thread's loop all wait their turn on a loaded machine.
+constexpr DWORD ChangeWaitMs = 30000;
+
+// Serves the GUI thread's queue until Done says so, for at most
+// ChangeWaitMs: a bound that fails the test, not a time it measures.
+bool PumpUntil(const std::function<bool()>& Done)
 {
-    for (int i = 0; i < Rounds; ++i) {
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < ChangeWaitMs;) {
         Application->ProcessMessages();
         if (Done())
             return true;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
     }
+    Application->ProcessMessages();
     return Done();
 }
 
@@ -844,8 +849,9 @@ TEST_F(ShellViews, FilesMadeRenamedAndDeletedReachTheViewsThroughTheNotifier)
     tree->SetAutoRefresh(true);
     ASSERT_NE(list->Notifier(), nullptr);
     ASSERT_NE(tree->Notifier(), nullptr);
-    ASSERT_TRUE(list->Notifier()->Thread()->WaitActive(5000));
-    ASSERT_TRUE(tree->Notifier()->Thread()->WaitActive(5000));
+    // Settled on the folder before the first change.
+    ASSERT_TRUE(list->Notifier()->Thread()->WaitSettled(ChangeWaitMs));
+    ASSERT_TRUE(tree->Notifier()->Thread()->WaitSettled(ChangeWaitMs));
     auto listed = [&](const UnicodeString& Name) {
         auto names = ListNames(list);
         return std::find(names.begin(), names.end(), Name) != names.end();
@@ -1046,7 +1052,7 @@ TEST_F(ShellViews, ContactSheet)
     list->SelectItem(2);
     auto* icons = Place<TsShellListView>(TRect(5, 245, 625, 445), Dir.Path());
     icons->SetViewStyle(vsIcon);
-    PumpUntil([] { return false; }, 2);
+    Application->ProcessMessages();
     TOwned<TBitmap> sheet = Painted();
     // The report's header is a window of its own, printed at its place.
     if (HWND header = list->HeaderHandle()) {
