@@ -21,10 +21,12 @@ bool StartRequest(PkvBGInfo BGInfo, bool PleaseDraw)
 }
 
 // Moves DrawDC's origin so that Offset inside the asked window lands on the
-// DC's origin, clips to R and has Paint draw there.
+// DC's origin, clips to R and has Paint draw there.  The window paints only
+// for the asker's picture: it tells its children nothing.
 template <class F>
 void PaintInto(PkvBGInfo BGInfo, F Paint)
 {
+    TsBackgroundPaint background;
     HDC dc = BGInfo->DrawDC;
     SavedDC saved(dc);
     OffsetViewportOrgEx(dc, -BGInfo->Offset.x, -BGInfo->Offset.y, nullptr);

@@ -25,6 +25,9 @@ HDC kvPrintDC = nullptr;
 
 namespace {
 
+// The background paints running (TsBackgroundPaint).
+int BackgroundPaints = 0;
+
 // The visual-style library stays loaded for the life of the process.
 struct TUxTheme {
     TUxTheme()
@@ -63,6 +66,10 @@ bool StillChildOf(TWinControl* Parent, TControl* Child)
 }
 
 } // namespace
+
+TsBackgroundPaint::TsBackgroundPaint() { ++BackgroundPaints; }
+TsBackgroundPaint::~TsBackgroundPaint() { --BackgroundPaints; }
+bool TsBackgroundPaint::Active() { return BackgroundPaints > 0; }
 
 bool OldWindows()
 {
@@ -122,7 +129,7 @@ void AddToAdapter(TWinControl* Control)
 
 void SetParentUpdated(TWinControl* Parent)
 {
-    if (InAnimationProcess || !Parent)
+    if (InAnimationProcess || TsBackgroundPaint::Active() || !Parent)
         return;
     for (TControl* child : ChildrenOf(Parent)) {
         if (!StillChildOf(Parent, child) || child->IsDestroying() || dynamic_cast<TGraphicControl*>(child))
@@ -138,6 +145,8 @@ void SetParentUpdated(TWinControl* Parent)
 
 void SetParentUpdated(HWND Handle)
 {
+    if (TsBackgroundPaint::Active())
+        return;
     TMessage m = MakeMessage(SM_KORVEXCMD, MakeKorvexWParam(SMC_PARENT_UPDATED), 0);
     BroadCastMsg(Handle, m);
 }

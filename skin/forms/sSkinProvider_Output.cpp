@@ -199,7 +199,9 @@ void TsSkinProvider::PaintForm(HDC DC, bool SendUpdated)
             PaintControls(DC, Form, changed || ControlsChanged, TPoint(0, 0));
         }
     }
-    if (SendUpdated) {
+    // Painted only as a child's background, the form tells nobody (the
+    // adapter's windows included): see TsBackgroundPaint.
+    if (SendUpdated && !TsBackgroundPaint::Active()) {
         SetParentUpdated(Form);
         TMessage m{SM_KORVEXCMD, MakeKorvexWParam(SMC_PARENT_UPDATED), 0, 0};
         SendToAdapter(m);
