@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "support/PngFile.h"
+#include "support/PumpMessages.h"
+#include "support/ScreenReading.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/graphics/Graphics.h"
 #include "support/WineHost.h"
@@ -98,15 +100,76 @@ bool TScreenPicture::Save(const std::string& Name) const
     return pngfile::Write(&bmp, path + Name + ".png");
 }
 
-TScreenPicture SteadyPicture(const TRect& Area, DWORD TimeoutMs)
+namespace {
+
+int PixelsOf(const TScreenPicture& Picture, uint32_t Colour)
 {
-    const DWORD start = ::GetTickCount();
-    TScreenPicture last = TScreenPicture::OfScreen(Area);
-    for (;;) {
-        ::Sleep(400);
-        TScreenPicture next = TScreenPicture::OfScreen(Area);
-        if (next == last || ::GetTickCount() - start >= TimeoutMs)
-            return next;
-        last = std::move(next);
+    int n = 0;
+    for (int y = Picture.Area().top; y < Picture.Area().bottom; ++y)
+        for (int x = Picture.Area().left; x < Picture.Area().right; ++x)
+            n += Picture.At(x, y) == Colour;
+    return n;
+}
+
+// This thread's messages run, then a look finds none waiting: Wine has
+// handed our windows' drawing on.  False while messages keep coming.
+bool RunUntilIdle()
+{
+    DispatchPendingMessages();
+    MSG next;
+    return !::PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+} // namespace
+
+TScreenPicture ReadDrawnPicture(const TRect& Area, std::string& Failure, DWORD TimeoutMs)
+{
+    Failure.clear();
+    TScreenPicture picture = TScreenPicture::OfScreen(Area);
+    if (picture.Empty()) {
+        Failure = "the area is off the screen";
+        return picture;
     }
+    const TRect area = picture.Area();
+    const int all = area.Width() * area.Height();
+    // Colours no skin of ours draws; the first the area does not show now.
+    uint32_t cover = 0;
+    for (uint32_t c : {0x13F75Au, 0xF7135Au, 0x5A13F7u, 0x02FD01u})
+        if (PixelsOf(picture, c) == 0) {
+            cover = c;
+            break;
+        }
+    if (cover == 0) {
+        Failure = "the area shows every colour of the cover";
+        return picture;
+    }
+    const DWORD start = ::GetTickCount();
+    auto timeLeft = [&] { return ::GetTickCount() - start < TimeoutMs; };
+    {
+        TColourWindow window(area, RGB(cover >> 16, (cover >> 8) & 0xFF, cover & 0xFF));
+        int covered = 0;
+        while (covered < all && timeLeft()) {
+            if (RunUntilIdle())
+                covered = PixelsOf(TScreenPicture::OfScreen(area), cover);
+            if (covered < all)
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        if (covered < all) {
+            Failure = "the cover reached " + std::to_string(covered) + " of the area's " + std::to_string(all) +
+                      " pixels on the screen";
+            return picture;
+        }
+    }
+    int left = all;
+    while (left > 0 && timeLeft()) {
+        RunUntilIdle();
+        picture = TScreenPicture::OfScreen(area);
+        left = PixelsOf(picture, cover);
+        if (left > 0)
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    if (left > 0)
+        Failure = std::to_string(left) + " of the area's " + std::to_string(all) +
+                  " pixels still show the cover on the screen";
+    return picture;
 }

@@ -33,9 +33,16 @@ private:
     std::vector<uint32_t> FPixels;  // row by row from the top
 };
 
-// The screen within Area once it has stopped changing (two photographs a
-// moment apart alike), or the last photograph when TimeoutMs has passed.
-TScreenPicture SteadyPicture(const TRect& Area, DWORD TimeoutMs = 8000);
+// The screen within Area as the viewer's windows hold it now.  The viewer
+// is another process: its drawing reaches the screen when its own thread
+// goes idle, so no reading of ours alone can tell an older picture from
+// the newest.  Instead a window of the test's own, in a colour Area does
+// not show, covers Area until the screen shows it, and is taken away: what
+// shows there afterwards the viewer's windows show afresh (Wine hands their
+// present pictures on, or they paint again).  Area is read until none of
+// that colour is left.  Failure tells what went wrong when the cover did
+// not reach the screen or did not leave it within TimeoutMs; empty else.
+TScreenPicture ReadDrawnPicture(const TRect& Area, std::string& Failure, DWORD TimeoutMs = 30000);
 
 // A window's rectangle on the screen.
 TRect WindowArea(HWND Wnd);

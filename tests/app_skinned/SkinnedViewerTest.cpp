@@ -72,7 +72,7 @@ void SaveThroughThePrompt(TBookRun& Run, HWND Player, HWND Flash)
     ASSERT_NE(message, nullptr) << "no message after the copy";
     Photograph(message, "message-saved");
     ASSERT_TRUE(PressButton(message, L"OK"));
-    ASSERT_TRUE(command.Finished(20000));
+    ASSERT_TRUE(command.Finished(ViewerWaitMs));
     EXPECT_EQ(command.Result(), FlashCommandRan);
     EXPECT_EQ(ReadBytes(target), "%PDF-1.4 sample");
 }

@@ -167,14 +167,14 @@ DWORD TBookRun::Quit(HWND Player)
     HWND question = WaitWindow(L"TMessageForm");
     if (!question || !PressButton(question, L"Yes"))
         return STILL_ACTIVE;
-    return Viewer.WaitExit(20000);
+    return Viewer.WaitExit(ViewerWaitMs);
 }
 
 bool PressButton(HWND Window, const UnicodeString& Caption)
 {
     // A form shows before its buttons do while the machine is busy.
     std::vector<HWND> found;
-    WaitFor(10000, [&] {
+    WaitFor(ViewerWaitMs, [&] {
         found = ButtonsOf(Window, Caption);
         return !found.empty();
     });
@@ -192,10 +192,12 @@ bool WaitGone(HWND Window, DWORD TimeoutMs)
 TShot& Photograph(HWND Window, const std::string& Name)
 {
     // Shown and painted, frame and children, before the screen is read.
-    WaitFor(10000, [&] { return IsWindowVisible(Window) && !HasPaintPending(Window); });
+    WaitFor(ViewerWaitMs, [&] { return IsWindowVisible(Window) && !HasPaintPending(Window); });
     TShot shot;
     shot.Name = Name;
-    shot.Picture = SteadyPicture(WindowArea(Window));
+    std::string failure;
+    shot.Picture = ReadDrawnPicture(WindowArea(Window), failure);
+    EXPECT_EQ(failure, "") << Name << ": the screen did not come to show the viewer's drawing";
     shot.Window = WindowArea(Window);
     RECT c{};
     GetClientRect(Window, &c);

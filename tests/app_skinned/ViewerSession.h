@@ -13,6 +13,10 @@
 #include "support/ViewerProcess.h"
 #include "Picture.h"
 
+// How long a wait on the viewer lasts: another process, which answers
+// slowly on a busy machine, and a fault still fails the run in good time.
+constexpr DWORD ViewerWaitMs = 30000;
+
 // One photographed window, in screen coordinates.
 struct TShot {
     std::string Name;        // the picture's file name, without ".png"
@@ -56,7 +60,7 @@ public:
     // The main window once it shows (nullptr after TimeoutMs).
     HWND WaitPlayer(DWORD TimeoutMs = 60000);
     // A shown window of the viewer of the class (nullptr after TimeoutMs).
-    HWND WaitWindow(const UnicodeString& Class, DWORD TimeoutMs = 20000);
+    HWND WaitWindow(const UnicodeString& Class, DWORD TimeoutMs = ViewerWaitMs);
     // Answers the quit question with Yes and waits for the end: the exit code.
     DWORD Quit(HWND Player);
 
@@ -71,10 +75,11 @@ private:
 // Presses the button of Window captioned Caption (without its '&').
 bool PressButton(HWND Window, const UnicodeString& Caption);
 // Waits until the window is gone or hidden.
-bool WaitGone(HWND Window, DWORD TimeoutMs = 20000);
+bool WaitGone(HWND Window, DWORD TimeoutMs = ViewerWaitMs);
 
-// The window's picture once the screen is steady, written to the artifacts
-// and recorded with what the checks need; the record.
+// The window's picture once the screen shows what the viewer drew
+// (ReadDrawnPicture), written to the artifacts and recorded with what the
+// checks need; the record.
 TShot& Photograph(HWND Window, const std::string& Name);
 // A popup menu's window of the process, once shown (nullptr after TimeoutMs).
-HWND WaitMenuWindow(DWORD Pid, DWORD TimeoutMs = 10000);
+HWND WaitMenuWindow(DWORD Pid, DWORD TimeoutMs = ViewerWaitMs);

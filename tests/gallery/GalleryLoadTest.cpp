@@ -177,6 +177,7 @@ TEST_F(GalleryLoad, SkinChangesWithTheMouseOverTheControls)
     RECT fr;
     ::GetWindowRect(g.Form()->Handle(), &fr);
     const TPhoto photo = TPhoto::OfScreen(fr);
+    ASSERT_TRUE(photo.Shown());
     for (const TGalleryItem& item : items) {
         SCOPED_TRACE(item.Kind->Name);
         EXPECT_TRUE(ShowsItsSection(g, item, photo));
@@ -217,7 +218,7 @@ TEST_F(GalleryLoad, EveryPopupOpenedAndClosedAgain)
 {
     TGallery g(Manager.get(), TPoint(10, 10));
     const int timers = CountResources().Timers;
-    const auto nothing = [](HWND) {};
+    const auto nothing = [](HWND) { return true; };
     for (const TGalleryPopup& p : GalleryPopups())
         ASSERT_TRUE(p.Show(g, nothing)) << p.Name;
     Settle(g, timers);

@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "classlib/controls/StdCtrls.h"
-#include "classlib/graphics/GdiHandles.h"
 #include "skin/base/sMessages.h"
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sUpDown.h"
@@ -82,34 +81,24 @@ void AddGlyph(std::unordered_set<uint32_t>& Out, TsSkinManager* M, const wchar_t
 
 } // namespace
 
+TPhoto::TPhoto(TScreenReading Reading)
+    : FArea(Reading.Area), FPixels(std::move(Reading.Pixels)), FSettled(Reading.Settled),
+      FUnsettled(Reading.Shown().message())
+{
+    if (FPixels.size() != std::size_t(FArea.Width()) * std::size_t(FArea.Height()))
+        FArea = TRect();
+}
+
 TPhoto TPhoto::OfScreen(const TRect& Area)
 {
-    TPhoto p;
-    const TRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-    p.FArea = TRect(std::max(Area.left, screen.left), std::max(Area.top, screen.top),
-                    std::min(Area.right, screen.right), std::min(Area.bottom, screen.bottom));
-    if (p.FArea.IsEmpty())
-        return TPhoto();
-    // What the windows drew reaches the screen first: Wine's X11 driver
-    // passes a window's drawing on when its thread next finds no message
-    // waiting (at the end of a paint only every 50 ms), and a photograph
-    // taken at once could show an older picture.  A look for a message
-    // that never comes lets it, without handling any.
-    MSG none;
-    ::PeekMessageW(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
-    const int w = p.FArea.Width(), h = p.FArea.Height();
-    TBitmap shot(w, h, pf24bit);
-    {
-        ScreenDC screenDC;
-        ::BitBlt(shot.Canvas()->Handle(), 0, 0, w, h, screenDC, p.FArea.left, p.FArea.top, SRCCOPY);
-    }
-    ::GdiFlush();
-    const TBitmapRows rows = shot.Rows();
-    p.FPixels.resize(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            p.FPixels[size_t(y) * size_t(w) + size_t(x)] = PixelOf(rows, x, y);
-    return p;
+    return TPhoto(ReadScreenWhenShown(Area));
+}
+
+testing::AssertionResult TPhoto::Shown() const
+{
+    if (FSettled)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << FUnsettled;
 }
 
 uint32_t TPhoto::At(int X, int Y) const

@@ -13,13 +13,19 @@
 #include <vector>
 
 #include "support/Gallery.h"
+#include "support/ScreenReading.h"
 
 namespace gallery {
 
 // The screen's pixels within Area, as 0xRRGGBB, row by row.
 class TPhoto {
 public:
+    TPhoto() = default;
+    explicit TPhoto(TScreenReading Reading);
+    // Taken once the screen shows what the windows drew (ReadScreenWhenShown).
     static TPhoto OfScreen(const TRect& Area);
+    // Success when the photo shows what the windows drew.
+    testing::AssertionResult Shown() const;
     const TRect& Area() const { return FArea; }
     uint32_t At(int X, int Y) const;  // screen coordinates; 0 outside
     // The pixels of this photo within Area (screen coordinates), as a photo of its own.
@@ -30,6 +36,8 @@ public:
 private:
     TRect FArea;
     std::vector<uint32_t> FPixels;
+    bool FSettled = false;
+    std::string FUnsettled;
 };
 
 // A colour as the photographs hold it, 0xRRGGBB.

@@ -216,6 +216,7 @@ TEST_F(GalleryScreens, EveryControlShowsItsSectionInBothSkins)
         ::GetWindowRect(g.Form()->Handle(), &fr);
         const TPhoto photo = TPhoto::OfScreen(fr);
         EXPECT_TRUE(photo.Save(skin.Picture));
+        ASSERT_TRUE(photo.Shown());
         for (const TGalleryItem& item : g.Items()) {
             SCOPED_TRACE(item.Kind->Name);
             const int shown = ShownSection(g, item);
@@ -243,17 +244,20 @@ TEST_F(GalleryScreens, EveryPopupShowsItsSection)
         TRect area;
         TPhoto photo;
         std::vector<TLookPart> parts;
-        // As it shows once opened, without a redraw of the test's own.
+        // As it shows once opened, without a redraw of the test's own: a
+        // popup menu read each time its loop has gone idle, the others once
+        // the test's loop has run until the screen shows them.
         const bool shown = popup.Show(g, [&](HWND Popup) {
-            ::GdiFlush();
             RECT r;
             ::GetWindowRect(Popup, &r);
             area = r;
-            photo = TPhoto::OfScreen(area);
+            photo = TPhoto(popup.OwnLoop ? ReadScreenOnce(area) : ReadScreenWhenShown(area));
             parts = PopupParts(Manager.get(), popup.Look, Popup);
+            return bool(photo.Shown());
         });
         ASSERT_TRUE(shown);
         EXPECT_TRUE(photo.Save("gallery-popup-" + FileName(popup.Name)));
+        ASSERT_TRUE(photo.Shown());
         const TSize size{area.Width(), area.Height()};
         std::unordered_set<uint32_t> colours = SectionColours(Manager.get(), popup.Section, size, nullptr, clNone);
         if (popup.Also)

@@ -1,16 +1,17 @@
 // Skinned combo boxes on a real screen (Xvfb, Wine's X11 driver): a skinned
 // form with a drop-down combo, a drop-down list and a simple combo, and a
 // parentless dialog with a drop-down list, shown and taken into
-// KV_ARTIFACTS/combo-screen.png.  A smoke run: each combo's field shows its
-// text in the skin's frame, the drop-down ones their skinned button, and the
-// strip below a simple combo's list what lies behind it.
+// KV_ARTIFACTS/combo-screen.png once the screen shows what they drew.  A
+// smoke run: each combo's field shows its text in the skin's frame, the
+// drop-down ones their skinned button, and the strip below a simple combo's
+// list what lies behind it.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "support/DialogTemplate.h"
 #include "support/ManagerFixture.h"
-#include "support/PngFile.h"
+#include "support/ScreenReading.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/forms/kvDials.h"
@@ -25,15 +26,21 @@ namespace {
 
 // Pixels of R on the screen dark enough for text: the skin's text colour
 // and the system's are both near black, the field white.
-int TextPixels(HDC Screen, const RECT& R)
+int TextPixels(const TScreenReading& Shot, const RECT& R)
 {
     int n = 0;
     for (int y = R.top; y < R.bottom; ++y)
         for (int x = R.left; x < R.right; ++x) {
-            const COLORREF c = ::GetPixel(Screen, x, y);
-            n += GetRValue(c) < 0x50 && GetGValue(c) < 0x50 && GetBValue(c) < 0x50;
+            const uint32_t c = Shot.At(x, y);
+            n += (c >> 16) < 0x50 && ((c >> 8) & 0xFF) < 0x50 && (c & 0xFF) < 0x50;
         }
     return n;
+}
+
+// As the screen's picture holds it, 0xRRGGBB.
+uint32_t Rgb(COLORREF C)
+{
+    return (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
 }
 
 } // namespace
@@ -88,16 +95,13 @@ TEST(ComboScreens, SkinnedCombosOnTheScreen)
         Application->ProcessMessages();
     for (HWND h : {form->Handle(), d})
         ::RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Application->ProcessMessages();
-    ::GdiFlush();
 
     const int width = 1024, height = 400;
-    std::unique_ptr<TBitmap> shot(CreateBmp24(width, height));
-    HDC screen = ::GetDC(nullptr);
-    ::BitBlt(shot->Canvas()->Handle(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    const TScreenReading shot = ReadScreenWhenShown(TRect(0, 0, width, height));
     ::CreateDirectoryW(Widen(KV_ARTIFACTS).c_str(), nullptr);
     const std::string path = std::string(KV_ARTIFACTS) + "/combo-screen.png";
-    EXPECT_TRUE(pngfile::Write(shot.get(), path)) << path;
+    EXPECT_TRUE(shot.SavePng(path)) << path;
+    ASSERT_TRUE(shot.Shown());
 
     auto check = [&](HWND Combo, const char* Name) {
         SCOPED_TRACE(Name);
@@ -108,20 +112,19 @@ TEST(ComboScreens, SkinnedCombosOnTheScreen)
         const TRect b = w->ButtonRect();
         // The field: its first rows, short of the button.
         RECT field{r.left + 3, r.top + 3, r.left + (b.IsEmpty() ? r.right - r.left : b.left) - 1, r.top + 18};
-        EXPECT_GT(TextPixels(screen, field), 10) << "the field shows its text";
+        EXPECT_GT(TextPixels(shot, field), 10) << "the field shows its text";
         // The frame's top edge is the wrapper's picture of the skin's section.
         TBitmap* img = w->CommonData()->CacheBmp();
         ASSERT_NE(img, nullptr);
         const uint8_t* p = img->Rows().Pixel(20, 0);
-        EXPECT_EQ(::GetPixel(screen, r.left + 20, r.top) & 0xFFFFFF, COLORREF(RGB(p[2], p[1], p[0])))
+        EXPECT_EQ(shot.At(r.left + 20, r.top), (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0])
             << "the skin's frame";
         if (!b.IsEmpty()) {
             // The skinned button, not the system's: its middle as painted.
             std::unique_ptr<TBitmap> printed(CreateBmp24(r.right - r.left, r.bottom - r.top));
             w->PaintButton(printed->Canvas()->Handle());
             const TPoint c((b.left + b.right) / 2, b.top + 2);
-            EXPECT_EQ(::GetPixel(screen, r.left + c.x, r.top + c.y) & 0xFFFFFF,
-                      ::GetPixel(printed->Canvas()->Handle(), c.x, c.y) & 0xFFFFFF)
+            EXPECT_EQ(shot.At(r.left + c.x, r.top + c.y), Rgb(::GetPixel(printed->Canvas()->Handle(), c.x, c.y)))
                 << "the skinned button";
         }
     };
@@ -133,12 +136,10 @@ TEST(ComboScreens, SkinnedCombosOnTheScreen)
         // Below the simple combo box's list: the form, as beside the combo.
         RECT r;
         ::GetWindowRect(combos[2].Box->Handle(), &r);
-        EXPECT_EQ(::GetPixel(screen, (r.left + r.right) / 2, r.bottom - 2) & 0xFFFFFF,
-                  ::GetPixel(screen, r.left - 3, r.bottom - 2) & 0xFFFFFF)
+        EXPECT_EQ(shot.At((r.left + r.right) / 2, r.bottom - 2), shot.At(r.left - 3, r.bottom - 2))
             << "the strip below the simple combo's list";
     }
 
-    ::ReleaseDC(nullptr, screen);
     ::DestroyWindow(d);
     TObject* o = form;
     FreeAndNil(o);

@@ -1,14 +1,15 @@
 // A skinned parentless dialog on a real screen (Xvfb, Wine's X11 driver):
 // a dialog from a template with standard children is shown, the screen is
-// taken into KV_ARTIFACTS/dialog-screen.png, and the skin's title and close
-// button are checked to have reached the screen.
+// taken into KV_ARTIFACTS/dialog-screen.png once it shows what the dialog
+// drew, and the skin's title and close button are checked to have reached
+// the screen.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "support/DialogTemplate.h"
 #include "support/ManagerFixture.h"
-#include "support/PngFile.h"
+#include "support/ScreenReading.h"
 #include "classlib/controls/Forms.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/kvDials_Dialog.h"
@@ -37,8 +38,6 @@ TEST(DialogScreens, SkinnedParentlessDialogOnTheScreen)
     for (int i = 0; i < 20; ++i)
         Application->ProcessMessages();
     ::RedrawWindow(d, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Application->ProcessMessages();
-    ::GdiFlush();
 
     TkvProvider* entry = FindFormInList(d);
     ASSERT_NE(entry, nullptr);
@@ -47,28 +46,26 @@ TEST(DialogScreens, SkinnedParentlessDialogOnTheScreen)
     RECT w;
     ::GetWindowRect(d, &w);
     const int width = w.right + 20, height = w.bottom + 20;
-    std::unique_ptr<TBitmap> shot(CreateBmp24(width, height));
-    HDC screen = ::GetDC(nullptr);
-    ::BitBlt(shot->Canvas()->Handle(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    const TScreenReading shot = ReadScreenWhenShown(TRect(0, 0, width, height));
     ::CreateDirectoryW(Widen(KV_ARTIFACTS).c_str(), nullptr);
     const std::string path = std::string(KV_ARTIFACTS) + "/dialog-screen.png";
-    EXPECT_TRUE(pngfile::Write(shot.get(), path)) << path;
+    EXPECT_TRUE(shot.SavePng(path)) << path;
+    ASSERT_TRUE(shot.Shown());
 
     TBitmap* img = dw->CommonData()->CacheBmp();
     ASSERT_NE(img, nullptr);
     auto imagePixel = [img](int X, int Y) {
         const uint8_t* p = img->Rows().Pixel(X, Y);
-        return uint32_t(RGB(p[2], p[1], p[0]));
+        return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
     };
     const TsFrameMetrics m = dw->Metrics();
     const TPoint title(img->Width() / 2, m.SysBorderHeight(false) + m.CaptionHeight(true) / 2 + 6);
-    EXPECT_EQ(::GetPixel(screen, w.left + title.x, w.top + title.y) & 0xFFFFFF, imagePixel(title.x, title.y))
+    EXPECT_EQ(shot.At(w.left + title.x, w.top + title.y), imagePixel(title.x, title.y))
         << "the title on the screen";
     const TRect close = dw->ButtonClose.Rect;
     ASSERT_FALSE(close.IsEmpty());
     const TPoint c((close.left + close.right) / 2, (close.top + close.bottom) / 2);
-    EXPECT_EQ(::GetPixel(screen, w.left + c.x, w.top + c.y) & 0xFFFFFF, imagePixel(c.x, c.y))
+    EXPECT_EQ(shot.At(w.left + c.x, w.top + c.y), imagePixel(c.x, c.y))
         << "the close button on the screen";
-    ::ReleaseDC(nullptr, screen);
     ::DestroyWindow(d);
 }

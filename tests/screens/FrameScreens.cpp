@@ -1,16 +1,17 @@
 // Skinned forms of the viewer's four border styles on a real screen: this
 // program runs under Xvfb in a Wine prefix of its own with Wine's X11
 // driver (tests/screens/x11run), shows the forms, takes the screen and
-// writes it to KV_ARTIFACTS/frame-screens.png.  A smoke run: it checks that
-// the skin's title and buttons reached the screen and that the rounded
-// corners let the screen behind show through.
+// writes it to KV_ARTIFACTS/frame-screens.png once the screen shows what the
+// forms drew.  A smoke run: it checks that the skin's title and buttons
+// reached the screen and that the rounded corners let the screen behind
+// show through.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "support/ManagerFixture.h"
-#include "support/PngFile.h"
+#include "support/ScreenReading.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/forms/kvDials.h"
@@ -28,15 +29,11 @@ struct TShown {
     TForm* Form = nullptr;
 };
 
-uint32_t ScreenPixel(HDC Screen, int X, int Y)
-{
-    return ::GetPixel(Screen, X, Y) & 0xFFFFFF;
-}
-
+// As the screen's picture holds it, 0xRRGGBB.
 uint32_t ImagePixel(TBitmap* Bmp, int X, int Y)
 {
     const uint8_t* p = Bmp->Rows().Pixel(X, Y);
-    return RGB(p[2], p[1], p[0]);
+    return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
 }
 
 } // namespace
@@ -66,18 +63,15 @@ TEST(FrameScreens, SkinnedFormsOfEachStyleOnTheScreen)
     for (TShown& s : shown)
         ::RedrawWindow(s.Form->Handle(), nullptr, nullptr,
                        RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Application->ProcessMessages();
-    ::GdiFlush();
 
     const int width = 740, height = 500;
-    std::unique_ptr<TBitmap> shot(CreateBmp24(width, height));
-    HDC screen = ::GetDC(nullptr);
-    ::BitBlt(shot->Canvas()->Handle(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    const TScreenReading shot = ReadScreenWhenShown(TRect(0, 0, width, height));
     ::CreateDirectoryW(Widen(KV_ARTIFACTS).c_str(), nullptr);
     const std::string path = std::string(KV_ARTIFACTS) + "/frame-screens.png";
-    EXPECT_TRUE(pngfile::Write(shot.get(), path)) << path;
+    EXPECT_TRUE(shot.SavePng(path)) << path;
+    ASSERT_TRUE(shot.Shown());
 
-    const uint32_t behind = ScreenPixel(screen, width - 5, height - 5);
+    const uint32_t behind = shot.At(width - 5, height - 5);
     for (TShown& s : shown) {
         SCOPED_TRACE(std::string(s.Caption, s.Caption + wcslen(s.Caption)));
         TsSkinProvider* sp = GetSkinProvider(s.Form);
@@ -90,15 +84,14 @@ TEST(FrameScreens, SkinnedFormsOfEachStyleOnTheScreen)
             continue;
         const TsFrameMetrics m = sp->Metrics();
         const TPoint title(m.IconRect().right + 60, m.SysBorderHeight(false) + m.CaptionHeight(true) / 2);
-        EXPECT_EQ(ScreenPixel(screen, w.left + title.x, w.top + title.y), ImagePixel(img, title.x, title.y))
+        EXPECT_EQ(shot.At(w.left + title.x, w.top + title.y), ImagePixel(img, title.x, title.y))
             << "the title on the screen";
         const TRect close = sp->ButtonClose.Rect;
         const TPoint c((close.left + close.right) / 2, (close.top + close.bottom) / 2);
-        EXPECT_EQ(ScreenPixel(screen, w.left + c.x, w.top + c.y), ImagePixel(img, c.x, c.y))
+        EXPECT_EQ(shot.At(w.left + c.x, w.top + c.y), ImagePixel(img, c.x, c.y))
             << "the close button on the screen";
-        EXPECT_EQ(ScreenPixel(screen, w.left, w.top), behind) << "the corner cut away";
+        EXPECT_EQ(shot.At(w.left, w.top), behind) << "the corner cut away";
     }
-    ::ReleaseDC(nullptr, screen);
     for (TShown& s : shown) {
         TObject* o = s.Form;
         FreeAndNil(o);

@@ -1,6 +1,7 @@
 // The viewer's message form on a real screen (Xvfb, Wine's X11 driver):
 // its push buttons, wrapped by the form's control adapter, show the skin's
-// BUTTON section.  Writes KV_ARTIFACTS/message-form-screen.png.
+// BUTTON section once the screen shows what the form drew.  Writes
+// KV_ARTIFACTS/message-form-screen.png.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +15,7 @@
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils.h"
 #include "support/ManagerFixture.h"
-#include "support/PngFile.h"
+#include "support/ScreenReading.h"
 
 using namespace managertest;
 
@@ -34,9 +35,10 @@ std::unique_ptr<TBitmap> ButtonSection(TsSkinManager* Manager, int State, int Wi
     return b;
 }
 
-uint32_t ScreenPixel(HDC Screen, int X, int Y)
+// As the screen's picture holds it, 0xRRGGBB.
+uint32_t Rgb(COLORREF C)
 {
-    return ::GetPixel(Screen, X, Y) & 0xFFFFFF;
+    return (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
 }
 
 } // namespace
@@ -56,18 +58,15 @@ TEST(MessageFormScreens, WrappedPushButtonsOnTheScreen)
     for (int i = 0; i < 20; ++i)
         Application->ProcessMessages();
     ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Application->ProcessMessages();
-    ::GdiFlush();
 
     RECT w;
     ::GetWindowRect(form->Handle(), &w);
     const int width = int(w.right) + 40, height = int(w.bottom) + 40;
-    std::unique_ptr<TBitmap> shot(CreateBmp24(width, height));
-    HDC screen = ::GetDC(nullptr);
-    ::BitBlt(shot->Canvas()->Handle(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    const TScreenReading shot = ReadScreenWhenShown(TRect(0, 0, width, height));
     ::CreateDirectoryW(Widen(KV_ARTIFACTS).c_str(), nullptr);
     const std::string path = std::string(KV_ARTIFACTS) + "/message-form-screen.png";
-    EXPECT_TRUE(pngfile::Write(shot.get(), path)) << path;
+    EXPECT_TRUE(shot.SavePng(path)) << path;
+    ASSERT_TRUE(shot.Shown());
 
     // A button's top edge on the screen is the skin's BUTTON section (the
     // default button shows its focused state).
@@ -82,11 +81,10 @@ TEST(MessageFormScreens, WrappedPushButtonsOnTheScreen)
         int differ = 0;
         for (int y = 0; y < 2; ++y)
             for (int x = 4; x < bw - 4; ++x)
-                differ += ScreenPixel(screen, r.left + x, r.top + y) !=
-                          (::GetPixel(want->Canvas()->Handle(), x, y) & 0xFFFFFF);
+                differ += shot.At(r.left + x, r.top + y) !=
+                          Rgb(::GetPixel(want->Canvas()->Handle(), x, y));
         EXPECT_EQ(differ, 0) << "the button's top edge on the screen: " << int(b);
     }
-    ::ReleaseDC(nullptr, screen);
     TObject* o = form;
     FreeAndNil(o);
 }

@@ -55,6 +55,7 @@
 #include "skin/wrappers/kvSBUtils.h"
 #include "skin/wrappers/kvSBUtils_Statics.h"
 #include "skin/controls/sSplitter.h"
+#include "support/MenuWatch.h"
 #include "support/TempDir.h"
 
 namespace gallery {
@@ -683,7 +684,7 @@ HWND DroppedList(HWND Combo)
 }
 
 template <class T>
-bool ShowComboList(TGallery& G, const char* Name, const std::function<void(HWND)>& WhileOpen)
+bool ShowComboList(TGallery& G, const char* Name, const std::function<bool(HWND)>& Look)
 {
     const TGalleryItem* item = G.Item(Name);
     auto* c = item ? dynamic_cast<T*>(item->Control) : nullptr;
@@ -694,7 +695,7 @@ bool ShowComboList(TGallery& G, const char* Name, const std::function<void(HWND)
     const HWND list = DroppedList(c->Handle());
     const bool shown = list && ::IsWindowVisible(list);
     if (shown)
-        WhileOpen(list);
+        Look(list);
     c->SetDroppedDown(false);
     Pump();
     return shown;
@@ -708,7 +709,7 @@ T* ItemControl(TGallery& G, const char* Name)
 }
 
 // The date edit's own pop-up, made at its first opening and kept.
-bool ShowCalendar(TGallery& G, const std::function<void(HWND)>& WhileOpen)
+bool ShowCalendar(TGallery& G, const std::function<bool(HWND)>& Look)
 {
     auto* edit = ItemControl<TsDateEdit>(G, "date edit");
     if (!edit)
@@ -718,14 +719,14 @@ bool ShowCalendar(TGallery& G, const std::function<void(HWND)>& WhileOpen)
     TsPopupCalendar* popup = edit->Calendar();
     const bool shown = popup && edit->DroppedDown() && ::IsWindowVisible(popup->Handle());
     if (shown)
-        WhileOpen(popup->Handle());
+        Look(popup->Handle());
     edit->PopupWindowClose();
     Pump();
     return shown;
 }
 
 // The calculator edit's pop-up: made at each opening, it frees itself once closed.
-bool ShowCalculator(TGallery& G, const std::function<void(HWND)>& WhileOpen)
+bool ShowCalculator(TGallery& G, const std::function<bool(HWND)>& Look)
 {
     auto* edit = ItemControl<TsCalcEdit>(G, "calculator edit");
     if (!edit)
@@ -735,16 +736,16 @@ bool ShowCalculator(TGallery& G, const std::function<void(HWND)>& WhileOpen)
     TsCalcForm* calc = edit->Calculator();
     const bool shown = calc && edit->DroppedDown() && ::IsWindowVisible(calc->Handle());
     if (shown)
-        WhileOpen(calc->Handle());
+        Look(calc->Handle());
     edit->PopupWindowClose();
     Pump();
     return shown && !edit->Calculator();
 }
 
-// A form of the library shown beside the gallery while WhileOpen runs, then
+// A form of the library shown beside the gallery while Look sees it, then
 // freed: the forms a dialog component or an edit's button shows modally,
 // made here from their form resources.
-bool ShowForm(TForm* Form, const std::function<void(HWND)>& WhileOpen)
+bool ShowForm(TForm* Form, const std::function<bool(HWND)>& Look)
 {
     TOwned<TForm> f(Form);
     f->SetLeft(40);
@@ -753,84 +754,47 @@ bool ShowForm(TForm* Form, const std::function<void(HWND)>& WhileOpen)
     Pump(5);
     const bool shown = f->Visible() && ::IsWindowVisible(f->Handle());
     if (shown)
-        WhileOpen(f->Handle());
+        Look(f->Handle());
     f->Close();
     Pump();
     return shown;
 }
 
-bool ShowColorDialog(TGallery&, const std::function<void(HWND)>& WhileOpen)
+bool ShowColorDialog(TGallery&, const std::function<bool(HWND)>& Look)
 {
     auto* f = New<TsColorDialogForm>(Application);
     f->SetSelectedColor(TColor(0x2080C0));
-    return ShowForm(f, WhileOpen);
+    return ShowForm(f, Look);
 }
 
-bool ShowPathDialog(TGallery& G, const std::function<void(HWND)>& WhileOpen)
+bool ShowPathDialog(TGallery& G, const std::function<bool(HWND)>& Look)
 {
     auto* f = New<TPathDialogForm>(Application);
     f->sShellTreeView1->SetRoot(G.Folder());
-    return ShowForm(f, WhileOpen);
+    return ShowForm(f, Look);
 }
 
 // The library's message box as a form (the system's own box is left with
 // the system's look: it always has an owner).
-bool ShowMessageForm(TGallery&, const std::function<void(HWND)>& WhileOpen)
+bool ShowMessageForm(TGallery&, const std::function<bool(HWND)>& Look)
 {
     return ShowForm(sCreateMessageDialog(L"Gallery", L"The library's controls and the standard controls it skins, on one form.", mtInformation,
                                          TMsgDlgButtons{mbOK}),
-                    WhileOpen);
+                    Look);
 }
 
-// Closes the menu the form's popup menu opens once its loop is idle with the
-// popup shown, after WhileOpen has seen it: no test waits on a menu.
-class TMenuCloser {
-public:
-    explicit TMenuCloser(const std::function<void(HWND)>& WhileOpen) : FWhileOpen(WhileOpen)
-    {
-        Current() = this;
-        FHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &TMenuCloser::Proc, nullptr, ::GetCurrentThreadId());
-    }
-    ~TMenuCloser()
-    {
-        ::UnhookWindowsHookEx(FHook);
-        Current() = nullptr;
-    }
-    TMenuCloser(const TMenuCloser&) = delete;
-    TMenuCloser& operator=(const TMenuCloser&) = delete;
-    bool Opened = false;
-
-private:
-    static TMenuCloser*& Current()
-    {
-        static TMenuCloser* current = nullptr;
-        return current;
-    }
-    static LRESULT CALLBACK Proc(int Code, WPARAM WParam, LPARAM LParam)
-    {
-        const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
-        TMenuCloser* c = Current();
-        if (Code == HC_ACTION && c && !c->Opened && m->message == WM_ENTERIDLE && m->wParam == MSGF_MENU &&
-            m->lParam) {
-            c->Opened = true;
-            c->FWhileOpen(reinterpret_cast<HWND>(m->lParam));
-            ::EndMenu();
-        }
-        return ::CallNextHookEx(nullptr, Code, WParam, LParam);
-    }
-    const std::function<void(HWND)>& FWhileOpen;
-    HHOOK FHook = nullptr;
-};
-
-bool ShowMenu(TGallery& G, const std::function<void(HWND)>& WhileOpen)
+// The form's popup menu, looked at from inside the menu's loop each time it
+// has gone idle until Look has seen it (for at least 30 s: a look comes at
+// most every 20 ms), then closed: no test waits on a menu.
+bool ShowMenu(TGallery& G, const std::function<bool(HWND)>& Look)
 {
     if (!G.Menu())
         return false;
-    TMenuCloser closer(WhileOpen);
+    auto watch = TMenuWatch::Until(Look, 1500);
     const TPoint at = G.Form()->ClientToScreen(TPoint(40, 40));
     G.Menu()->Popup(at.x, at.y);
     Pump();
-    return closer.Opened;
+    return watch->Opened > 0;
 }
 
 } // namespace
@@ -838,17 +802,17 @@ bool ShowMenu(TGallery& G, const std::function<void(HWND)>& WhileOpen)
 const std::vector<TGalleryPopup>& GalleryPopups()
 {
     static const std::vector<TGalleryPopup> popups = {
-        {"combo box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBox>(G, "combo box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
-        {"string combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsCommonComboBox>(G, "string combo", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
-        {"image combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsComboBoxEx>(G, "image combo", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
-        {"colour box list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TsColorBox>(G, "colour box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
-        {"standard combo list", [](TGallery& G, const std::function<void(HWND)>& W) { return ShowComboList<TComboBox>(G, "standard combo box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"combo box list", [](TGallery& G, const std::function<bool(HWND)>& W) { return ShowComboList<TsComboBox>(G, "combo box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"string combo list", [](TGallery& G, const std::function<bool(HWND)>& W) { return ShowComboList<TsCommonComboBox>(G, "string combo", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"image combo list", [](TGallery& G, const std::function<bool(HWND)>& W) { return ShowComboList<TsComboBoxEx>(G, "image combo", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"colour box list", [](TGallery& G, const std::function<bool(HWND)>& W) { return ShowComboList<TsColorBox>(G, "colour box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
+        {"standard combo list", [](TGallery& G, const std::function<bool(HWND)>& W) { return ShowComboList<TComboBox>(G, "standard combo box", W); }, L"EDIT", L"SCROLLBAR1V", TPopupLook::List},
         {"pop-up calendar", ShowCalendar, L"PANEL"},
         {"calculator", ShowCalculator, L"PANEL", L"SPEEDBUTTON"},
         {"colour dialog", ShowColorDialog, L"DIALOG", L"BUTTON", TPopupLook::ColourDialog},
         {"path dialog", ShowPathDialog, L"DIALOG", L"EDIT"},
         {"message box", ShowMessageForm, L"DIALOG", L"BUTTON"},
-        {"popup menu", ShowMenu, L"MAINMENU"},
+        {"popup menu", ShowMenu, L"MAINMENU", nullptr, TPopupLook::Whole, true},
     };
     return popups;
 }

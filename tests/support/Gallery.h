@@ -77,13 +77,18 @@ enum class TPopupLook { Whole, List, ColourDialog };
 // A pop-up one of the controls opens.
 struct TGalleryPopup {
     const char* Name;
-    // Opens the pop-up, runs WhileOpen with its window while it shows, and
-    // closes it again.  False when it did not open.
-    bool (*Show)(TGallery& G, const std::function<void(HWND Popup)>& WhileOpen);
+    // Opens the pop-up, lets Look see its window while it shows, and closes
+    // it again.  Look answers true once it has seen what it wants: a pop-up
+    // with a loop of its own (OwnLoop) is looked at from inside that loop
+    // each time it has gone idle, until then (a bounded number of times),
+    // and Look must run no message; any other is looked at once, from the
+    // test's own code.  False when it did not open.
+    bool (*Show)(TGallery& G, const std::function<bool(HWND Popup)>& Look);
     // The sections whose colours the pop-up shows (the second may be nullptr).
     const wchar_t* Section;
     const wchar_t* Also = nullptr;
     TPopupLook Look = TPopupLook::Whole;
+    bool OwnLoop = false;
 };
 
 const std::vector<TGalleryPopup>& GalleryPopups();
