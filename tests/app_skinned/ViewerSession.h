@@ -13,10 +13,6 @@
 #include "support/ViewerProcess.h"
 #include "Picture.h"
 
-// How long a wait on the viewer lasts: another process, which answers
-// slowly on a busy machine, and a fault still fails the run in good time.
-constexpr DWORD ViewerWaitMs = 30000;
-
 // One photographed window, in screen coordinates.
 struct TShot {
     std::string Name;        // the picture's file name, without ".png"
