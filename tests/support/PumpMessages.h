@@ -17,6 +17,10 @@ constexpr int MessageLimit = 20000;
 // Long enough for a worker on a loaded machine, short against the run's
 // time limit.
 constexpr DWORD WaitLimitMs = 10000;
+// For what another process or the system does (a window of the viewer, a
+// change notification, a picture reaching the screen), which comes late on
+// a busy machine; a fault still fails the run in good time.
+constexpr DWORD LongWaitMs = 30000;
 
 } // namespace pump
 
