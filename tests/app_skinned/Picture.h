@@ -7,9 +7,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "classlib/graphics/Types.h"
+#include "support/PumpMessages.h"
+#include "support/ScreenReading.h"
 
 class TScreenPicture {
 public:
@@ -18,19 +19,22 @@ public:
     static TScreenPicture OfScreen(const TRect& Area);
 
     // Screen coordinates of the picture.
-    const TRect& Area() const { return FArea; }
-    bool Empty() const { return FArea.IsEmpty(); }
-    bool Holds(int X, int Y) const { return FArea.Contains(TPoint(X, Y)); }
+    const TRect& Area() const { return FReading.Area; }
+    // Off the screen, or the screen could not be read.
+    bool Empty() const { return FReading.Pixels.empty(); }
+    bool Holds(int X, int Y) const { return FReading.Holds(X, Y); }
     // The pixel at screen point (X, Y) as 0xRRGGBB; 0 outside the picture.
-    uint32_t At(int X, int Y) const;
-    bool operator==(const TScreenPicture& Other) const { return FArea == Other.FArea && FPixels == Other.FPixels; }
+    uint32_t At(int X, int Y) const { return FReading.At(X, Y); }
+    bool operator==(const TScreenPicture& Other) const
+    {
+        return FReading.Area == Other.FReading.Area && FReading.Pixels == Other.FReading.Pixels;
+    }
 
     // Writes KV_ARTIFACTS/<Name>.png; false when it cannot be written.
     bool Save(const std::string& Name) const;
 
 private:
-    TRect FArea;
-    std::vector<uint32_t> FPixels;  // row by row from the top
+    TScreenReading FReading;
 };
 
 // The screen within Area as the viewer's windows hold it now.  The viewer
@@ -42,11 +46,9 @@ private:
 // present pictures on, or they paint again).  Area is read until none of
 // that colour is left.  Failure tells what went wrong when the cover did
 // not reach the screen or did not leave it within TimeoutMs; empty else.
-TScreenPicture ReadDrawnPicture(const TRect& Area, std::string& Failure, DWORD TimeoutMs = 30000);
+TScreenPicture ReadDrawnPicture(const TRect& Area, std::string& Failure, DWORD TimeoutMs = pump::LongWaitMs);
 
 // A window's rectangle on the screen.
 TRect WindowArea(HWND Wnd);
-// The screen's rectangle.
-TRect ScreenArea();
 // The artifacts folder as this process names it.
 std::wstring ArtifactsFolder();

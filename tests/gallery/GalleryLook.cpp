@@ -19,7 +19,7 @@
 #include "skin/forms/sSkinProvider_Adapter.h"
 #include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils.h"
-#include "tests/support/PngFile.h"
+#include "tests/support/TextInk.h"
 
 #ifndef KV_ARTIFACTS
 #error "KV_ARTIFACTS names the folder of test pictures"
@@ -29,8 +29,7 @@ namespace gallery {
 
 uint32_t RgbOf(TColor C)
 {
-    const COLORREF c = COLORREF(ColorToRGB(C));
-    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    return textink::RgbOfColorRef(COLORREF(ColorToRGB(C)));
 }
 
 namespace {
@@ -81,12 +80,11 @@ void AddGlyph(std::unordered_set<uint32_t>& Out, TsSkinManager* M, const wchar_t
 
 } // namespace
 
-TPhoto::TPhoto(TScreenReading Reading)
-    : FArea(Reading.Area), FPixels(std::move(Reading.Pixels)), FSettled(Reading.Settled),
-      FUnsettled(Reading.Shown().message())
+TPhoto::TPhoto(TScreenReading Reading) : FReading(std::move(Reading))
 {
-    if (FPixels.size() != std::size_t(FArea.Width()) * std::size_t(FArea.Height()))
-        FArea = TRect();
+    // A picture without its pixels holds none of the area.
+    if (FReading.Pixels.size() != std::size_t(FReading.Area.Width()) * std::size_t(FReading.Area.Height()))
+        FReading.Area = TRect();
 }
 
 TPhoto TPhoto::OfScreen(const TRect& Area)
@@ -94,51 +92,32 @@ TPhoto TPhoto::OfScreen(const TRect& Area)
     return TPhoto(ReadScreenWhenShown(Area));
 }
 
-testing::AssertionResult TPhoto::Shown() const
-{
-    if (FSettled)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << FUnsettled;
-}
-
-uint32_t TPhoto::At(int X, int Y) const
-{
-    if (!FArea.Contains(TPoint(X, Y)))
-        return 0;
-    return FPixels[size_t(Y - FArea.top) * size_t(FArea.Width()) + size_t(X - FArea.left)];
-}
-
 TPhoto TPhoto::Part(const TRect& Area) const
 {
-    TPhoto p;
-    p.FArea = TRect(std::max(Area.left, FArea.left), std::max(Area.top, FArea.top), std::min(Area.right, FArea.right),
-                    std::min(Area.bottom, FArea.bottom));
-    if (p.FArea.IsEmpty())
+    const TRect& all = FReading.Area;
+    const TRect cut(std::max(Area.left, all.left), std::max(Area.top, all.top), std::min(Area.right, all.right),
+                    std::min(Area.bottom, all.bottom));
+    if (cut.IsEmpty())
         return TPhoto();
-    p.FPixels.reserve(size_t(p.FArea.Width()) * size_t(p.FArea.Height()));
-    for (int y = p.FArea.top; y < p.FArea.bottom; ++y)
-        for (int x = p.FArea.left; x < p.FArea.right; ++x)
-            p.FPixels.push_back(At(x, y));
-    return p;
+    // The part of a reading: what the whole reading found, its own pixels.
+    TScreenReading part;
+    part.Area = cut;
+    part.Settled = FReading.Settled;
+    part.Readings = FReading.Readings;
+    part.Compared = FReading.Compared;
+    part.Difference = FReading.Difference;
+    part.Pixels.reserve(size_t(cut.Width()) * size_t(cut.Height()));
+    for (int y = cut.top; y < cut.bottom; ++y)
+        for (int x = cut.left; x < cut.right; ++x)
+            part.Pixels.push_back(At(x, y));
+    return TPhoto(std::move(part));
 }
 
 bool TPhoto::Save(const std::string& Name) const
 {
-    if (FArea.IsEmpty())
-        return false;
-    TBitmap bmp(FArea.Width(), FArea.Height(), pf24bit);
-    const TBitmapRows rows = bmp.Rows();
-    for (int y = 0; y < rows.Height; ++y)
-        for (int x = 0; x < rows.Width; ++x) {
-            const uint32_t v = At(FArea.left + x, FArea.top + y);
-            uint8_t* p = rows.Pixel(x, y);
-            p[0] = uint8_t(v);
-            p[1] = uint8_t(v >> 8);
-            p[2] = uint8_t(v >> 16);
-        }
     const std::string dir = KV_ARTIFACTS;
     ::CreateDirectoryA(dir.c_str(), nullptr);
-    return pngfile::Write(&bmp, dir + "/" + Name + ".png");
+    return FReading.SavePng(dir + "/" + Name + ".png");
 }
 
 std::unordered_set<uint32_t> SectionColours(TsSkinManager* Manager, const wchar_t* Section, const TSize& Size,

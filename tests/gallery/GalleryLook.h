@@ -25,19 +25,16 @@ public:
     // Taken once the screen shows what the windows drew (ReadScreenWhenShown).
     static TPhoto OfScreen(const TRect& Area);
     // Success when the photo shows what the windows drew.
-    testing::AssertionResult Shown() const;
-    const TRect& Area() const { return FArea; }
-    uint32_t At(int X, int Y) const;  // screen coordinates; 0 outside
+    testing::AssertionResult Shown() const { return FReading.Shown(); }
+    const TRect& Area() const { return FReading.Area; }
+    uint32_t At(int X, int Y) const { return FReading.At(X, Y); }  // screen coordinates; 0 outside
     // The pixels of this photo within Area (screen coordinates), as a photo of its own.
     TPhoto Part(const TRect& Area) const;
     // Writes KV_ARTIFACTS/<Name>.png.
     bool Save(const std::string& Name) const;
 
 private:
-    TRect FArea;
-    std::vector<uint32_t> FPixels;
-    bool FSettled = false;
-    std::string FUnsettled;
+    TScreenReading FReading;
 };
 
 // A colour as the photographs hold it, 0xRRGGBB.

@@ -55,6 +55,8 @@ protected:
 
     void SetUp() override
     {
+        // Proved here, not on a first reading inside a popup menu's loop.
+        PrepareScreenReading();
         Input.Cursor = TPoint(1270, 1010);
         RegisterSkinFormsServices();
         Manager.reset(managertest::NewManager());

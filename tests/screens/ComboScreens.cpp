@@ -11,7 +11,9 @@
 
 #include "support/DialogTemplate.h"
 #include "support/ManagerFixture.h"
+#include "support/PaintTestUtils.h"
 #include "support/ScreenReading.h"
+#include "support/TextInk.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "skin/forms/kvDials.h"
@@ -35,12 +37,6 @@ int TextPixels(const TScreenReading& Shot, const RECT& R)
             n += (c >> 16) < 0x50 && ((c >> 8) & 0xFF) < 0x50 && (c & 0xFF) < 0x50;
         }
     return n;
-}
-
-// As the screen's picture holds it, 0xRRGGBB.
-uint32_t Rgb(COLORREF C)
-{
-    return (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
 }
 
 } // namespace
@@ -116,15 +112,13 @@ TEST(ComboScreens, SkinnedCombosOnTheScreen)
         // The frame's top edge is the wrapper's picture of the skin's section.
         TBitmap* img = w->CommonData()->CacheBmp();
         ASSERT_NE(img, nullptr);
-        const uint8_t* p = img->Rows().Pixel(20, 0);
-        EXPECT_EQ(shot.At(r.left + 20, r.top), (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0])
-            << "the skin's frame";
+        EXPECT_EQ(shot.At(r.left + 20, r.top), PixelOf(img, 20, 0) & 0xFFFFFF) << "the skin's frame";
         if (!b.IsEmpty()) {
             // The skinned button, not the system's: its middle as painted.
             std::unique_ptr<TBitmap> printed(CreateBmp24(r.right - r.left, r.bottom - r.top));
             w->PaintButton(printed->Canvas()->Handle());
             const TPoint c((b.left + b.right) / 2, b.top + 2);
-            EXPECT_EQ(shot.At(r.left + c.x, r.top + c.y), Rgb(::GetPixel(printed->Canvas()->Handle(), c.x, c.y)))
+            EXPECT_EQ(shot.At(r.left + c.x, r.top + c.y), textink::RgbOfColorRef(::GetPixel(printed->Canvas()->Handle(), c.x, c.y)))
                 << "the skinned button";
         }
     };

@@ -9,6 +9,7 @@
 
 #include "support/DialogTemplate.h"
 #include "support/ManagerFixture.h"
+#include "support/PaintTestUtils.h"
 #include "support/ScreenReading.h"
 #include "classlib/controls/Forms.h"
 #include "skin/forms/kvDials.h"
@@ -54,18 +55,14 @@ TEST(DialogScreens, SkinnedParentlessDialogOnTheScreen)
 
     TBitmap* img = dw->CommonData()->CacheBmp();
     ASSERT_NE(img, nullptr);
-    auto imagePixel = [img](int X, int Y) {
-        const uint8_t* p = img->Rows().Pixel(X, Y);
-        return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-    };
     const TsFrameMetrics m = dw->Metrics();
     const TPoint title(img->Width() / 2, m.SysBorderHeight(false) + m.CaptionHeight(true) / 2 + 6);
-    EXPECT_EQ(shot.At(w.left + title.x, w.top + title.y), imagePixel(title.x, title.y))
+    EXPECT_EQ(shot.At(w.left + title.x, w.top + title.y), (PixelOf(img, title.x, title.y) & 0xFFFFFF))
         << "the title on the screen";
     const TRect close = dw->ButtonClose.Rect;
     ASSERT_FALSE(close.IsEmpty());
     const TPoint c((close.left + close.right) / 2, (close.top + close.bottom) / 2);
-    EXPECT_EQ(shot.At(w.left + c.x, w.top + c.y), imagePixel(c.x, c.y))
+    EXPECT_EQ(shot.At(w.left + c.x, w.top + c.y), (PixelOf(img, c.x, c.y) & 0xFFFFFF))
         << "the close button on the screen";
     ::DestroyWindow(d);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/ManagerFixture.h"
+#include "support/PaintTestUtils.h"
 #include "support/ScreenReading.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
@@ -28,13 +29,6 @@ struct TShown {
     TPoint At;
     TForm* Form = nullptr;
 };
-
-// As the screen's picture holds it, 0xRRGGBB.
-uint32_t ImagePixel(TBitmap* Bmp, int X, int Y)
-{
-    const uint8_t* p = Bmp->Rows().Pixel(X, Y);
-    return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-}
 
 } // namespace
 
@@ -84,11 +78,11 @@ TEST(FrameScreens, SkinnedFormsOfEachStyleOnTheScreen)
             continue;
         const TsFrameMetrics m = sp->Metrics();
         const TPoint title(m.IconRect().right + 60, m.SysBorderHeight(false) + m.CaptionHeight(true) / 2);
-        EXPECT_EQ(shot.At(w.left + title.x, w.top + title.y), ImagePixel(img, title.x, title.y))
+        EXPECT_EQ(shot.At(w.left + title.x, w.top + title.y), (PixelOf(img, title.x, title.y) & 0xFFFFFF))
             << "the title on the screen";
         const TRect close = sp->ButtonClose.Rect;
         const TPoint c((close.left + close.right) / 2, (close.top + close.bottom) / 2);
-        EXPECT_EQ(shot.At(w.left + c.x, w.top + c.y), ImagePixel(img, c.x, c.y))
+        EXPECT_EQ(shot.At(w.left + c.x, w.top + c.y), (PixelOf(img, c.x, c.y) & 0xFFFFFF))
             << "the close button on the screen";
         EXPECT_EQ(shot.At(w.left, w.top), behind) << "the corner cut away";
     }

@@ -16,6 +16,7 @@
 #include "skin/wrappers/kvSBUtils.h"
 #include "support/ManagerFixture.h"
 #include "support/ScreenReading.h"
+#include "support/TextInk.h"
 
 using namespace managertest;
 
@@ -33,12 +34,6 @@ std::unique_ptr<TBitmap> ButtonSection(TsSkinManager* Manager, int State, int Wi
     FillDC(b->Canvas()->Handle(), TRect(0, 0, Width, Height), ci.FillColor);
     PaintItem(&data, ci, true, State, TRect(0, 0, Width, Height), TPoint(10, 10), b.get(), true);
     return b;
-}
-
-// As the screen's picture holds it, 0xRRGGBB.
-uint32_t Rgb(COLORREF C)
-{
-    return (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
 }
 
 } // namespace
@@ -82,7 +77,7 @@ TEST(MessageFormScreens, WrappedPushButtonsOnTheScreen)
         for (int y = 0; y < 2; ++y)
             for (int x = 4; x < bw - 4; ++x)
                 differ += shot.At(r.left + x, r.top + y) !=
-                          Rgb(::GetPixel(want->Canvas()->Handle(), x, y));
+                          textink::RgbOfColorRef(::GetPixel(want->Canvas()->Handle(), x, y));
         EXPECT_EQ(differ, 0) << "the button's top edge on the screen: " << int(b);
     }
     TObject* o = form;

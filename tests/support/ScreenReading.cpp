@@ -5,16 +5,12 @@
 
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/graphics/Graphics.h"
+#include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/Threads.h"
 #include "support/PngFile.h"
-#include "support/PumpMessages.h"
+#include "support/TextInk.h"
 
 namespace {
-
-TRect ScreenRect()
-{
-    return TRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-}
 
 TRect Intersection(const TRect& A, const TRect& B)
 {
@@ -56,7 +52,7 @@ std::vector<uint32_t> ReadPixels(HDC Source, int X, int Y, int Width, int Height
     return out;
 }
 
-std::vector<uint32_t> ReadScreen(const TRect& Area)
+std::vector<uint32_t> ScreenPixels(const TRect& Area)
 {
     ScreenDC screen;
     return ReadPixels(screen, Area.left, Area.top, Area.Width(), Area.Height());
@@ -168,9 +164,7 @@ void Compare(TScreenReading& R)
                 if (held != R.Pixels[at] && differ++ == 0) {
                     wchar_t cls[64] = {};
                     ::GetClassNameW(windows[i], cls, 64);
-                    std::string name;
-                    for (const wchar_t* c = cls; *c; ++c)
-                        name += char(*c < 128 ? *c : '?');
+                    const std::string name = UnicodeToAnsi(cls);
                     first = "the first at (" + std::to_string(x) + ", " + std::to_string(y) + "): the screen " +
                             Hex(R.Pixels[at]) + ", the window (" + name + ") " + Hex(held);
                 }
@@ -195,11 +189,6 @@ void HandDrawingOn()
     ::PeekMessageW(&none, nullptr, WM_APP + 0x3FFE, WM_APP + 0x3FFE, PM_NOREMOVE);
 }
 
-uint32_t Rgb(COLORREF C)
-{
-    return (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
-}
-
 // Whether a window's own picture and the screen read apart, as the
 // comparison needs (otherwise it could compare the screen with itself): a
 // window drawn into while the thread stays busy shows the new drawing in
@@ -208,7 +197,7 @@ uint32_t Rgb(COLORREF C)
 bool WindowsReadApart(std::string& Why)
 {
     const COLORREF before = RGB(0x21, 0xC3, 0x5A), after = RGB(0xC3, 0x21, 0x9E);
-    const TRect screen = ScreenRect();
+    const TRect screen = ScreenArea();
     const TRect at(screen.right - 8, screen.bottom - 8, screen.right, screen.bottom);
     const TRect dot(at.left + 4, at.top + 4, at.left + 5, at.top + 5);
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -218,8 +207,8 @@ bool WindowsReadApart(std::string& Why)
         while (!shown && ::GetTickCount() - start < 10000) {
             probe.Fill(before);
             HandDrawingOn();
-            const std::vector<uint32_t> s = ReadScreen(dot);
-            shown = !s.empty() && s[0] == Rgb(before);
+            const std::vector<uint32_t> s = ScreenPixels(dot);
+            shown = !s.empty() && s[0] == textink::RgbOfColorRef(before);
             if (!shown)
                 ::Sleep(10);
         }
@@ -229,33 +218,49 @@ bool WindowsReadApart(std::string& Why)
         }
         probe.Fill(after);
         // The screen first: reading the window may pass its drawing on.
-        const std::vector<uint32_t> s = ReadScreen(dot);
+        const std::vector<uint32_t> s = ScreenPixels(dot);
         const std::vector<uint32_t> own = ReadWindow(probe.Handle(), dot);
         if (s.empty() || own.empty()) {
             Why = "the screen or a window cannot be read";
             continue;
         }
-        if (own[0] == Rgb(after) && s[0] == Rgb(before))
+        const uint32_t was = textink::RgbOfColorRef(before), now = textink::RgbOfColorRef(after);
+        if (own[0] == now && s[0] == was)
             return true;
         Why = "a window's new drawing read " + Hex(own[0]) + " from the window and " + Hex(s[0]) +
-              " from the screen before the thread went idle (" + Hex(Rgb(after)) + " drawn over " +
-              Hex(Rgb(before)) + ")";
+              " from the screen before the thread went idle (" + Hex(now) + " drawn over " + Hex(was) + ")";
     }
     return false;
 }
 
-// Proved once a process; the reason when it cannot be.
+// What the probe found, once a process.
+struct TReadApart {
+    bool Proved = false;
+    bool Apart = false;
+    std::string Why;
+};
+
+TReadApart& ReadApart()
+{
+    static TReadApart state;
+    return state;
+}
+
+// Proves it on the first call; the reason when it cannot be proved.
 const std::string* ReadApartFailure()
 {
-    static std::string why;
-    static const bool apart = WindowsReadApart(why);
-    return apart ? nullptr : &why;
+    TReadApart& s = ReadApart();
+    if (!s.Proved) {
+        s.Apart = WindowsReadApart(s.Why);
+        s.Proved = true;
+    }
+    return s.Apart ? nullptr : &s.Why;
 }
 
 TScreenReading Reading(const TRect& Area)
 {
     TScreenReading r;
-    r.Area = Intersection(Area, ScreenRect());
+    r.Area = Intersection(Area, ScreenArea());
     return r;
 }
 
@@ -263,7 +268,7 @@ TScreenReading Reading(const TRect& Area)
 void ReadInto(TScreenReading& R)
 {
     ++R.Readings;
-    R.Pixels = ReadScreen(R.Area);
+    R.Pixels = ScreenPixels(R.Area);
     R.Settled = false;
     if (R.Pixels.size() != std::size_t(R.Area.Width()) * std::size_t(R.Area.Height())) {
         R.Difference = "the screen cannot be read";
@@ -278,11 +283,10 @@ LRESULT CALLBACK ColourWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPar
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(Wnd, &ps);
+        WindowPaint paint(Wnd);
         GdiObject<HBRUSH> brush(::CreateSolidBrush(COLORREF(::GetWindowLongPtrW(Wnd, GWLP_USERDATA))));
-        ::FillRect(dc, &ps.rcPaint, brush.Get());
-        ::EndPaint(Wnd, &ps);
+        if (paint.DC)
+            ::FillRect(paint.DC, &paint.PaintStruct().rcPaint, brush.Get());
         return 0;
     }
     case WM_MOUSEACTIVATE:
@@ -317,6 +321,34 @@ private:
 };
 
 } // namespace
+
+TRect ScreenArea()
+{
+    return TRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+}
+
+TScreenReading ReadScreen(const TRect& Area)
+{
+    TScreenReading r = Reading(Area);
+    if (!r.Area.IsEmpty())
+        r.Pixels = ScreenPixels(r.Area);
+    return r;
+}
+
+bool RunUntilIdle()
+{
+    // What is waiting is handled (paints among it)...
+    DispatchPendingMessages();
+    CheckSynchronize();
+    // ...and a look finds nothing left to do.
+    MSG next;
+    return !::PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+void PrepareScreenReading()
+{
+    ReadApartFailure();
+}
 
 uint32_t TScreenReading::At(int X, int Y) const
 {
@@ -360,13 +392,9 @@ TScreenReading ReadScreenWhenShown(const TRect& Area, DWORD TimeoutMs)
     }
     const DWORD start = ::GetTickCount();
     for (;;) {
-        // The loop runs: what is waiting is handled (paints among it)...
-        DispatchPendingMessages();
-        CheckSynchronize();
-        // ...and the reading waits until the thread finds nothing to do,
-        // when Wine has handed every window's drawing on.
-        MSG next;
-        const bool idle = !::PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE);
+        // The reading waits until the thread finds nothing to do, when Wine
+        // has handed every window's drawing on.
+        const bool idle = RunUntilIdle();
         if (idle) {
             ReadInto(r);
             if (r.Settled)
@@ -385,6 +413,12 @@ TScreenReading ReadScreenWhenShown(const TRect& Area, DWORD TimeoutMs)
 TScreenReading ReadScreenOnce(const TRect& Area)
 {
     TScreenReading r = Reading(Area);
+    // The probe makes a window and waits: never inside the loop this runs in.
+    if (!ReadApart().Proved) {
+        r.Difference = "read once before PrepareScreenReading";
+        ADD_FAILURE() << "ReadScreenOnce " << r.Difference;
+        return r;
+    }
     if (const std::string* why = ReadApartFailure()) {
         r.Difference = *why;
         return r;
@@ -421,11 +455,12 @@ void TColourWindow::Fill(COLORREF Colour)
     ::SetWindowLongPtrW(FWnd, GWLP_USERDATA, LONG_PTR(Colour));
     RECT r{};
     ::GetClientRect(FWnd, &r);
-    HDC dc = ::GetDC(FWnd);
-    if (!dc)
-        return;
-    GdiObject<HBRUSH> brush(::CreateSolidBrush(Colour));
-    ::FillRect(dc, &r, brush.Get());
-    ::ReleaseDC(FWnd, dc);
+    {
+        WindowDC dc(FWnd);
+        if (!dc)
+            return;
+        GdiObject<HBRUSH> brush(::CreateSolidBrush(Colour));
+        ::FillRect(dc, &r, brush.Get());
+    }
     ::GdiFlush();
 }

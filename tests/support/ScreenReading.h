@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "classlib/graphics/Types.h"
+#include "support/PumpMessages.h"
 
 // A picture of the screen within Area and what was found comparing it.
 struct TScreenReading {
@@ -39,15 +40,36 @@ struct TScreenReading {
     bool SavePng(const std::string& Path) const;
 };
 
+// The screen's rectangle.
+TRect ScreenArea();
+
+// The screen's pixels within Area as they are now, compared with nothing:
+// Area cut to the screen, no pixels when the screen cannot be read.
+TScreenReading ReadScreen(const TRect& Area);
+
+// Runs this thread's messages (and the calls other threads hand it), then
+// looks: true when none is waiting, when Wine has handed this thread's
+// windows' drawing on to the screen; false while messages keep coming.
+bool RunUntilIdle();
+
+// Proves, once a process, that a window's own picture and the screen can
+// be told apart, as the comparison needs: a probe window is made, drawn,
+// waited for and destroyed.  ReadScreenWhenShown runs it on its first
+// call; a test that may read the screen first from inside a modal loop (a
+// menu's, through ReadScreenOnce) runs it beforehand, from its set-up, so
+// the probe never runs inside that loop.
+void PrepareScreenReading();
+
 // Reads Area until the screen shows there what this thread's windows hold
 // where they are seen (at least one pixel of them), letting the thread's
 // messages run and the thread go idle before each reading; the last reading
 // once TimeoutMs has passed.
-TScreenReading ReadScreenWhenShown(const TRect& Area, DWORD TimeoutMs = 30000);
+TScreenReading ReadScreenWhenShown(const TRect& Area, DWORD TimeoutMs = pump::LongWaitMs);
 
 // One reading compared, handling no message: for a look from inside a modal
 // loop the test does not run (a menu's), taken when that loop has just gone
 // idle (WM_ENTERIDLE); the caller looks again after the loop has run.
+// PrepareScreenReading must have run: a reading without it fails the test.
 TScreenReading ReadScreenOnce(const TRect& Area);
 
 // A window of one colour over Area, above every other, that takes no
