@@ -13,8 +13,6 @@ TsColor sFuchsia{.C = clFuchsia};
 bool kv_v5PaintMode = false;
 bool kvOldGlyphsOrder = false;
 int kvScrollBtnLength = 16;
-bool ShowHintStored = false;
-bool AppShowHint = false;
 TControl* TempControl = nullptr;
 bool FadingForbidden = false;
 bool StdTransparency = false;
@@ -25,6 +23,14 @@ TForm* kvMagnForm = nullptr;
 TsDisabledKind kvGlobalDisabledKind;
 TCustomImageList* LargeShellImages = nullptr;
 TCustomImageList* SmallShellImages = nullptr;
+
+namespace {
+
+// Application.ShowHint as it was when hints were held back.
+bool ShowHintStored = false;
+bool AppShowHint = false;
+
+} // namespace
 
 bool HoldBackHints()
 {
@@ -43,6 +49,11 @@ void GiveBackHints()
     ShowHintStored = false;
     if (Application)
         Application->SetShowHint(AppShowHint);
+}
+
+bool HintsHeldBack()
+{
+    return ShowHintStored;
 }
 
 namespace {

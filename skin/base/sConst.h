@@ -215,13 +215,13 @@ inline constexpr const wchar_t* sBoolArray[2] = {L"FALSE", L"TRUE"};
 extern bool kv_v5PaintMode;
 extern bool kvOldGlyphsOrder;
 extern int kvScrollBtnLength;
-extern bool ShowHintStored;
-extern bool AppShowHint;
-// Saves Application.ShowHint in AppShowHint and switches hints off, unless
-// they are already held back (ShowHintStored); true when this call held them.
+// Saves Application.ShowHint and switches hints off, unless they are
+// already held back; true when this call held them.
 bool HoldBackHints();
 // Gives the saved setting back if hints are held back, whoever held them.
 void GiveBackHints();
+// The application's hints are held back.
+bool HintsHeldBack();
 // The drop-down speed button whose menu is opening; the menu skinner hands
 // the hints back to it and tells it once the menu draws (then clears it).
 extern TControl* TempControl;

@@ -206,7 +206,7 @@ TEST_F(CtrlFrame, DisabledLookAndHintsGivenBackByAFreedHolder)
     EXPECT_FALSE(other.Holding());
     FreeAndNil(b);
     EXPECT_TRUE(Application->ShowHint());
-    EXPECT_FALSE(ShowHintStored);
+    EXPECT_FALSE(HintsHeldBack());
 }
 
 TEST_F(CtrlFrame, DuringAFormAnimationOnlyThePrintContextIsServed)

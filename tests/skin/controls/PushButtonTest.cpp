@@ -281,7 +281,7 @@ TEST_F(PushButtons, FreedByItsOwnOnClickTheHintsComeBackAndNothingLeaks)
         EXPECT_EQ(handler.Clicks, 1) << kind;
         EXPECT_FALSE(::IsWindow(wnd)) << kind;
         EXPECT_TRUE(Application->ShowHint()) << kind;
-        EXPECT_FALSE(ShowHintStored) << kind;
+        EXPECT_FALSE(HintsHeldBack()) << kind;
     }
     EXPECT_TRUE(NoResourceGrowth(before, CountResources()));
 }

@@ -564,7 +564,7 @@ TEST_F(SpeedButtons, HintsAreOffWhileHeldAndBackWhenFreedInItsOwnClick)
         Release(c);
         EXPECT_EQ(freer.Button, nullptr);
         EXPECT_TRUE(Application->ShowHint());
-        EXPECT_FALSE(ShowHintStored);
+        EXPECT_FALSE(HintsHeldBack());
         Painted();
     };
     round();  // fills the caches the skin keeps for these looks
@@ -582,7 +582,7 @@ TEST_F(SpeedButtons, HintsComeBackWhenAHeldButtonIsFreed)
     ASSERT_FALSE(Application->ShowHint());
     FreeAndNil(b);
     EXPECT_TRUE(Application->ShowHint());
-    EXPECT_FALSE(ShowHintStored);
+    EXPECT_FALSE(HintsHeldBack());
 }
 
 TEST_F(SpeedButtons, AFadeStepsToTheHotLookAndEnds)

@@ -645,7 +645,7 @@ TEST_F(MenuSkinning, ADropDownButtonsMenuGivesTheHintsBackAndTellsTheButtonWhenI
         TMenuWatch watch([&](HWND) {
             shownTemp = TempControl;
             shownHints = Application->ShowHint();
-            shownStored = ShowHintStored;
+            shownStored = HintsHeldBack();
             toldWhileShown = spy.Told;
         });
         ::SendMessageW(Form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
