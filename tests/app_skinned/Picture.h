@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classlib/graphics/Types.h"
+#include "support/PumpMessages.h"
 
 class TScreenPicture {
 public:
@@ -42,7 +43,7 @@ private:
 // present pictures on, or they paint again).  Area is read until none of
 // that colour is left.  Failure tells what went wrong when the cover did
 // not reach the screen or did not leave it within TimeoutMs; empty else.
-TScreenPicture ReadDrawnPicture(const TRect& Area, std::string& Failure, DWORD TimeoutMs = 30000);
+TScreenPicture ReadDrawnPicture(const TRect& Area, std::string& Failure, DWORD TimeoutMs = pump::LongWaitMs);
 
 // A window's rectangle on the screen.
 TRect WindowArea(HWND Wnd);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "classlib/graphics/Types.h"
+#include "support/PumpMessages.h"
 
 // A picture of the screen within Area and what was found comparing it.
 struct TScreenReading {
@@ -43,7 +44,7 @@ struct TScreenReading {
 // where they are seen (at least one pixel of them), letting the thread's
 // messages run and the thread go idle before each reading; the last reading
 // once TimeoutMs has passed.
-TScreenReading ReadScreenWhenShown(const TRect& Area, DWORD TimeoutMs = 30000);
+TScreenReading ReadScreenWhenShown(const TRect& Area, DWORD TimeoutMs = pump::LongWaitMs);
 
 // One reading compared, handling no message: for a look from inside a modal
 // loop the test does not run (a menu's), taken when that loop has just gone
