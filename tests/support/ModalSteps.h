@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/UtilWindow.h"
@@ -90,15 +91,17 @@ private:
 // the next message of any kind brings the next look, the watch's tick at
 // the latest.
 //
-// The watch guards every modal loop while the object lives: should a
-// modal form's loop still run pump::WaitLimitMs after the object's last
-// step ran (or after it was made, before the first), or after the watch
-// last saw no modal loop, it fails the test and ends every modal loop with
-// mrCancel, so the test never hangs.  Steps are for the loops of the
+// The watch guards every modal loop while the object lives.  It looks at
+// the modal forms on each idle turn and each tick; should the same forms
+// still be modal pump::WaitLimitMs after it first saw them so (a step that
+// could not do its part, a step that keeps queueing itself), it fails the
+// test and ends their loops with mrCancel, so the test never hangs.  A loop
+// that begins on the same form right after the last one ended, with no
+// look between them, counts as going on.  Steps are for the loops of the
 // class library's forms (ShowModal), whose idle turns run OnIdle.
 class TIdleSteps {
 public:
-    TIdleSteps() : FSaved(Application->OnIdle), FSince(::GetTickCount())
+    TIdleSteps() : FSaved(Application->OnIdle)
     {
         FWnd = AllocateHWnd(Bind(this, &TIdleSteps::Proc));
         ::SetTimer(FWnd, WatchTimer, WatchMs, nullptr);
@@ -135,23 +138,25 @@ private:
     std::deque<TStep> FSteps;
     TNotifyEvent FSaved;
     HWND FWnd = nullptr;
-    // Since when a modal loop may have run without a step of ours.
-    DWORD FSince;
+    // The modal forms at the watch's last look, and since when they are.
+    std::vector<TCustomForm*> FModal;
+    DWORD FSince = 0;
 
-    static bool ModalLoopRuns()
+    static std::vector<TCustomForm*> ModalForms()
     {
+        std::vector<TCustomForm*> forms;
         for (int i = 0; i < Screen->FormCount(); ++i)
             if (Screen->Forms(i)->FormState().Contains(fsModal))
-                return true;
-        return false;
+                forms.push_back(Screen->Forms(i));
+        return forms;
     }
     void Idle(TObject*)
     {
+        Watch();
         if (FSteps.empty() || (FSteps.front().Ready && !FSteps.front().Ready()))
             return;
         std::function<void()> step = std::move(FSteps.front().Run);
         FSteps.pop_front();
-        FSince = ::GetTickCount();
         // Posted before the step runs: a step that throws still wakes the loop.
         ::PostMessageW(Application->Handle(), WM_NULL, 0, 0);
         step();
@@ -165,19 +170,20 @@ private:
     }
     void Watch()
     {
-        if (!ModalLoopRuns()) {
+        std::vector<TCustomForm*> modal = ModalForms();
+        if (modal.empty() || modal != FModal) {
+            FModal = std::move(modal);
             FSince = ::GetTickCount();
             return;
         }
         if (::GetTickCount() - FSince < pump::WaitLimitMs)
             return;
-        ADD_FAILURE() << "a modal loop still ran " << pump::WaitLimitMs << " ms after the last idle step, "
-                      << FSteps.size() << " idle steps left";
+        ADD_FAILURE() << "a modal loop still ran after " << pump::WaitLimitMs << " ms, " << FSteps.size()
+                      << " idle steps left";
         FSteps.clear();
-        FSince = ::GetTickCount();
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (Screen->Forms(i)->FormState().Contains(fsModal))
-                Screen->Forms(i)->SetModalResult(mrCancel);
+        for (TCustomForm* form : FModal)
+            form->SetModalResult(mrCancel);
+        FModal.clear();
     }
 };
 
