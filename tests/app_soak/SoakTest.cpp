@@ -25,7 +25,7 @@ namespace {
 // What a long run may keep beyond its start: caches that settle (fonts
 // and brushes of the system, the skin's shared pictures).  A window, a
 // timer or a hook more is a leak.
-constexpr TResourceCount Slack{/*Gdi*/ 8, /*Windows*/ 0, /*Icons*/ 2, /*Menus*/ 1, /*Timers*/ 0, /*Hooks*/ 0};
+constexpr TResourceCount Slack{.Gdi = 8, .Regions = 0, .Windows = 0, .Icons = 2, .Menus = 1, .Timers = 0, .Hooks = 0};
 
 HINSTANCE WINAPI NoShell(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)
 {
