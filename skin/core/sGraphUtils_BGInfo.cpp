@@ -5,6 +5,7 @@
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sMessages.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/sGraphUtils.h"
 
@@ -26,7 +27,7 @@ bool StartRequest(PkvBGInfo BGInfo, bool PleaseDraw)
 template <class F>
 void PaintInto(PkvBGInfo BGInfo, F Paint)
 {
-    TsBackgroundPaint background;
+    TFlagScope background(InBackgroundPaint, true);
     HDC dc = BGInfo->DrawDC;
     SavedDC saved(dc);
     OffsetViewportOrgEx(dc, -BGInfo->Offset.x, -BGInfo->Offset.y, nullptr);

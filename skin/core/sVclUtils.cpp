@@ -22,11 +22,9 @@ UINT GetStringFlags(TControl* Control, TAlignment Alignment)
 
 bool InAnimationProcess = false;
 HDC kvPrintDC = nullptr;
+bool InBackgroundPaint = false;
 
 namespace {
-
-// The background paints running (TsBackgroundPaint).
-int BackgroundPaints = 0;
 
 // The visual-style library stays loaded for the life of the process.
 struct TUxTheme {
@@ -66,10 +64,6 @@ bool StillChildOf(TWinControl* Parent, TControl* Child)
 }
 
 } // namespace
-
-TsBackgroundPaint::TsBackgroundPaint() { ++BackgroundPaints; }
-TsBackgroundPaint::~TsBackgroundPaint() { --BackgroundPaints; }
-bool TsBackgroundPaint::Active() { return BackgroundPaints > 0; }
 
 bool OldWindows()
 {
@@ -129,7 +123,7 @@ void AddToAdapter(TWinControl* Control)
 
 void SetParentUpdated(TWinControl* Parent)
 {
-    if (InAnimationProcess || TsBackgroundPaint::Active() || !Parent)
+    if (InAnimationProcess || InBackgroundPaint || !Parent)
         return;
     for (TControl* child : ChildrenOf(Parent)) {
         if (!StillChildOf(Parent, child) || child->IsDestroying() || dynamic_cast<TGraphicControl*>(child))
@@ -145,7 +139,7 @@ void SetParentUpdated(TWinControl* Parent)
 
 void SetParentUpdated(HWND Handle)
 {
-    if (TsBackgroundPaint::Active())
+    if (InBackgroundPaint)
         return;
     TMessage m = MakeMessage(SM_KORVEXCMD, MakeKorvexWParam(SMC_PARENT_UPDATED), 0);
     BroadCastMsg(Handle, m);

@@ -37,20 +37,13 @@ bool OldWindows();
 extern bool InAnimationProcess;
 extern HDC kvPrintDC;
 
-// Held while a parent paints only to be the background of a child's picture
-// (GetBGInfo's request to draw).  Nothing on the parent's window changes
-// then, so SetParentUpdated tells no child: told, a child would rebuild its
-// picture, ask the parent to paint again and be told again, without end.
-// Nestable; the count goes back however the paint ends.
-class TsBackgroundPaint {
-public:
-    TsBackgroundPaint();
-    ~TsBackgroundPaint();
-    TsBackgroundPaint(const TsBackgroundPaint&) = delete;
-    TsBackgroundPaint& operator=(const TsBackgroundPaint&) = delete;
-    // Such a paint runs.
-    static bool Active();
-};
+// True while a parent paints only to be the background of a child's picture
+// (GetBGInfo's request to draw, which sets it with TFlagScope, so that it
+// nests and goes back however the paint ends).  Nothing on the parent's
+// window changes then, so SetParentUpdated tells no child: told, a child
+// would rebuild its picture, ask the parent to paint again and be told
+// again, without end.
+extern bool InBackgroundPaint;
 
 // ---------------------------------------------------------------------------
 // Command-message senders.  WParam is Cmd shl 16.
@@ -74,10 +67,10 @@ bool GetBoolMsg(HWND Handle, int Cmd);
 void AddToAdapter(TWinControl* Control);
 // SMC_PARENT_UPDATED to the children that can repaint: windowed ones that
 // show, and controls that are neither graphic nor windowed.  Nothing while
-// an animation runs or a background paint (TsBackgroundPaint) is held.
+// an animation runs or a background paint (InBackgroundPaint) runs.
 void SetParentUpdated(TWinControl* Parent);
 // SMC_PARENT_UPDATED to every child window (WS_CHILD) of Handle; nothing
-// while a background paint is held.
+// while a background paint runs.
 void SetParentUpdated(HWND Handle);
 // Hands Message to the design-time entry of the form's first skin provider.
 void SendToProvider(TCustomForm* Form, TMessage& Message);

@@ -200,8 +200,8 @@ void TsSkinProvider::PaintForm(HDC DC, bool SendUpdated)
         }
     }
     // Painted only as a child's background, the form tells nobody (the
-    // adapter's windows included): see TsBackgroundPaint.
-    if (SendUpdated && !TsBackgroundPaint::Active()) {
+    // adapter's windows included): see InBackgroundPaint.
+    if (SendUpdated && !InBackgroundPaint) {
         SetParentUpdated(Form);
         TMessage m{SM_KORVEXCMD, MakeKorvexWParam(SMC_PARENT_UPDATED), 0, 0};
         SendToAdapter(m);

@@ -25,21 +25,11 @@ namespace {
 // What a long run may keep beyond its start: caches that settle (fonts
 // and brushes of the system, the skin's shared pictures).  A window, a
 // timer or a hook more is a leak.
-constexpr TResourceCount Slack{/*Gdi*/ 8, /*Windows*/ 0, /*Icons*/ 2, /*Menus*/ 1, /*Timers*/ 0, /*Hooks*/ 0};
+constexpr TResourceCount Slack{.Gdi = 8, .Regions = 0, .Windows = 0, .Icons = 2, .Menus = 1, .Timers = 0, .Hooks = 0};
 
 HINSTANCE WINAPI NoShell(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)
 {
     return reinterpret_cast<HINSTANCE>(2);  // "file not found", as for a function name
-}
-
-// Runs the messages until Done or TimeoutMs passed; answers Done's last word.
-bool PumpUntil(DWORD TimeoutMs, const std::function<bool()>& Done)
-{
-    const DWORD start = GetTickCount();
-    do
-        Application->ProcessMessages();
-    while (!Done() && GetTickCount() - start < TimeoutMs && (Sleep(1), true));
-    return Done();
 }
 
 // The counts back where they were: what the last runs left to do (windows
@@ -48,7 +38,41 @@ bool PumpUntil(DWORD TimeoutMs, const std::function<bool()>& Done)
 // test once the wait is over.
 bool Settled(const TResourceCount& Before)
 {
-    return PumpUntil(pump::WaitLimitMs, [&] { return bool(NoResourceGrowth(Before, CountResources(), Slack)); });
+    return PumpMessagesUntil([&] { return bool(NoResourceGrowth(Before, CountResources(), Slack)); });
+}
+
+// Nothing left for this thread to do: no message waits, no window waits to
+// paint, no timer is due.
+bool NothingWaiting()
+{
+    MSG next;
+    return !PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+// Runs the messages until the windows shown have painted and nothing else
+// waits.
+bool Painted()
+{
+    return PumpMessagesUntil(NothingWaiting);
+}
+
+// Runs the messages until what the last steps set going is over: nothing
+// waits, and the counts stand still from one such moment to the next.  A
+// warm-up ends with it, so that the counts a run is measured against hold
+// every cache the warm-up filled, however late its work came.
+bool Steady()
+{
+    TResourceCount last;
+    bool seen = false;
+    return PumpMessagesUntil([&] {
+        if (!NothingWaiting())
+            return false;
+        const TResourceCount now = CountResources();
+        const bool same = seen && now == last;
+        last = now;
+        seen = true;
+        return same;
+    });
 }
 
 // The viewer's main window on a book of its own, shown, as the program
@@ -74,7 +98,7 @@ public:
         PlayerForm = nullptr;
         Form.reset(New<TPlayerForm>(nullptr));
         Form->Show();
-        PumpUntil(2000, [] { return false; });
+        EXPECT_TRUE(Steady()) << "the main window shown";
     }
     ~TViewerInProcess()
     {
@@ -113,7 +137,7 @@ public:
     {
         for (TChildForm* p : PopUps())
             p->ShockwaveFlash1FSCommand(p->ShockwaveFlash1, L"formcontrol", L"Close");
-        PumpUntil(10000, [this] { return PopUps().empty(); });
+        PumpMessagesUntil([this] { return PopUps().empty(); });
         return PopUps().empty();
     }
 
@@ -220,18 +244,19 @@ TEST(SkinnedSoak, TwoHundredPopUpsOpenedAndClosed)
     // Warm-up: the caches that four pop-ups open at once fill.
     for (int i = 0; i < 4; ++i)
         ASSERT_NE(viewer.OpenPopUp(), nullptr);
-    PumpUntil(200, [] { return false; });
+    ASSERT_TRUE(Painted());
     ASSERT_TRUE(viewer.ClosePopUps());
+    ASSERT_TRUE(Steady());
     const TResourceCount before = CountResources();
 
     int opened = 0;
     for (int round = 0; round < 50; ++round) {
         for (int i = 0; i < 4; ++i)
             opened += viewer.OpenPopUp() != nullptr;
-        PumpUntil(200, [] { return false; });
+        ASSERT_TRUE(Painted()) << "round " << round;
         ASSERT_TRUE(viewer.ClosePopUps()) << "round " << round;
     }
-    PumpUntil(pump::WaitLimitMs, [&] { return OtherWindows(viewer.Form->Handle()) == 0; });
+    PumpMessagesUntil([&] { return OtherWindows(viewer.Form->Handle()) == 0; });
     Settled(before);
     EXPECT_EQ(opened, 200);
     EXPECT_EQ(OtherWindows(viewer.Form->Handle()), 0);
@@ -255,7 +280,7 @@ TEST(SkinnedSoak, AThousandSkinChangesWithTheWindowsOpen)
     // Warm-up: both skins once.
     for (int hue : {120, 0}) {
         manager->SetHueOffset(hue);
-        PumpUntil(100, [] { return false; });
+        ASSERT_TRUE(Steady()) << "hue " << hue;
     }
     const TResourceCount before = CountResources();
 
@@ -297,11 +322,12 @@ TEST(SkinnedSoak, AThousandMessageFormsShownAndAnswered)
     EXPECT_EQ(dialogs.Texts[0], L"종료하시겠습니까?");
     EXPECT_EQ(dialogs.Texts[1], L"Sample.PDF 파일이 저장되었습니다.");
     EXPECT_EQ(dialogs.Texts[2], L"파일 다운로드");
+    ASSERT_TRUE(Steady());
     const TResourceCount before = CountResources();
 
     for (int i = 0; i < 1000; ++i)
         one(i);
-    PumpUntil(pump::WaitLimitMs, [&] { return OtherWindows(viewer.Form->Handle()) == 0; });
+    PumpMessagesUntil([&] { return OtherWindows(viewer.Form->Handle()) == 0; });
     Settled(before);
     EXPECT_EQ(dialogs.Shown, 1003);
     EXPECT_TRUE(IsWindowVisible(viewer.Form->Handle())) << "every quit question was answered No";

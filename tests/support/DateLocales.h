@@ -1,6 +1,8 @@
-// Date settings of three locales, fixed here so that no test depends on the
-// machine's own: English (month-day-year, '/'), Korean (year-month-day,
-// '-') and German (day-month-year, '.', weeks from Monday).
+// Date and number settings fixed here, so that no test depends on the
+// machine's own: those of three locales, English (month-day-year, '/'),
+// Korean (year-month-day, '-') and German (day-month-year, '.', weeks from
+// Monday), each with a decimal point; and Dotted, English but for its dates
+// day first with dots and a decimal comma.
 #pragma once
 
 #include "classlib/rtl/DateTime.h"
@@ -30,6 +32,18 @@ inline TFormatSettings Korean()
         s.LongDayNames[i] = UnicodeString(days[i]) + L"요일";
     }
     s.FirstDayOfWeek = 6;
+    return s;
+}
+
+// English with dates written day first with dots (or in Format), and a
+// comma for decimals, a dot between thousands.
+inline TFormatSettings Dotted(const wchar_t* Format = L"dd.MM.yyyy")
+{
+    TFormatSettings s = English();
+    s.ShortDateFormat = Format;
+    s.DateSeparator = L'.';
+    s.DecimalSeparator = L',';
+    s.ThousandSeparator = L'.';
     return s;
 }
 

@@ -6,7 +6,7 @@
 // TIdleSteps runs its steps on the loop's idle turns instead: a step runs
 // once the loop has nothing left to do (the form shown, activated and
 // painted, all that the step before caused handled), however long that
-// took.
+// took; a watch ends a modal loop that its steps leave running.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/UtilWindow.h"
@@ -85,72 +86,104 @@ private:
 // Steps run from Application->OnIdle, one an idle turn, for the life of the
 // object.  A loop that goes idle waits for the next message, so each step
 // posts one to wake it for its next look (a step that ends the modal loop
-// needs nothing more).  Should a modal loop still run once
-// pump::WaitLimitMs passed (a step that could not do its part), a safety
-// timer fails the test and ends every modal loop with mrCancel, so the
-// test never hangs.
+// needs nothing more).  A step given with ThenWhen waits until its Ready
+// answers true, looking again at each idle turn without waking the loop:
+// the next message of any kind brings the next look, the watch's tick at
+// the latest.
+//
+// The watch guards every modal loop while the object lives.  It looks at
+// the modal forms on each idle turn and each tick; should the same forms
+// still be modal pump::WaitLimitMs after it first saw them so (a step that
+// could not do its part, a step that keeps queueing itself), it fails the
+// test and ends their loops with mrCancel, so the test never hangs.  A loop
+// that begins on the same form right after the last one ended, with no
+// look between them, counts as going on.  Steps are for the loops of the
+// class library's forms (ShowModal), whose idle turns run OnIdle.
 class TIdleSteps {
 public:
     TIdleSteps() : FSaved(Application->OnIdle)
     {
+        FWnd = AllocateHWnd(Bind(this, &TIdleSteps::Proc));
+        ::SetTimer(FWnd, WatchTimer, WatchMs, nullptr);
         Application->OnIdle = Bind(this, &TIdleSteps::Idle);
-        Current() = this;
-        FSafety = ::SetTimer(nullptr, 0, pump::WaitLimitMs, &TIdleSteps::Expired);
     }
     ~TIdleSteps()
     {
-        ::KillTimer(nullptr, FSafety);
-        Current() = nullptr;
         Application->OnIdle = FSaved;
+        ::KillTimer(FWnd, WatchTimer);
+        DeallocateHWnd(FWnd);
     }
     TIdleSteps(const TIdleSteps&) = delete;
     TIdleSteps& operator=(const TIdleSteps&) = delete;
 
-    TIdleSteps& Then(std::function<void()> Step)
+    TIdleSteps& Then(std::function<void()> Step) { return ThenWhen(nullptr, std::move(Step)); }
+    // Step on the first idle turn at which Ready answers true.
+    TIdleSteps& ThenWhen(std::function<bool()> Ready, std::function<void()> Step)
     {
-        FSteps.push_back(std::move(Step));
+        FSteps.push_back({std::move(Ready), std::move(Step)});
         return *this;
     }
     bool Done() const { return FSteps.empty(); }
 
 private:
-    std::deque<std::function<void()>> FSteps;
-    TNotifyEvent FSaved;
-    UINT_PTR FSafety = 0;
+    struct TStep {
+        std::function<bool()> Ready;
+        std::function<void()> Run;
+    };
+    static constexpr UINT_PTR WatchTimer = 1;
+    // Often enough for a step waiting on its Ready; rare enough to cost
+    // nothing.
+    static constexpr UINT WatchMs = 50;
 
-    // The system's timer procedure takes no data of ours; one object at a time.
-    static TIdleSteps*& Current()
+    std::deque<TStep> FSteps;
+    TNotifyEvent FSaved;
+    HWND FWnd = nullptr;
+    // The modal forms at the watch's last look, and since when they are.
+    std::vector<TCustomForm*> FModal;
+    DWORD FSince = 0;
+
+    static std::vector<TCustomForm*> ModalForms()
     {
-        static TIdleSteps* current = nullptr;
-        return current;
+        std::vector<TCustomForm*> forms;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (Screen->Forms(i)->FormState().Contains(fsModal))
+                forms.push_back(Screen->Forms(i));
+        return forms;
     }
     void Idle(TObject*)
     {
-        if (FSteps.empty())
+        Watch();
+        if (FSteps.empty() || (FSteps.front().Ready && !FSteps.front().Ready()))
             return;
-        std::function<void()> step = std::move(FSteps.front());
+        std::function<void()> step = std::move(FSteps.front().Run);
         FSteps.pop_front();
         // Posted before the step runs: a step that throws still wakes the loop.
         ::PostMessageW(Application->Handle(), WM_NULL, 0, 0);
         step();
     }
-    static void CALLBACK Expired(HWND, UINT, UINT_PTR Id, DWORD)
+    void Proc(TMessage& M)
     {
-        ::KillTimer(nullptr, Id);
-        TIdleSteps* self = Current();
-        if (!self)
+        if (M.Msg == WM_TIMER && M.WParam == WatchTimer)
+            Watch();
+        else
+            M.Result = ::DefWindowProcW(FWnd, M.Msg, M.WParam, M.LParam);
+    }
+    void Watch()
+    {
+        std::vector<TCustomForm*> modal = ModalForms();
+        if (modal.empty() || modal != FModal) {
+            FModal = std::move(modal);
+            FSince = ::GetTickCount();
             return;
-        self->FSafety = 0;
-        bool running = false;
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (Screen->Forms(i)->FormState().Contains(fsModal)) {
-                Screen->Forms(i)->SetModalResult(mrCancel);
-                running = true;
-            }
-        if (running)
-            ADD_FAILURE() << "a modal loop still ran after " << pump::WaitLimitMs << " ms, " << self->FSteps.size()
-                          << " idle steps left";
-        self->FSteps.clear();
+        }
+        if (::GetTickCount() - FSince < pump::WaitLimitMs)
+            return;
+        ADD_FAILURE() << "a modal loop still ran after " << pump::WaitLimitMs << " ms, " << FSteps.size()
+                      << " idle steps left";
+        FSteps.clear();
+        for (TCustomForm* form : FModal)
+            form->SetModalResult(mrCancel);
+        FModal.clear();
     }
 };
 

@@ -24,6 +24,7 @@
 
 #include "classlib/controls/Controls.h"
 #include "classlib/controls/SubclassWindow.h"
+#include "classlib/rtl/SysUtils.h"
 #include "skin/base/sMessages.h"
 
 class TNoticeLimit {
@@ -45,15 +46,6 @@ public:
     TNoticeLimit(const TNoticeLimit&) = delete;
     TNoticeLimit& operator=(const TNoticeLimit&) = delete;
 
-    // A new step: the counts back to 0, every window hears its notices again.
-    void NextStep()
-    {
-        FCounts.clear();
-        FSwallowers.clear();
-        FOver.clear();
-    }
-    // The windows that went over the limit in this step, one line each.
-    const std::vector<std::string>& Over() const { return FOver; }
     bool Hooked() const { return FHook != nullptr; }
 
     // Runs Step as a step of its own and fails the test when a window went
@@ -70,6 +62,14 @@ public:
     }
 
 private:
+    // A new step: the counts back to 0, every window hears its notices again.
+    void NextStep()
+    {
+        FCounts.clear();
+        FSwallowers.clear();
+        FOver.clear();
+    }
+
     // Takes the window's notices from the top of its subclass chain and
     // passes everything else on.
     struct TSwallower {
@@ -89,24 +89,16 @@ private:
         return Msg == SM_KORVEXCMD && HIWORD(WParam) == SMC_PARENT_UPDATED;
     }
 
-    static std::string Narrow(const std::wstring& S)
-    {
-        std::string out;
-        for (wchar_t c : S)
-            out += c < 128 ? char(c) : '?';
-        return out;
-    }
-
     // The window's class, and its control's class, name and parent.
     static std::string Describe(HWND Wnd)
     {
         wchar_t cls[128] = {};
         ::GetClassNameW(Wnd, cls, 127);
-        std::string s = "window of class " + Narrow(cls);
+        std::string s = "window of class " + UnicodeToAnsi(cls);
         if (TWinControl* c = FindControl(Wnd)) {
-            s += " (" + Narrow(c->ClassName()) + " \"" + Narrow(c->Name()) + "\"";
+            s += " (" + UnicodeToAnsi(c->ClassName()) + " \"" + UnicodeToAnsi(c->Name()) + "\"";
             if (TWinControl* p = c->Parent())
-                s += " in " + Narrow(p->ClassName()) + " \"" + Narrow(p->Name()) + "\"";
+                s += " in " + UnicodeToAnsi(p->ClassName()) + " \"" + UnicodeToAnsi(p->Name()) + "\"";
             s += ")";
         }
         return s;

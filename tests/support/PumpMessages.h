@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "classlib/rtl/Threads.h"
+
 namespace pump {
 
 // More messages than any test's windows post in one go: a queue that gives
@@ -43,17 +45,19 @@ inline int DispatchPendingMessages(HWND Wnd = nullptr, int Limit = pump::Message
     return n;
 }
 
-// Runs this thread's messages until Done answers true (a timer has ticked,
-// a window has gone), sleeping until the next message comes between looks.
-// True once it does; false when TimeoutMs passed first.  The wait is for the
-// event, not for a time it usually takes: a loaded machine only makes it
-// longer.
+// Runs this thread's messages, and the requests worker threads hand it
+// (Synchronize, Queue), until Done answers true (a timer has ticked, a
+// window has gone, a change has reached its handler), sleeping until the
+// next message comes between looks.  True once it does; false when
+// TimeoutMs passed first.  The wait is for the event, not for a time it
+// usually takes: a loaded machine only makes it longer.
 template <class F>
 bool PumpMessagesUntil(F Done, DWORD TimeoutMs = pump::WaitLimitMs)
 {
     const DWORD start = ::GetTickCount();
     for (;;) {
         DispatchPendingMessages();
+        CheckSynchronize();
         if (Done())
             return true;
         const DWORD spent = ::GetTickCount() - start;

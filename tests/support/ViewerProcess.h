@@ -13,11 +13,12 @@
 
 #include "classlib/ole/FlashCopyData.h"
 #include "classlib/rtl/System.h"
+#include "support/PumpMessages.h"
 
 // How long a test waits for the viewer to do something: to show a window,
 // answer a message, end.  Generous: the viewer runs under an emulated Wine
 // beside other programs, and a wait that is cut short fails the test.
-constexpr DWORD ViewerWaitMs = 30000;
+constexpr DWORD ViewerWaitMs = pump::LongWaitMs;
 
 // The viewer process; killed at the end of the scope when it still runs.
 class TViewerProcess {

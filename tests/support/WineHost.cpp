@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "support/Bounded.h"
+
 namespace {
 
 template <class F>
@@ -53,20 +55,6 @@ bool StartHostProgram(const char* Program, const std::string& Arguments)
     if (pi.hProcess)
         CloseHandle(pi.hProcess);
     return true;
-}
-
-// Waits for a host program's effect, for at most 30 s: it runs beside
-// Wine's own processes, which on a loaded machine may keep it waiting.
-template <class F>
-bool WaitFor(F Done)
-{
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 30000) {
-        if (Done())
-            return true;
-        Sleep(50);
-    }
-    return Done();
 }
 
 bool IsLink(const UnicodeString& Path)
@@ -171,7 +159,9 @@ bool MakeFolderLink(const UnicodeString& Link, const UnicodeString& Target)
     std::string link = HostPath(Link), target = HostPath(Target);
     if (link.empty() || target.empty() || !StartHostProgram("/bin/ln", "-s -- " + Quoted(target) + " " + Quoted(link)))
         return false;
-    return WaitFor([&] { return IsLink(Link); });
+    // A host program runs beside Wine's own processes, which on a loaded
+    // machine may keep it waiting: the long wait.
+    return WaitUntil([&] { return IsLink(Link); }, pump::LongWaitMs);
 }
 
 bool RemoveFolderLink(const UnicodeString& Link)
@@ -181,7 +171,7 @@ bool RemoveFolderLink(const UnicodeString& Link)
     std::string link = HostPath(Link);
     if (link.empty() || !StartHostProgram("/bin/rm", "-f -- " + Quoted(link)))
         return false;
-    return WaitFor([&] { return GetFileAttributesW(Link.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    return WaitUntil([&] { return GetFileAttributesW(Link.c_str()) == INVALID_FILE_ATTRIBUTES; }, pump::LongWaitMs);
 }
 
 TScratchDrive::TScratchDrive(wchar_t Letter) : FLetter(Letter)

@@ -146,15 +146,10 @@ struct TClicker {
     TMsgDlgBtn Target = mbNo;
     WPARAM Key = 0;   // when set, a key press on the focused control instead
     int Clicks = 0;
-    modaltest::TIdleSteps* Steps = nullptr;
+    static TMessageForm* ActiveForm() { return dynamic_cast<TMessageForm*>(FindControl(GetActiveWindow())); }
     void Click()
     {
-        // Until the form is up, the next idle turn looks again.
-        auto* form = dynamic_cast<TMessageForm*>(FindControl(GetActiveWindow()));
-        if (!form) {
-            Steps->Then([this] { Click(); });
-            return;
-        }
+        TMessageForm* form = ActiveForm();
         ++Clicks;
         if (Key) {
             HWND focus = GetFocus();
@@ -169,8 +164,8 @@ struct TClicker {
 int RunWithClicker(TClicker& clicker, const std::function<int()>& show)
 {
     modaltest::TIdleSteps steps;
-    clicker.Steps = &steps;
-    steps.Then([&clicker] { clicker.Click(); });
+    // Once the form is up: until then each idle turn looks again.
+    steps.ThenWhen([] { return TClicker::ActiveForm() != nullptr; }, [&clicker] { clicker.Click(); });
     return show();
 }
 
@@ -251,14 +246,10 @@ namespace {
 struct TTypist {
     UnicodeString Text;
     TModalResult Press = mrOk;
-    modaltest::TIdleSteps* Steps = nullptr;
+    static TCustomForm* ActiveForm() { return dynamic_cast<TCustomForm*>(FindControl(GetActiveWindow())); }
     void Type()
     {
-        auto* form = dynamic_cast<TCustomForm*>(FindControl(GetActiveWindow()));
-        if (!form) {
-            Steps->Then([this] { Type(); });
-            return;
-        }
+        TCustomForm* form = ActiveForm();
         for (int i = 0; i < form->ControlCount(); ++i) {
             if (auto* edit = dynamic_cast<TEdit*>(form->Controls(i)))
                 SetWindowTextW(edit->Handle(), Text.c_str());
@@ -271,8 +262,8 @@ struct TTypist {
 bool RunInputQuery(TTypist& typist, UnicodeString& value)
 {
     modaltest::TIdleSteps steps;
-    typist.Steps = &steps;
-    steps.Then([&typist] { typist.Type(); });
+    // Once the dialog is up: until then each idle turn looks again.
+    steps.ThenWhen([] { return TTypist::ActiveForm() != nullptr; }, [&typist] { typist.Type(); });
     return InputQuery(L"입력", L"이름:", value);
 }
 

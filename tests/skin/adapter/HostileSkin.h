@@ -1,7 +1,8 @@
 // Hostile folder skins for the adapter's tests: the built-in skin's folder
 // (its description and master bitmap, as the build drew them) copied under
 // a folder of its own, its description edited (values out of range, sizes
-// at the limits) or its master bitmap stored top-down.
+// at the limits) or its master bitmap stored top-down; or a folder of such
+// skins that a test fills itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -114,20 +115,36 @@ struct THostile {
     bool TopDownMaster = false;
 };
 
-// The built-in skin's folder, edited, under a folder of its own; the
-// manager finds it as Name in the folder Dir names.
+// The built-in skin's master bitmap and description, as the build drew them.
+inline std::string BuiltinMaster()
+{
+    return ReadAll(managertest::Widen(KV_BUILT_SKIN "/builtin/MASTER.BMP"));
+}
+inline std::string BuiltinOptions()
+{
+    return ReadAll(managertest::Widen(KV_BUILT_SKIN "/builtin/Options.dat"));
+}
+
+// A folder of skins: the built-in skin's folder, edited, under a folder of
+// its own, which the manager finds as Name in the folder Dir names; or, made
+// empty, the skins a test adds.
 struct THostileSkin {
     static constexpr const wchar_t* Name = L"Hostile";
     TTempDir Dir;
+    THostileSkin() = default;
     explicit THostileSkin(const THostile& H)
     {
-        using managertest::Widen;
-        const std::wstring skin = Dir.Path() + L"\\" + Name + L"\\";
+        const std::string master = BuiltinMaster(), text = BuiltinOptions();
+        Add(Name, H.TopDownMaster ? TopDown(master) : master, H.Options ? H.Options(text) : text);
+    }
+    // The skin SkinName: Master as its master bitmap's file, Text as its
+    // description.
+    void Add(const std::wstring& SkinName, const std::string& Master, const std::string& Text)
+    {
+        const std::wstring skin = Dir.Path() + L"\\" + SkinName + L"\\";
         ::CreateDirectoryW(skin.c_str(), nullptr);
-        const std::string master = ReadAll(Widen(KV_BUILT_SKIN "/builtin/MASTER.BMP"));
-        WriteAll(skin + L"MASTER.BMP", H.TopDownMaster ? TopDown(master) : master);
-        const std::string text = ReadAll(Widen(KV_BUILT_SKIN "/builtin/Options.dat"));
-        WriteAll(skin + L"Options.dat", H.Options ? H.Options(text) : text);
+        WriteAll(skin + L"MASTER.BMP", Master);
+        WriteAll(skin + L"Options.dat", Text);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/SysUtils.h"
 #include "skin/controls/sCheckBox.h"
 #include "skin/controls/sGroupBox.h"
 #include "skin/controls/sPageControl.h"
@@ -55,22 +56,13 @@ constexpr const wchar_t* SeeThrough = L"SeeThrough";
 constexpr const wchar_t* Damaged = L"Damaged";
 constexpr const wchar_t* Missing = L"Missing";
 
-struct TSkinFolder {
-    TTempDir Dir;
+struct TSkinFolder : THostileSkin {
     TSkinFolder()
     {
-        const std::string master = ReadAll(managertest::Widen(KV_BUILT_SKIN "/builtin/MASTER.BMP"));
-        const std::string text = ReadAll(managertest::Widen(KV_BUILT_SKIN "/builtin/Options.dat"));
+        const std::string master = BuiltinMaster(), text = BuiltinOptions();
         Add(Builtin, master, text);
         Add(SeeThrough, master, WithKeys(text, {"TRANSPARENCY", "HOTTRANSPARENCY"}, "100"));
         Add(Damaged, "not a bitmap at all", text);
-    }
-    void Add(const std::wstring& Name, const std::string& Master, const std::string& Text)
-    {
-        const std::wstring skin = Dir.Path() + L"\\" + Name + L"\\";
-        ::CreateDirectoryW(skin.c_str(), nullptr);
-        WriteAll(skin + L"MASTER.BMP", Master);
-        WriteAll(skin + L"Options.dat", Text);
     }
 };
 
@@ -126,7 +118,7 @@ protected:
     // takes a name without loading it).
     void SetSkin(TForm* Form, const wchar_t* Name)
     {
-        Step(Form, "the skin " + Narrow(Name) + " set", [&] {
+        Step(Form, "the skin " + UnicodeToAnsi(Name) + " set", [&] {
             Manager->SetSkinName(Name);
             Manager->SetActive(true);
         });
@@ -144,7 +136,6 @@ protected:
         EXPECT_FALSE(Manager->Active());
         EXPECT_FALSE(Manager->SkinData->Active);
     }
-    static std::string Narrow(const std::wstring& S) { return std::string(S.begin(), S.end()); }
 };
 
 // How the program came to make its forms with no skin on the manager.
@@ -324,7 +315,7 @@ TEST_F(NoSkinFirst, CheckControlsInEveryContainerTakeTheSkinAndLetItGo)
 {
     for (const wchar_t* skin : {Builtin, SeeThrough}) {
         for (const bool removed : {false, true}) {
-            SCOPED_TRACE(Narrow(skin) + (removed ? ", made under a skin removed" : ", made with no skin"));
+            SCOPED_TRACE(UnicodeToAnsi(skin) + (removed ? ", made under a skin removed" : ", made with no skin"));
             FreshManager();
             if (removed) {
                 Manager->SetSkinName(skin);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/LocaleSettings.h"
+#include "support/DateLocales.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/TypInfo.h"
 #include "support/ControlsFixture.h"
@@ -25,7 +25,7 @@
 #include "support/ResourceCount.h"
 
 using namespace ctltest;
-using namespace localetest;
+using namespace datetest;
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST_F(SpinEdits, IntegerValuesReadHeldAndWrittenUnderTwoSettings)
         {5, 1, L"7", 7, L"1"},
         {5, 1, L"", 5, L"1"},                // MinValue itself lies above MaxValue
     };
-    for (const TFormatSettings& s : {DottedSettings(), KoreanSettings()}) {
+    for (const TFormatSettings& s : {Dotted(), Korean()}) {
         TFormatSettingsScope scope(s);
         for (const Case& k : cases) {
             SCOPED_TRACE(testing::Message() << "[" << k.Min << ", " << k.Max << "] '" << UnicodeString(k.Text).c_str()
@@ -292,7 +292,7 @@ TEST_F(SpinEdits, DecimalValuesUnderTwoSettings)
         {"crossed bounds", 5, 1, 1, 3, L"5,0", L"5.0"},
     };
     for (int korean = 0; korean < 2; ++korean) {
-        TFormatSettingsScope scope(korean ? KoreanSettings() : DottedSettings());
+        TFormatSettingsScope scope(korean ? Korean() : Dotted());
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(k.What) + (korean ? ", Korean" : ", comma"));
             auto* e = Place<TsDecimalSpinEdit>();
@@ -371,7 +371,7 @@ TEST_F(SpinEdits, TheDecimalButtonsReadTheTextFromThenOnUnlessReadOnly)
 
 TEST_F(SpinEdits, SeparatorsAndSignsTypedIntoTheDecimalEdit)
 {
-    TFormatSettingsScope scope(DottedSettings());
+    TFormatSettingsScope scope(Dotted());
     struct Case {
         const char* What;
         bool System;
@@ -621,7 +621,7 @@ TEST_F(SpinEdits, ContactSheet)
         placed.push_back(E);
         ++slot;
     };
-    for (const TFormatSettings& s : {DottedSettings(), KoreanSettings()}) {
+    for (const TFormatSettings& s : {Dotted(), Korean()}) {
         TFormatSettingsScope scope(s);
         auto* i = Place<TsSpinEdit>();
         i->SetMinValue(-100);

@@ -9,6 +9,7 @@
 #include "classlib/streaming/FormReader.h"
 #include "skin/editors/kvShellNotify.h"
 #include "support/KernelHandleCount.h"
+#include "support/PumpMessages.h"
 #include "support/ResourceCount.h"
 #include "support/TempDir.h"
 
@@ -25,22 +26,12 @@ public:
     }
 };
 
-// How long a change may take to reach the handler, or the watching thread
-// to settle on its settings: the thread, the system's notification and the
-// GUI thread's loop all wait their turn on a loaded machine.
-constexpr DWORD ChangeWaitMs = 30000;
-
 // Serves the GUI thread's loop until Counter has seen more than Before
-// changes, for at most ChangeWaitMs.
+// changes.  A change passes the watching thread, the system's notification
+// and this thread's loop, each late on a loaded machine: the long wait.
 bool WaitForChange(TChangeCounter& Counter, int Before)
 {
-    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < ChangeWaitMs;) {
-        Application->ProcessMessages();
-        if (Counter.Changes > Before)
-            return true;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return false;
+    return PumpMessagesUntil([&] { return Counter.Changes > Before; }, pump::LongWaitMs);
 }
 
 void MakeFile(const std::wstring& Path)
@@ -77,7 +68,7 @@ TEST(ShellNotify, CreateRenameAndDeleteReachTheHandlerOnTheGuiThread)
     TChangeCounter counter;
     auto n = Watch(dir.Path(), counter);
     ASSERT_NE(n->Thread(), nullptr);
-    ASSERT_TRUE(n->Thread()->WaitSettled(ChangeWaitMs));
+    ASSERT_TRUE(n->Thread()->WaitSettled(pump::LongWaitMs));
 
     int before = counter.Changes;
     MakeFile(dir.File(L"새 문서.txt"));
@@ -102,7 +93,7 @@ TEST(ShellNotify, NewRootTakesEffectWithoutWaitingForAChangeInTheOldOne)
     auto n = Watch(first.Path(), counter);
     n->SetRoot(second.Path());
     // The thread takes the new settings while nothing happens in the old root.
-    ASSERT_TRUE(n->Thread()->WaitSettled(ChangeWaitMs));
+    ASSERT_TRUE(n->Thread()->WaitSettled(pump::LongWaitMs));
     int before = counter.Changes;
     MakeFile(second.File(L"b.txt"));
     EXPECT_TRUE(WaitForChange(counter, before));
@@ -122,7 +113,7 @@ TEST(ShellNotify, AFolderThatCannotBeWatchedWaitsForABetterRoot)
     EXPECT_FALSE(n->Thread()->Watching());
     n->SetRoot(dir.Path());
     int before = counter.Changes;
-    ASSERT_TRUE(n->Thread()->WaitSettled(ChangeWaitMs));
+    ASSERT_TRUE(n->Thread()->WaitSettled(pump::LongWaitMs));
     EXPECT_TRUE(n->Thread()->Watching());
     MakeFile(dir.File(L"c.txt"));
     EXPECT_TRUE(WaitForChange(counter, before));
@@ -164,7 +155,7 @@ TEST(ShellNotify, AFormResourceGivesTheSettingsAndTheHandlerAndTheFirstSettingsC
     EXPECT_EQ(n->Root(), dir.Path());
     ASSERT_NE(n->Thread(), nullptr);
     // The settings it started with are settled on, not only later ones.
-    ASSERT_TRUE(n->Thread()->WaitSettled(ChangeWaitMs));
+    ASSERT_TRUE(n->Thread()->WaitSettled(pump::LongWaitMs));
     EXPECT_TRUE(n->Thread()->Watching());
     MakeFile(dir.File(L"새 파일.txt"));
     EXPECT_TRUE(WaitForChange(f->Counter, 0));
@@ -176,7 +167,7 @@ TEST(ShellNotify, FreedMidChangeTwoHundredTimesWithoutAHangOrLeak)
     TChangeCounter counter;
     {  // warm-up: the synchronize queue's own event
         auto n = Watch(dir.Path(), counter);
-        ASSERT_TRUE(n->Thread()->WaitSettled(ChangeWaitMs));
+        ASSERT_TRUE(n->Thread()->WaitSettled(pump::LongWaitMs));
         MakeFile(dir.File(L"warm.txt"));
         ASSERT_TRUE(WaitForChange(counter, 0));
     }

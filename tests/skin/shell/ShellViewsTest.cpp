@@ -27,6 +27,7 @@
 #include "support/ControlsFixture.h"
 #include "support/HeapWatch.h"
 #include "support/KernelHandleCount.h"
+#include "support/PumpMessages.h"
 #include "support/ResourceCount.h"
 #include "support/TempDir.h"
 
@@ -41,25 +42,6 @@ void MakeFile(const std::wstring& Path)
     DWORD written = 0;
     ::WriteFile(h, "12345", 5, &written, nullptr);
     ::CloseHandle(h);
-}
-
-// How long a change may take to reach the views, or a watching thread to
-// settle on its folder: the thread, the system's notification and the GUI
-// thread's loop all wait their turn on a loaded machine.
-constexpr DWORD ChangeWaitMs = 30000;
-
-// Serves the GUI thread's queue until Done says so, for at most
-// ChangeWaitMs: a bound that fails the test, not a time it measures.
-bool PumpUntil(const std::function<bool()>& Done)
-{
-    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < ChangeWaitMs;) {
-        Application->ProcessMessages();
-        if (Done())
-            return true;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
-    }
-    Application->ProcessMessages();
-    return Done();
 }
 
 UnicodeString ListText(TWinControl* List, int Item, int SubItem)
@@ -850,8 +832,8 @@ TEST_F(ShellViews, FilesMadeRenamedAndDeletedReachTheViewsThroughTheNotifier)
     ASSERT_NE(list->Notifier(), nullptr);
     ASSERT_NE(tree->Notifier(), nullptr);
     // Settled on the folder before the first change.
-    ASSERT_TRUE(list->Notifier()->Thread()->WaitSettled(ChangeWaitMs));
-    ASSERT_TRUE(tree->Notifier()->Thread()->WaitSettled(ChangeWaitMs));
+    ASSERT_TRUE(list->Notifier()->Thread()->WaitSettled(pump::LongWaitMs));
+    ASSERT_TRUE(tree->Notifier()->Thread()->WaitSettled(pump::LongWaitMs));
     auto listed = [&](const UnicodeString& Name) {
         auto names = ListNames(list);
         return std::find(names.begin(), names.end(), Name) != names.end();
@@ -859,21 +841,24 @@ TEST_F(ShellViews, FilesMadeRenamedAndDeletedReachTheViewsThroughTheNotifier)
     auto inTree = [&](const UnicodeString& Name) {
         return ChildNamed(tree->Items()->GetFirstNode(), Name) != nullptr;
     };
+    // A change passes the watching thread, the system's notification and
+    // this thread's loop, each late on a loaded machine.
+    auto reached = [](auto Done) { return PumpMessagesUntil(Done, pump::LongWaitMs); };
 
     MakeFile(Dir.File(L"새 파일.txt"));
-    EXPECT_TRUE(PumpUntil([&] { return listed(L"새 파일.txt"); })) << "made";
+    EXPECT_TRUE(reached([&] { return listed(L"새 파일.txt"); })) << "made";
     ASSERT_TRUE(::MoveFileW(Dir.File(L"새 파일.txt").c_str(), Dir.File(L"보고서.txt").c_str()));
-    EXPECT_TRUE(PumpUntil([&] { return listed(L"보고서.txt") && !listed(L"새 파일.txt"); })) << "renamed";
+    EXPECT_TRUE(reached([&] { return listed(L"보고서.txt") && !listed(L"새 파일.txt"); })) << "renamed";
     ASSERT_TRUE(::DeleteFileW(Dir.File(L"보고서.txt").c_str()));
-    EXPECT_TRUE(PumpUntil([&] { return !listed(L"보고서.txt"); })) << "deleted";
+    EXPECT_TRUE(reached([&] { return !listed(L"보고서.txt"); })) << "deleted";
     EXPECT_TRUE(list->AutoRefresh()) << "still watching after its refreshes";
 
     ::CreateDirectoryW(Dir.File(L"새 폴더").c_str(), nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return inTree(L"새 폴더"); })) << "a folder made reaches the tree";
+    EXPECT_TRUE(reached([&] { return inTree(L"새 폴더"); })) << "a folder made reaches the tree";
     ASSERT_TRUE(::MoveFileW(Dir.File(L"새 폴더").c_str(), Dir.File(L"다른 폴더").c_str()));
-    EXPECT_TRUE(PumpUntil([&] { return inTree(L"다른 폴더") && !inTree(L"새 폴더"); }));
+    EXPECT_TRUE(reached([&] { return inTree(L"다른 폴더") && !inTree(L"새 폴더"); }));
     ASSERT_TRUE(::RemoveDirectoryW(Dir.File(L"다른 폴더").c_str()));
-    EXPECT_TRUE(PumpUntil([&] { return !inTree(L"다른 폴더"); }));
+    EXPECT_TRUE(reached([&] { return !inTree(L"다른 폴더"); }));
 }
 
 TEST_F(ShellViews, CommandsGiveBackWhatTheyChange)

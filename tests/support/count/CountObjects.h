@@ -44,6 +44,8 @@ struct TResourceCount {
     int Menus = 0;
     int Timers = 0;
     int Hooks = 0;
+
+    bool operator==(const TResourceCount&) const = default;
 };
 
 // Redirects this executable's timer and hook calls through the tally (once;

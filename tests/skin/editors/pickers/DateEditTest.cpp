@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "CalendarFixture.h"
-#include "support/LocaleSettings.h"
+#include "support/DateLocales.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/rtl/TypInfo.h"
 #include "skin/base/sMessages.h"
@@ -24,7 +24,7 @@
 #include "support/SheetCells.h"
 
 using namespace caltest;
-using namespace localetest;
+using namespace datetest;
 
 namespace {
 
@@ -116,13 +116,13 @@ TEST_F(DateEdits, TheFormatAndTheMaskFollowTheLocalesOrder)
         const wchar_t* Empty;   // the edit text of an empty edit
     };
     const Case cases[] = {
-        {"Korean", KoreanSettings(), dyFour, L' ', L"YYYY/MM/DD", L"!9999/99/99;1; ", L"    -  -  "},
-        {"Korean, two digits", KoreanSettings(), dyTwo, L' ', L"YY/MM/DD", L"!99/99/99;1; ", L"  -  -  "},
-        {"dotted", DottedSettings(), dyFour, L' ', L"DD/MM/YYYY", L"!99/99/9999;1; ", L"  .  .    "},
-        {"dotted, two digits", DottedSettings(), dyTwo, L' ', L"DD/MM/YY", L"!99/99/99;1; ", L"  .  .  "},
-        {"dotted, the locale's two", DottedSettings(L"dd.MM.yy"), dyDefault, L' ', L"DD/MM/YY", L"!99/99/99;1; ",
+        {"Korean", Korean(), dyFour, L' ', L"YYYY/MM/DD", L"!9999/99/99;1; ", L"    -  -  "},
+        {"Korean, two digits", Korean(), dyTwo, L' ', L"YY/MM/DD", L"!99/99/99;1; ", L"  -  -  "},
+        {"dotted", Dotted(), dyFour, L' ', L"DD/MM/YYYY", L"!99/99/9999;1; ", L"  .  .    "},
+        {"dotted, two digits", Dotted(), dyTwo, L' ', L"DD/MM/YY", L"!99/99/99;1; ", L"  .  .  "},
+        {"dotted, the locale's two", Dotted(L"dd.MM.yy"), dyDefault, L' ', L"DD/MM/YY", L"!99/99/99;1; ",
          L"  .  .  "},
-        {"dotted, the locale's four", DottedSettings(), dyDefault, L'_', L"DD/MM/YYYY", L"!99/99/9999;1;_",
+        {"dotted, the locale's four", Dotted(), dyDefault, L'_', L"DD/MM/YYYY", L"!99/99/9999;1;_",
          L"__.__.____"},
         {"English", EnglishSettings(), dyFour, L'\n', L"MM/DD/YYYY", L"!99/99/9999;1; ", L"  /  /    "},
     };
@@ -170,7 +170,7 @@ TEST_F(DateEdits, TypedDatesReadBackUnderTwoSettings)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.What) + (k.Korean ? ", Korean" : ", dotted"));
-        TFormatSettingsScope scope(k.Korean ? KoreanSettings() : DottedSettings());
+        TFormatSettingsScope scope(k.Korean ? Korean() : Dotted());
         TsDateEdit* e = Place();
         e->SetFocus();
         e->SetSelStart(k.SelStart);
@@ -217,7 +217,7 @@ TEST_F(DateEdits, TheDateIsWrittenInTheEditsFormat)
         {std::nan(""), L"    -  -  ", L"  .  .    "},
     };
     for (int korean = 0; korean < 2; ++korean) {
-        TFormatSettingsScope scope(korean ? KoreanSettings() : DottedSettings());
+        TFormatSettingsScope scope(korean ? Korean() : Dotted());
         TsDateEdit* e = Place();
         for (const Case& k : cases) {
             SCOPED_TRACE(korean ? "Korean" : "dotted");
@@ -246,7 +246,7 @@ TEST_F(DateEdits, TheDateIsWrittenInTheEditsFormat)
 
 TEST_F(DateEdits, PlusMinusAndTodayKeys)
 {
-    TFormatSettingsScope scope(KoreanSettings());
+    TFormatSettingsScope scope(Korean());
     Clock.Moment = EncodeDate(2024, 5, 15) + 0.9;   // late in the evening
     TsDateEdit* e = Place();
     e->SetFocus();
@@ -301,7 +301,7 @@ TEST_F(DateEdits, PlusMinusAndTodayKeys)
 
 TEST_F(DateEdits, TheRangeRefusesCrossedBoundsAndHoldsTheDate)
 {
-    TFormatSettingsScope scope(DottedSettings());
+    TFormatSettingsScope scope(Dotted());
     TsDateEdit* e = Place();
     const TDateTime max = EncodeDate(2024, 6, 30);
     e->SetMaxDate(max);
@@ -342,7 +342,7 @@ TEST_F(DateEdits, TheRangeRefusesCrossedBoundsAndHoldsTheDate)
 
 TEST_F(DateEdits, LeavingWithATextThatIsNoDateRaisesAndKeepsTheFocus)
 {
-    TFormatSettingsScope scope(KoreanSettings());
+    TFormatSettingsScope scope(Korean());
     TDialogSeamScope seam;   // the application's exception display
     TsDateEdit* e = Place();
     e->SetCheckOnExit(true);
@@ -365,7 +365,7 @@ TEST_F(DateEdits, LeavingWithATextThatIsNoDateRaisesAndKeepsTheFocus)
 
     // Leaving, the text is read as the locale reads dates and written back
     // in the edit's format: a two-digit year by the locale's century window.
-    TFormatSettingsScope dotted(DottedSettings());
+    TFormatSettingsScope dotted(Dotted());
     TsDateEdit* d = Place(10, 40);
     d->SetCheckOnExit(true);
     d->SetFocus();
@@ -378,7 +378,7 @@ TEST_F(DateEdits, LeavingWithATextThatIsNoDateRaisesAndKeepsTheFocus)
 
 TEST_F(DateEdits, SettingsThatChangeRebuildTheMaskAndKeepTheDate)
 {
-    TFormatSettingsScope korean(KoreanSettings());
+    TFormatSettingsScope korean(Korean());
     TsDateEdit* e = Place();
     e->SetDate(EncodeDate(2024, 2, 29));
     ASSERT_EQ(e->EditText(), L"2024-02-29");
@@ -392,7 +392,7 @@ TEST_F(DateEdits, SettingsThatChangeRebuildTheMaskAndKeepTheDate)
     EXPECT_GT(Events.Changes, 0) << "the text written anew in the new mask is a change like any other";
 
     {
-        TFormatSettingsScope dotted(DottedSettings());
+        TFormatSettingsScope dotted(Dotted());
         // The system tells the application; the application tells the edit.
         Application->UpdateFormatSettings = false;
         ::SendMessageW(Application->Handle(), WM_WININICHANGE, 0, 0);
@@ -411,13 +411,13 @@ TEST_F(DateEdits, SettingsThatChangeRebuildTheMaskAndKeepTheDate)
     e->RecreateWnd();
     e->HandleNeeded();
     FreeAndNil(e);
-    TFormatSettingsScope dotted(DottedSettings());
+    TFormatSettingsScope dotted(Dotted());
     ::SendMessageW(Application->Handle(), WM_WININICHANGE, 0, 0);
 }
 
 TEST_F(DateEdits, TheSkinMessagesRenewTheMaskAndReachThePopup)
 {
-    TFormatSettingsScope korean(KoreanSettings());
+    TFormatSettingsScope korean(Korean());
     TsDateEdit* e = Place();
     e->SetDate(EncodeDate(2024, 2, 29));
     e->DoClick();
@@ -426,7 +426,7 @@ TEST_F(DateEdits, TheSkinMessagesRenewTheMaskAndReachThePopup)
     TsMonthCalendar* c = e->Calendar()->sMonthCalendar1;
     const LPARAM own = reinterpret_cast<LPARAM>(Manager);
 
-    TFormatSettingsScope dotted(DottedSettings());
+    TFormatSettingsScope dotted(Dotted());
     int other = 0;
     e->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_REFRESH), reinterpret_cast<LPARAM>(&other));
     EXPECT_EQ(e->EditText(), L"2024-02-29") << "another manager's message";
@@ -461,7 +461,7 @@ TEST_F(DateEdits, CalendarHintsStopAtFourAndReachTheButtons)
 
 TEST_F(DateEdits, ThePopupOpensOnTheEditsDateWithItsSettings)
 {
-    TFormatSettingsScope scope(KoreanSettings());
+    TFormatSettingsScope scope(Korean());
     TsDateEdit* e = Place();
     e->SetFocus();
     Key(e, VK_DOWN, false);
@@ -627,7 +627,7 @@ TEST_F(DateEdits, TheButtonShowsTheBuiltInCalendarGlyph)
 
 TEST_F(DateEdits, FreedInAnyOrderWithNothingLeftBehind)
 {
-    TFormatSettingsScope scope(KoreanSettings());
+    TFormatSettingsScope scope(Korean());
     auto work = [this](int Order) {
         TsDateEdit* e = Place(10, 40);
         e->SetDate(EncodeDate(2024, 2, 29));
@@ -686,7 +686,7 @@ TEST_F(DateEdits, ContactSheet)
         placed.push_back(e);
         ++slot;
     };
-    for (const TFormatSettings& s : {KoreanSettings(), DottedSettings()}) {
+    for (const TFormatSettings& s : {Korean(), Dotted()}) {
         const bool korean = s.DateSeparator == L'-';
         place(s, [&](TsDateEdit* e) { e->SetDate(leap); });
         place(s, [&](TsDateEdit*) {});
@@ -717,7 +717,7 @@ TEST_F(DateEdits, ContactSheet)
     sheet->Canvas()->FillRect(TRect(0, 0, sheet->Width(), sheet->Height()));
     ::BitBlt(dc, 0, 0, W, rows, skinned->Canvas()->Handle(), 0, 0, SRCCOPY);
     ::BitBlt(dc, 0, rows, W, 40, plain->Canvas()->Handle(), 0, 0, SRCCOPY);
-    TFormatSettingsScope scope(KoreanSettings());
+    TFormatSettingsScope scope(Korean());
     TsDateEdit* e = Place(10, 250);
     e->SetDate(leap);
     e->DoClick();
