@@ -33,7 +33,7 @@
 #include "skin/wrappers/kvSBUtils_Buttons.h"
 #include "skin/wrappers/kvSBUtils_Edits.h"
 #include "skin/wrappers/kvSBUtils_ListView.h"
-#include "HostileSkin.h"
+#include "support/HostileSkin.h"
 #include "skin/wrappers/kvSBUtils_Panels.h"
 #include "skin/wrappers/kvSBUtils_Scroll.h"
 #include "skin/wrappers/kvSBUtils_SpeedButton.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "HostileSkin.h"
+#include "support/HostileSkin.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sSplitter.h"
 #include "skin/editors/sMaskEdit.h"

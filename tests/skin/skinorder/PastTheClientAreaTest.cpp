@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "HostileSkin.h"
+#include "support/HostileSkin.h"
 #include "classlib/controls/ComCtrls.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "skin/base/sMessages.h"

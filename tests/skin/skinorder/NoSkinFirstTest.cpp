@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "HostileSkin.h"
+#include "support/HostileSkin.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "HostileSkin.h"
+#include "support/HostileSkin.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/controls/sGauge.h"
