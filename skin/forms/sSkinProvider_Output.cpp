@@ -199,9 +199,7 @@ void TsSkinProvider::PaintForm(HDC DC, bool SendUpdated)
             PaintControls(DC, Form, changed || ControlsChanged, TPoint(0, 0));
         }
     }
-    // Painted only as a child's background, the form tells nobody (the
-    // adapter's windows included): see InBackgroundPaint.
-    if (SendUpdated && !InBackgroundPaint) {
+    if (SendUpdated) {
         SetParentUpdated(Form);
         TMessage m{SM_KORVEXCMD, MakeKorvexWParam(SMC_PARENT_UPDATED), 0, 0};
         SendToAdapter(m);
