@@ -192,6 +192,95 @@ TEST_F(Background, AWindowWithoutAnAnswerPaintsItsPictureIntoTheRequest)
     ::DestroyWindow(foreign);
 }
 
+// Parents that tell their children from their paint, as the library's
+// containers and window wrappers do, each with a child that counts what it
+// is told: a control of the class library (through SetParentUpdated of a
+// control) and windows of classes of their own (of a handle).
+int ParentUpdatedNotices = 0;
+
+bool IsParentUpdated(UINT Msg, WPARAM WParam)
+{
+    return Msg == SM_KORVEXCMD && HIWORD(WParam) == SMC_PARENT_UPDATED;
+}
+
+class TToldParent : public TCustomControl {
+    KV_CLASS(TToldParent)
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void Paint() override { SetParentUpdated(this); }
+};
+
+class TToldChild : public TWinControl {
+    KV_CLASS(TToldChild)
+public:
+    using TWinControl::TWinControl;
+
+protected:
+    void WndProc(TMessage& Message) override
+    {
+        if (IsParentUpdated(Message.Msg, Message.WParam))
+            ++ParentUpdatedNotices;
+        TWinControl::WndProc(Message);
+    }
+};
+
+LRESULT CALLBACK ToldProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (IsParentUpdated(Msg, WParam))
+        ++ParentUpdatedNotices;
+    else if (Msg == WM_PAINT && WParam)
+        SetParentUpdated(Wnd);
+    return ::DefWindowProcW(Wnd, Msg, WParam, LParam);
+}
+
+HWND ForeignTold(HWND Parent)
+{
+    static const ATOM cls = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &ToldProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KvBackgroundTestTold";
+        return ::RegisterClassW(&wc);
+    }();
+    (void)cls;
+    return ::CreateWindowExW(0, L"KvBackgroundTestTold", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Parent, nullptr,
+                             ::GetModuleHandleW(nullptr), nullptr);
+}
+
+TEST_F(Background, APaintForAChildsPictureTellsTheChildrenNothing)
+{
+    Form->SetBounds(0, 0, 100, 100);
+    Form->Show();
+    auto* own = New<TToldParent>(Form.get());
+    own->SetBounds(0, 0, 40, 40);
+    own->SetParent(Form.get());
+    auto* child = New<TToldChild>(Form.get());
+    child->SetBounds(2, 2, 10, 10);
+    child->SetParent(own);
+    child->HandleNeeded();
+    const HWND foreign = ForeignTold(Form->Handle());
+    ASSERT_TRUE(foreign);
+    ASSERT_TRUE(ForeignTold(foreign));
+    for (HWND wnd : {own->Handle(), foreign}) {
+        SCOPED_TRACE(wnd == foreign ? "windows of their own class" : "controls of the class library");
+        std::unique_ptr<TBitmap> dst(WhiteBitmap(8, 8));
+        TkvBGInfo bi;
+        bi.PleaseDraw = true;
+        bi.DrawDC = dst->Canvas()->Handle();
+        bi.R = TRect(0, 0, 4, 4);
+        ParentUpdatedNotices = 0;
+        GetBGInfo(&bi, wnd, true);
+        // Told, the child would rebuild its picture and ask again, for ever.
+        EXPECT_EQ(ParentUpdatedNotices, 0) << "told by a paint made for a child's picture";
+        // The parent's own paint still tells it.
+        ::SendMessageW(wnd, WM_PAINT, reinterpret_cast<WPARAM>(dst->Canvas()->Handle()), 0);
+        EXPECT_EQ(ParentUpdatedNotices, 1) << "told by the parent's own paint";
+    }
+    ::DestroyWindow(foreign);
+}
+
 TEST_F(Background, AnswerByWhatTheSectionShows)
 {
     Skin.AddSection({L"PLAIN", 0, Green});
