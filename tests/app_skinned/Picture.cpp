@@ -74,16 +74,20 @@ TScreenPicture ReadDrawnPicture(const TRect& Area, std::string& Failure, DWORD T
         return picture;
     }
     const DWORD start = ::GetTickCount();
-    auto timeLeft = [&] { return ::GetTickCount() - start < TimeoutMs; };
+    auto timeLeft = [&] {
+        const DWORD spent = ::GetTickCount() - start;
+        return spent < TimeoutMs ? TimeoutMs - spent : 0;
+    };
     {
         TColourWindow window(area, RGB(cover >> 16, (cover >> 8) & 0xFF, cover & 0xFF));
         int covered = 0;
-        while (covered < all && timeLeft()) {
-            if (RunUntilIdle())
-                covered = PixelsOf(TScreenPicture::OfScreen(area), cover);
-            if (covered < all)
-                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
+        PumpMessagesUntil(
+            [&] {
+                if (NothingWaiting())
+                    covered = PixelsOf(TScreenPicture::OfScreen(area), cover);
+                return covered == all;
+            },
+            timeLeft());
         if (covered < all) {
             Failure = "the cover reached " + std::to_string(covered) + " of the area's " + std::to_string(all) +
                       " pixels on the screen";
@@ -91,13 +95,13 @@ TScreenPicture ReadDrawnPicture(const TRect& Area, std::string& Failure, DWORD T
         }
     }
     int left = all;
-    while (left > 0 && timeLeft()) {
-        RunUntilIdle();
-        picture = TScreenPicture::OfScreen(area);
-        left = PixelsOf(picture, cover);
-        if (left > 0)
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
+    PumpMessagesUntil(
+        [&] {
+            picture = TScreenPicture::OfScreen(area);
+            left = PixelsOf(picture, cover);
+            return left == 0;
+        },
+        timeLeft());
     if (left > 0)
         Failure = std::to_string(left) + " of the area's " + std::to_string(all) +
                   " pixels still show the cover on the screen";

@@ -25,10 +25,6 @@ public:
     bool Holds(int X, int Y) const { return FReading.Holds(X, Y); }
     // The pixel at screen point (X, Y) as 0xRRGGBB; 0 outside the picture.
     uint32_t At(int X, int Y) const { return FReading.At(X, Y); }
-    bool operator==(const TScreenPicture& Other) const
-    {
-        return FReading.Area == Other.FReading.Area && FReading.Pixels == Other.FReading.Pixels;
-    }
 
     // Writes KV_ARTIFACTS/<Name>.png; false when it cannot be written.
     bool Save(const std::string& Name) const;

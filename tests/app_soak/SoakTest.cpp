@@ -41,14 +41,6 @@ bool Settled(const TResourceCount& Before)
     return PumpMessagesUntil([&] { return bool(NoResourceGrowth(Before, CountResources(), Slack)); });
 }
 
-// Nothing left for this thread to do: no message waits, no window waits to
-// paint, no timer is due.
-bool NothingWaiting()
-{
-    MSG next;
-    return !PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE);
-}
-
 // Runs the messages until the windows shown have painted and nothing else
 // waits.
 bool Painted()

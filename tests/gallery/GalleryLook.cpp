@@ -94,10 +94,8 @@ TPhoto TPhoto::OfScreen(const TRect& Area)
 
 TPhoto TPhoto::Part(const TRect& Area) const
 {
-    const TRect& all = FReading.Area;
-    const TRect cut(std::max(Area.left, all.left), std::max(Area.top, all.top), std::min(Area.right, all.right),
-                    std::min(Area.bottom, all.bottom));
-    if (cut.IsEmpty())
+    TRect cut;
+    if (!::IntersectRect(&cut, &Area, &FReading.Area))
         return TPhoto();
     // The part of a reading: what the whole reading found, its own pixels.
     TScreenReading part;

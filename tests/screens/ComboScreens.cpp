@@ -47,7 +47,8 @@ TEST(ComboScreens, SkinnedCombosOnTheScreen)
     std::unique_ptr<TsSkinManager> manager(NewManager());
     // The application names the class-library combo boxes it wants skinned.
     manager->ThirdLists[tpComboBox]->SetText(L"TComboBox");
-    TForm* form = TForm::CreateNew(Application);
+    TOwned<TForm> owned(TForm::CreateNew(Application));
+    TForm* form = owned.get();
     form->SetCaption(L"Combo boxes");
     form->SetBounds(30, 30, 360, 260);
     struct TCombo {
@@ -76,6 +77,7 @@ TEST(ComboScreens, SkinnedCombosOnTheScreen)
         .Add({kButton, BS_DEFPUSHBUTTON | WS_VISIBLE, 100, 56, 50, 14, IDOK, L"OK"});
     HWND d = CreateParentless(t);
     ASSERT_NE(d, nullptr);
+    TOwnedWindow dialog(d);
     HWND dlgCombo = ::GetDlgItem(d, 100);
     for (const wchar_t* s : {L"Alpha", L"Beta"})
         ::SendMessageW(dlgCombo, CB_ADDSTRING, 0, LPARAM(s));
@@ -134,7 +136,4 @@ TEST(ComboScreens, SkinnedCombosOnTheScreen)
             << "the strip below the simple combo's list";
     }
 
-    ::DestroyWindow(d);
-    TObject* o = form;
-    FreeAndNil(o);
 }

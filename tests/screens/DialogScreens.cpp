@@ -33,6 +33,7 @@ TEST(DialogScreens, SkinnedParentlessDialogOnTheScreen)
         .Add({kButton, BS_PUSHBUTTON | WS_VISIBLE, 164, 96, 50, 14, IDCANCEL, L"Cancel"});
     HWND d = CreateParentless(t);
     ASSERT_NE(d, nullptr);
+    TOwnedWindow dialog(d);
     ::CheckDlgButton(d, 104, BST_INDETERMINATE);
     ::ShowWindow(d, SW_SHOW);
     ::SetForegroundWindow(d);
@@ -64,5 +65,4 @@ TEST(DialogScreens, SkinnedParentlessDialogOnTheScreen)
     const TPoint c((close.left + close.right) / 2, (close.top + close.bottom) / 2);
     EXPECT_EQ(shot.At(w.left + c.x, w.top + c.y), (PixelOf(img, c.x, c.y) & 0xFFFFFF))
         << "the close button on the screen";
-    ::DestroyWindow(d);
 }

@@ -27,7 +27,7 @@ struct TShown {
     const wchar_t* Caption;
     TFormBorderStyle Style;
     TPoint At;
-    TForm* Form = nullptr;
+    TOwned<TForm> Form;
 };
 
 } // namespace
@@ -36,17 +36,17 @@ TEST(FrameScreens, SkinnedFormsOfEachStyleOnTheScreen)
 {
     RegisterSkinFormsServices();
     std::unique_ptr<TsSkinManager> manager(NewManager());
-    std::vector<TShown> shown = {{L"Sizeable", bsSizeable, {30, 30}},
+    TShown shown[] = {{L"Sizeable", bsSizeable, {30, 30}},
                                  {L"None", bsNone, {390, 30}},
                                  {L"Dialog", bsDialog, {30, 270}},
                                  {L"Size tool window", bsSizeToolWin, {390, 270}}};
     for (TShown& s : shown) {
-        s.Form = TForm::CreateNew(Application);
+        s.Form.reset(TForm::CreateNew(Application));
         s.Form->SetBorderStyle(s.Style);
         s.Form->SetCaption(s.Caption);
         s.Form->SetBounds(s.At.x, s.At.y, 320, 200);
-        auto* label = New<TLabel>(s.Form);
-        label->SetParent(s.Form);
+        auto* label = New<TLabel>(s.Form.get());
+        label->SetParent(s.Form.get());
         label->SetBounds(16, 16, 280, 20);
         label->SetCaption(UnicodeString(L"A skinned form: ") + s.Caption);
         s.Form->Show();
@@ -68,7 +68,7 @@ TEST(FrameScreens, SkinnedFormsOfEachStyleOnTheScreen)
     const uint32_t behind = shot.At(width - 5, height - 5);
     for (TShown& s : shown) {
         SCOPED_TRACE(std::string(s.Caption, s.Caption + wcslen(s.Caption)));
-        TsSkinProvider* sp = GetSkinProvider(s.Form);
+        TsSkinProvider* sp = GetSkinProvider(s.Form.get());
         ASSERT_NE(sp, nullptr);
         RECT w;
         ::GetWindowRect(s.Form->Handle(), &w);
@@ -85,9 +85,5 @@ TEST(FrameScreens, SkinnedFormsOfEachStyleOnTheScreen)
         EXPECT_EQ(shot.At(w.left + c.x, w.top + c.y), (PixelOf(img, c.x, c.y) & 0xFFFFFF))
             << "the close button on the screen";
         EXPECT_EQ(shot.At(w.left, w.top), behind) << "the corner cut away";
-    }
-    for (TShown& s : shown) {
-        TObject* o = s.Form;
-        FreeAndNil(o);
     }
 }

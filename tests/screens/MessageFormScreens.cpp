@@ -44,6 +44,7 @@ TEST(MessageFormScreens, WrappedPushButtonsOnTheScreen)
     std::unique_ptr<TsSkinManager> manager(NewManager());
     TForm* form = CreateMessageDialog(L"Save the changes to the book?", mtConfirmation,
                                       TMsgDlgButtons{mbYes, mbNo, mbCancel});
+    TOwned<TForm> owned(form);
     auto* mf = dynamic_cast<TMessageForm*>(form);
     ASSERT_NE(mf, nullptr);
     form->SetLeft(40);
@@ -80,6 +81,4 @@ TEST(MessageFormScreens, WrappedPushButtonsOnTheScreen)
                           textink::RgbOfColorRef(::GetPixel(want->Canvas()->Handle(), x, y));
         EXPECT_EQ(differ, 0) << "the button's top edge on the screen: " << int(b);
     }
-    TObject* o = form;
-    FreeAndNil(o);
 }

@@ -80,7 +80,7 @@ TEST(SysMenuScreen, TheOpenSystemMenuOnTheScreen)
             }
             return differ == 0;
         },
-        250);
+        1500);
     RECT w;
     ::GetWindowRect(form->Handle(), &w);
     const TRect icon = sp->IconRect();

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,16 @@ inline INT_PTR CALLBACK RecordingProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM)
 }
 
 // A modeless dialog without parent or owner.
+// A dialog destroyed with its owner, however the test ends.
+struct TDestroyWindow {
+    void operator()(HWND Wnd) const
+    {
+        if (::IsWindow(Wnd))
+            ::DestroyWindow(Wnd);
+    }
+};
+using TOwnedWindow = std::unique_ptr<std::remove_pointer_t<HWND>, TDestroyWindow>;
+
 inline HWND CreateParentless(const TDialogTemplate& T)
 {
     return ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), T.Get(), nullptr, &RecordingProc, 0);

@@ -45,6 +45,15 @@ inline int DispatchPendingMessages(HWND Wnd = nullptr, int Limit = pump::Message
     return n;
 }
 
+// Nothing left for this thread to do: no message waits, no window waits to
+// paint, no timer is due.  Under Wine this is also when the thread's windows'
+// drawing is handed on to the screen.
+inline bool NothingWaiting()
+{
+    MSG next;
+    return !::PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE);
+}
+
 // Runs this thread's messages, and the requests worker threads hand it
 // (Synchronize, Queue), until Done answers true (a timer has ticked, a
 // window has gone, a change has reached its handler), sleeping until the

@@ -6,7 +6,6 @@
 #include "classlib/graphics/GdiHandles.h"
 #include "classlib/graphics/Graphics.h"
 #include "classlib/rtl/SysUtils.h"
-#include "classlib/rtl/Threads.h"
 #include "support/PngFile.h"
 #include "support/TextInk.h"
 
@@ -14,9 +13,9 @@ namespace {
 
 TRect Intersection(const TRect& A, const TRect& B)
 {
-    const TRect r(std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right),
-                  std::min(A.bottom, B.bottom));
-    return r.IsEmpty() ? TRect() : r;
+    TRect r;
+    ::IntersectRect(&r, &A, &B);
+    return r;
 }
 
 std::string Hex(uint32_t V)
@@ -335,16 +334,6 @@ TScreenReading ReadScreen(const TRect& Area)
     return r;
 }
 
-bool RunUntilIdle()
-{
-    // What is waiting is handled (paints among it)...
-    DispatchPendingMessages();
-    CheckSynchronize();
-    // ...and a look finds nothing left to do.
-    MSG next;
-    return !::PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE);
-}
-
 void PrepareScreenReading()
 {
     ReadApartFailure();
@@ -386,28 +375,29 @@ bool TScreenReading::SavePng(const std::string& Path) const
 TScreenReading ReadScreenWhenShown(const TRect& Area, DWORD TimeoutMs)
 {
     TScreenReading r = Reading(Area);
+    if (r.Area.IsEmpty()) {
+        r.Difference = "the area is off the screen";
+        return r;
+    }
     if (const std::string* why = ReadApartFailure()) {
         r.Difference = *why;
         return r;
     }
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        // The reading waits until the thread finds nothing to do, when Wine
-        // has handed every window's drawing on.
-        const bool idle = RunUntilIdle();
-        if (idle) {
+    // Each reading waits until the thread finds nothing to do, when Wine
+    // has handed every window's drawing on.
+    bool idle = false;
+    PumpMessagesUntil(
+        [&] {
+            if (!NothingWaiting())
+                return false;
+            idle = true;
             ReadInto(r);
-            if (r.Settled)
-                return r;
-        }
-        if (::GetTickCount() - start >= TimeoutMs) {
-            if (!idle)
-                r.Difference = "the thread never went idle; " + r.Difference;
-            return r;
-        }
-        // A moment for the X server, unless a message comes first.
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
+            return r.Settled;
+        },
+        TimeoutMs);
+    if (!idle)
+        r.Difference = "the thread never went idle";
+    return r;
 }
 
 TScreenReading ReadScreenOnce(const TRect& Area)

@@ -47,11 +47,6 @@ TRect ScreenArea();
 // Area cut to the screen, no pixels when the screen cannot be read.
 TScreenReading ReadScreen(const TRect& Area);
 
-// Runs this thread's messages (and the calls other threads hand it), then
-// looks: true when none is waiting, when Wine has handed this thread's
-// windows' drawing on to the screen; false while messages keep coming.
-bool RunUntilIdle();
-
 // Proves, once a process, that a window's own picture and the screen can
 // be told apart, as the comparison needs: a probe window is made, drawn,
 // waited for and destroyed.  ReadScreenWhenShown runs it on its first

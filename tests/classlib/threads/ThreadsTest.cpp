@@ -12,6 +12,7 @@
 #include "classlib/rtl/Threads.h"
 #include "support/Bounded.h"
 #include "support/KernelHandleCount.h"
+#include "support/PumpMessages.h"
 
 namespace {
 
@@ -152,10 +153,7 @@ TEST(Threads, FreeingAThreadThatWaitsInSynchronizeDoesNotHangOrLeak)
         // is inside Synchronize or on its way there; the others wherever
         // they are, not yet started maybe.
         if (i % 2) {
-            EXPECT_TRUE(WaitUntil([&] {
-                CheckSynchronize();
-                return t.Calls > 0;
-            })) << "thread " << i;
+            EXPECT_TRUE(PumpMessagesUntil([&] { return t.Calls > 0; })) << "thread " << i;
         }
     }
     EXPECT_LE(CountKernelHandles(), handles + 2);
