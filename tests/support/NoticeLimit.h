@@ -53,15 +53,25 @@ public:
     template <class F>
     void Step(const std::string& Name, F Step)
     {
+        // A cycle between steps (a form shown, say) is cut short too.
+        Report("before " + Name);
         NextStep();
         Step();
-        std::ostringstream over;
-        for (const std::string& w : FOver)
-            over << "\n  " << w;
-        EXPECT_TRUE(FOver.empty()) << Name << ": more than " << FLimit << " parent-updated notices to" << over.str();
+        Report(Name);
     }
 
 private:
+    // Fails the test with the windows that went over the limit since the
+    // last report (their notices stay swallowed until the next step).
+    void Report(const std::string& When)
+    {
+        std::ostringstream over;
+        for (const std::string& w : FOver)
+            over << "\n  " << w;
+        EXPECT_TRUE(FOver.empty()) << When << ": more than " << FLimit << " parent-updated notices to" << over.str();
+        FOver.clear();
+    }
+
     // A new step: the counts back to 0, every window hears its notices again.
     void NextStep()
     {

@@ -31,8 +31,10 @@
 #include "skin/core/sCommonData.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Anim.h"
+#include "skin/core/sVclUtils.h"
 #include "skin/forms/kvDials.h"
 #include "skin/forms/sFrameAdapter.h"
+#include "skin/forms/sOwnSkinLook.h"
 #include "support/FakeInput.h"
 #include "support/Gallery.h"
 #include "support/ManagerFixture.h"
@@ -103,14 +105,14 @@ protected:
     }
 
     // What the program asks of the manager, as a step of its own: the
-    // form's messages run and it paints whole after it.
+    // form's messages run and it paints whole after it (in the bounded
+    // dispatch, so that paints that ask for paints end too).
     void Step(TForm* Form, const std::string& Name, const std::function<void()>& Ask)
     {
         Limit.Step(Name, [&] {
             Ask();
             DispatchPendingMessages();
-            ::RedrawWindow(Form->Handle(), nullptr, nullptr,
-                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             DispatchPendingMessages();
         });
     }
@@ -272,7 +274,20 @@ std::string NotSkinned(const TContainersForm& F)
     std::string names;
     for (const auto& [c, data] : F.Checks)
         if (!data->Skinned(true))
-            names += " " + std::string(c->Name().begin(), c->Name().end());
+            names += " " + UnicodeToAnsi(c->Name());
+    return names;
+}
+
+// The kinds of the gallery whose control, one of the library's own, does
+// not answer as skinned (labels keep no skin state: they take their look
+// from the manager at each paint).
+std::string NotSkinned(const gallery::TGallery& G)
+{
+    std::string names;
+    for (const gallery::TGalleryItem& i : G.Items())
+        if (i.Control && i.Control->ClassName().starts_with(L"Ts") && !dynamic_cast<TsOwnSkinLook*>(i.Control) &&
+            SendAMessage(i.Control, SMC_IS_SKINNED) != 1)
+            names += std::string(" ") + i.Kind->Name;
     return names;
 }
 
@@ -292,7 +307,9 @@ TEST_F(NoSkinFirst, ARadioGroupMadeWithNoSkinTakesTheSkinWhenItComes)
     form->Show();
     DispatchPendingMessages();
     SetSkin(form.get(), Builtin);
+    EXPECT_TRUE(group->SkinData()->Skinned(true));
     OffOnAndNotFound(form.get());
+    EXPECT_FALSE(group->SkinData()->Skinned(true));
 }
 
 // Every control of the gallery, made with no skin on the manager.
@@ -300,10 +317,11 @@ TEST_F(NoSkinFirst, EveryControlMadeWithNoSkinTakesTheSkinAndLetsItGo)
 {
     for (const TStart& s : NoSkinStarts) {
         SCOPED_TRACE(s.Name);
-        FreshManager();
+        ASSERT_NO_FATAL_FAILURE(FreshManager());
         s.Prepare(Manager.get());
         gallery::TGallery g(Manager.get());
         SetSkin(g.Form(), Builtin);
+        EXPECT_EQ(NotSkinned(g), "");
         OffOnAndNotFound(g.Form());
     }
 }
@@ -316,7 +334,7 @@ TEST_F(NoSkinFirst, CheckControlsInEveryContainerTakeTheSkinAndLetItGo)
     for (const wchar_t* skin : {Builtin, SeeThrough}) {
         for (const bool removed : {false, true}) {
             SCOPED_TRACE(UnicodeToAnsi(skin) + (removed ? ", made under a skin removed" : ", made with no skin"));
-            FreshManager();
+            ASSERT_NO_FATAL_FAILURE(FreshManager());
             if (removed) {
                 Manager->SetSkinName(skin);
                 ASSERT_TRUE(Manager->SkinData->Active);
