@@ -151,19 +151,27 @@ LRESULT CALLBACK HalfBlueProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
     return ::DefWindowProcW(Wnd, Msg, WParam, LParam);
 }
 
+// A 10 x 10 child window of a class of its own, registered with its first
+// window (the class keeps its background brush while the process runs).
+HWND ForeignWindow(HWND Parent, const wchar_t* ClassName, WNDPROC Proc, HBRUSH Background, DWORD Style)
+{
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSW wc{};
+    if (!::GetClassInfoW(instance, ClassName, &wc)) {
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = instance;
+        wc.hbrBackground = Background;
+        wc.lpszClassName = ClassName;
+        ::RegisterClassW(&wc);
+    } else if (Background) {
+        ::DeleteObject(Background);
+    }
+    return ::CreateWindowExW(0, ClassName, L"", Style, 0, 0, 10, 10, Parent, nullptr, instance, nullptr);
+}
+
 HWND ForeignHalfBlue(HWND Parent)
 {
-    static const ATOM cls = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = &HalfBlueProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hbrBackground = ::CreateSolidBrush(Red);
-        wc.lpszClassName = L"KvBackgroundTestHalfBlue";
-        return ::RegisterClassW(&wc);
-    }();
-    (void)cls;
-    return ::CreateWindowExW(0, L"KvBackgroundTestHalfBlue", L"", WS_CHILD, 0, 0, 10, 10, Parent, nullptr,
-                             ::GetModuleHandleW(nullptr), nullptr);
+    return ForeignWindow(Parent, L"KvBackgroundTestHalfBlue", &HalfBlueProc, ::CreateSolidBrush(Red), WS_CHILD);
 }
 
 TEST_F(Background, AWindowWithoutAnAnswerPaintsItsPictureIntoTheRequest)
@@ -237,16 +245,7 @@ LRESULT CALLBACK ToldProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 
 HWND ForeignTold(HWND Parent)
 {
-    static const ATOM cls = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = &ToldProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"KvBackgroundTestTold";
-        return ::RegisterClassW(&wc);
-    }();
-    (void)cls;
-    return ::CreateWindowExW(0, L"KvBackgroundTestTold", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Parent, nullptr,
-                             ::GetModuleHandleW(nullptr), nullptr);
+    return ForeignWindow(Parent, L"KvBackgroundTestTold", &ToldProc, nullptr, WS_CHILD | WS_VISIBLE);
 }
 
 TEST_F(Background, APaintForAChildsPictureTellsTheChildrenNothing)
