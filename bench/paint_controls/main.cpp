@@ -130,6 +130,9 @@ bool MeasureOn(TForm* Form, const char* FormName, TsSkinManager* Manager)
 
 int main()
 {
+    // The skinned form gets its provider here, by hand: no creation hook,
+    // no form skinning registered (none, on purpose).
+    RegisterFormsServices({});
     std::unique_ptr<TsSkinManager> sm(New<TsSkinManager>(nullptr));
     auto* item = static_cast<TsStoredSkin*>(sm->InternalSkins()->Add());
     item->SetName(Widen(KV_INTERNAL_SKIN_NAME));

@@ -12,6 +12,12 @@ TsFormsServices& Services()
     return services;
 }
 
+bool& Registered()
+{
+    static bool registered = false;
+    return registered;
+}
+
 // The providers that exist: an answer to SMC_GET_PROVIDER is taken only
 // when it names one of them.
 std::vector<TsProviderSeam*>& LiveProviders()
@@ -52,9 +58,15 @@ TsProviderSeam* ProviderAnswering(LRESULT Answer)
 void RegisterFormsServices(const TsFormsServices& NewServices)
 {
     Services() = NewServices;
+    Registered() = true;
 }
 
 const TsFormsServices& FormsServices()
 {
     return Services();
+}
+
+bool FormsServicesRegistered()
+{
+    return Registered();
 }

@@ -1,8 +1,10 @@
 // What the engine needs of the form, dialog and menu skinning, which sits
 // above it (skin/forms): interfaces that skin/forms implements, and the
-// services it registers with RegisterFormsServices when the program links
-// it in.  Without them the manager works with no menu skinner and no
-// window-creation hook.
+// services it registers with RegisterFormsServices (the program calls
+// RegisterSkinFormsServices).  A program that skins without them (no menu
+// skinner, no window-creation hook) registers empty services on purpose:
+// the manager refuses to set a skin while nothing was registered, since the
+// forms would then stay unskinned with nothing said.
 #pragma once
 
 #include <windows.h>
@@ -118,3 +120,5 @@ struct TsFormsServices {
 
 void RegisterFormsServices(const TsFormsServices& Services);
 const TsFormsServices& FormsServices();
+// Whether RegisterFormsServices was called (empty services included).
+bool FormsServicesRegistered();

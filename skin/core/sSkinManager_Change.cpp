@@ -20,10 +20,25 @@ void Broadcast(int Cmd, LPARAM LParam)
     AppBroadCastS(m);
 }
 
+// The form skinning registers itself only when the program asks it to; a
+// skin set without it would leave the forms unskinned, their caption
+// buttons as letters and the library's buttons black, with nothing said.
+// So a skin is refused, with the remedy, before anything changes.
+void RequireFormsServices()
+{
+    if (!FormsServicesRegistered())
+        throw EInvalidOperation(
+            L"The form skinning is not registered: call RegisterSkinFormsServices() "
+            L"(skin/forms/kvDials.h) once before the first skin is set "
+            L"(or RegisterFormsServices({}) to skin without it)");
+}
+
 } // namespace
 
 void TsSkinManager::SetSkinName(const UnicodeString& Value)
 {
+    if (FActive && !Value.empty())
+        RequireFormsServices();
     const UnicodeString previous = FSkinName;
     FSkinName = Value;
     if (FActive)
@@ -125,6 +140,8 @@ void TsSkinManager::SetActive(bool Value)
 {
     if (FActive == Value)
         return;
+    if (Value && !FSkinName.empty())
+        RequireFormsServices();
     FActive = Value;
     if (Value) {
         SetSkinName(FSkinName);

@@ -9,19 +9,34 @@
 // drawing on to the screen, as for a user; a message posted to the popup
 // brings the loop back to idle for the next look.  The menu is closed after
 // the last look.
+//
+// A menu loop that never goes idle would hold the test until the run's time
+// limit: a watchdog thread ends a menu loop that has not gone idle within
+// the watch's limit (pump::LongWaitMs unless given) since it began or last
+// went idle, by posting WM_CANCELMODE to its windows, and the test fails,
+// saying so.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+
+#include "support/PumpMessages.h"
 
 class TMenuWatch {
 public:
-    explicit TMenuWatch(std::function<void(HWND Popup)> OnOpen = {}) : FOnOpen(std::move(OnOpen))
+    explicit TMenuWatch(std::function<void(HWND Popup)> OnOpen = {}, DWORD LimitMs = pump::LongWaitMs)
+        : FOnOpen(std::move(OnOpen)), FLimitMs(LimitMs)
     {
         Current() = this;
         FHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &TMenuWatch::Proc, nullptr, ::GetCurrentThreadId());
+        FStop = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        FWatchdog = std::thread([this] { Watchdog(); });
     }
     static std::unique_ptr<TMenuWatch> Until(std::function<bool(HWND Popup)> Look, int Looks)
     {
@@ -32,6 +47,9 @@ public:
     }
     ~TMenuWatch()
     {
+        ::SetEvent(FStop);
+        FWatchdog.join();
+        ::CloseHandle(FStop);
         ::UnhookWindowsHookEx(FHook);
         Current() = nullptr;
     }
@@ -41,6 +59,7 @@ public:
     int Opened = 0;
     HWND Popup = nullptr;
     int Looked = 0;  // looks taken by a watch made with Until
+    int Cancelled = 0;  // menu loops the watchdog ended
 
 private:
     static TMenuWatch*& Current()
@@ -52,8 +71,22 @@ private:
     {
         const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
         TMenuWatch* w = Current();
+        if (Code == HC_ACTION && w && m->message == WM_ENTERMENULOOP) {
+            w->FOwner = m->hwnd;
+            w->FBusySince = ::GetTickCount();
+            w->FInLoop = true;
+        }
+        if (Code == HC_ACTION && w && m->message == WM_EXITMENULOOP && w->FInLoop) {
+            w->FInLoop = false;
+            if (w->FTimedOut.exchange(false)) {
+                ++w->Cancelled;
+                ADD_FAILURE() << "the menu loop did not go idle for " << w->FLimitMs
+                              << " ms (never painted out, or kept busy): the menu watch ended it";
+            }
+        }
         if (Code == HC_ACTION && w && m->message == WM_ENTERIDLE && m->wParam == MSGF_MENU && m->lParam &&
             !w->FClosing) {
+            w->FBusySince = ::GetTickCount();
             w->FClosing = true;
             const HWND popup = reinterpret_cast<HWND>(m->lParam);
             if (w->FLooking != popup) {
@@ -71,8 +104,29 @@ private:
                 w->FLooking = nullptr;
             }
             w->FClosing = false;
+            w->FBusySince = ::GetTickCount();
         }
         return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    // On its own thread: the menu loop cannot be relied on to run anything
+    // of ours (its timers wait behind its paints and posts).  A posted
+    // WM_CANCELMODE ends the menu loop of the thread it reaches.
+    void Watchdog()
+    {
+        while (::WaitForSingleObject(FStop, 50) == WAIT_TIMEOUT) {
+            if (!FInLoop || FTimedOut || ::GetTickCount() - FBusySince < FLimitMs)
+                continue;
+            FTimedOut = true;
+            ::PostMessageW(FOwner, WM_CANCELMODE, 0, 0);
+            ::EnumThreadWindows(FThread, &TMenuWatch::CancelPopup, 0);
+        }
+    }
+    static BOOL CALLBACK CancelPopup(HWND Wnd, LPARAM)
+    {
+        wchar_t name[16] = {};
+        if (::GetClassNameW(Wnd, name, 16) && ::lstrcmpW(name, L"#32768") == 0)
+            ::PostMessageW(Wnd, WM_CANCELMODE, 0, 0);
+        return TRUE;
     }
     std::function<void(HWND)> FOnOpen;
     std::function<bool(HWND)> FLook;
@@ -80,4 +134,13 @@ private:
     HHOOK FHook = nullptr;
     bool FClosing = false;
     HWND FLooking = nullptr;  // the popup looked at until the menu closes
+    // The watchdog's view of the menu loop, written by the hook.
+    DWORD FLimitMs;
+    DWORD FThread = ::GetCurrentThreadId();
+    std::atomic<HWND> FOwner{nullptr};
+    std::atomic<bool> FInLoop{false};
+    std::atomic<DWORD> FBusySince{0};
+    std::atomic<bool> FTimedOut{false};
+    HANDLE FStop = nullptr;
+    std::thread FWatchdog;
 };

@@ -3,6 +3,7 @@
 #include "ResourceCount.h"
 #include "classlib/controls/Dialogs.h"
 #include "classlib/controls/Forms.h"
+#include "skin/core/sFormsSeam.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ int main(int argc, char** argv)
 {
     // Before any test makes a timer or a hook, so that leak checks see them all.
     WatchTimersAndHooks();
+    // The manager refuses a skin until the form skinning is registered.  Most
+    // test programs test the library without it, on purpose; those that want
+    // it register it themselves (RegisterSkinFormsServices), some while
+    // their statics are made, before this.
+    if (!FormsServicesRegistered())
+        RegisterFormsServices({});
     testing::InitGoogleTest(&argc, argv);
     // gtest owns the listener and keeps it to the end of the process.
     auto* errors = new TErrorsFailTheTest;

@@ -1,5 +1,8 @@
-// A skinned program's end: its forms go at exit while what their teardown
-// uses is still whole (tests/programs/skinnedexit, started here).
+// A skinned program's start and end, each in a program of its own started
+// here: a skin set before the form skinning is registered is refused,
+// saying how to register it (tests/programs/unregistered); the forms go at
+// exit while what their teardown uses is still whole
+// (tests/programs/skinnedexit).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -73,4 +76,15 @@ TEST(ProgramEnd, TheFormsGoBeforeTheStaticsMadeWithThem)
     const UnicodeString args = L"\"" + UnicodeString(BuiltinPackedFile()) + L"\" \"" + BuiltinName() + L"\"";
     EXPECT_EQ(RunProgram(ExeFolder() + L"\\skinnedexit.exe", args), 0u)
         << "2: a form went after a static made with it; 3: a fault; 4: the form was not skinned";
+}
+
+// Forgetting RegisterSkinFormsServices would leave every form unskinned with
+// nothing said: the first skin is refused with an error that names it, and
+// set once it is called.
+TEST(ProgramStart, ASkinSetBeforeTheFormSkinningIsRegisteredIsRefusedSayingSo)
+{
+    const UnicodeString args = L"\"" + UnicodeString(BuiltinPackedFile()) + L"\" \"" + BuiltinName() + L"\"";
+    EXPECT_EQ(RunProgram(ExeFolder() + L"\\unregistered.exe", args), 0u)
+        << "1: the skin was set unregistered; 2: the error does not name the call; 3: the refused skin changed "
+           "something; 4: registered, the form was not skinned; 5: another error";
 }
