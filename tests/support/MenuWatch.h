@@ -50,6 +50,7 @@ public:
         ::SetEvent(FStop);
         FWatchdog.join();
         ::CloseHandle(FStop);
+        ReportTimeOut();
         ::UnhookWindowsHookEx(FHook);
         Current() = nullptr;
     }
@@ -78,11 +79,7 @@ private:
         }
         if (Code == HC_ACTION && w && m->message == WM_EXITMENULOOP && w->FInLoop) {
             w->FInLoop = false;
-            if (w->FTimedOut.exchange(false)) {
-                ++w->Cancelled;
-                ADD_FAILURE() << "the menu loop did not go idle for " << w->FLimitMs
-                              << " ms (never painted out, or kept busy): the menu watch ended it";
-            }
+            w->ReportTimeOut();
         }
         if (Code == HC_ACTION && w && m->message == WM_ENTERIDLE && m->wParam == MSGF_MENU && m->lParam &&
             !w->FClosing) {
@@ -107,6 +104,15 @@ private:
             w->FBusySince = ::GetTickCount();
         }
         return ::CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    // On the test's thread, once the loop the watchdog ended is over.
+    void ReportTimeOut()
+    {
+        if (!FTimedOut.exchange(false))
+            return;
+        ++Cancelled;
+        ADD_FAILURE() << "the menu loop did not go idle for " << FLimitMs
+                      << " ms (never painted out, or kept busy): the menu watch ended it";
     }
     // On its own thread: the menu loop cannot be relied on to run anything
     // of ours (its timers wait behind its paints and posts).  A posted
