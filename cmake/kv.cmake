@@ -1,4 +1,5 @@
-# One target per folder of the layout.  Sources are picked up from the
+# One library per folder of the layout (kv_library), or one made of several
+# folders (kv_library_of: the skin library).  Sources are picked up from the
 # folder itself, so adding a unit needs no edit here.
 function(kv_library name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
