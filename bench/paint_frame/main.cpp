@@ -2,7 +2,7 @@
 // borders, the title band with its caption and buttons, the client ground)
 // against its floor, one copy of a bitmap of the window's size and pixel
 // format, in the same run.  One line: rebuilds and copies per second, and "ratio" (rebuild /
-// copy, in time; the goal is at most 3).
+// copy, in time; the goal is at most 2).
 #include <cstdio>
 #include <functional>
 #include <memory>
