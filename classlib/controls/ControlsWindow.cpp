@@ -6,13 +6,13 @@
 #include <map>
 
 #include "classlib/controls/ControlsPrivate.h"
+#include "classlib/controls/WindowLinks.h"
 #include "classlib/rtl/SysUtils.h"
 
 using namespace controls_detail;
 
 namespace {
-// The window property that links a window to its control.
-const wchar_t* const ControlProp = L"KvControlObject";
+using window_links::TLink;
 // The control whose window is being created: the class procedure adopts the
 // first window it sees while this is set, so the control knows its HWND from
 // the very first message (WM_GETMINMAXINFO, WM_NCCREATE...).
@@ -75,12 +75,12 @@ LRESULT CallControl(TWinControl* Control, UINT Msg, WPARAM WParam, LPARAM LParam
 // The one window procedure of every class we register.
 LRESULT CALLBACK KvControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    auto* control = static_cast<TWinControl*>(::GetPropW(Wnd, ControlProp));
+    auto* control = static_cast<TWinControl*>(window_links::Get(Wnd, TLink::Control));
     if (!control && CreationControl) {
         control = CreationControl;
         CreationControl = nullptr;
         control->FHandle = Wnd;
-        ::SetPropW(Wnd, ControlProp, control);
+        window_links::Set(Wnd, TLink::Control, control);
     }
     if (!control)
         return ::CallWindowProcW(DefaultProcOfWindow(Wnd), Wnd, Msg, WParam, LParam);
@@ -93,7 +93,7 @@ LRESULT CALLBACK KvControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPar
     const LRESULT result = CallControl(control, Msg, WParam, LParam);
     if (Msg == WM_NCDESTROY) {
         TControlCanvas::FreeWindowContexts(Wnd);
-        ::RemovePropW(Wnd, ControlProp);
+        window_links::Remove(Wnd, TLink::Control);
         if (control->FHandle == Wnd) {
             control->FHandle = nullptr;
             control->FShowing = false;
@@ -169,7 +169,7 @@ TWinControl::~TWinControl()
     if (FHandle) {
         // Freed without BeforeDestruction: detach first, no handler of a
         // destroyed derived class may run.
-        ::RemovePropW(FHandle, ControlProp);
+        window_links::Remove(FHandle, TLink::Control);
         HWND h = FHandle;
         FHandle = nullptr;
         TControlCanvas::FreeWindowContexts(h);
@@ -309,7 +309,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
     ControlInCreation = savedInCreation;
     if (h && !FHandle) {
         FHandle = h;
-        ::SetPropW(h, ControlProp, this);
+        window_links::Set(h, TLink::Control, this);
     }
 }
 
@@ -408,7 +408,7 @@ TWinControl* TWinControl::FindControl(HWND Wnd)
 {
     if (!Wnd)
         return nullptr;
-    auto* control = static_cast<TWinControl*>(::GetPropW(Wnd, ControlProp));
+    auto* control = static_cast<TWinControl*>(window_links::Get(Wnd, TLink::Control));
     // A window of our classes without its control yet is the one being
     // created (a creation hook asks before the window's first message).
     if (!control && CreationControl &&
@@ -416,7 +416,7 @@ TWinControl* TWinControl::FindControl(HWND Wnd)
         control = CreationControl;
         CreationControl = nullptr;
         control->FHandle = Wnd;
-        ::SetPropW(Wnd, ControlProp, control);
+        window_links::Set(Wnd, TLink::Control, control);
     }
     return control;
 }

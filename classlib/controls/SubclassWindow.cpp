@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "classlib/controls/ControlsPrivate.h"
+#include "classlib/controls/WindowLinks.h"
 
 namespace subclass_detail {
 
@@ -57,7 +58,7 @@ using subclass_detail::TChain;
 using subclass_detail::TLayer;
 
 namespace {
-const wchar_t ChainProp[] = L"KvSubclassChain";
+using window_links::TLink;
 
 // Counts a call through the chain; the last one to return lets the chain
 // settle (which may free it: nothing touches the chain afterwards).
@@ -81,7 +82,7 @@ namespace subclass_detail {
 
 TChain* TChain::Of(HWND Wnd)
 {
-    return Wnd ? static_cast<TChain*>(::GetPropW(Wnd, ChainProp)) : nullptr;
+    return static_cast<TChain*>(window_links::Get(Wnd, TLink::Chain));
 }
 
 LRESULT CALLBACK TChain::Proc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
@@ -195,7 +196,7 @@ void TChain::WindowDestroyed(WPARAM WParam, LPARAM LParam)
     }
     if (OnTop())
         ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Previous));
-    ::RemovePropW(Wnd, ChainProp);
+    window_links::Remove(Wnd, TLink::Chain);
     WindowGone = true;
 }
 
@@ -213,7 +214,7 @@ void TChain::Settle()
         if (!OnTop())
             return; // someone subclassed on top: pass everything on until it leaves
         ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Previous));
-        ::RemovePropW(Wnd, ChainProp);
+        window_links::Remove(Wnd, TLink::Chain);
     }
     delete this;
 }
@@ -246,10 +247,7 @@ bool TSubclassedWindow::Subclass(HWND Wnd, const UnicodeString& Kind)
         chain = new TChain;
         chain->Wnd = Wnd;
         chain->Previous = previous;
-        if (!::SetPropW(Wnd, ChainProp, chain)) {
-            delete chain;
-            return false;
-        }
+        window_links::Set(Wnd, TLink::Chain, chain);
         ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TChain::Proc));
     }
     // A call of the method under the layer let go earlier keeps it no more.

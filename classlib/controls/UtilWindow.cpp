@@ -4,14 +4,14 @@
 
 #include "classlib/controls/ControlsPrivate.h"
 #include "classlib/controls/WindowClass.h"
+#include "classlib/controls/WindowLinks.h"
 
 namespace {
-// The window property that holds the window's method.
-const wchar_t MethodProp[] = L"KvUtilWindowMethod";
+using window_links::TLink;
 
 LRESULT CALLBACK UtilWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    auto* method = static_cast<TWndMethod*>(::GetPropW(Wnd, MethodProp));
+    auto* method = static_cast<TWndMethod*>(window_links::Get(Wnd, TLink::Method));
     if (!method)
         return ::DefWindowProcW(Wnd, Msg, WParam, LParam);
     // A copy: the method may deallocate this window (and its holder).
@@ -23,6 +23,11 @@ LRESULT CALLBACK UtilWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam
         // An exception never unwinds through the system's dispatch.
         ControlsHandleException(nullptr);
     }
+    // Destroyed without DeallocateHWnd (its thread ended, say): the link
+    // goes with the window, so that a later window given the same handle
+    // never finds this method.
+    if (Msg == WM_NCDESTROY)
+        delete static_cast<TWndMethod*>(window_links::Remove(Wnd, TLink::Method));
     return m.Result;
 }
 
@@ -46,12 +51,7 @@ HWND AllocateHWnd(TWndMethod Method)
                                  ::GetModuleHandleW(nullptr), nullptr);
     if (!wnd)
         throw EOutOfResources(L"Cannot create a utility window");
-    auto holder = std::make_unique<TWndMethod>(Method);
-    if (!::SetPropW(wnd, MethodProp, holder.get())) {
-        ::DestroyWindow(wnd);
-        throw EOutOfResources(L"Cannot create a utility window");
-    }
-    holder.release();
+    window_links::Set(wnd, TLink::Method, new TWndMethod(Method));
     return wnd;
 }
 
@@ -59,6 +59,6 @@ void DeallocateHWnd(HWND Wnd)
 {
     if (!Wnd)
         return;
-    delete static_cast<TWndMethod*>(::RemovePropW(Wnd, MethodProp));
+    delete static_cast<TWndMethod*>(window_links::Remove(Wnd, TLink::Method));
     ::DestroyWindow(Wnd);
 }

@@ -12,6 +12,7 @@
 
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/SubclassWindow.h"
+#include "classlib/controls/WindowLinks.h"
 #include "classlib/controls/WindowsHook.h"
 #include "support/HeapWatch.h"
 #include "support/OnExceptionScope.h"
@@ -63,8 +64,8 @@ struct TButtonWindow {
     }
 };
 
-// The chain keeps its state in one window property.
-bool CarriesChain(HWND Wnd) { return ::GetPropW(Wnd, L"KvSubclassChain") != nullptr; }
+// The chain keeps its state in one link of the window.
+bool CarriesChain(HWND Wnd) { return window_links::Get(Wnd, window_links::TLink::Chain) != nullptr; }
 
 // The names that logged WM_PROBE, top first.
 std::vector<std::wstring> ProbeLog()
