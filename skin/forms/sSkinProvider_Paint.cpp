@@ -134,8 +134,11 @@ void TsSkinProvider::MDIChildSized(WPARAM Kind)
         MaxChildProvider = this;
     // Painted from the message loop: the system may be changing other
     // children meanwhile (a child made maximised restores the one before).
-    if (MDISkinProvider && MDISkinProvider->MDIForm)
+    // A border window, which shows the title, is given its picture now.
+    if (MDISkinProvider && MDISkinProvider->MDIForm) {
         UpdateMainForm(false);
+        MDISkinProvider->UpdateExBordersPos(true, 255);
+    }
     if (SystemMenu())
         SystemMenu()->UpdateItems(true);
 }

@@ -2,17 +2,20 @@
 // three tiled children.  However a child is maximised (its WindowState,
 // WM_MDIMAXIMIZE, its caption button, the system command, a double click
 // on its caption), the main form's title and menu line show what the
-// caption button gives them, and after a restore what they showed before.
-// The MDI client's edge stays the skin's after the program is left and
+// caption button gives them, and after a restore what they showed before;
+// under extended borders the title does so on the border window.  The MDI
+// client's edge stays the skin's after the program is left and
 // activated again.  Every picture is read from the windows once their
 // messages have run, with nothing repainted for the reading.
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "classlib/rtl/SysUtils.h"
 #include "skin/forms/sSkinMenus.h"
+#include "skin/paint/sGraphUtils.h"
 #include "skin/wrappers/kvSBUtils_MDI.h"
 #include "support/FrameFixture.h"
 #include "support/PumpMessages.h"
@@ -48,6 +51,22 @@ std::string Differences(TBitmap* A, TBitmap* B)
              : std::string();
 }
 
+// What each layered window was last given to show: the system keeps its
+// picture out of reach of the window's device context.
+TUpdateLayeredWindow RealUpdateLayered = nullptr;
+std::map<HWND, std::unique_ptr<TBitmap>> LayeredPictures;
+BOOL WINAPI RecordUpdateLayered(HWND Wnd, HDC Screen, POINT* Pos, SIZE* Size, HDC Src, POINT* SrcPos, COLORREF Key,
+                                BLENDFUNCTION* Blend, DWORD Flags)
+{
+    if (Src && Size) {
+        auto bmp = std::make_unique<TBitmap>(int(Size->cx), int(Size->cy), pf24bit);
+        ::BitBlt(bmp->Canvas()->Handle(), 0, 0, Size->cx, Size->cy, Src, SrcPos ? SrcPos->x : 0,
+                 SrcPos ? SrcPos->y : 0, SRCCOPY);
+        LayeredPictures[Wnd] = std::move(bmp);
+    }
+    return RealUpdateLayered(Wnd, Screen, Pos, Size, Src, SrcPos, Key, Blend, Flags);
+}
+
 } // namespace
 
 class MDIMaximise : public FrameTest {
@@ -55,6 +74,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
+        BeforeForms();
         ASSERT_EQ(Application->MainForm(), nullptr);
         Application->CreateForm(Main);
         Main->SetFormStyle(fsMDIForm);
@@ -82,6 +102,8 @@ protected:
         Application->ProcessMessages();
         FrameTest::TearDown();
     }
+    // What the forms are made under is set here (the built-in skin by default).
+    virtual void BeforeForms() {}
     // The messages run until none waits, as the application's loop runs them.
     static void Settle() { EXPECT_TRUE(PumpMessagesUntil(NothingWaiting)); }
     // The main form's title and menu line as they show: the rows of its
@@ -210,4 +232,62 @@ TEST_F(MDIMaximise, TheClientsEdgeStaysTheSkinsAcrossAnActivationRoundTrip)
     Settle();
     ASSERT_EQ(::GetActiveWindow(), Main->Handle());
     EXPECT_EQ(edgeDifferences(), "") << "the edge after";
+}
+
+// The same under extended borders: the main form's title shows on its
+// border window, a layered window.
+class MDIMaximiseExBorders : public MDIMaximise {
+protected:
+    void BeforeForms() override
+    {
+        RealUpdateLayered = kvUpdateLayeredWindow;
+        ASSERT_NE(RealUpdateLayered, nullptr) << "layered windows";
+        kvUpdateLayeredWindow = &RecordUpdateLayered;
+        UseBuiltShadowImages();
+        Manager->SetExtendedBorders(true);
+    }
+    void TearDown() override
+    {
+        MDIMaximise::TearDown();
+        if (RealUpdateLayered)
+            kvUpdateLayeredWindow = RealUpdateLayered;
+        RealUpdateLayered = nullptr;
+        LayeredPictures.clear();
+    }
+    // The border window's picture as it was last put up, down to the MDI
+    // client.
+    TOwned<TBitmap> BorderWindowTitle()
+    {
+        TkvBorderForm* bf = GetSkinProvider(Main)->BorderForm.get();
+        const auto shown = bf ? LayeredPictures.find(bf->Handle()) : LayeredPictures.end();
+        TOwned<TBitmap> b(New<TBitmap>(1, 1, pf24bit));
+        EXPECT_TRUE(shown != LayeredPictures.end()) << "a picture put up on the border window";
+        if (shown == LayeredPictures.end())
+            return b;
+        TBitmap* pic = shown->second.get();
+        const int clientTop = WindowRectOf(Main->ClientHandle()).top - WindowRectOf(bf->Handle()).top;
+        b->SetSize(pic->Width(), clientTop);
+        ::BitBlt(b->Canvas()->Handle(), 0, 0, pic->Width(), clientTop, pic->Canvas()->Handle(), 0, 0, SRCCOPY);
+        return b;
+    }
+};
+
+TEST_F(MDIMaximiseExBorders, WindowStateShowsTheTitleOfTheCaptionButtonOnTheBorderWindow)
+{
+    TForm* child = Children[0];
+    const TOwned<TBitmap> before = BorderWindowTitle();
+    ClickMaximise(child);
+    Settle();
+    ASSERT_TRUE(::IsZoomed(child->Handle()));
+    const TOwned<TBitmap> maximised = BorderWindowTitle();
+    ASSERT_FALSE(Differences(maximised.get(), before.get()).empty()) << "the maximised child shows in the title";
+    ClickMenuLineRestore();
+    Settle();
+    EXPECT_EQ(Differences(BorderWindowTitle().get(), before.get()), "") << "restored from the menu line";
+    child->SetWindowState(wsMaximized);
+    Settle();
+    EXPECT_EQ(Differences(BorderWindowTitle().get(), maximised.get()), "") << "maximised";
+    child->SetWindowState(wsNormal);
+    Settle();
+    EXPECT_EQ(Differences(BorderWindowTitle().get(), before.get()), "") << "restored";
 }
