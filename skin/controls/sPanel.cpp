@@ -379,6 +379,16 @@ bool TsPanel::OwnSkinnedMessage(TMessage& Message)
         if (FCommonData->CustomColor())
             FCommonData->BGChanged = true;
         return false;
+    case CM_PARENTCOLORCHANGED:
+        // The parent's new colour shows through a see-through panel, and a
+        // parent without a skinner (a form's plain client) tells it nothing
+        // else: it paints again, and its paint tells its children.
+        if (!FCommonData->CustomColor() && BgIsTransparent(FCommonData.get())) {
+            FCommonData->BGChanged = true;
+            if (HandleAllocated())
+                InvalidateRect(Handle(), nullptr, TRUE);
+        }
+        return false;
     case CM_TEXTCHANGED:
         if (Parent())
             FCommonData->Invalidate();

@@ -445,6 +445,11 @@ public:
     // from its WM_CREATE to its first paint: it comes up maximised and
     // paints no frame of its own until then.
     bool MDICreating = false;
+    // The MDI child was last sized maximised (MDIChildSized).
+    bool SizedZoomed = false;
+    // A system command of the MDI child runs: it brings the main form up
+    // to date itself.
+    bool InMDICommand = false;
     bool FInAnimation = false;
     TShowAction ShowAction = saIgnore;
     bool fAnimating = false;
@@ -546,6 +551,7 @@ private:
     void CutMDIChildCache();
     void MDIChildSysCommand(TMessage& Message);
     void MDIChildRestore(TMessage& Message, bool Hold);
+    void MDIChildSized(WPARAM Kind);
     void WMChildActivate(TMessage& Message);
     static void MDIChildGone();
     void WMMeasureItem(TMessage& Message);

@@ -37,6 +37,25 @@ void SysCommand(TCustomForm* Form, WPARAM Command)
     ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, Command, 0);
 }
 
+// Raises a provider's flag for a scope and lowers it again, unless the
+// provider went meanwhile.
+class TCommandScope {
+public:
+    TCommandScope(const TObject* Owner, bool& Flag) : FLife(Owner), FFlag(Flag), FOld(Flag) { FFlag = true; }
+    ~TCommandScope()
+    {
+        if (FLife.Alive())
+            FFlag = FOld;
+    }
+    TCommandScope(const TCommandScope&) = delete;
+    TCommandScope& operator=(const TCommandScope&) = delete;
+
+private:
+    TLifeWatch FLife;
+    bool& FFlag;
+    bool FOld;
+};
+
 } // namespace
 
 // A click the border window passes on carries -1: its code is the one the
@@ -370,6 +389,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message)
     // form's drawing is not held for a command that does nothing).
     if (kind == SC_RESTORE && MDICreating)
         return;
+    TCommandScope command(this, InMDICommand);
     TsSkinProvider* main = MDISkinProvider;
     bool hold = Zoomed(Form) && kind != SC_MAXIMIZE;
     if (hold && main)

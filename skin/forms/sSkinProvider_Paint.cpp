@@ -78,6 +78,8 @@ void TsSkinProvider::WMSize(TMessage& Message)
     FreeAndNil(FGlow2);
     if (!PassOnAlive(Message) || InAnimationProcess || Form->IsDestroying())
         return;
+    if (Form->FormStyle() == fsMDIChild)
+        MDIChildSized(Message.WParam);
     if (Form->Showing()) {
         if (!FormChanged() || (Iconic(Form) && AeroIsEnabled())) {
             if (Form->FormStyle() == fsMDIForm && IsCached(FCommonData.get())) {
@@ -111,6 +113,34 @@ void TsSkinProvider::WMSize(TMessage& Message)
     }
     if (BorderForm)
         UpdateExBordersPos(true, 255);
+}
+
+// A child maximised, or no longer maximised, by anything but a system
+// command of its own (its WindowState, WM_MDIMAXIMIZE): the system has
+// changed the main form's title and menu under the form's picture, which
+// is made again as the command would make it.  A child made maximised gets
+// its command at its first paint.
+void TsSkinProvider::MDIChildSized(WPARAM Kind)
+{
+    if (Kind != SIZE_RESTORED && Kind != SIZE_MINIMIZED && Kind != SIZE_MAXIMIZED)
+        return;
+    const bool zoomed = Kind == SIZE_MAXIMIZED;
+    if (zoomed == SizedZoomed)
+        return;
+    SizedZoomed = zoomed;
+    if (InMDICommand || MDICreating || !Form->Showing())
+        return;
+    if (zoomed)
+        MaxChildProvider = this;
+    // Painted from the message loop: the system may be changing other
+    // children meanwhile (a child made maximised restores the one before).
+    // A border window, which shows the title, is given its picture now.
+    if (MDISkinProvider && MDISkinProvider->MDIForm) {
+        UpdateMainForm(false);
+        MDISkinProvider->UpdateExBordersPos(true, 255);
+    }
+    if (SystemMenu())
+        SystemMenu()->UpdateItems(true);
 }
 
 void TsSkinProvider::WMActivate(TMessage& Message)

@@ -188,6 +188,17 @@ bool TkvMDIWnd::HandleOwn(TMessage& Message)
             return false;
         NCPaint(Message);
         return true;
+    case WM_NCACTIVATE:
+        // The form's activation reaches the client, whose system handling
+        // draws the client's edge at once, without a WM_NCPAINT: the skin's
+        // edge goes back over it.
+        if (!WallEnabled())
+            return false;
+        if (PassOnAlive(Message)) {
+            TMessage paint{WM_NCPAINT, 1, 0, 0};
+            NCPaint(paint);
+        }
+        return true;
     case WM_MDITILE:
     case WM_MDICASCADE:
         Arranged(Message);

@@ -16,6 +16,7 @@
 #include "classlib/streaming/FormReader.h"
 #include "skin/base/sMessages.h"
 #include "skin/base/sSkinProps.h"
+#include "skin/controls/sCheckBox.h"
 #include "skin/controls/sPanel.h"
 #include "skin/core/sGraphUtils_BGInfo.h"
 #include "skin/core/sVclUtils.h"
@@ -811,4 +812,47 @@ TEST_F(Panels, TheSkinnedGripIsAPanelOfItsSectionAndThePlainOneAFill)
     EXPECT_EQ(colours.size(), 1u) << "nothing drawn over the fill";
     EXPECT_EQ(colours.begin()->first, ColorToRGB(grip->Color()));
     Manager->SetActive(true);
+}
+
+// A see-through panel on a form without a skinner, two check boxes filling
+// it: the form's colour changed, the panel and its check boxes show the
+// new colour once the messages have run, as a fresh paint shows them.
+TEST_F(Panels, ASeeThroughPanelShowsItsFormsNewColour)
+{
+    Manager->SetFSkinningRules(TkvSkinningRules{srStdDialogs});  // no skinner for the form
+    Form->Show();
+    ASSERT_FALSE(GetBoolMsg(Form->Handle(), SMC_IS_SKINNED)) << "the form has no skinner";
+    TsPanel* panel = NewPanel<TsPanel>(Form.get(), TRect(20, 20, 100, 100));
+    panel->SkinData()->SetSkinSection(L"CHECKBOX");  // shows what lies behind it
+    panel->SetShowCaption(false);
+    for (int i = 0; i < 2; ++i) {
+        auto* box = New<TsCheckBox>(panel);
+        box->SetParent(panel);
+        box->SetBounds(0, 40 * i, 80, 40);
+        box->SetCaption(L"Box");
+    }
+    ASSERT_TRUE(PumpMessagesUntil(NothingWaiting));
+    const auto onScreen = [&] {
+        TOwned<TBitmap> b(New<TBitmap>(80, 80, pf24bit));
+        HDC dc = ::GetDC(Form->Handle());
+        ::BitBlt(b->Canvas()->Handle(), 0, 0, 80, 80, dc, 20, 20, SRCCOPY);
+        ::ReleaseDC(Form->Handle(), dc);
+        ::GdiFlush();
+        return b;
+    };
+    const auto before = onScreen();
+    Form->SetColor(TColor(0x3080C0));
+    ASSERT_TRUE(PumpMessagesUntil(NothingWaiting));
+    const auto shown = onScreen();
+    ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const auto fresh = onScreen();
+    int changed = 0, stale = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            changed += Px(before.get(), x, y) != Px(fresh.get(), x, y);
+            stale += Px(shown.get(), x, y) != Px(fresh.get(), x, y);
+        }
+    EXPECT_GT(changed, 80 * 80 / 2) << "the new colour shows behind the panel";
+    EXPECT_EQ(stale, 0) << "of 6400 pixels, the old colour left";
+    Form->Hide();
 }

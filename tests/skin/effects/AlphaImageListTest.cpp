@@ -235,6 +235,32 @@ TEST_F(ListFixture, PictureWithoutAlphaLosesItsBottomLeftColour)
         }
 }
 
+// Of another size than the list, a 24-bit picture is resampled as it is and
+// then keyed: the bottom-left colour (here the bottom half) goes however the
+// picture was scaled.
+TEST_F(ListFixture, PictureWithoutAlphaOfAnotherSizeLosesItsBottomLeftColourToo)
+{
+    const Px key = Rgb(0, 0, 0), body = Rgb(200, 100, 40);
+    const struct {
+        const char* Name;
+        int W, H;
+    } cases[] = {{"shrunk", 32, 32}, {"enlarged", 8, 8}, {"a column", 1, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto list = List(16, 16);
+        const int h = c.H;
+        ASSERT_TRUE(list->TryLoadFromFile(
+            Write(L"rgb.png", RgbPngBytes(c.W, c.H, [&](int, int y) { return y < h / 2 ? body : key; }))));
+        TBitmap image;
+        ASSERT_TRUE(list->GetBitmap32(0, &image));
+        EXPECT_EQ(image.PixelFormat(), pf32bit);
+        EXPECT_EQ(PixelOf(&image, 8, 2).A, 255);
+        EXPECT_TRUE(Near(PixelOf(&image, 8, 2), body));
+        for (int y : {12, 15})
+            EXPECT_EQ(PixelOf(&image, 8, y).A, 0) << "row " << y;
+    }
+}
+
 TEST_F(ListFixture, ItemsStreamFromAFormText)
 {
     std::unique_ptr<TComponent> root(ListFromText(4, 4, {loadtest::PngBytes(4, 4, Frames)}));
