@@ -150,6 +150,24 @@ std::string Describe(const std::string& Name, const TDifference& D)
     return s.str();
 }
 
+// The form's client area with its scroll bars (screen coordinates): the
+// frame around it shows whether the form is active, which a program running
+// beside the test may change between two pictures.
+TRect InsideTheFrame(HWND Form)
+{
+    RECT r{};
+    ::GetClientRect(Form, &r);
+    POINT o{0, 0};
+    ::ClientToScreen(Form, &o);
+    ::OffsetRect(&r, o.x, o.y);
+    const LONG style = ::GetWindowLongW(Form, GWL_STYLE);
+    if (style & WS_VSCROLL)
+        r.right += ::GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL)
+        r.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
+    return r;
+}
+
 // Runs the messages until none is waiting (a bounded dispatch: paints that
 // ask for paints for ever fail the test).
 void RunUntilIdle()
@@ -256,7 +274,7 @@ TEST_F(FirstShow, PushButtonsInPanelsAreDrawnAtTheFirstShow)
         if (const TDifference d = Compare(shown, full, ScreenRectOf(p.Control)); d.Differ > 0 || d.Compared == 0)
             differ += Describe(p.Name, d);
     EXPECT_EQ(differ, "") << "buttons that differ from the full repaint:";
-    EXPECT_EQ(Compare(shown, full, shown.Window).Differ, 0) << "the whole form";
+    EXPECT_EQ(Compare(shown, full, InsideTheFrame(form->Handle())).Differ, 0) << "the form inside its frame";
 }
 
 // A skinned push button on a form the skin leaves alone (no skinner) comes
@@ -293,7 +311,7 @@ TEST_F(FirstShow, PushButtonOfAFormWithoutASkinnerIsDrawnWhenTheFormIsRestored)
     const TDifference d = Compare(restored, full, ScreenRectOf(b));
     EXPECT_GT(d.Compared, 0);
     EXPECT_EQ(d.Differ, 0) << Describe("the push button", d);
-    EXPECT_EQ(Compare(restored, full, restored.Window).Differ, 0) << "the whole form";
+    EXPECT_EQ(Compare(restored, full, InsideTheFrame(form->Handle())).Differ, 0) << "the form inside its frame";
 }
 
 // The containers the gallery's kinds go in.
@@ -371,7 +389,10 @@ TEST_P(FirstShowIn, EveryKindIsDrawnAtTheFirstShow)
             differ += Describe(i.Kind->Name, d);
     }
     EXPECT_EQ(differ, "") << "kinds that differ from the full repaint:";
-    if (!differ.empty()) {
+    EXPECT_GT(compared, int(g->Items().size()) - 3) << "kinds on the form's picture";
+    const TDifference whole = Compare(shown, full, InsideTheFrame(g->Form()->Handle()));
+    EXPECT_EQ(whole.Differ, 0) << Describe("the form inside its frame", whole);
+    if (!differ.empty() || whole.Differ > 0) {
         std::string name = std::string("firstshow-") + host.Name;
         for (char& c : name)
             if (c == ' ')
@@ -379,8 +400,6 @@ TEST_P(FirstShowIn, EveryKindIsDrawnAtTheFirstShow)
         Save(shown, name + "-shown.png");
         Save(full, name + "-repainted.png");
     }
-    EXPECT_GT(compared, int(g->Items().size()) - 3) << "kinds on the form's picture";
-    EXPECT_EQ(Compare(shown, full, shown.Window).Differ, 0) << "the whole form";
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, FirstShowIn, testing::ValuesIn(Hosts),
