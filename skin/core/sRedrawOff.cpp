@@ -7,6 +7,18 @@ TsRedrawOff* Holding = nullptr;
 HWND HandleOf(TWinControl* Control) { return Control && Control->HandleAllocated() ? Control->Handle() : nullptr; }
 } // namespace
 
+BOOL CALLBACK TsRedrawOff::KeepPendingOf(HWND Wnd, LPARAM Pending)
+{
+    // Most windows have nothing waiting: a region only for those that do.
+    // One whose client area waits for nothing may still wait for its frame.
+    if (!::GetUpdateRect(Wnd, nullptr, FALSE))
+        return TRUE;
+    GdiObject<HRGN> rgn(::CreateRectRgn(0, 0, 0, 0));
+    if (rgn && ::GetUpdateRgn(Wnd, rgn.Get(), FALSE) != ERROR)
+        reinterpret_cast<std::vector<TPending>*>(Pending)->push_back(TPending{Wnd, std::move(rgn)});
+    return TRUE;
+}
+
 TsRedrawOff::TsRedrawOff(HWND Wnd, bool Active) : FWnd(Wnd), FLife(nullptr) { Hold(Active); }
 
 TsRedrawOff::TsRedrawOff(TWinControl* Control, bool Active)
@@ -37,7 +49,43 @@ void TsRedrawOff::Hold(bool Active)
     if (FNext)
         FNext->FPrev = this;
     Holding = this;
+    KeepPending();
     ::SendMessageW(FWnd, WM_SETREDRAW, 0, 0);
+}
+
+void TsRedrawOff::KeepPending()
+{
+    KeepPendingOf(FWnd, LPARAM(&FPending));
+    ::EnumChildWindows(FWnd, KeepPendingOf, LPARAM(&FPending));
+}
+
+void TsRedrawOff::GiveBackPending()
+{
+    std::vector<TPending> pending = std::move(FPending);
+    FPending.clear();
+    for (TPending& p : pending) {
+        // A child freed meanwhile has nothing to paint.
+        if (!::IsWindow(p.Wnd))
+            continue;
+        // The frame was validated with the rest: what asked for the client
+        // area (a show, a size) asked for it too.  A frame is a ring around
+        // the client area in client coordinates; mirrored, the whole window.
+        RECT w{}, c{};
+        ::GetWindowRect(p.Wnd, &w);
+        ::GetClientRect(p.Wnd, &c);
+        POINT origin{0, 0};
+        ::ClientToScreen(p.Wnd, &origin);
+        ::OffsetRect(&w, -origin.x, -origin.y);
+        HRGN rgn = p.Rgn.Get();
+        if (::GetWindowLongW(p.Wnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) {
+            rgn = nullptr;
+        } else if (!::EqualRect(&w, &c)) {
+            GdiObject<HRGN> ring(::CreateRectRgnIndirect(&w)), client(::CreateRectRgnIndirect(&c));
+            if (ring && client && ::CombineRgn(ring.Get(), ring.Get(), client.Get(), RGN_DIFF) != ERROR)
+                ::CombineRgn(rgn, rgn, ring.Get(), RGN_OR);
+        }
+        ::RedrawWindow(p.Wnd, nullptr, rgn, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN);
+    }
 }
 
 void TsRedrawOff::Restore()
@@ -53,14 +101,19 @@ void TsRedrawOff::Restore()
         FNext->FPrev = FPrev;
     FPrev = FNext = nullptr;
     // A freed control took its window with it; one made again draws anyway.
-    if (FControl && (!FLife.Alive() || HandleOf(FControl) != FWnd))
+    if (FControl && (!FLife.Alive() || HandleOf(FControl) != FWnd)) {
+        FPending.clear();
         return;
-    if (!::IsWindow(FWnd))
+    }
+    if (!::IsWindow(FWnd)) {
+        FPending.clear();
         return;
+    }
     ::SendMessageW(FWnd, WM_SETREDRAW, 1, 0);
     // A control its handler hid goes on hiding (the class library shows it
     // again with its Visible).
     if (FControl && FLife.Alive() && !FControl->Visible() && !FControl->ComponentState().Contains(csDesigning) &&
         (::GetWindowLongW(FWnd, GWL_STYLE) & WS_VISIBLE))
         ::ShowWindow(FWnd, SW_HIDE);
+    GiveBackPending();
 }

@@ -12,6 +12,15 @@
 //   free it);
 // - a control its handler hid meanwhile (Visible false) is hidden again.
 //
+// Switching drawing off validates the window and its children (the paint a
+// show or a size had queued is dropped) and makes every invalidation inside
+// the scope a no-op, and switching it on asks for no paint: the scope gives
+// back what was waiting to be painted when it began, each window's own part
+// (the frame with it), once drawing is on again.  Nothing else is repainted,
+// so that a scope entered on every focus change costs no paint of its own;
+// a handler that changes the window's look inside the scope repaints after
+// it.
+//
 //   {
 //       TsRedrawOff off(this);
 //       TButton::WndProc(Message);
@@ -22,7 +31,10 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "classlib/controls/Controls.h"
+#include "classlib/graphics/GdiHandles.h"
 
 class TsRedrawOff {
 public:
@@ -49,11 +61,23 @@ public:
 private:
     void Hold(bool Active);
     static bool HeldElsewhere(HWND Wnd);
+    // What the window and its children have still to paint, kept before
+    // drawing goes off; asked for again once it is back.
+    void KeepPending();
+    void GiveBackPending();
+
+    // A window's part still to paint (client coordinates).
+    struct TPending {
+        HWND Wnd;
+        GdiObject<HRGN> Rgn;
+    };
+    static BOOL CALLBACK KeepPendingOf(HWND Wnd, LPARAM Pending);
 
     HWND FWnd = nullptr;
     TWinControl* FControl = nullptr;
     TLifeWatch FLife;
     bool FHeld = false;
+    std::vector<TPending> FPending;
     // The scopes holding a window now (for nesting).
     TsRedrawOff* FPrev = nullptr;
     TsRedrawOff* FNext = nullptr;

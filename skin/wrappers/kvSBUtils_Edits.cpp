@@ -207,7 +207,13 @@ void TkvEditWnd::Paint(TMessage& Message)
         Kv_NCPaint(this, CtrlHandle, 0, 0, -1, dc);
         if (!ParamsChanged)
             SetSkinParams();
-        TkvBaseWnd::kvWndProc(Message);
+        // A list view lays its items out at its first paint and draws the
+        // system's bars with it, whether their state changed or not: the
+        // skin's go over them again.
+        if (!Survives([&] { TkvBaseWnd::kvWndProc(Message); }) || dc || FPaintedOnce)
+            return;
+        FPaintedOnce = true;
+        UpdateScrolls(this, true);
         return;
     }
     // Not now: the request is only validated.

@@ -60,6 +60,9 @@ private:
     void AfterBase(TMessage& Message);
     void FocusChanged(bool Focused);
     void HoverChanged(bool Above);
+    // The window's first paint has run (a list view lays its items out and
+    // draws the system's bars in it).
+    bool FPaintedOnce = false;
 };
 
 // Tree views: the section's hot colour as the tree's background.

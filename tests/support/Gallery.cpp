@@ -95,7 +95,7 @@ template <class T>
 T* Place(TGallery& G, const TRect& B, TWinControl* Parent = nullptr)
 {
     T* c = New<T>(G.Form());
-    c->SetParent(Parent ? Parent : G.Form());
+    c->SetParent(Parent ? Parent : G.Parent());
     c->SetBounds(B.left, B.top, B.Width(), B.Height());
     return c;
 }
@@ -201,7 +201,7 @@ TMade Bar(TGallery& G, const TRect& B)
 {
     T* bar = New<T>(G.Form());
     bar->SetAlign(alNone);
-    bar->SetParent(G.Form());
+    bar->SetParent(G.Parent());
     bar->SetBounds(B.left, B.top, B.Width(), B.Height());
     return Made(bar);
 }
@@ -535,7 +535,7 @@ TMade StandardUpDown(TGallery& G, const TRect& B)
 TMade Static(TGallery& G, const TRect& B)
 {
     HWND w = ::CreateWindowExW(0, L"STATIC", L"Static text", WS_CHILD | WS_VISIBLE | SS_LEFT, B.left, B.top,
-                               B.Width(), B.Height(), G.Form()->Handle(), nullptr, ::GetModuleHandleW(nullptr),
+                               B.Width(), B.Height(), G.Parent()->Handle(), nullptr, ::GetModuleHandleW(nullptr),
                                nullptr);
     ::SendMessageW(w, WM_SETFONT, WPARAM(G.Form()->Font()->Handle()), 0);
     G.Wrap<TkvStaticWnd>(w, L"CHECKBOX");
@@ -896,7 +896,7 @@ UnicodeString FillFolder(const std::wstring& Temp)
 
 } // namespace
 
-TGallery::TGallery(TsSkinManager* Manager, const TPoint& Origin)
+TGallery::TGallery(TsSkinManager* Manager, const TPoint& Origin, const TGalleryHost* Host)
     : FTemp(std::make_unique<TFolder>()), FFolder(FillFolder(FTemp->Dir.Path())), FManager(Manager)
 {
     NameStandardClasses(Manager);
@@ -905,9 +905,15 @@ TGallery::TGallery(TsSkinManager* Manager, const TPoint& Origin)
     FForm->SetBounds(Origin.x, Origin.y, FormClientWidth + 20, 200);
     FForm->HandleNeeded();
     AddMenu(*this);
+    FParent = FForm;
+    const int top = Host ? Host->Top : 0;
+    if (Host && Host->Make) {
+        FParent = Host->Make(FForm);
+        FParent->HandleNeeded();
+    }
     // Left to right in rows as tall as their tallest control, each row of
     // the table on a row of its own (and wrapped should it not fit).
-    int x = Margin, y = Margin, rowHeight = 0;
+    int x = Margin, y = Margin + top, rowHeight = 0;
     for (const TKindRow& row : GalleryRows()) {
         for (size_t i = 0; i < row.size(); ++i) {
             const TGalleryKind& k = row[i];
@@ -924,6 +930,10 @@ TGallery::TGallery(TsSkinManager* Manager, const TPoint& Origin)
         }
     }
     FForm->SetClientSize(FormClientWidth, y + rowHeight + Margin);
+    // A container's client area is the form's less its edges and tabs.
+    if (FParent != FForm)
+        FForm->SetClientSize(2 * FormClientWidth - FParent->ClientWidth(),
+                             2 * (y + rowHeight + Margin) - FParent->ClientHeight());
     FForm->Show();
     ::SetForegroundWindow(FForm->Handle());
     Pump(10);

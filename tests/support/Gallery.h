@@ -93,20 +93,34 @@ struct TGalleryPopup {
 
 const std::vector<TGalleryPopup>& GalleryPopups();
 
+// Where the kinds go: on the gallery's form, or in a container that fills
+// the form's client area.  Make makes the container on Form and answers the
+// control the kinds go in (a page of a page control, say); the kinds keep
+// Top pixels free at its top for what it shows there (a caption, tabs).
+struct TGalleryHost {
+    const char* Name;
+    TWinControl* (*Make)(TForm* Form);
+    int Top = 0;
+};
+
 // The text colour of the gallery's label with effects.
 constexpr TColor LabelFXText = TColor(0x985E28);
 
 class TGallery {
 public:
     // Makes the form (owned by the application, so that the manager's
-    // broadcasts reach it) with every kind on it, and shows it at Origin.
-    explicit TGallery(TsSkinManager* Manager, const TPoint& Origin = TPoint(0, 0));
+    // broadcasts reach it) with every kind on it (in Host's container when
+    // given), and shows it at Origin.
+    explicit TGallery(TsSkinManager* Manager, const TPoint& Origin = TPoint(0, 0),
+                      const TGalleryHost* Host = nullptr);
     // Frees the form and what the gallery wrapped by hand.
     ~TGallery();
     TGallery(const TGallery&) = delete;
     TGallery& operator=(const TGallery&) = delete;
 
     TForm* Form() const { return FForm; }
+    // What the kinds are placed in: the form, or the host's container.
+    TWinControl* Parent() const { return FParent; }
     TsSkinManager* Manager() const { return FManager; }
     const std::vector<TGalleryItem>& Items() const { return FItems; }
     // The item of the kind named Name (nullptr when none).
@@ -141,6 +155,7 @@ private:
     UnicodeString FFolder;
     TsSkinManager* FManager;
     TForm* FForm = nullptr;
+    TWinControl* FParent = nullptr;
     TPopupMenu* FMenu = nullptr;
     std::vector<TGalleryItem> FItems;
     struct THandWrapped;

@@ -1,6 +1,7 @@
 // The redraw-off scope: drawing comes back however the scope ends, hidden
-// windows stay hidden, nested scopes switch once, and a control freed or hidden
-// inside is treated as such.
+// windows stay hidden, nested scopes switch once, a control freed or hidden
+// inside is treated as such, and what waited to be painted when drawing went
+// off is painted once it is back (and nothing more).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,19 +12,24 @@
 #include "classlib/controls/Forms.h"
 #include "skin/core/sRedrawOff.h"
 #include "support/HeapWatch.h"
+#include "support/PumpMessages.h"
 
 namespace {
 
-// Notes the WM_SETREDRAW it gets; with OwnFlag it keeps the flag to itself
-// as the system's list and tree views do (WS_VISIBLE untouched).
+// Notes the WM_SETREDRAW it gets and counts its paints; with OwnFlag it
+// keeps the flag to itself as the system's list and tree views do
+// (WS_VISIBLE untouched).
 class TRedrawPanel : public TPanel {
     KV_CLASS(TRedrawPanel)
 public:
     explicit TRedrawPanel(TComponent* AOwner) : TPanel(AOwner) {}
     std::vector<WPARAM> Redraws;
     bool OwnFlag = false;
+    int Paints = 0, FramePaints = 0;
     void WndProc(TMessage& Message) override
     {
+        Paints += Message.Msg == WM_PAINT;
+        FramePaints += Message.Msg == WM_NCPAINT;
         if (Message.Msg == WM_SETREDRAW) {
             Redraws.push_back(Message.WParam);
             if (OwnFlag)
@@ -70,6 +76,42 @@ TEST_F(RedrawOff, DrawingComesBackAlsoWhenTheScopeEndsByAnException)
         EXPECT_EQ(Panel->Redraws, (std::vector<WPARAM>{0, 1}));
     }
     EXPECT_EQ(Panel->Redraws.size(), 2u);
+}
+
+// Switching drawing off validates the window and its children: the paints a
+// show or a size had asked for come back with drawing, the panel's own part
+// and the child's whole window, frame included; a scope with nothing
+// waiting asks for no paint (it runs on every focus change).
+TEST_F(RedrawOff, WhatWaitedToBePaintedIsPaintedWhenDrawingComesBackAndNothingMore)
+{
+    auto* child = New<TRedrawPanel>(Form.get());
+    child->SetParent(Panel);
+    child->SetBorderStyle(bsSingle);
+    child->SetBounds(5, 5, 30, 30);
+    DispatchPendingMessages();
+    const RECT part{0, 0, 4, 4};
+    ::InvalidateRect(Panel->Handle(), &part, TRUE);
+    ::RedrawWindow(child->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    {
+        TsRedrawOff off(Panel);
+        ASSERT_TRUE(off.Holds());
+    }
+    RECT waiting{};
+    EXPECT_TRUE(::GetUpdateRect(Panel->Handle(), &waiting, FALSE));
+    EXPECT_TRUE(::EqualRect(&waiting, &part)) << "the panel's part, not all of it";
+    Panel->Paints = child->Paints = child->FramePaints = 0;
+    DispatchPendingMessages();
+    EXPECT_EQ(Panel->Paints, 1);
+    EXPECT_EQ(child->Paints, 1);
+    EXPECT_EQ(child->FramePaints, 1);
+
+    Panel->Paints = child->Paints = child->FramePaints = 0;
+    {
+        TsRedrawOff off(Panel);
+        ASSERT_TRUE(off.Holds());
+    }
+    DispatchPendingMessages();
+    EXPECT_EQ(Panel->Paints + child->Paints + child->FramePaints, 0);
 }
 
 TEST_F(RedrawOff, AHiddenWindowOrOneWithoutAHandleIsLeftAlone)
