@@ -244,6 +244,10 @@ void LeaveOtherSpeedButtons(TWinControl* Owner, TControl* Entered);
 // First step of every skinned control's window procedure; true when the
 // message is handled and goes no further.
 bool CommonWndProc(TMessage& Message, TsCommonData* SkinData);
+// The popup menu of the skin data's control drawn by the skin (or given
+// back, without a skin), asked when the menu is about to open: a menu
+// given to the control after the skin was set is taken too.
+void TakePopupMenuOf(TsCommonData* SkinData);
 // Answers SM_KORVEXCMD for the control's skin data; true when handled
 // (Message.Result then holds the answer).
 bool CommonMessage(TMessage& Message, TsCommonData* SkinData);

@@ -102,14 +102,6 @@ void OnEnabledChanged(TsCommonData* SkinData)
         HideOwnGlow(SkinData);
 }
 
-void OnContextMenu(TsCommonData* SkinData)
-{
-    TControl* c = SkinData->OwnerControl();
-    TsSkinManager* m = SkinData->GetSkinManager();
-    if (c && c->PopupMenu() && m && m->SkinableMenus())
-        m->SkinableMenus()->HookPopupMenu(c->PopupMenu(), m->Active());
-}
-
 bool OnUpdateUIState(TsCommonData* SkinData)
 {
     if (SkinData->Skinned())
@@ -182,6 +174,14 @@ void OnMouseLeave(TsCommonData* SkinData)
 
 } // namespace
 
+void TakePopupMenuOf(TsCommonData* SkinData)
+{
+    TControl* c = SkinData ? SkinData->OwnerControl() : nullptr;
+    TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
+    if (c && c->PopupMenu() && m && m->SkinableMenus())
+        m->SkinableMenus()->HookPopupMenu(c->PopupMenu(), m->Active());
+}
+
 // Only one speed button of a container is hot at a time: the others the
 // mouse left without telling are told now.
 void LeaveOtherSpeedButtons(TWinControl* Owner, TControl* Entered)
@@ -220,7 +220,7 @@ bool CommonWndProc(TMessage& Message, TsCommonData* SkinData)
         OnEnabledChanged(SkinData);
         break;
     case WM_CONTEXTMENU:
-        OnContextMenu(SkinData);
+        TakePopupMenuOf(SkinData);
         break;
     case WM_UPDATEUISTATE:
         return OnUpdateUIState(SkinData);

@@ -114,6 +114,11 @@ struct TsFormsServices {
     // every skinner it attached.
     bool (*InstallCreationHook)() = nullptr;
     void (*RemoveCreationHook)() = nullptr;
+    // The creation hook went in with a skin: every visible form the
+    // skinning rules allow gets the skinner the hook would give it at its
+    // next activation, started now, so that the change's repaint draws it
+    // as it draws the forms that have a skinner of their own.
+    void (*SkinFormsOnScreen)() = nullptr;
     // The windows of the skinned system dialogs that are visible now.
     std::vector<HWND> (*VisibleSkinnedDialogs)() = nullptr;
 };

@@ -193,8 +193,13 @@ void TsSkinManager::SendNewSkin(bool Repaint)
             Broadcast(SMC_SKIN_SET, reinterpret_cast<LPARAM>(this));
         }
         SkinData->Active = true;
-        if (IsDefault() && !GlobalHookInstalled)
+        if (IsDefault() && !GlobalHookInstalled) {
             InstallHook();
+            // The forms on screen would get their skinners from the hook
+            // only when next activated, half drawn by the skin until then.
+            if (const auto skinForms = FormsServices().SkinFormsOnScreen; skinForms && GlobalHookInstalled)
+                skinForms();
+        }
         if (Repaint)
             RepaintForms();
     } catch (...) {

@@ -142,6 +142,33 @@ void ShowNewLook(TCustomForm* Form, TsProviderSeam* Provider, TComponent* Manage
     }
 }
 
+// A fade held back the painting of every control and the parent-updated
+// notices that would have made them paint: a form without a skinner, which
+// the lock did not freeze and the fade does not redraw, is drawn again with
+// what it holds.
+void RedrawFormsWithoutSkinner()
+{
+    if (!Screen)
+        return;
+    std::vector<HWND> forms;
+    for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+        TCustomForm* form = Screen->CustomForms(i);
+        if (form && !form->IsDestroying() && !form->Parent() && form->FormStyle() != fsMDIChild &&
+            form->HandleAllocated() && ::IsWindowVisible(form->Handle()) && !::IsIconic(form->Handle()) &&
+            !ProviderOf(form->Handle()))
+            forms.push_back(form->Handle());
+    }
+    for (HWND wnd : forms) {
+        // The notices may free forms: each is looked up again.
+        TWinControl* form = FindControl(wnd);
+        if (!form)
+            continue;
+        SetParentUpdated(form);
+        if (::IsWindow(wnd))
+            ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+}
+
 } // namespace
 
 const std::vector<TCustomForm*>& HookedComponents()
@@ -223,6 +250,7 @@ void UnLockForms(TComponent* Manager, bool Repaint)
 {
     if (!Application)
         return;
+    const bool faded = Manager && Manager == DefaultManager && InAnimationProcess;
     if (Manager && Manager == DefaultManager)
         InAnimationProcess = false;
     // The forms this manager froze, whatever became of them since: a form
@@ -254,4 +282,6 @@ void UnLockForms(TComponent* Manager, bool Repaint)
             provider->SetInAnimation(false);
         }
     }
+    if (faded && Repaint && !minimized)
+        RedrawFormsWithoutSkinner();
 }

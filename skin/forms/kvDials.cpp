@@ -59,14 +59,32 @@ bool HasRule(TkvSkinningRule Rule)
     return DefaultManager && DefaultManager->SkinningRules().Contains(Rule);
 }
 
+// The form's window shows, and not in the middle of the show (whose own
+// paints start a new skinner): the skinner comes to a form already drawn.
+bool AlreadyOnScreen(TCustomForm* Form)
+{
+    return !Form->IsDestroying() && Form->HandleAllocated() && ::IsWindowVisible(Form->Handle()) &&
+           !Form->FormState().Contains(fsShowing);
+}
+
+// The form gets the hook's skinner; on a form already drawn it starts at
+// once and draws the form again, since no first non-client message will
+// start it.
+void AttachTo(TForm* Form)
+{
+    TkvProvider* entry = New<TkvProvider>(Form);
+    kvSupportedList->push_back(entry);
+    entry->InitForm(Form);
+    if (TsSkinProvider* sp = entry->sp.Get(); sp && AlreadyOnScreen(Form))
+        sp->StartOnScreen();
+}
+
 bool AttachFormSkinner(TCustomForm* Form)
 {
     auto* form = dynamic_cast<TForm*>(Form);
     if (!form || !kvSupportedList)
         return false;
-    TkvProvider* entry = New<TkvProvider>(form);
-    kvSupportedList->push_back(entry);
-    entry->InitForm(form);
+    AttachTo(form);
     // The children an MDI form has already: made with a parent, the hook
     // passed them over.
     if (form->FormStyle() == fsMDIForm)
@@ -74,9 +92,7 @@ bool AttachFormSkinner(TCustomForm* Form)
             TForm* child = form->MDIChildren(i);
             if (!child || (child->HandleAllocated() && IsSkinnedWindow(child->Handle())))
                 continue;
-            TkvProvider* childEntry = New<TkvProvider>(child);
-            kvSupportedList->push_back(childEntry);
-            childEntry->InitForm(child);
+            AttachTo(child);
         }
     return true;
 }
@@ -328,6 +344,24 @@ void CleanArray()
 void ClearMnuArray()
 {
     MnuArray.clear();
+}
+
+void SkinFormsOnScreen()
+{
+    if (!Screen || !kvSupportedList)
+        return;
+    // The windows first: a skinner that starts may make or free forms.
+    std::vector<HWND> shown;
+    for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+        TCustomForm* form = Screen->CustomForms(i);
+        // MDI children come with their main form, as at its activation.
+        if (form && !form->Parent() && form->FormStyle() != fsMDIChild && AlreadyOnScreen(form))
+            shown.push_back(form->Handle());
+    }
+    // The hook's own rule decides, as at an activation.
+    for (HWND wnd : shown)
+        if (::IsWindow(wnd))
+            AddSupportedForm(wnd, nullptr);
 }
 
 bool InstallSkinHook()

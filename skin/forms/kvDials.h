@@ -121,6 +121,9 @@ bool InstallSkinHook();
 void UnInstallSkinHook();
 // The windows of the skinned dialogs that are visible now.
 std::vector<HWND> VisibleSkinnedDialogs();
+// Gives every top-level form on screen that the hook's rule allows its
+// skinner, started (the hook went in with a skin while they showed).
+void SkinFormsOnScreen();
 
 // Registers the form skinning's services with the skin manager.
 void RegisterSkinFormsServices();

@@ -46,6 +46,7 @@ void RegisterSkinFormsServices()
     services.CreateMenuSupport = []() -> TsMenuSupportSeam* { return new TkvMenuSupport; };
     services.InstallCreationHook = &InstallSkinHook;
     services.RemoveCreationHook = &UnInstallSkinHook;
+    services.SkinFormsOnScreen = &SkinFormsOnScreen;
     services.VisibleSkinnedDialogs = &VisibleSkinnedDialogs;
     RegisterFormsServices(services);
     kvMenuWindowHost = &OpenMenus;

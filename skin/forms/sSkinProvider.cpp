@@ -198,6 +198,50 @@ void TsSkinProvider::StartRT()
     LoadInit();
 }
 
+namespace {
+
+// Whether the system shows the form's frame active now (an MDI child: the
+// MDI client's active child).
+bool FrameShownActive(TForm* Form)
+{
+    const HWND wnd = Form->Handle();
+    if (Form->FormStyle() == fsMDIChild)
+        return reinterpret_cast<HWND>(::SendMessageW(::GetParent(wnd), WM_MDIGETACTIVE, 0, 0)) == wnd;
+    WINDOWINFO info{};
+    info.cbSize = sizeof(info);
+    return ::GetWindowInfo(wnd, &info) && info.dwWindowStatus == WS_ACTIVECAPTION;
+}
+
+// Every control inside Parent, at any depth, hears that what lies behind it
+// changed: the pictures they keep are made again at their next paint.
+void TellBackgroundChanged(TWinControl* Parent)
+{
+    std::vector<TControl*> children;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        children.push_back(Parent->Controls(i));
+    for (TControl* child : children) {
+        TMessage m = MakeMessage(SM_KORVEXCMD, MakeKorvexWParam(SMC_BG_CHANGED), 0);
+        KorvexSendTo(child, m);
+        if (auto* w = dynamic_cast<TWinControl*>(child))
+            TellBackgroundChanged(w);
+    }
+}
+
+} // namespace
+
+void TsSkinProvider::StartOnScreen()
+{
+    if (!RTInit || !Form || Form->IsDestroying() || !Form->HandleAllocated())
+        return;
+    // No activation reaches the provider for the state the form is in.
+    FormActive = FrameShownActive(Form);
+    StartRT();
+    // The controls keep pictures made on the form's plain background; the
+    // paints themselves come once the system's activation is over.
+    TellBackgroundChanged(Form);
+    ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 void TsSkinProvider::LoadInit()
 {
     if (Form && Form->HandleAllocated())

@@ -133,6 +133,11 @@ public:
     // window procedure but does nothing until the form's first non-client
     // message (or visibility change).  InitRT is not consulted.
     static TsSkinProvider* CreateRT(TComponent* AOwner, bool InitRT = true);
+    // A run-time provider put on a form already on screen: no first
+    // non-client message will start it, so it starts now and has the whole
+    // form drawn again (frame, client, every control).  Safe inside the
+    // system's activation: it only invalidates.
+    void StartOnScreen();
     ~TsSkinProvider() override;
 
     void AfterConstruction() override;

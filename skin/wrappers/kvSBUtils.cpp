@@ -254,6 +254,10 @@ void TkvMainWnd::GiveBack(bool RestoreLook, bool RedrawFrame, bool Repaint)
 
 void TkvMainWnd::WrapperProc(TMessage& Message)
 {
+    // The wrapped control's menu is about to open: one made after the skin
+    // was set is taken now, as a skinned control takes its own.
+    if (Message.Msg == WM_CONTEXTMENU && !Destroyed)
+        TakePopupMenuOf(SkinData);
     if (IsPaintMessage(Message.Msg)) {
         TsPaintRequest request{Message, !Destroyed && SkinData && SkinData->Skinned()};
         if (DoPaint(request))

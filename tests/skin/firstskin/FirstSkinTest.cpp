@@ -1,0 +1,290 @@
+// The first skin set on a running application, as a program sets it from a
+// button: a manager made with no skin name, forms made and shown without
+// a skinner of their own (they get theirs through the window-creation hook,
+// which goes in with the first skin), then the skin named.  What each form
+// holds 0.6 s later, read from its surface once the messages have run (no
+// repaint, print or update of the test's own), is what the same form made
+// under the skin shows: every control kind in every container kind, the
+// frame of the active form and of one behind it, a form that gets its
+// skinner when it is activated later, and a popup menu made after the set.
+// The same with the skin change faded in: tests/skin/firstskin/faded.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "classlib/controls/ExtCtrls.h"
+#include "classlib/controls/Forms.h"
+#include "classlib/controls/Menus.h"
+#include "classlib/controls/StdCtrls.h"
+#include "skin/controls/sCheckBox.h"
+#include "skin/controls/sGroupBox.h"
+#include "skin/controls/sPageControl.h"
+#include "skin/controls/sPanel.h"
+#include "skin/controls/sRadioButton.h"
+#include "skin/editors/sEdit.h"
+#include "support/FirstSkinFixture.h"
+#include "support/MenuWatch.h"
+
+using namespace firstskin;
+
+namespace {
+
+// A small form of the kinds whose plain look shows most: a page control's
+// tab strip and sheet with a check box, a group box with a radio button, a
+// panel with an edit, a standard check box and a standard push button
+// (which the manager's lists have wrapped), and room on the form itself
+// (its right-hand part) for a right click.
+struct TSmallForm {
+    TForm* Form = nullptr;
+    TsPanel* Panel = nullptr;
+    TButton* Button = nullptr;
+    std::vector<TControl*> Controls;
+};
+
+TSmallForm MakeSmallForm(const TPoint& Origin, int Tag = 0)
+{
+    TSmallForm s;
+    TForm* f = s.Form = TForm::CreateNew(Application);
+    // Before the window is made: the creation hook reads it.
+    f->SetTag(Tag);
+    f->SetCaption(L"Small form");
+    f->SetBounds(Origin.x, Origin.y, 480, 260);
+    const auto place = [&](TControl* C, TWinControl* Parent, const TRect& B) {
+        C->SetParent(Parent);
+        C->SetBounds(B.left, B.top, B.Width(), B.Height());
+        s.Controls.push_back(C);
+    };
+    auto* pages = New<TsPageControl>(f);
+    place(pages, f, TRect(8, 8, 188, 128));
+    auto* sheet = New<TsTabSheet>(f);
+    sheet->SetCaption(L"Sheet");
+    sheet->SetPageControl(pages);
+    pages->SetActivePageIndex(0);
+    auto* check = New<TsCheckBox>(f);
+    check->SetCaption(L"Check");
+    check->SetChecked(true);
+    place(check, sheet, TRect(8, 8, 140, 28));
+    auto* group = New<TsGroupBox>(f);
+    group->SetCaption(L"Group");
+    place(group, f, TRect(196, 8, 356, 128));
+    auto* radio = New<TsRadioButton>(f);
+    radio->SetCaption(L"Radio");
+    radio->SetChecked(true);
+    place(radio, group, TRect(10, 28, 140, 48));
+    s.Panel = New<TsPanel>(f);
+    place(s.Panel, f, TRect(8, 136, 356, 216));
+    auto* edit = New<TsEdit>(f);
+    edit->SetText(L"Edit");
+    place(edit, s.Panel, TRect(8, 8, 140, 30));
+    auto* stdCheck = New<TCheckBox>(f);
+    stdCheck->SetCaption(L"Standard");
+    place(stdCheck, s.Panel, TRect(160, 8, 300, 28));
+    s.Button = New<TButton>(f);
+    s.Button->SetCaption(L"Button");
+    place(s.Button, s.Panel, TRect(160, 40, 260, 68));
+    return s;
+}
+
+std::vector<TPlace> PlacesOf(const TSmallForm& S)
+{
+    std::vector<TPlace> places;
+    for (TControl* c : S.Controls)
+        places.push_back({UnicodeToAnsi(c->ClassName()), ScreenRectOf(c)});
+    return places;
+}
+
+// Every control kind in every container kind, the change shown at once.
+class FirstSkinIn : public FirstSkin, public testing::WithParamInterface<gallery::TGalleryHost> {};
+
+TEST_P(FirstSkinIn, EveryControlInEveryContainerShowsTheFirstSkinAtOnce)
+{
+    ExpectTheGalleryShowsTheFirstSkin(GetParam(), false, std::string("firstskin-") + GetParam().Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, FirstSkinIn, testing::ValuesIn(gallery::ContainerHosts()),
+                         [](const testing::TestParamInfo<gallery::TGalleryHost>& I) {
+                             return gallery::HostCaseName(I.param);
+                         });
+
+// The active form and one behind it, each with its frame: both show the
+// skin at once, the active one's frame drawn active, without the user
+// activating either again.
+TEST_F(FirstSkin, TheActiveFormShowsTheFirstSkinAtOnce)
+{
+    for (const bool faded : {false, true}) {
+        SCOPED_TRACE(faded ? "faded in" : "at once");
+        // Each round starts with no skin, as the application does.
+        FreshManager();
+        const auto show = [&] {
+            TSmallForm behind = MakeSmallForm(TPoint(0, 300));
+            behind.Form->Show();
+            TSmallForm active = MakeSmallForm(TPoint(0, 0));
+            active.Form->Show();
+            ::SetForegroundWindow(active.Form->Handle());
+            RunUntilIdle();
+            return std::pair(behind, active);
+        };
+        auto [behind, active] = show();
+        ASSERT_EQ(::GetActiveWindow(), active.Form->Handle());
+        SetTheFirstSkin(faded);
+        const TWindowPicture shownActive = Picture(active.Form->Handle()), shownBehind = Picture(behind.Form->Handle());
+        const std::vector<TPlace> placesActive = PlacesOf(active), placesBehind = PlacesOf(behind);
+        EXPECT_EQ(::GetActiveWindow(), active.Form->Handle());
+        Free(active.Form);
+        Free(behind.Form);
+
+        auto [madeBehind, madeActive] = show();
+        const TWindowPicture refActive = Picture(madeActive.Form->Handle()), refBehind = Picture(madeBehind.Form->Handle());
+        ASSERT_EQ(refActive.Width, shownActive.Width);
+        ASSERT_EQ(refBehind.Height, shownBehind.Height);
+        const std::string how = faded ? "-faded" : "";
+        Expect(Examine(shownActive, refActive, madeActive.Form->Handle(), placesActive), shownActive, refActive,
+               "firstskin-active" + how);
+        Expect(Examine(shownBehind, refBehind, madeBehind.Form->Handle(), placesBehind), shownBehind, refBehind,
+               "firstskin-behind" + how);
+        Free(madeActive.Form);
+        Free(madeBehind.Form);
+    }
+}
+
+// A form on screen that the skin left alone at the set (its Tag -98) is
+// allowed later and activated by the user: the skinner the creation hook
+// gives it then draws the whole form at once (frame, client colour, every
+// control's background, the tab strip), with no mouse pass, resize or
+// second activation.
+TEST_F(FirstSkin, AFormOnScreenSkinnedAtItsActivationShowsTheSkinAtOnce)
+{
+    TSmallForm other = MakeSmallForm(TPoint(0, 300));
+    TSmallForm late = MakeSmallForm(TPoint(0, 0), -98);
+    late.Form->Show();
+    other.Form->Show();
+    ::SetForegroundWindow(other.Form->Handle());
+    RunUntilIdle();
+    SetTheFirstSkin(false);
+    TWindowPicture shown;
+    Limit.Step("the form activated", [&] {
+        late.Form->SetTag(0);
+        ::SetForegroundWindow(late.Form->Handle());
+        RunUntilIdle();
+        Timers.Advance(AfterTheSet);
+        RunUntilIdle();
+    });
+    ASSERT_EQ(::GetActiveWindow(), late.Form->Handle());
+    shown = Picture(late.Form->Handle());
+    const std::vector<TPlace> places = PlacesOf(late);
+    Free(late.Form);
+
+    TSmallForm made = MakeSmallForm(TPoint(0, 0));
+    made.Form->Show();
+    ::SetForegroundWindow(made.Form->Handle());
+    RunUntilIdle();
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    Expect(Examine(shown, reference, made.Form->Handle(), places), shown, reference, "firstskin-activated");
+    Free(made.Form);
+    Free(other.Form);
+}
+
+// Where a right click opens the popup menu: the control the menu is given
+// to, and where in it the click lands (client coordinates).
+struct TRightClick {
+    const char* Name;
+    TControl* (*Target)(const TSmallForm& S);
+    TPoint At;
+};
+
+const TRightClick RightClicks[] = {
+    {"form", [](const TSmallForm& S) -> TControl* { return S.Form; }, TPoint(420, 100)},
+    {"skinned panel", [](const TSmallForm& S) -> TControl* { return S.Panel; }, TPoint(320, 60)},
+    {"standard button", [](const TSmallForm& S) -> TControl* { return S.Button; }, TPoint(50, 14)},
+};
+
+void PrintTo(const TRightClick& C, std::ostream* Out)
+{
+    *Out << C.Name;
+}
+
+class FirstSkinMenu : public FirstSkin, public testing::WithParamInterface<TRightClick> {
+protected:
+    // The application's menu, made now and given to the click's target.
+    static void AddMenu(const TSmallForm& S)
+    {
+        auto* menu = New<TPopupMenu>(S.Form);
+        for (const wchar_t* s : {L"Open", L"Save", L"-", L"Close"}) {
+            auto* item = New<TMenuItem>(menu);
+            item->SetCaption(s);
+            menu->Items()->Add(item);
+        }
+        GetParam().Target(S)->SetPopupMenu(menu);
+    }
+    // The popup's picture once it shows, opened by the user's right click
+    // (the button's messages; the system turns its release into the
+    // request for the context menu).
+    static TWindowPicture RightClick(const TSmallForm& S)
+    {
+        auto* target = dynamic_cast<TWinControl*>(GetParam().Target(S));
+        TWindowPicture popup;
+        auto watch = TMenuWatch::Until(
+            [&](HWND Popup) {
+                popup = Picture(Popup);
+                return true;
+            },
+            1);
+        const LPARAM at = MAKELPARAM(GetParam().At.x, GetParam().At.y);
+        ::PostMessageW(target->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+        ::PostMessageW(target->Handle(), WM_RBUTTONUP, 0, at);
+        RunUntilIdle();
+        EXPECT_EQ(watch->Opened, 1) << "the popup menu opened";
+        return popup;
+    }
+};
+
+// A popup menu the application makes after the first skin, opened by a
+// right click, shows as the same menu made under the skin.
+TEST_P(FirstSkinMenu, APopupMenuMadeAfterTheFirstSkinShowsIt)
+{
+    TSmallForm form = MakeSmallForm(TPoint(0, 0));
+    form.Form->Show();
+    ::SetForegroundWindow(form.Form->Handle());
+    RunUntilIdle();
+    SetTheFirstSkin(false);
+    AddMenu(form);
+    const TWindowPicture shown = RightClick(form);
+    Free(form.Form);
+
+    TSmallForm made = MakeSmallForm(TPoint(0, 0));
+    AddMenu(made);
+    made.Form->Show();
+    ::SetForegroundWindow(made.Form->Handle());
+    RunUntilIdle();
+    const TWindowPicture reference = RightClick(made);
+    Free(made.Form);
+    ASSERT_FALSE(reference.Pixels.empty());
+    ASSERT_EQ(shown.Width, reference.Width);
+    ASSERT_EQ(shown.Height, reference.Height);
+    const TDifference d = Compare(shown, reference, shown.Window);
+    EXPECT_EQ(d.Differ, 0) << Describe("the popup menu", d);
+    if (d.Differ > 0) {
+        const std::string name = FileName(std::string("firstskin-popup-") + GetParam().Name);
+        Save(shown, name + "-shown.png");
+        Save(reference, name + "-made-under-the-skin.png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RightClicks, FirstSkinMenu, testing::ValuesIn(RightClicks),
+                         [](const testing::TestParamInfo<TRightClick>& I) {
+                             std::string n;
+                             for (const char* c = I.param.Name; *c; ++c)
+                                 if (*c != ' ')
+                                     n += *c;
+                             return n;
+                         });
+
+} // namespace
