@@ -8,17 +8,10 @@
 #include <windows.h>
 
 #include "skin/base/sMessages.h"
+#include "support/AppTestUtils.h"
 #include "support/ViewerProcess.h"
 
 namespace {
-
-UnicodeString ExeFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    UnicodeString p = path;
-    return p.substr(0, p.find_last_of(L"\\/"));
-}
 
 // The window's answer to the skin's command Cmd; 0 when it gives none in time.
 LRESULT Ask(HWND Wnd, int Cmd)
@@ -41,8 +34,8 @@ HWND Child(HWND Form, const wchar_t* Class)
 TEST(MinimalApp, ShowsItsFormSkinnedAndChangesTheSkinFromItsButton)
 {
     TViewerProcess app;
-    const UnicodeString exe = ExeFolder() + L"\\..\\samples\\minimal-app\\minimal-app.exe";
-    ASSERT_TRUE(app.Start(exe, L"", ExeFolder())) << "cannot start " << exe;
+    const UnicodeString exe = apptest::TestExeDir() + L"\\..\\samples\\minimal-app\\minimal-app.exe";
+    ASSERT_TRUE(app.Start(exe, L"", apptest::TestExeDir())) << "cannot start " << exe;
     HWND form = nullptr;
     ASSERT_TRUE(WaitFor(pump::LongWaitMs, [&] {
         for (HWND w : TopWindows(app.Id()))

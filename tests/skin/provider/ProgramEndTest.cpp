@@ -7,20 +7,13 @@
 
 #include <windows.h>
 
+#include "support/AppTestUtils.h"
 #include "support/ManagerFixture.h"
 #include "classlib/rtl/System.h"
 
 using namespace managertest;
 
 namespace {
-
-UnicodeString ExeFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    UnicodeString p = path;
-    return p.substr(0, p.find_last_of(L"\\/"));
-}
 
 // Sets an environment variable for the programs started while this lives.
 class TEnvScope {
@@ -74,7 +67,7 @@ TEST(ProgramEnd, TheFormsGoBeforeTheStaticsMadeWithThem)
 {
     TEnvScope heapChecks(L"WINEDEBUG", L"-all,warn+heap");
     const UnicodeString args = L"\"" + UnicodeString(BuiltinPackedFile()) + L"\" \"" + BuiltinName() + L"\"";
-    EXPECT_EQ(RunProgram(ExeFolder() + L"\\skinnedexit.exe", args), 0u)
+    EXPECT_EQ(RunProgram(apptest::TestExeDir() + L"\\skinnedexit.exe", args), 0u)
         << "2: a form went after a static made with it; 3: a fault; 4: the form was not skinned";
 }
 
@@ -84,7 +77,7 @@ TEST(ProgramEnd, TheFormsGoBeforeTheStaticsMadeWithThem)
 TEST(ProgramStart, ASkinSetBeforeTheFormSkinningIsRegisteredIsRefusedSayingSo)
 {
     const UnicodeString args = L"\"" + UnicodeString(BuiltinPackedFile()) + L"\" \"" + BuiltinName() + L"\"";
-    EXPECT_EQ(RunProgram(ExeFolder() + L"\\unregistered.exe", args), 0u)
+    EXPECT_EQ(RunProgram(apptest::TestExeDir() + L"\\unregistered.exe", args), 0u)
         << "1: the skin was set unregistered; 2: the error does not name the call; 3: the refused skin changed "
            "something; 4: registered, the form was not skinned; 5: another error";
 }
