@@ -34,8 +34,8 @@ HWND Child(HWND Form, const wchar_t* Class)
 TEST(MinimalApp, ShowsItsFormSkinnedAndChangesTheSkinFromItsButton)
 {
     TViewerProcess app;
-    const UnicodeString exe = apptest::TestExeDir() + L"\\..\\samples\\minimal-app\\minimal-app.exe";
-    ASSERT_TRUE(app.Start(exe, L"", apptest::TestExeDir())) << "cannot start " << exe;
+    const UnicodeString exe = TestExeDir() + L"\\..\\samples\\minimal-app\\minimal-app.exe";
+    ASSERT_TRUE(app.Start(exe, L"", TestExeDir())) << "cannot start " << exe;
     HWND form = nullptr;
     ASSERT_TRUE(WaitFor(pump::LongWaitMs, [&] {
         for (HWND w : TopWindows(app.Id()))

@@ -67,7 +67,7 @@ TEST(ProgramEnd, TheFormsGoBeforeTheStaticsMadeWithThem)
 {
     TEnvScope heapChecks(L"WINEDEBUG", L"-all,warn+heap");
     const UnicodeString args = L"\"" + UnicodeString(BuiltinPackedFile()) + L"\" \"" + BuiltinName() + L"\"";
-    EXPECT_EQ(RunProgram(apptest::TestExeDir() + L"\\skinnedexit.exe", args), 0u)
+    EXPECT_EQ(RunProgram(TestExeDir() + L"\\skinnedexit.exe", args), 0u)
         << "2: a form went after a static made with it; 3: a fault; 4: the form was not skinned";
 }
 
@@ -77,7 +77,7 @@ TEST(ProgramEnd, TheFormsGoBeforeTheStaticsMadeWithThem)
 TEST(ProgramStart, ASkinSetBeforeTheFormSkinningIsRegisteredIsRefusedSayingSo)
 {
     const UnicodeString args = L"\"" + UnicodeString(BuiltinPackedFile()) + L"\" \"" + BuiltinName() + L"\"";
-    EXPECT_EQ(RunProgram(apptest::TestExeDir() + L"\\unregistered.exe", args), 0u)
+    EXPECT_EQ(RunProgram(TestExeDir() + L"\\unregistered.exe", args), 0u)
         << "1: the skin was set unregistered; 2: the error does not name the call; 3: the refused skin changed "
            "something; 4: registered, the form was not skinned; 5: another error";
 }
