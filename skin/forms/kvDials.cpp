@@ -67,24 +67,37 @@ bool AlreadyOnScreen(TCustomForm* Form)
            !Form->FormState().Contains(fsShowing);
 }
 
+// How a form given a skinner starts it: at its first non-client message,
+// or at once where the window is already drawn (an activation: a form
+// already on screen; the first skin: every form that shows, also one whose
+// show set the skin, whose first non-client messages have gone by).
+enum class TStartAt { FirstPaint, Shown };
+
+bool StartsNow(TForm* Form, TStartAt Start)
+{
+    if (Start == TStartAt::FirstPaint)
+        return AlreadyOnScreen(Form);
+    return !Form->IsDestroying() && Form->HandleAllocated() && ::IsWindowVisible(Form->Handle());
+}
+
 // The form gets the hook's skinner; on a form already drawn it starts at
 // once and draws the form again, since no first non-client message will
 // start it.
-void AttachTo(TForm* Form)
+void AttachTo(TForm* Form, TStartAt Start)
 {
     TkvProvider* entry = New<TkvProvider>(Form);
     kvSupportedList->push_back(entry);
     entry->InitForm(Form);
-    if (TsSkinProvider* sp = entry->sp.Get(); sp && AlreadyOnScreen(Form))
+    if (TsSkinProvider* sp = entry->sp.Get(); sp && StartsNow(Form, Start))
         sp->StartOnScreen();
 }
 
-bool AttachFormSkinner(TCustomForm* Form)
+bool AttachFormSkinner(TCustomForm* Form, TStartAt Start = TStartAt::FirstPaint)
 {
     auto* form = dynamic_cast<TForm*>(Form);
     if (!form || !kvSupportedList)
         return false;
-    AttachTo(form);
+    AttachTo(form, Start);
     // The children an MDI form has already: made with a parent, the hook
     // passed them over.
     if (form->FormStyle() == fsMDIForm)
@@ -92,7 +105,7 @@ bool AttachFormSkinner(TCustomForm* Form)
             TForm* child = form->MDIChildren(i);
             if (!child || (child->HandleAllocated() && IsSkinnedWindow(child->Handle())))
                 continue;
-            AttachTo(child);
+            AttachTo(child, Start);
         }
     return true;
 }
@@ -350,18 +363,22 @@ void SkinFormsOnScreen()
 {
     if (!Screen || !kvSupportedList)
         return;
-    // The windows first: a skinner that starts may make or free forms.
+    // The windows first: a skinner that starts may make or free forms.  A
+    // minimised form is left to the activation that restores it.
     std::vector<HWND> shown;
     for (int i = 0; i < Screen->CustomFormCount(); ++i) {
         TCustomForm* form = Screen->CustomForms(i);
         // MDI children come with their main form, as at its activation.
-        if (form && !form->Parent() && form->FormStyle() != fsMDIChild && AlreadyOnScreen(form))
+        if (form && !form->IsDestroying() && !form->Parent() && form->FormStyle() != fsMDIChild &&
+            form->HandleAllocated() && ::IsWindowVisible(form->Handle()) && !::IsIconic(form->Handle()))
             shown.push_back(form->Handle());
     }
     // The hook's own rule decides, as at an activation.
-    for (HWND wnd : shown)
-        if (::IsWindow(wnd))
-            AddSupportedForm(wnd, nullptr);
+    for (HWND wnd : shown) {
+        TCustomForm* form = nullptr;
+        if (::IsWindow(wnd) && SkinnerFor(wnd, nullptr, form) == skForm)
+            AttachFormSkinner(form, TStartAt::Shown);
+    }
 }
 
 bool InstallSkinHook()

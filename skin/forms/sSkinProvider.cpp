@@ -212,16 +212,29 @@ bool FrameShownActive(TForm* Form)
     return ::GetWindowInfo(wnd, &info) && info.dwWindowStatus == WS_ACTIVECAPTION;
 }
 
+bool HasChild(TWinControl* Parent, TControl* Child)
+{
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (Parent->Controls(i) == Child)
+            return true;
+    return false;
+}
+
 // Every control inside Parent, at any depth, hears that what lies behind it
-// changed: the pictures they keep are made again at their next paint.
+// changed: the pictures they keep are made again at their next paint.  A
+// control that an earlier one's answer freed or moved away is passed over.
 void TellBackgroundChanged(TWinControl* Parent)
 {
     std::vector<TControl*> children;
     for (int i = 0; i < Parent->ControlCount(); ++i)
         children.push_back(Parent->Controls(i));
     for (TControl* child : children) {
+        if (!HasChild(Parent, child))
+            continue;
         TMessage m = MakeMessage(SM_KORVEXCMD, MakeKorvexWParam(SMC_BG_CHANGED), 0);
         KorvexSendTo(child, m);
+        if (!HasChild(Parent, child))
+            continue;
         if (auto* w = dynamic_cast<TWinControl*>(child))
             TellBackgroundChanged(w);
     }

@@ -5,8 +5,9 @@
 // holds 0.6 s later, read from its surface once the messages have run (no
 // repaint, print or update of the test's own), is what the same form made
 // under the skin shows: every control kind in every container kind, the
-// frame of the active form and of one behind it, a form that gets its
-// skinner when it is activated later, and a popup menu made after the set.
+// frame of the active form and of one behind it, a form whose own show sets
+// the skin, a form that gets its skinner when it is activated later, and a
+// popup menu made after the set.
 // The same with the skin change faded in: tests/skin/firstskin/faded.
 #include <gtest/gtest.h>
 
@@ -190,6 +191,50 @@ TEST_F(FirstSkin, AFormOnScreenSkinnedAtItsActivationShowsTheSkinAtOnce)
     Expect(Examine(shown, reference, made.Form->Handle(), places), shown, reference, "firstskin-activated");
     Free(made.Form);
     Free(other.Form);
+}
+
+// A program that names its skin as its form comes up (the form's
+// OnActivate, inside its first show): the creation hook goes in after the
+// form's activation, with its first non-client messages gone by, and the
+// form shows the skin all the same.
+TEST_F(FirstSkin, AFormWhoseShowSetsTheSkinShowsIt)
+{
+    struct TSetter {
+        TsSkinManager* Manager;
+        int Sets = 0;
+        void Activated(TObject*)
+        {
+            if (Manager->SkinData->Active)
+                return;
+            ++Sets;
+            Manager->SetSkinName(managertest::BuiltinName());
+        }
+    } setter{Manager.get()};
+    Manager->AnimEffects()->SkinChanging()->SetActive(false);
+    TSmallForm form = MakeSmallForm(TPoint(0, 0));
+    form.Form->OnActivate = Bind(&setter, &TSetter::Activated);
+    Limit.Step("the form shown", [&] {
+        form.Form->Show();
+        ::SetForegroundWindow(form.Form->Handle());
+        RunUntilIdle();
+        Timers.Advance(AfterTheSet);
+        RunUntilIdle();
+    });
+    ASSERT_EQ(setter.Sets, 1) << "the skin set as the form came up";
+    ASSERT_TRUE(Manager->SkinData->Active);
+    const TWindowPicture shown = Picture(form.Form->Handle());
+    const std::vector<TPlace> places = PlacesOf(form);
+    Free(form.Form);
+
+    TSmallForm made = MakeSmallForm(TPoint(0, 0));
+    made.Form->Show();
+    ::SetForegroundWindow(made.Form->Handle());
+    RunUntilIdle();
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    Expect(Examine(shown, reference, made.Form->Handle(), places), shown, reference, "firstskin-own-show");
+    Free(made.Form);
 }
 
 // Where a right click opens the popup menu: the control the menu is given
