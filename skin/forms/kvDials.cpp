@@ -296,14 +296,16 @@ TCustomForm* FindFormOnScreen(HWND Handle)
         return nullptr;
     for (int i = Screen->CustomFormCount() - 1; i >= 0; --i) {
         TCustomForm* form = Screen->CustomForms(i);
-        // A form that is going must not get a new window from the search.
-        if (!form || form->IsDestroying())
+        // A form without a window (one that is going, or a hidden one that
+        // never had one) is not the window's and gets none from the search.
+        if (!form || form->IsDestroying() || !form->HandleAllocated())
             continue;
         if (form->Handle() == Handle)
             return form;
         if (form->FormStyle() == fsMDIForm)
             for (int j = 0; j < form->MDIChildCount(); ++j)
-                if (TForm* child = form->MDIChildren(j); child && child->Handle() == Handle)
+                if (TForm* child = form->MDIChildren(j);
+                    child && child->HandleAllocated() && child->Handle() == Handle)
                     return child;
     }
     return nullptr;

@@ -100,7 +100,8 @@ UnicodeString GetWndClassName(HWND Handle);
 // The entry of the skinned dialog Handle, else nullptr.
 TkvProvider* FindFormInList(HWND Handle);
 // The form of the class library that owns the window (an MDI child
-// included), else nullptr; a form's window is made when it has none yet.
+// included), else nullptr; forms without a window are passed over, and none
+// is made for them.
 TCustomForm* FindFormOnScreen(HWND Handle);
 // How many skinned dialogs are visible.
 int VisibleDlgCount();

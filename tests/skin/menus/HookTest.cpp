@@ -237,6 +237,45 @@ TEST_F(CreationHook, UtilityWindowsAreLeftAlone)
     DeallocateHWnd(util);
 }
 
+// The search for the form of a window passes over forms without a window: a
+// hidden form that never had one gets none from it, whether the hook looks
+// at a window made, at a window activated or at the forms on screen when
+// the first skin comes (which finds the form shown unskinned before it).
+// The hidden form is made last, so that the search, from the newest form,
+// meets it first.
+TEST_F(CreationHook, ASearchMakesNoWindowForAFormThatNeverHadOne)
+{
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+    } cases[] = {
+        {"a parentless window made",
+         [] {
+             const HWND wnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr,
+                                                nullptr, HInstance, nullptr);
+             ::DestroyWindow(wnd);
+         }},
+        {"a window of another class activated",
+         [] {
+             TWindow other(L"STATIC");
+             ::ShowWindow(other.Handle, SW_SHOW);
+             Application->ProcessMessages();
+         }},
+        {"the forms on screen skinned", [] { SkinFormsOnScreen(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Manager->SetFSkinningRules(TkvSkinningRules{});
+        TOwned<TForm> shown(ShownForm(TForm::CreateNew(Application)));
+        ASSERT_FALSE(Skinned(shown->Handle()));
+        Manager->SetFSkinningRules(TkvSkinningRules{srStdForms, srStdDialogs});
+        TOwned<TForm> hidden(TForm::CreateNew(Application));
+        ASSERT_FALSE(hidden->HandleAllocated());
+        c.Run();
+        EXPECT_FALSE(hidden->HandleAllocated());
+    }
+}
+
 TEST_F(CreationHook, OneHookPerThreadInstalledAndRemovedWithItsLists)
 {
     // The default manager installed the hook when it announced its skin.

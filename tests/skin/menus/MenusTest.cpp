@@ -99,6 +99,24 @@ TEST_F(MenuSkinning, MenusFollowTheSkinAndKeepTheApplicationsOwnHandlers)
     EXPECT_EQ(Item(3)->OnMeasureItem, Bind(&App, &TAppHandlers::Measure));
 }
 
+// A popup menu made after the skin and opened from code hears no request
+// for a context menu, so nothing hands it to the skin: it opens with the
+// system's drawing until the application hands it to the menu skinner.
+TEST_F(MenuSkinning, APopupMadeAfterTheSkinIsDrawnByItOnceHandedToTheMenuSkinner)
+{
+    auto drawnBySkin = [&] {
+        bool drawn = false;
+        TMenuWatch watch([&](HWND) { drawn = Menus->PopupPicture(Item(0), nullptr) != nullptr; });
+        Popup->Popup(100, 100);
+        Application->ProcessMessages();
+        EXPECT_EQ(watch.Opened, 1);
+        return drawn;
+    };
+    EXPECT_FALSE(drawnBySkin());
+    Manager->SkinableMenus()->HookPopupMenu(Popup, true);
+    EXPECT_TRUE(drawnBySkin());
+}
+
 TEST_F(MenuSkinning, WithoutSkinnedPopupsThePopupStaysSystemDrawn)
 {
     Manager->SetSkinnedPopups(false);
