@@ -694,6 +694,9 @@ protected:
     virtual void CreateWindowHandle(const TCreateParams& Params);
     virtual void DestroyWnd();
     virtual void DestroyWindowHandle();
+    // Forgets the window after destroying it; its link to this control goes
+    // too, even when a procedure above ours kept its WM_NCDESTROY.
+    void LetGoOfWindow(HWND Wnd);
     virtual void CreateHandle();
     void DestroyHandle();
     // Paints the window's own contents into DC (default: the system procedure).

@@ -169,7 +169,7 @@ TWinControl::~TWinControl()
     if (FHandle) {
         // Freed without BeforeDestruction: detach first, no handler of a
         // destroyed derived class may run.
-        window_links::Remove(FHandle, TLink::Control);
+        window_links::Remove(FHandle, TLink::Control, this);
         HWND h = FHandle;
         FHandle = nullptr;
         TControlCanvas::FreeWindowContexts(h);
@@ -336,6 +336,15 @@ void TWinControl::DestroyWindowHandle()
     if (h)
         ::DestroyWindow(h);
     FControlState -= csDestroyingHandle;
+    LetGoOfWindow(h);
+}
+
+void TWinControl::LetGoOfWindow(HWND Wnd)
+{
+    // Our WM_NCDESTROY drops the link; unheard, it would outlive this
+    // control, and a later window of the same handle value would find it.
+    if (Wnd)
+        window_links::Remove(Wnd, TLink::Control, this);
     FShowing = false;
     FHandle = nullptr;
 }

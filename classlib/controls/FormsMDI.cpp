@@ -75,10 +75,10 @@ void TCustomForm::DestroyWindowHandle()
     }
     FFormState -= fsCreatedMDIChild;
     FControlState += csDestroyingHandle;
-    ::SendMessageW(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(FHandle), 0);
+    HWND h = FHandle;
+    ::SendMessageW(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
     FControlState -= csDestroyingHandle;
-    FShowing = false;
-    FHandle = nullptr;
+    LetGoOfWindow(h);
 }
 
 // The client fills what the aligned controls leave, below them.

@@ -210,11 +210,16 @@ void TChain::Settle()
 {
     if (Calls > 0 || Top)
         return;
-    if (!WindowGone && ::IsWindow(Wnd)) {
-        if (!OnTop())
-            return; // someone subclassed on top: pass everything on until it leaves
-        ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Previous));
-        window_links::Remove(Wnd, TLink::Chain);
+    if (!WindowGone) {
+        // A window gone unheard (a procedure above ours kept its
+        // WM_NCDESTROY) is gone all the same, and so is one whose handle
+        // value now names another window: only the link goes.
+        if (::IsWindow(Wnd) && Of(Wnd) == this) {
+            if (!OnTop())
+                return; // someone subclassed on top: pass everything on until it leaves
+            ::SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Previous));
+        }
+        window_links::Remove(Wnd, TLink::Chain, this);
     }
     delete this;
 }

@@ -64,4 +64,15 @@ void* Remove(HWND Wnd, TLink Kind)
     return value;
 }
 
+void Remove(HWND Wnd, TLink Kind, const void* Value)
+{
+    TTable& t = Table();
+    ::AcquireSRWLockExclusive(&t.Lock);
+    auto& links = t.Links[int(Kind)];
+    const auto it = links.find(Wnd);
+    if (it != links.end() && it->second == Value)
+        links.erase(it);
+    ::ReleaseSRWLockExclusive(&t.Lock);
+}
+
 } // namespace window_links

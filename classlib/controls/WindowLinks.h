@@ -20,5 +20,9 @@ void Set(HWND Wnd, TLink Kind, void* Value);
 void* Get(HWND Wnd, TLink Kind);
 // Removes the link and answers what it held (nullptr when none).
 void* Remove(HWND Wnd, TLink Kind);
+// Removes the link only while it holds Value, for an object letting go of a
+// window that may be gone unheard: a later window given the same handle
+// value may be linked to another object by now.
+void Remove(HWND Wnd, TLink Kind, const void* Value);
 
 } // namespace window_links

@@ -116,9 +116,6 @@ TsSkinManager::TsSkinManager(TComponent* AOwner) : TComponent(AOwner)
     StoreOwner = this;
     FBuiltInSkins = new TsStoredSkins(this);
     FCommonSections = new TStringList;
-    const TsFormsServices& forms = FormsServices();
-    if (forms.CreateMenuSupport)
-        FMenuSupport = forms.CreateMenuSupport();
     FAnimEffects = new TkvAnimEffects;
     FAnimEffects->Manager = this;
     FAnimEffects->Buttons()->Manager = this;
@@ -126,7 +123,15 @@ TsSkinManager::TsSkinManager(TComponent* AOwner) : TComponent(AOwner)
         DefaultManager = this;
         HookMainWindow();
     }
-    if (forms.CreateMenus)
+    TakeFormsServices();
+}
+
+void TsSkinManager::TakeFormsServices()
+{
+    const TsFormsServices& forms = FormsServices();
+    if (!FMenuSupport && forms.CreateMenuSupport)
+        FMenuSupport = forms.CreateMenuSupport();
+    if (!FSkinableMenus && forms.CreateMenus)
         FSkinableMenus = forms.CreateMenus(this);
 }
 

@@ -162,6 +162,11 @@ private:
     // puts the old value back.
     void ReloadForSetting(int& Setting, int Value);
     TsSkinLoadSettings LoadSettings() const;
+    // Refuses a skin while the form skinning is not registered; once it is,
+    // takes what this manager lacks of it (made before registration, it has
+    // no menu skinner and no menu settings until its skin is set).
+    void RequireFormsServices();
+    void TakeFormsServices();
     void HookMainWindow();
     void UnhookMainWindow();
     // Takes the creation hook and the main-window hook over from the

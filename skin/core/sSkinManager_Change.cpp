@@ -20,20 +20,24 @@ void Broadcast(int Cmd, LPARAM LParam)
     AppBroadCastS(m);
 }
 
+} // namespace
+
 // The form skinning registers itself only when the program asks it to; a
 // skin set without it would leave the forms unskinned, their caption
 // buttons as letters and the library's buttons black, with nothing said.
-// So a skin is refused, with the remedy, before anything changes.
-void RequireFormsServices()
+// So a skin is refused, with the remedy, before anything changes.  A
+// manager made before the registration takes its menu skinner and menu
+// settings here, before its first skin reaches the forms, so that its
+// menus are skinned as a later manager's are.
+void TsSkinManager::RequireFormsServices()
 {
     if (!FormsServicesRegistered())
         throw EInvalidOperation(
             L"The form skinning is not registered: call RegisterSkinFormsServices() "
             L"(skin/forms/kvDials.h) once before the first skin is set "
             L"(or RegisterFormsServices({}) to skin without it)");
+    TakeFormsServices();
 }
-
-} // namespace
 
 void TsSkinManager::SetSkinName(const UnicodeString& Value)
 {

@@ -401,24 +401,22 @@ bool TsAlphaImageList::BitmapFromItem(int Index, TBitmap* Image)
     } catch (const Exception&) {
         return false;  // the system list still has what could be read
     }
-    // A picture without alpha (24-bit, palette or grey) is resampled as it
-    // is and keyed afterwards: made 32-bit first, it would read as opaque
-    // and keep its background.
-    const bool ownAlpha = png->PixelFormat() == pf32bit;
+    // A picture without alpha (24-bit, palette or grey) shows without its
+    // bottom-left colour, as a glyph drawn on a plain background expects.
+    // It is keyed at its own size and resampled with that alpha: keyed
+    // after resampling, the filter's rounding would leave key pixels a step
+    // off the key, and so opaque.
+    if (png->PixelFormat() != pf32bit) {
+        png->SetPixelFormat(pf32bit);
+        MakeUpAlpha(png.get());
+    }
     if (png->Width() == Width() && png->Height() == Height()) {
         Image->Assign(png.get());
     } else if (png->Width() < 2 || png->Height() < 2) {
-        png->SetPixelFormat(pf32bit);
         Image->SetPixelFormat(pf32bit);
         NearestStretch(png.get(), Image);
     } else {
         Stretch(png.get(), Image, Image->Width(), Image->Height(), ftMitchell, 0);
-    }
-    // Without alpha it shows without its bottom-left colour, as a glyph
-    // drawn on a plain background expects.
-    if (!ownAlpha) {
-        Image->SetPixelFormat(pf32bit);
-        MakeUpAlpha(Image);
     }
     return true;
 }

@@ -235,29 +235,46 @@ TEST_F(ListFixture, PictureWithoutAlphaLosesItsBottomLeftColour)
         }
 }
 
-// Of another size than the list, a 24-bit picture is resampled as it is and
-// then keyed: the bottom-left colour (here the bottom half) goes however the
-// picture was scaled.
+// Of another size than the list, a 24-bit picture is keyed at its own size
+// and resampled with that alpha: the bottom-left colour (here the bottom
+// half) goes however the picture was scaled, a grey key too, which the
+// filter's rounding would leave a step off at a fractional ratio.
 TEST_F(ListFixture, PictureWithoutAlphaOfAnotherSizeLosesItsBottomLeftColourToo)
 {
-    const Px key = Rgb(0, 0, 0), body = Rgb(200, 100, 40);
+    const Px black = Rgb(0, 0, 0), grey = Rgb(128, 128, 128), body = Rgb(200, 100, 40);
+    // The filter's weights sum a little under one: a plain area loses a
+    // few steps, alpha included.
+    const int filterLoss = 6;
     const struct {
         const char* Name;
         int W, H;
-    } cases[] = {{"shrunk", 32, 32}, {"enlarged", 8, 8}, {"a column", 1, 8}};
+        Px Key;
+    } cases[] = {
+        {"shrunk by half", 32, 32, black},   {"shrunk to two thirds", 24, 24, grey},
+        {"shrunk to four fifths", 20, 20, grey}, {"enlarged by a third", 12, 12, grey},
+        {"a column", 1, 20, grey},           {"a column strip", 6, 20, grey},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         auto list = List(16, 16);
         const int h = c.H;
         ASSERT_TRUE(list->TryLoadFromFile(
-            Write(L"rgb.png", RgbPngBytes(c.W, c.H, [&](int, int y) { return y < h / 2 ? body : key; }))));
+            Write(L"rgb.png", RgbPngBytes(c.W, c.H, [&](int, int y) { return y < h / 2 ? body : c.Key; }))));
         TBitmap image;
         ASSERT_TRUE(list->GetBitmap32(0, &image));
         EXPECT_EQ(image.PixelFormat(), pf32bit);
-        EXPECT_EQ(PixelOf(&image, 8, 2).A, 255);
-        EXPECT_TRUE(Near(PixelOf(&image, 8, 2), body));
-        for (int y : {12, 15})
-            EXPECT_EQ(PixelOf(&image, 8, y).A, 0) << "row " << y;
+        int opaqueKeys = 0, seeThroughBody = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const Px p = PixelOf(&image, x, y);
+                // Rows whose filter reaches only the body, or only the key.
+                if (y < 5)
+                    seeThroughBody += p.A < 255 - filterLoss || !Near(p, body, filterLoss);
+                else if (y > 10)
+                    opaqueKeys += p.A != 0;
+            }
+        EXPECT_EQ(seeThroughBody, 0);
+        EXPECT_EQ(opaqueKeys, 0);
     }
 }
 

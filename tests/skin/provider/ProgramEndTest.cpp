@@ -73,11 +73,13 @@ TEST(ProgramEnd, TheFormsGoBeforeTheStaticsMadeWithThem)
 
 // Forgetting RegisterSkinFormsServices would leave every form unskinned with
 // nothing said: the first skin is refused with an error that names it, and
-// set once it is called.
+// set once it is called, on the same manager, which then skins forms and
+// their menus.
 TEST(ProgramStart, ASkinSetBeforeTheFormSkinningIsRegisteredIsRefusedSayingSo)
 {
     const UnicodeString args = L"\"" + UnicodeString(BuiltinPackedFile()) + L"\" \"" + BuiltinName() + L"\"";
     EXPECT_EQ(RunProgram(TestExeDir() + L"\\unregistered.exe", args), 0u)
         << "1: the skin was set unregistered; 2: the error does not name the call; 3: the refused skin changed "
-           "something; 4: registered, the form was not skinned; 5: another error";
+           "something; 4: registered, the form was not skinned; 5: another error; 6: registered, no menu skinner or "
+           "menu settings; 7: the form's popup menu not skinned";
 }
