@@ -26,7 +26,7 @@ struct TLayer {
     bool SawNcDestroy = false;
 };
 
-// The chain of one window, in the window's property.  Lives until the window
+// The chain of one window, linked to it in the window links.  Lives until the window
 // is gone or the chain is empty and its procedure could leave, and never
 // while one of its calls is still running.
 struct TChain {
