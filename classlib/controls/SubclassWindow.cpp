@@ -26,9 +26,9 @@ struct TLayer {
     bool SawNcDestroy = false;
 };
 
-// The chain of one window, linked to it in the window links.  Lives until the window
-// is gone or the chain is empty and its procedure could leave, and never
-// while one of its calls is still running.
+// The chain of one window, linked to it in the window links.  Lives until
+// the window is gone or the chain is empty and its procedure could leave,
+// and never while one of its calls is still running.
 struct TChain {
     HWND Wnd = nullptr;
     WNDPROC Previous = nullptr;  // the window's procedure when the chain began
