@@ -6,11 +6,11 @@
 // One chain per window, as the system's own window-subclass chain: the first
 // subclasser of ours puts one procedure on the window and links the chain to
 // the window in the process's map; later ones join the chain at its top, as
-// many as come.  A subclasser leaves the chain wherever it stands, at once; a call of its
-// method that is still running passes on from where it stood.  The chain's
-// procedure goes when the chain is empty and nobody subclassed on top of it
-// since (else as soon as that is so), or with the window.  Someone else's
-// subclassing on top of ours stays in front of the whole chain.  No
+// many as come.  A subclasser leaves the chain wherever it stands, at once; a
+// call of its method that is still running passes on from where it stood.
+// The chain's procedure goes when the chain is empty and nobody subclassed on
+// top of it since (else as soon as that is so), or with the window.  Someone
+// else's subclassing on top of ours stays in front of the whole chain.  No
 // executable memory; one kind never subclasses a window twice.
 #pragma once
 
