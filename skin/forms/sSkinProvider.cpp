@@ -38,6 +38,18 @@ bool Designing(const TComponent* C)
     return C->ComponentState().Contains(csDesigning);
 }
 
+// Whether the system shows the form's frame active now (an MDI child: the
+// MDI client's active child).
+bool FrameShownActive(TForm* Form)
+{
+    const HWND wnd = Form->Handle();
+    if (Form->FormStyle() == fsMDIChild)
+        return reinterpret_cast<HWND>(::SendMessageW(::GetParent(wnd), WM_MDIGETACTIVE, 0, 0)) == wnd;
+    WINDOWINFO info{};
+    info.cbSize = sizeof(info);
+    return ::GetWindowInfo(wnd, &info) && info.dwWindowStatus == WS_ACTIVECAPTION;
+}
+
 } // namespace
 
 TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner)
@@ -100,7 +112,27 @@ void TsSkinProvider::TakeOverForm()
     OldWndProc = FFormHook->Old();
     FHooked = true;
     IntSkinForm(Form);
-    FormActive = true;
+    // A form without a window, or one not shown yet, hears its activation;
+    // one already shown does not.
+    if (Form->HandleAllocated() && ::IsWindowVisible(Form->Handle()))
+        ReadWindowState();
+    else
+        FormActive = false;
+}
+
+void TsSkinProvider::ReadWindowState()
+{
+    if (!Form || Form->IsDestroying() || !Form->HandleAllocated())
+        return;
+    FormActive = FrameShownActive(Form);
+    if (Form->FormStyle() != fsMDIChild)
+        return;
+    // A child maximised before its skinner came: its first real change is
+    // told apart from none (MDIChildSized), and its buttons go into the
+    // main form's menu line as the active child's.
+    SizedZoomed = ::IsZoomed(Form->Handle()) != 0;
+    if (FormActive)
+        MaxChildProvider = this;
 }
 
 TsSkinProvider::~TsSkinProvider()
@@ -200,18 +232,6 @@ void TsSkinProvider::StartRT()
 
 namespace {
 
-// Whether the system shows the form's frame active now (an MDI child: the
-// MDI client's active child).
-bool FrameShownActive(TForm* Form)
-{
-    const HWND wnd = Form->Handle();
-    if (Form->FormStyle() == fsMDIChild)
-        return reinterpret_cast<HWND>(::SendMessageW(::GetParent(wnd), WM_MDIGETACTIVE, 0, 0)) == wnd;
-    WINDOWINFO info{};
-    info.cbSize = sizeof(info);
-    return ::GetWindowInfo(wnd, &info) && info.dwWindowStatus == WS_ACTIVECAPTION;
-}
-
 bool HasChild(TWinControl* Parent, TControl* Child)
 {
     for (int i = 0; i < Parent->ControlCount(); ++i)
@@ -247,7 +267,7 @@ void TsSkinProvider::StartOnScreen()
     if (!RTInit || !Form || Form->IsDestroying() || !Form->HandleAllocated())
         return;
     // No activation reaches the provider for the state the form is in.
-    FormActive = FrameShownActive(Form);
+    ReadWindowState();
     StartRT();
     // The controls keep pictures made on the form's plain background; the
     // paints themselves come once the system's activation is over.
