@@ -38,6 +38,14 @@ bool Designing(const TComponent* C)
     return C->ComponentState().Contains(csDesigning);
 }
 
+// The form's window shows, and not in the middle of its show (whose own
+// messages reach a skinner made now).
+bool AlreadyShown(TForm* Form)
+{
+    return Form && !Form->IsDestroying() && Form->HandleAllocated() && ::IsWindowVisible(Form->Handle()) &&
+           !Form->FormState().Contains(fsShowing);
+}
+
 // Whether the system shows the form's frame active now (an MDI child: the
 // MDI client's active child).
 bool FrameShownActive(TForm* Form)
@@ -114,7 +122,7 @@ void TsSkinProvider::TakeOverForm()
     IntSkinForm(Form);
     // A form without a window, or one not shown yet, hears its activation;
     // one already shown does not.
-    if (Form->HandleAllocated() && ::IsWindowVisible(Form->Handle()))
+    if (AlreadyShown(Form))
         ReadWindowState();
     else
         FormActive = false;
@@ -125,14 +133,10 @@ void TsSkinProvider::ReadWindowState()
     if (!Form || Form->IsDestroying() || !Form->HandleAllocated())
         return;
     FormActive = FrameShownActive(Form);
-    if (Form->FormStyle() != fsMDIChild)
-        return;
     // A child maximised before its skinner came: its first real change is
-    // told apart from none (MDIChildSized), and its buttons go into the
-    // main form's menu line as the active child's.
-    SizedZoomed = ::IsZoomed(Form->Handle()) != 0;
-    if (FormActive)
-        MaxChildProvider = this;
+    // told apart from none (MDIChildSized).
+    if (Form->FormStyle() == fsMDIChild)
+        SizedZoomed = ::IsZoomed(Form->Handle()) != 0;
 }
 
 TsSkinProvider::~TsSkinProvider()
@@ -211,8 +215,16 @@ void TsSkinProvider::AfterConstruction()
     if (RTEmpty || RTInit || Designing(this))
         return;
     TsSkinManager* sm = Manager();
-    if (sm && sm->Active())
+    if (!sm || !sm->Active())
+        return;
+    if (!AlreadyShown(Form)) {
         PrepareForm();
+        return;
+    }
+    // Made on a form the user sees: no first non-client message will start
+    // it, so it starts and draws the form now.
+    LoadInit();
+    DrawAgainWhole();
 }
 
 void TsSkinProvider::Loaded()
@@ -269,8 +281,14 @@ void TsSkinProvider::StartOnScreen()
     // No activation reaches the provider for the state the form is in.
     ReadWindowState();
     StartRT();
+    DrawAgainWhole();
+}
+
+void TsSkinProvider::DrawAgainWhole()
+{
     // The controls keep pictures made on the form's plain background; the
-    // paints themselves come once the system's activation is over.
+    // paints themselves come from the message loop (inside the system's
+    // activation, once it is over).
     TellBackgroundChanged(Form);
     ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }

@@ -504,6 +504,9 @@ private:
     // screen, or whose skin comes back, heard none of the messages that
     // set it.
     void ReadWindowState();
+    // Every control hears that its background changed, and the whole form
+    // is invalidated: a skinner that starts on a form on screen.
+    void DrawAgainWhole();
     void GiveBackForm();
     void FreeOwned();
     // A run-time provider's start on its first non-client message.

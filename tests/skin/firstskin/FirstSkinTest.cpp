@@ -326,18 +326,32 @@ TEST_F(FirstSkin, AnMDIChildShowsTheFirstSkin)
     Free(madeMain);
 }
 
-// A form with a skinner of its own (made with the form), behind the active
-// form: its frame shows inactive, as on the same forms made under the
-// skin, whichever way the skin came: the first skin, or the skin removed
-// while the form was active and set again after the user left it.
+// A form with a skinner of its own, behind the active form: its frame shows
+// inactive, as on the same forms made under the skin, whichever way the
+// skin came: the first skin; the skin removed while the form was active and
+// set again after the user left it; the skinner made by the application on
+// the form already shown under the skin (a form the skinning rules leave
+// to it, Tag -98).
 TEST_F(FirstSkin, AFormWithItsOwnSkinnerBehindTheActiveOneShowsItsFrameInactive)
 {
-    for (const bool leftWhileOff : {false, true}) {
-        SCOPED_TRACE(leftWhileOff ? "left while the skin was off" : "the first skin");
+    enum TPath { FirstSkinSet, LeftWhileOff, MadeOnTheShownForm };
+    const struct {
+        const char* Name;
+        TPath Path;
+    } paths[] = {
+        {"own-skinner", FirstSkinSet},
+        {"own-skinner-left-while-off", LeftWhileOff},
+        {"own-skinner-made-on-the-shown-form", MadeOnTheShownForm},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.Name);
         FreshManager();
-        const auto show = [&] {
-            TSmallForm own = MakeSmallForm(TPoint(0, 300));
-            New<TsSkinProvider>(own.Form);
+        const int tag = p.Path == MadeOnTheShownForm ? -98 : 0;
+        // The forms as made under the skin: the skinner made with its form.
+        const auto show = [&](bool WithSkinner) {
+            TSmallForm own = MakeSmallForm(TPoint(0, 300), tag);
+            if (WithSkinner)
+                New<TsSkinProvider>(own.Form);
             own.Form->Show();
             TSmallForm active = MakeSmallForm(TPoint(0, 0));
             active.Form->Show();
@@ -345,11 +359,13 @@ TEST_F(FirstSkin, AFormWithItsOwnSkinnerBehindTheActiveOneShowsItsFrameInactive)
             RunUntilIdle();
             return std::pair(own, active);
         };
-        auto [own, active] = show();
-        if (leftWhileOff) {
+        auto [own, active] = show(p.Path != MadeOnTheShownForm);
+        if (p.Path == LeftWhileOff) {
             ::SetForegroundWindow(own.Form->Handle());
             RunUntilIdle();
-            SetTheFirstSkin(false);
+        }
+        SetTheFirstSkin(false);
+        if (p.Path == LeftWhileOff)
             Limit.Step("the skin removed, the form left, the skin set again", [&] {
                 Manager->SetActive(false);
                 RunUntilIdle();
@@ -360,21 +376,25 @@ TEST_F(FirstSkin, AFormWithItsOwnSkinnerBehindTheActiveOneShowsItsFrameInactive)
                 Timers.Advance(AfterTheSet);
                 RunUntilIdle();
             });
-        } else {
-            SetTheFirstSkin(false);
-        }
+        if (p.Path == MadeOnTheShownForm)
+            Limit.Step("the skinner made", [&] {
+                New<TsSkinProvider>(own.Form);
+                RunUntilIdle();
+                Timers.Advance(AfterTheSet);
+                RunUntilIdle();
+            });
         ASSERT_EQ(::GetActiveWindow(), active.Form->Handle());
         const TWindowPicture shown = Picture(own.Form->Handle());
         const std::vector<TPlace> places = PlacesOf(own);
         Free(active.Form);
         Free(own.Form);
 
-        auto [madeOwn, madeActive] = show();
+        auto [madeOwn, madeActive] = show(true);
         const TWindowPicture reference = Picture(madeOwn.Form->Handle());
         ASSERT_EQ(reference.Width, shown.Width);
         ASSERT_EQ(reference.Height, shown.Height);
         Expect(Examine(shown, reference, madeOwn.Form->Handle(), places), shown, reference,
-               leftWhileOff ? "firstskin-own-skinner-left-while-off" : "firstskin-own-skinner");
+               std::string("firstskin-") + p.Name);
         Free(madeActive.Form);
         Free(madeOwn.Form);
     }
