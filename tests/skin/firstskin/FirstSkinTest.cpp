@@ -7,7 +7,8 @@
 // under the skin shows: every control kind in every container kind, the
 // frame of the active form and of one behind it, a form whose own show sets
 // the skin, a form that gets its skinner when it is activated later, forms
-// whoever owns them (an MDI child among them), a form with a skinner of its
+// whoever owns them (an MDI child among them; and one left without a
+// skinner when the skin is taken off again), a form with a skinner of its
 // own behind the active one, and a popup menu made after the set.
 // The same with the skin change faded in: tests/skin/firstskin/faded.
 #include <gtest/gtest.h>
@@ -263,6 +264,42 @@ INSTANTIATE_TEST_SUITE_P(Owners, FirstSkinOwned, testing::ValuesIn(OwnedCases),
                                      n += *c;
                              return n;
                          });
+
+// A form owned by the main form and left without a skinner (Tag -98), made
+// under the skin: when the user takes the skin off, the library's controls
+// on it go back to their plain look, as on the same form made without it.
+TEST_F(FirstSkin, AFormOwnedByAnotherLeftWithoutASkinnerLosesTheRemovedSkin)
+{
+    TOwned<TForm> main(TForm::CreateNew(Application));
+    main->SetCaption(L"Main form");
+    main->SetBounds(500, 0, 300, 200);
+    main->Show();
+    const auto show = [&] {
+        TSmallForm s = MakeSmallForm(TPoint(0, 0), -98, main.get());
+        s.Form->Show();
+        ::SetForegroundWindow(main->Handle());
+        RunUntilIdle();
+        return s;
+    };
+    SetTheFirstSkin(false);
+    TSmallForm owned = show();
+    Limit.Step("the skin taken off", [&] {
+        Manager->SetActive(false);
+        RunUntilIdle();
+        Timers.Advance(AfterTheSet);
+        RunUntilIdle();
+    });
+    const TWindowPicture shown = Picture(owned.Form->Handle());
+    const std::vector<TPlace> places = PlacesOf(owned);
+    Free(owned.Form);
+
+    TSmallForm made = show();
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    Expect(Examine(shown, reference, made.Form->Handle(), places), shown, reference, "skin-removed-owned-form");
+    Free(made.Form);
+}
 
 // An MDI child its main form made (CreateNew(MainForm)), shown before the
 // first skin: its library controls take the skin with the rest, as in the
