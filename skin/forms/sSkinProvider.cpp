@@ -287,8 +287,8 @@ void TsSkinProvider::StartOnScreen()
 void TsSkinProvider::DrawAgainWhole()
 {
     // The controls keep pictures made on the form's plain background; the
-    // paints themselves come from the message loop (inside the system's
-    // activation, once it is over).
+    // paints themselves come from the message loop, after the system's
+    // activation when the start runs inside one.
     TellBackgroundChanged(Form);
     ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
