@@ -51,10 +51,11 @@ const std::vector<TCustomForm*>& HookedComponents();
 void IntSkinForm(TCustomForm* Form);
 void IntUnSkinForm(TCustomForm* Form);
 
-// Message to every ordinary form of the application and its controls (a
-// form with a skinner is reached once, through SendToHooked), then
-// SendToHooked.  A form that goes away meanwhile is skipped; the others
-// still get the message.
+// Message to every form of the program and its controls, whoever owns the
+// form (a form with a skinner is reached once, through SendToHooked; a form
+// inside another control, through its parent), then SendToHooked.  A form
+// that goes away meanwhile is skipped; the others still get the message.
+// No window is made for it.
 void AppBroadCastS(TMessage& Message);
 // Message to every skinned form and its controls, and to every visible
 // skinned system dialog.

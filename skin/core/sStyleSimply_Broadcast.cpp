@@ -30,20 +30,24 @@ struct TAppIconsOwner {
     }
 } AppIconsOwner;
 
-// The components Application owns now; a broadcast checks each again before
-// it sends, since receivers may free forms meanwhile.
-std::vector<TComponent*> ApplicationComponents()
+// Every form of the program now, whoever owns it (Application, another
+// form, a frame or data module, nothing): a broadcast checks each again
+// before it sends, since receivers may free forms meanwhile.
+std::vector<TCustomForm*> ProgramForms()
 {
-    std::vector<TComponent*> list;
-    for (int i = 0; i < Application->ComponentCount(); ++i)
-        list.push_back(Application->Components(i));
+    std::vector<TCustomForm*> list;
+    if (Screen)
+        for (int i = 0; i < Screen->CustomFormCount(); ++i)
+            list.push_back(Screen->CustomForms(i));
     return list;
 }
 
-bool StillOwnedByApplication(TComponent* Component)
+bool StillAForm(TCustomForm* Form)
 {
-    for (int i = 0; i < Application->ComponentCount(); ++i)
-        if (Application->Components(i) == Component)
+    if (!Screen)
+        return false;
+    for (int i = 0; i < Screen->CustomFormCount(); ++i)
+        if (Screen->CustomForms(i) == Form)
             return true;
     return false;
 }
@@ -54,10 +58,17 @@ bool StillOwnedByApplication(TComponent* Component)
 void SendToForm(TCustomForm* Form, TMessage& Message)
 {
     const TLifeWatch life(Form);
-    ::SendMessageW(Form->Handle(), Message.Msg, Message.WParam, Message.LParam);
+    // A notice makes no window: a form never shown hears through its
+    // WindowProc (its skinner's, when it has one).
+    if (Form->HandleAllocated())
+        ::SendMessageW(Form->Handle(), Message.Msg, Message.WParam, Message.LParam);
+    else
+        Form->Perform(Message.Msg, Message.WParam, Message.LParam);
+    if (!life.Alive() || Form->IsDestroying())
+        return;
     KorvexBroadCast(Form, Message);
     // A receiver may have freed the form meanwhile.
-    if (!life.Alive() || Form->IsDestroying() || Form->FormStyle() != fsMDIForm)
+    if (!life.Alive() || Form->IsDestroying() || Form->FormStyle() != fsMDIForm || !Form->HandleAllocated())
         return;
     if (const HWND client = Form->ClientHandle())
         ::SendMessageW(client, Message.Msg, Message.WParam, Message.LParam);
@@ -195,15 +206,21 @@ void AppBroadCastS(TMessage& Message)
 {
     if (!Application)
         return;
-    const std::vector<TComponent*> components = ApplicationComponents();
-    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+    // Every form hears, not only those Application owns: a form owned by
+    // another form that gets its skinner after the first skin's notice
+    // would keep its controls plain, and one without a skinner would keep
+    // a removed skin.  An MDI child without a skinner is reached here too:
+    // its main form's client passes notices on to the child's window alone.
+    const std::vector<TCustomForm*> forms = ProgramForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        TCustomForm* form = *it;
         // A form freed by an earlier receiver is skipped; the rest still hear.
-        if (!StillOwnedByApplication(*it))
+        if (!StillAForm(form) || form->IsDestroying() || form->ComponentState().Contains(csLoading))
             continue;
-        auto* form = dynamic_cast<TForm*>(*it);
-        if (!form || form->FormStyle() == fsMDIChild || form->IsDestroying() || form->ComponentState().Contains(csLoading))
+        // A form inside another control hears through its parent's controls.
+        if (form->Parent())
             continue;
-        if (GetBoolMsg(form->Handle(), SMC_IS_SKINNED))
+        if (StillHooked(form))
             continue;  // reached once, through SendToHooked
         SendToForm(form, Message);
     }

@@ -38,6 +38,26 @@ bool Designing(const TComponent* C)
     return C->ComponentState().Contains(csDesigning);
 }
 
+// The form's window shows, and not in the middle of its show (whose own
+// messages reach a skinner made now).
+bool AlreadyShown(TForm* Form)
+{
+    return Form && !Form->IsDestroying() && Form->HandleAllocated() && ::IsWindowVisible(Form->Handle()) &&
+           !Form->FormState().Contains(fsShowing);
+}
+
+// Whether the system shows the form's frame active now (an MDI child: the
+// MDI client's active child).
+bool FrameShownActive(TForm* Form)
+{
+    const HWND wnd = Form->Handle();
+    if (Form->FormStyle() == fsMDIChild)
+        return reinterpret_cast<HWND>(::SendMessageW(::GetParent(wnd), WM_MDIGETACTIVE, 0, 0)) == wnd;
+    WINDOWINFO info{};
+    info.cbSize = sizeof(info);
+    return ::GetWindowInfo(wnd, &info) && info.dwWindowStatus == WS_ACTIVECAPTION;
+}
+
 } // namespace
 
 TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner)
@@ -100,7 +120,23 @@ void TsSkinProvider::TakeOverForm()
     OldWndProc = FFormHook->Old();
     FHooked = true;
     IntSkinForm(Form);
-    FormActive = true;
+    // A form without a window, or one not shown yet, hears its activation;
+    // one already shown does not.
+    if (AlreadyShown(Form))
+        ReadWindowState();
+    else
+        FormActive = false;
+}
+
+void TsSkinProvider::ReadWindowState()
+{
+    if (!Form || Form->IsDestroying() || !Form->HandleAllocated())
+        return;
+    FormActive = FrameShownActive(Form);
+    // A child maximised before its skinner came: its first real change is
+    // told apart from none (MDIChildSized).
+    if (Form->FormStyle() == fsMDIChild)
+        SizedZoomed = ::IsZoomed(Form->Handle()) != 0;
 }
 
 TsSkinProvider::~TsSkinProvider()
@@ -179,8 +215,16 @@ void TsSkinProvider::AfterConstruction()
     if (RTEmpty || RTInit || Designing(this))
         return;
     TsSkinManager* sm = Manager();
-    if (sm && sm->Active())
+    if (!sm || !sm->Active())
+        return;
+    if (!AlreadyShown(Form)) {
         PrepareForm();
+        return;
+    }
+    // Made on a form the user sees: no first non-client message will start
+    // it, so it starts and draws the form now.
+    LoadInit();
+    DrawAgainWhole();
 }
 
 void TsSkinProvider::Loaded()
@@ -199,18 +243,6 @@ void TsSkinProvider::StartRT()
 }
 
 namespace {
-
-// Whether the system shows the form's frame active now (an MDI child: the
-// MDI client's active child).
-bool FrameShownActive(TForm* Form)
-{
-    const HWND wnd = Form->Handle();
-    if (Form->FormStyle() == fsMDIChild)
-        return reinterpret_cast<HWND>(::SendMessageW(::GetParent(wnd), WM_MDIGETACTIVE, 0, 0)) == wnd;
-    WINDOWINFO info{};
-    info.cbSize = sizeof(info);
-    return ::GetWindowInfo(wnd, &info) && info.dwWindowStatus == WS_ACTIVECAPTION;
-}
 
 bool HasChild(TWinControl* Parent, TControl* Child)
 {
@@ -247,10 +279,16 @@ void TsSkinProvider::StartOnScreen()
     if (!RTInit || !Form || Form->IsDestroying() || !Form->HandleAllocated())
         return;
     // No activation reaches the provider for the state the form is in.
-    FormActive = FrameShownActive(Form);
+    ReadWindowState();
     StartRT();
+    DrawAgainWhole();
+}
+
+void TsSkinProvider::DrawAgainWhole()
+{
     // The controls keep pictures made on the form's plain background; the
-    // paints themselves come once the system's activation is over.
+    // paints themselves come from the message loop, after the system's
+    // activation when the start runs inside one.
     TellBackgroundChanged(Form);
     ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }

@@ -499,6 +499,14 @@ private:
     bool FHooked = false;
 
     void TakeOverForm();
+    // What the provider keeps of its window's state (active, maximised),
+    // read from the window: a skinner that starts on a window already on
+    // screen, or whose skin comes back, heard none of the messages that
+    // set it.
+    void ReadWindowState();
+    // Every control hears that its background changed, and the whole form
+    // is invalidated: a skinner that starts on a form on screen.
+    void DrawAgainWhole();
     void GiveBackForm();
     void FreeOwned();
     // A run-time provider's start on its first non-client message.

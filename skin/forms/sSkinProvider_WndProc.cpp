@@ -193,6 +193,9 @@ void TsSkinProvider::UnskinnedProc(TMessage& Message)
     // window is made: it starts on the child's first non-client message.
     if (Message.Msg == WM_CREATE && RTInit && Form)
         NoteMDICreation();
+    // The frame is drawn as the last activation left it when the skin comes.
+    if (Message.Msg == WM_NCACTIVATE)
+        FormActive = Message.WParam != 0;
     const bool mdiChildGoing = Message.Msg == WM_NCDESTROY && Form && Form->FormStyle() == fsMDIChild;
     OldWndProc(Message);
     if (mdiChildGoing)
@@ -230,13 +233,9 @@ void TsSkinProvider::UnskinnedSkinSet(TMessage& Message)
         UpdateIconsIndexes();
         CheckSysMenu(true);
     }
-    // No activation reached the provider while the skin was off: an MDI
-    // main form whose active child has the focus is drawn active.
-    if (Form->FormStyle() == fsMDIForm && Screen) {
-        TForm* child = Form->ActiveMDIChild();
-        if (child && child == Screen->ActiveForm())
-            FormActive = true;
-    }
+    // What the window went through while the skin was off (or before the
+    // first skin) is read from it.
+    ReadWindowState();
     if (sm && !ManagerLoading(sm))
         InitMenuItems(true);
     BackgroundChanged();

@@ -6,13 +6,16 @@
 // repaint, print or update of the test's own), is what the same form made
 // under the skin shows: every control kind in every container kind, the
 // frame of the active form and of one behind it, a form whose own show sets
-// the skin, a form that gets its skinner when it is activated later, and a
-// popup menu made after the set.
+// the skin, a form that gets its skinner when it is activated later, forms
+// whoever owns them (an MDI child among them; and one left without a
+// skinner when the skin is taken off again), a form with a skinner of its
+// own behind the active one, and a popup menu made after the set.
 // The same with the skin change faded in: tests/skin/firstskin/faded.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cctype>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,12 +26,14 @@
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/Menus.h"
 #include "classlib/controls/StdCtrls.h"
+#include "skin/controls/sButton.h"
 #include "skin/controls/sCheckBox.h"
 #include "skin/controls/sGroupBox.h"
 #include "skin/controls/sPageControl.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sRadioButton.h"
 #include "skin/editors/sEdit.h"
+#include "skin/forms/sSkinProvider.h"
 #include "support/FirstSkinFixture.h"
 #include "support/MenuWatch.h"
 
@@ -38,7 +43,8 @@ namespace {
 
 // A small form of the kinds whose plain look shows most: a page control's
 // tab strip and sheet with a check box, a group box with a radio button, a
-// panel with an edit, a standard check box and a standard push button
+// panel with an edit, a push button, a standard check box and a standard
+// push button
 // (which the manager's lists have wrapped), and room on the form itself
 // (its right-hand part) for a right click.
 struct TSmallForm {
@@ -48,10 +54,10 @@ struct TSmallForm {
     std::vector<TControl*> Controls;
 };
 
-TSmallForm MakeSmallForm(const TPoint& Origin, int Tag = 0)
+TSmallForm MakeSmallForm(const TPoint& Origin, int Tag = 0, TComponent* Owner = Application)
 {
     TSmallForm s;
-    TForm* f = s.Form = TForm::CreateNew(Application);
+    TForm* f = s.Form = TForm::CreateNew(Owner);
     // Before the window is made: the creation hook reads it.
     f->SetTag(Tag);
     f->SetCaption(L"Small form");
@@ -83,6 +89,9 @@ TSmallForm MakeSmallForm(const TPoint& Origin, int Tag = 0)
     auto* edit = New<TsEdit>(f);
     edit->SetText(L"Edit");
     place(edit, s.Panel, TRect(8, 8, 140, 30));
+    auto* button = New<TsButton>(f);
+    button->SetCaption(L"Skinned");
+    place(button, s.Panel, TRect(8, 40, 140, 68));
     auto* stdCheck = New<TCheckBox>(f);
     stdCheck->SetCaption(L"Standard");
     place(stdCheck, s.Panel, TRect(160, 8, 300, 28));
@@ -151,6 +160,280 @@ TEST_F(FirstSkin, TheActiveFormShowsTheFirstSkinAtOnce)
                "firstskin-behind" + how);
         Free(madeActive.Form);
         Free(madeBehind.Form);
+    }
+}
+
+// Who owns a form on screen at the first skin, and whether it showed at the
+// set: the library's own controls on it take the skin with its frame and
+// its standard controls, as on the same form made under the skin.
+struct TOwnedCase {
+    const char* Name;
+    enum TOwner { ByTheMainForm, ByAComponent, ByNothing } Owner;
+    // Hidden at the set, shown again after it.
+    bool Hidden;
+};
+
+const TOwnedCase OwnedCases[] = {
+    {"owned by the main form", TOwnedCase::ByTheMainForm, false},
+    {"owned by nothing", TOwnedCase::ByNothing, false},
+    {"owned by a component, hidden at the set", TOwnedCase::ByAComponent, true},
+    {"owned by the main form, hidden at the set", TOwnedCase::ByTheMainForm, true},
+};
+
+void PrintTo(const TOwnedCase& C, std::ostream* Out)
+{
+    *Out << C.Name;
+}
+
+class FirstSkinOwned : public FirstSkin, public testing::WithParamInterface<TOwnedCase> {
+protected:
+    // The main form the user sets the skin from, and a component as a data
+    // module is: the owners.
+    TForm* Main = nullptr;
+    TOwned<TComponent> Module;
+
+    void TearDown() override
+    {
+        if (Main)
+            Free(Main);
+        Module.reset();
+        FirstSkin::TearDown();
+    }
+    TComponent* Owner() const
+    {
+        switch (GetParam().Owner) {
+        case TOwnedCase::ByTheMainForm:
+            return Main;
+        case TOwnedCase::ByAComponent:
+            return Module.get();
+        default:
+            return nullptr;
+        }
+    }
+    // The form shown, and the main form active again, as the user leaves it.
+    TSmallForm ShowOwned()
+    {
+        TSmallForm s = MakeSmallForm(TPoint(0, 0), 0, Owner());
+        s.Form->Show();
+        ::SetForegroundWindow(Main->Handle());
+        RunUntilIdle();
+        return s;
+    }
+};
+
+TEST_P(FirstSkinOwned, TheLibrarysControlsShowTheFirstSkin)
+{
+    Main = TForm::CreateNew(Application);
+    Main->SetCaption(L"Main form");
+    Main->SetBounds(500, 0, 300, 200);
+    Main->Show();
+    Module.reset(New<TComponent>(nullptr));
+    TSmallForm owned = ShowOwned();
+    if (GetParam().Hidden) {
+        owned.Form->Hide();
+        RunUntilIdle();
+    }
+    SetTheFirstSkin(false);
+    if (GetParam().Hidden)
+        Limit.Step("the form shown again", [&] {
+            owned.Form->Show();
+            ::SetForegroundWindow(Main->Handle());
+            RunUntilIdle();
+            Timers.Advance(AfterTheSet);
+            RunUntilIdle();
+        });
+    ASSERT_EQ(::GetActiveWindow(), Main->Handle());
+    const TWindowPicture shown = Picture(owned.Form->Handle());
+    const std::vector<TPlace> places = PlacesOf(owned);
+    Free(owned.Form);
+
+    TSmallForm made = ShowOwned();
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    Expect(Examine(shown, reference, made.Form->Handle(), places), shown, reference,
+           FileName(std::string("firstskin-") + GetParam().Name));
+    Free(made.Form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, FirstSkinOwned, testing::ValuesIn(OwnedCases),
+                         [](const testing::TestParamInfo<TOwnedCase>& I) {
+                             std::string n;
+                             for (const char* c = I.param.Name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     n += *c;
+                             return n;
+                         });
+
+// A form owned by the main form and left without a skinner (Tag -98), made
+// under the skin: when the user takes the skin off, the library's controls
+// on it go back to their plain look, as on the same form made without it.
+TEST_F(FirstSkin, AFormOwnedByAnotherLeftWithoutASkinnerLosesTheRemovedSkin)
+{
+    TOwned<TForm> main(TForm::CreateNew(Application));
+    main->SetCaption(L"Main form");
+    main->SetBounds(500, 0, 300, 200);
+    main->Show();
+    const auto show = [&] {
+        TSmallForm s = MakeSmallForm(TPoint(0, 0), -98, main.get());
+        s.Form->Show();
+        ::SetForegroundWindow(main->Handle());
+        RunUntilIdle();
+        return s;
+    };
+    SetTheFirstSkin(false);
+    TSmallForm owned = show();
+    Limit.Step("the skin taken off", [&] {
+        Manager->SetActive(false);
+        RunUntilIdle();
+        Timers.Advance(AfterTheSet);
+        RunUntilIdle();
+    });
+    const TWindowPicture shown = Picture(owned.Form->Handle());
+    const std::vector<TPlace> places = PlacesOf(owned);
+    Free(owned.Form);
+
+    TSmallForm made = show();
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    Expect(Examine(shown, reference, made.Form->Handle(), places), shown, reference, "skin-removed-owned-form");
+    Free(made.Form);
+}
+
+// An MDI child its main form made (CreateNew(MainForm)), shown before the
+// first skin: its library controls take the skin with the rest, as in the
+// same MDI forms made under the skin.
+TEST_F(FirstSkin, AnMDIChildShowsTheFirstSkin)
+{
+    ASSERT_EQ(Application->MainForm(), nullptr);
+    std::vector<TControl*> controls;
+    const auto make = [&] {
+        TForm* main = nullptr;
+        Application->CreateForm(main);
+        main->SetFormStyle(fsMDIForm);
+        main->SetCaption(L"MDI main");
+        main->SetBounds(0, 0, 520, 360);
+        main->Show();
+        TForm* child = TForm::CreateNew(main);
+        child->SetFormStyle(fsMDIChild);
+        child->SetCaption(L"Child");
+        child->SetBounds(10, 10, 300, 200);
+        controls.clear();
+        const auto place = [&](TControl* C, const TRect& B) {
+            C->SetParent(child);
+            C->SetBounds(B.left, B.top, B.Width(), B.Height());
+            controls.push_back(C);
+        };
+        auto* edit = New<TsEdit>(child);
+        edit->SetText(L"Edit");
+        place(edit, TRect(8, 8, 140, 30));
+        auto* button = New<TsButton>(child);
+        button->SetCaption(L"Skinned");
+        place(button, TRect(8, 40, 140, 68));
+        auto* standard = New<TButton>(child);
+        standard->SetCaption(L"Standard");
+        place(standard, TRect(150, 40, 260, 68));
+        child->Show();
+        ::SetForegroundWindow(main->Handle());
+        RunUntilIdle();
+        return std::pair(main, child);
+    };
+    auto [main, child] = make();
+    SetTheFirstSkin(false);
+    const TWindowPicture shown = Picture(child->Handle());
+    std::vector<TPlace> places;
+    for (TControl* c : controls)
+        places.push_back({UnicodeToAnsi(c->ClassName()), ScreenRectOf(c)});
+    Free(main);
+
+    auto [madeMain, madeChild] = make();
+    const TWindowPicture reference = Picture(madeChild->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    // The child's controls and client area; its frame's corners show the
+    // main form's MDI client behind them.
+    const TFindings f = Examine(shown, reference, madeChild->Handle(), places);
+    EXPECT_EQ(f.Places, "") << "what differs from the child made under the skin:";
+    EXPECT_EQ(f.Inside.Differ, 0) << Describe("inside the child's frame", f.Inside);
+    if (!f.Places.empty() || f.Inside.Differ) {
+        Save(shown, "firstskin-mdi-child-shown.png");
+        Save(reference, "firstskin-mdi-child-made-under-the-skin.png");
+    }
+    Free(madeMain);
+}
+
+// A form with a skinner of its own, behind the active form: its frame shows
+// inactive, as on the same forms made under the skin, whichever way the
+// skin came: the first skin; the skin removed while the form was active and
+// set again after the user left it; the skinner made by the application on
+// the form already shown under the skin (a form the skinning rules leave
+// to it, Tag -98).
+TEST_F(FirstSkin, AFormWithItsOwnSkinnerBehindTheActiveOneShowsItsFrameInactive)
+{
+    enum TPath { FirstSkinSet, LeftWhileOff, MadeOnTheShownForm };
+    const struct {
+        const char* Name;
+        TPath Path;
+    } paths[] = {
+        {"own-skinner", FirstSkinSet},
+        {"own-skinner-left-while-off", LeftWhileOff},
+        {"own-skinner-made-on-the-shown-form", MadeOnTheShownForm},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.Name);
+        FreshManager();
+        const int tag = p.Path == MadeOnTheShownForm ? -98 : 0;
+        // The forms as made under the skin: the skinner made with its form.
+        const auto show = [&](bool WithSkinner) {
+            TSmallForm own = MakeSmallForm(TPoint(0, 300), tag);
+            if (WithSkinner)
+                New<TsSkinProvider>(own.Form);
+            own.Form->Show();
+            TSmallForm active = MakeSmallForm(TPoint(0, 0));
+            active.Form->Show();
+            ::SetForegroundWindow(active.Form->Handle());
+            RunUntilIdle();
+            return std::pair(own, active);
+        };
+        auto [own, active] = show(p.Path != MadeOnTheShownForm);
+        if (p.Path == LeftWhileOff) {
+            ::SetForegroundWindow(own.Form->Handle());
+            RunUntilIdle();
+        }
+        SetTheFirstSkin(false);
+        if (p.Path == LeftWhileOff)
+            Limit.Step("the skin removed, the form left, the skin set again", [&] {
+                Manager->SetActive(false);
+                RunUntilIdle();
+                ::SetForegroundWindow(active.Form->Handle());
+                RunUntilIdle();
+                Manager->SetActive(true);
+                RunUntilIdle();
+                Timers.Advance(AfterTheSet);
+                RunUntilIdle();
+            });
+        if (p.Path == MadeOnTheShownForm)
+            Limit.Step("the skinner made", [&] {
+                New<TsSkinProvider>(own.Form);
+                RunUntilIdle();
+                Timers.Advance(AfterTheSet);
+                RunUntilIdle();
+            });
+        ASSERT_EQ(::GetActiveWindow(), active.Form->Handle());
+        const TWindowPicture shown = Picture(own.Form->Handle());
+        const std::vector<TPlace> places = PlacesOf(own);
+        Free(active.Form);
+        Free(own.Form);
+
+        auto [madeOwn, madeActive] = show(true);
+        const TWindowPicture reference = Picture(madeOwn.Form->Handle());
+        ASSERT_EQ(reference.Width, shown.Width);
+        ASSERT_EQ(reference.Height, shown.Height);
+        Expect(Examine(shown, reference, madeOwn.Form->Handle(), places), shown, reference,
+               std::string("firstskin-") + p.Name);
+        Free(madeActive.Form);
+        Free(madeOwn.Form);
     }
 }
 

@@ -1,8 +1,9 @@
 // An MDI program as its user sees it: a main form with a main menu and
 // three tiled children.  However a child is maximised (its WindowState,
 // WM_MDIMAXIMIZE, its caption button, the system command, a double click
-// on its caption), the main form's title and menu line show what the
-// caption button gives them, and after a restore what they showed before;
+// on its caption, or while the skin was off), the main form's title and
+// menu line show what the caption button gives them, and after a restore
+// what they showed before;
 // under extended borders the title does so on the border window.  The MDI
 // client's edge stays the skin's after the program is left and
 // activated again.  Every picture is read from the windows once their
@@ -190,6 +191,46 @@ TEST_F(MDIMaximise, EveryPathShowsTheTitleAndMenuLineOfTheCaptionButton)
         ASSERT_EQ(Main->ActiveMDIChild(), child);
         EXPECT_EQ(Differences(TitleAndMenuLine().get(), maximised.get()), "") << "maximised";
         p.Restore();
+        Settle();
+        ASSERT_FALSE(::IsZoomed(child->Handle()));
+        EXPECT_EQ(Differences(TitleAndMenuLine().get(), before.get()), "") << "restored";
+    }
+}
+
+// A child maximised while the skin was off, then the skin set again: the
+// main form's title and menu line show it as the caption button leaves
+// them, and restored (by its WindowState, or by the menu line's restore
+// button) as before.
+TEST_F(MDIMaximise, AChildMaximisedWhileTheSkinWasOffIsShownAndRestoredAsTheCaptionButtonDoes)
+{
+    TForm* child = Children[0];
+    const TOwned<TBitmap> before = TitleAndMenuLine();
+    ClickMaximise(child);
+    Settle();
+    const TOwned<TBitmap> maximised = TitleAndMenuLine();
+    ClickMenuLineRestore();
+    Settle();
+    ASSERT_FALSE(::IsZoomed(child->Handle()));
+
+    const struct {
+        const char* Name;
+        std::function<void()> Restore;
+    } restores[] = {
+        {"WindowState", [&] { child->SetWindowState(wsNormal); }},
+        {"the menu line's button", [&] { ClickMenuLineRestore(); }},
+    };
+    for (const auto& r : restores) {
+        SCOPED_TRACE(r.Name);
+        Manager->SetActive(false);
+        Settle();
+        child->SetWindowState(wsMaximized);
+        Settle();
+        Manager->SetActive(true);
+        Settle();
+        ASSERT_TRUE(::IsZoomed(child->Handle()));
+        ASSERT_EQ(Main->ActiveMDIChild(), child);
+        EXPECT_EQ(Differences(TitleAndMenuLine().get(), maximised.get()), "") << "maximised";
+        r.Restore();
         Settle();
         ASSERT_FALSE(::IsZoomed(child->Handle()));
         EXPECT_EQ(Differences(TitleAndMenuLine().get(), before.get()), "") << "restored";

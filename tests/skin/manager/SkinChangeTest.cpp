@@ -3,6 +3,7 @@
 // repaint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "FakeFormsServices.h"
@@ -225,6 +226,40 @@ TEST_F(SkinChange, AnMDIMainFormsClientHearsEachBroadcastOnce)
     EXPECT_EQ(ReceiversOf(SMC_SKIN_REMOVE), everyone);
 }
 
+// Every form hears each notice once, whoever owns it (another form, a
+// component as a data module is, nothing) and whether or not it has a
+// window: the controls of a form that gets its skinner after the first
+// skin's notice, or that never gets one, would keep the look before.
+TEST_F(SkinChange, EveryFormHearsEachNoticeOnceWhoeverOwnsIt)
+{
+    TOwned<TComponent> module(New<TComponent>(nullptr));
+    const auto make = [](TComponent* Owner, const wchar_t* Name) {
+        auto* f = New<TRecForm>(Owner);
+        f->SetName(Name);
+        NewChild<TRecGraphic>(f, (UnicodeString(Name) + L"Label").c_str());
+        return f;
+    };
+    make(Plain, L"ByAForm")->Show();
+    make(module.get(), L"ByAComponent")->HandleNeeded();
+    TOwned<TRecForm> alone(make(nullptr, L"ByNothing"));
+    const auto sorted = [](std::vector<std::wstring> Who) {
+        std::sort(Who.begin(), Who.end());
+        return Who;
+    };
+    const std::vector<std::wstring> everyone =
+        sorted({L"Plain", L"PlainLabel", L"Hooked", L"HookedPanel", L"ByAForm", L"ByAFormLabel", L"ByAComponent",
+                L"ByAComponentLabel", L"ByNothing", L"ByNothingLabel"});
+    Manager->SetSkinName(BuiltinName());
+    EXPECT_EQ(sorted(ReceiversOf(SMC_SKIN_SET)), everyone);
+    EXPECT_EQ(sorted(ReceiversOf(SMC_SKIN_REFRESH)), everyone);
+    Log().clear();
+    Manager->SetHueOffset(40);
+    EXPECT_EQ(sorted(ReceiversOf(SMC_SKIN_REFRESH)), everyone) << "a colour change";
+    Manager->SetActive(false);
+    EXPECT_EQ(sorted(ReceiversOf(SMC_SKIN_REMOVE)), everyone);
+    EXPECT_FALSE(alone->HandleAllocated()) << "a notice makes no window";
+}
+
 // The skinned forms in order of arrival; a form that stops being skinned
 // gives its place to the last one, and an unknown form changes nothing.
 TEST_F(SkinChange, HookedComponentsInOrderOfArrival)
@@ -304,7 +339,9 @@ TEST_F(SkinChange, ApplicationWindowHook)
 {
     TMessage theme = MakeMessage(WM_THEMECHANGED);
     EXPECT_TRUE(Manager->MainWindowHook(theme));
-    // Activation repaints every form at once.
+    // Activation repaints every form at once (every form with a window: a
+    // skin's notices make none).
+    Plain->HandleNeeded();
     TMessage activate = MakeMessage(0xB000);
     EXPECT_FALSE(Manager->MainWindowHook(activate));
     EXPECT_EQ(CommandsOf(L"Plain"), (std::vector<int>{SMC_REPAINT_NOW}));

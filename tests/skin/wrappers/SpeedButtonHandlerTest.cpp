@@ -243,8 +243,10 @@ TEST_F(SpeedButtons, HandlerAnswersTheCommandMessageAndPassesOnOthers)
     EXPECT_EQ(Btn->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_GET_APPLICATION)), LRESULT(Application));
     EXPECT_TRUE(below.Commands.empty());
 
-    // A skin set by another manager reaches the button as it was.
+    // A skin set by another manager reaches the button as it was (the
+    // other manager's own first skin reaches every form, this one's too).
     TsSkinManager* other = managertest::NewManager();
+    below.Commands.clear();
     Btn->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_SET), reinterpret_cast<LPARAM>(other));
     EXPECT_EQ(below.Commands, std::vector<int>{SMC_SKIN_SET});
     Btn->Perform(SM_KORVEXCMD, MakeKorvexWParam(SMC_SKIN_SET), reinterpret_cast<LPARAM>(Manager));
