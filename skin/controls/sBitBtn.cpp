@@ -423,17 +423,6 @@ bool TsBitBtn::SkinCommandBefore(TMessage& Message)
     return true;
 }
 
-bool TsBitBtn::BeforeFrame(TMessage& Message)
-{
-    // Unskinned, the glyph painter still shows the hot glyph under the mouse.
-    TsCommonData* d = FCommonData.get();
-    const bool enter = Message.Msg == CM_MOUSEENTER;
-    if ((enter || Message.Msg == CM_MOUSELEAVE) && d && !Skinned() && Enabled() &&
-        !ComponentState().Contains(csDesigning))
-        d->SetMouseAbove(enter);
-    return false;
-}
-
 void TsBitBtn::WndProc(TMessage& Message) { FFrame->WndProc(Message); }
 
 KV_BEGIN_PUBLISHED(TsBitBtn, TBitBtn)

@@ -98,7 +98,6 @@ protected:
     void SkinSetAdapt() override { FCore->RegionChanged = true; }
     void SkinRemovedAdapt() override;
     bool SkinCommandBefore(TMessage& Message) override;
-    bool BeforeFrame(TMessage& Message) override;
     bool OwnSkinnedMessage(TMessage& Message) override;
     void AfterInherited(TMessage& Message) override;
     bool IgnoresKillFocusWhileDestroying() override { return true; }

@@ -873,15 +873,9 @@ bool TsSpeedButton::BeforeFrame(TMessage& Message)
 
 void TsSpeedButton::NotSkinnedMessage(TMessage& Message)
 {
-    if ((Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE) && Enabled() && !Designing()) {
-        if (Message.Msg == CM_MOUSEENTER) {
-            FCommonData->SetMouseAbove(true);
-        } else {
-            FCommonData->SetMouseAbove(false);
-            if (FState == bsDown)
-                FState = bsUp;
-        }
-    }
+    // The frame keeps the mouse above it; a press the mouse left is over.
+    if (Message.Msg == CM_MOUSELEAVE && Enabled() && !Designing() && FState == bsDown)
+        FState = bsUp;
     TSpeedButton::WndProc(Message);
 }
 

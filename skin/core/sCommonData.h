@@ -244,6 +244,10 @@ void LeaveOtherSpeedButtons(TWinControl* Owner, TControl* Entered);
 // First step of every skinned control's window procedure; true when the
 // message is handled and goes no further.
 bool CommonWndProc(TMessage& Message, TsCommonData* SkinData);
+// The same step for a control without the skin: the focus and the mouse
+// above it, which the skinned way keeps in the skin data and the skin reads
+// back when it comes, follow the window meanwhile.
+void FollowStateUnskinned(const TMessage& Message, TsCommonData* SkinData);
 // The popup menu of the skin data's control drawn by the skin (or given
 // back, without a skin), asked when the menu is about to open: a menu
 // given to the control after the skin was set is taken too.

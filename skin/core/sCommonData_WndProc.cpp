@@ -174,6 +174,33 @@ void OnMouseLeave(TsCommonData* SkinData)
 
 } // namespace
 
+void FollowStateUnskinned(const TMessage& Message, TsCommonData* SkinData)
+{
+    if (!SkinData || Designing(SkinData))
+        return;
+    switch (Message.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        SkinData->SetFocused(Message.Msg == WM_SETFOCUS);
+        break;
+    case CM_MOUSEENTER: {
+        TControl* c = SkinData->OwnerControl();
+        if (c && c->Enabled() && !SkinData->Has(trIgnoresMouseOver))
+            SkinData->SetMouseAbove(true);
+        break;
+    }
+    case CM_MOUSELEAVE:
+        SkinData->SetMouseAbove(false);
+        break;
+    case CM_ENABLEDCHANGED:
+        SkinData->SetMouseAbove(false);
+        SkinData->SetFocused(false);
+        break;
+    default:
+        break;
+    }
+}
+
 void TakePopupMenuOf(TsCommonData* SkinData)
 {
     TControl* c = SkinData ? SkinData->OwnerControl() : nullptr;

@@ -220,6 +220,10 @@ void TsSkinManager::SendRemoveSkin()
     ClearGlows();
     UnInstallHook();
     SkinData->Active = false;
+    // The control under the mouse is the skin's to track: without a skin
+    // nothing follows the mouse, and the wrappers a later skin makes would
+    // take a control the mouse left meanwhile for the hot one.
+    FActiveControl = nullptr;
     Broadcast(SMC_SKIN_REMOVE, reinterpret_cast<LPARAM>(this));
     ClearSkin();
 }

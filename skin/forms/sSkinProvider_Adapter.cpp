@@ -142,6 +142,9 @@ void TkvAdapterItem::DoHook(TWinControl* Control)
         return;
     WinCtrl = Control;
     SkinData->SetOwner(Control);
+    // The wrapper hears of the focus from now on: a control that took it
+    // while there was no skin starts focused.
+    SkinData->SetFocused(Control->Focused());
     TsSkinManager* sm = SkinData->GetSkinManager();
     const TkvWndClass& cls = AdapterWrapperClass(ThirdListOf(sm, Control->ClassName()));
     if (cls.Assigned())

@@ -146,6 +146,11 @@ void TsSkinProvider::SkinRemove(TMessage& Message)
     if (FUseGlobalColor && !FCommonData->CustomColor())
         Form->SetColor(clBtnFace);
     FCommonData->FreeCacheBmp();
+    // The skin's picture lay behind every control of the form, wrapped or
+    // not, at any depth: the whole form is drawn again in its own look when
+    // the message loop runs, as the dialog skinner gives a dialog back.
+    if (Form->HandleAllocated() && ::IsWindowVisible(Form->Handle()))
+        ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TsSkinProvider::AnswerBGInfo(TMessage& Message)

@@ -31,6 +31,17 @@ bool IsPaintMessage(UINT Msg)
     return Msg == WM_PAINT || Msg == WM_PRINT || Msg == WM_PRINTCLIENT || Msg == WM_ERASEBKGND;
 }
 
+namespace {
+
+// The messages that change what the skin data keeps of the focus and the mouse.
+bool ChangesKeptState(UINT Msg)
+{
+    return Msg == WM_SETFOCUS || Msg == WM_KILLFOCUS || Msg == CM_MOUSEENTER || Msg == CM_MOUSELEAVE ||
+           Msg == CM_ENABLEDCHANGED;
+}
+
+} // namespace
+
 bool TsSkinFrameHost::FrameSkinned()
 {
     TsCommonData* d = FrameSkinData();
@@ -110,7 +121,15 @@ void TsSkinFrame::PaintMessage(TMessage& Message, bool Skinned)
 
 void TsSkinFrame::WndProc(TMessage& Message)
 {
-    if (Ignored(Message) || FHost.BeforeFrame(Message))
+    if (Ignored(Message))
+        return;
+    // Unskinned, the skinned way's handlers that keep the focus and the
+    // mouse in the skin data hear nothing: the state follows here, before a
+    // control's own hook may take the message, so that a skin coming back
+    // does not show a focus or a hover that has gone.
+    if (ChangesKeptState(Message.Msg) && !FHost.FrameSkinned())
+        FollowStateUnskinned(Message, Data());
+    if (FHost.BeforeFrame(Message))
         return;
     if (Message.Msg == SM_KORVEXCMD && Command(Message))
         return;

@@ -1,0 +1,550 @@
+// The skin taken off and put back by the user of a running application, as
+// its buttons (or a key of its form) do it: what each control holds once
+// the messages have run (read from the form's surface, nothing repainted,
+// printed or updated by the test) is what the same form shows when made
+// fresh in the final state and worked the same way.
+// - Taken off: the standard controls, those the manager's class-name lists
+//   wrapped and those left alone, lose the skin's picture in every kind of
+//   container, nested too, whether the skin came with the form or from a
+//   button, the change shown at once or faded.
+// - Put back after the focus moved while there was no skin: the control
+//   that had the focus, or the mouse, when the skin went is drawn without
+//   it when the skin comes back, and one that took the focus meanwhile
+//   with it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "classlib/controls/Buttons.h"
+#include "classlib/controls/ComCtrls.h"
+#include "classlib/controls/ExtCtrls.h"
+#include "classlib/controls/Forms.h"
+#include "classlib/controls/StdCtrls.h"
+#include "skin/controls/sBitBtn.h"
+#include "skin/controls/sButton.h"
+#include "skin/controls/sCheckBox.h"
+#include "skin/controls/sGroupBox.h"
+#include "skin/controls/sPageControl.h"
+#include "skin/controls/sPanel.h"
+#include "skin/controls/sRadioButton.h"
+#include "skin/controls/sScrollBox.h"
+#include "skin/controls/sSpeedButton.h"
+#include "skin/controls/sTabControl.h"
+#include "skin/core/sSkinManager.h"
+#include "skin/core/sSkinManager_Anim.h"
+#include "skin/editors/sEdit.h"
+#include "skin/forms/kvDials.h"
+#include "support/FakeInput.h"
+#include "support/FakeTimers.h"
+#include "support/ManagerFixture.h"
+#include "support/NoticeLimit.h"
+#include "support/PumpMessages.h"
+#include "support/WindowPicture.h"
+
+using namespace winpicture;
+
+namespace {
+
+const bool Registered = [] {
+    RegisterSkinFormsServices();
+    return true;
+}();
+
+// Long enough for any fade of a skin change to end.
+constexpr DWORD Later = 3000;
+
+// The keys the application's form takes the skin off and sets it again
+// with (its key preview).
+constexpr WPARAM SkinOffKey = VK_F2;
+constexpr WPARAM SkinOnKey = VK_F3;
+
+// A case's name for the test's name: letters and digits only.
+std::string CaseName(const char* Name)
+{
+    std::string n;
+    for (const char* c = Name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            n += *c;
+    return n;
+}
+
+// Frees a form and lets its going run.
+void Free(TForm*& Form)
+{
+    TObject* o = std::exchange(Form, nullptr);
+    FreeAndNil(o);
+    RunUntilIdle();
+}
+
+template <class T>
+T* Placed(TForm* Form, TWinControl* Parent, const TRect& B, const wchar_t* Caption = nullptr)
+{
+    T* c = New<T>(Form);
+    c->SetParent(Parent);
+    c->SetBounds(B.left, B.top, B.Width(), B.Height());
+    if (Caption)
+        c->SetCaption(Caption);
+    return c;
+}
+
+// The application's own handlers: a button that takes the skin off, one
+// that sets it (the first skin, or the skin again), and keys that do the
+// same.  Each does nothing when the skin already is as it asks.
+struct TSwitches {
+    TsSkinManager* Manager = nullptr;
+
+    void Off(TObject*)
+    {
+        if (Manager->SkinData->Active)
+            Manager->SetActive(false);
+    }
+    void On(TObject*)
+    {
+        if (Manager->SkinData->Active)
+            return;
+        if (Manager->Active())
+            Manager->SetSkinName(managertest::BuiltinName());
+        else
+            Manager->SetActive(true);
+    }
+    void Key(TObject* Sender, WORD& Key, TShiftState)
+    {
+        if (Key == SkinOffKey)
+            Off(Sender);
+        else if (Key == SkinOnKey)
+            On(Sender);
+        else
+            return;
+        Key = 0;
+    }
+};
+
+// The pixels of named places (screen rectangles) of a form's picture that
+// differ from the reference, with the client area as a whole.
+struct TPlace {
+    std::string Name;
+    TRect Area;
+};
+
+std::string Differences(const TWindowPicture& Shown, const TWindowPicture& Reference, HWND Form,
+                        const std::vector<TPlace>& Places)
+{
+    std::string differ;
+    for (const TPlace& p : Places)
+        if (const TDifference d = Compare(Shown, Reference, p.Area); d.Differ > 0 || d.Compared == 0)
+            differ += Describe(p.Name, d);
+    if (const TDifference d = Compare(Shown, Reference, InsideTheFrame(Form)); d.Differ > 0)
+        differ += Describe("inside the frame", d);
+    return differ;
+}
+
+class SkinOffAndOn : public testing::Test {
+protected:
+    // The cursor away from every control until a test moves it.
+    TFakeInput Input;
+    // The fades run on the test's clock.
+    TFakeTimers Timers{&Input.Now};
+    TOwned<TsSkinManager> Manager;
+    TSwitches Switches;
+    TNoticeLimit Limit;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Registered);
+        ASSERT_TRUE(Limit.Hooked());
+        Input.Cursor = TPoint(3000, 3000);
+        FreshManager();
+    }
+    void TearDown() override
+    {
+        Manager.reset();
+        Application->ProcessMessages();
+    }
+
+    // The application's manager: the skin among its internal skins, none
+    // named yet, panels, group boxes, check boxes, edits and speed buttons
+    // taken by class name besides push buttons, and forms shown at once.
+    void FreshManager()
+    {
+        Manager.reset();
+        RunUntilIdle();
+        Manager.reset(New<TsSkinManager>(nullptr));
+        ASSERT_EQ(DefaultManager, Manager.get());
+        managertest::AddBuiltin(Manager.get());
+        Manager->ThirdLists[tpPanel]->Add(L"TPanel");
+        Manager->ThirdLists[tpGroupBox]->Add(L"TGroupBox");
+        Manager->ThirdLists[tpCheckBox]->Add(L"TCheckBox");
+        Manager->ThirdLists[tpEdit]->Add(L"TEdit");
+        Manager->ThirdLists[tpSpeedButton]->Add(L"TSpeedButton");
+        Manager->AnimEffects()->FormShow()->SetActive(false);
+        Switches.Manager = Manager.get();
+    }
+
+    // Shown and made the active window, its messages run.
+    void Show(TForm* Form)
+    {
+        Form->Show();
+        ::SetForegroundWindow(Form->Handle());
+        RunUntilIdle();
+        ASSERT_EQ(::GetActiveWindow(), Form->Handle());
+    }
+
+    // The user moves the mouse onto the control's middle and clicks it (in
+    // its parent's window for a control without one), then the application
+    // runs for a while (its timers, its fades).
+    void Click(TControl* Control)
+    {
+        auto* own = dynamic_cast<TWinControl*>(Control);
+        TWinControl* wnd = own ? own : Control->Parent();
+        const TPoint middle(Control->Width() / 2, Control->Height() / 2);
+        const TPoint at = own ? middle : TPoint(Control->Left() + middle.x, Control->Top() + middle.y);
+        Input.Cursor = wnd->ClientToScreen(at);
+        const LPARAM pos = MAKELPARAM(at.x, at.y);
+        ::PostMessageW(wnd->Handle(), WM_MOUSEMOVE, 0, pos);
+        ::PostMessageW(wnd->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, pos);
+        ::PostMessageW(wnd->Handle(), WM_LBUTTONUP, 0, pos);
+        RunUntilIdle();
+        Timers.Advance(Later);
+        RunUntilIdle();
+    }
+    // The user presses a key: it goes to the window with the focus.
+    void Press(HWND Form, WPARAM Key)
+    {
+        const HWND focus = ::GetFocus() ? ::GetFocus() : Form;
+        ::PostMessageW(focus, WM_KEYDOWN, Key, 1);
+        ::PostMessageW(focus, WM_KEYUP, Key, LPARAM(0xC0000001));
+        RunUntilIdle();
+        Timers.Advance(Later);
+        RunUntilIdle();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The skin taken off
+
+// Where the skin came from, and whether its changes fade.
+struct TOrigin {
+    const char* Name;
+    bool WithTheForm;  // set as the form is made (before its window), else by a button later
+    bool Faded;
+};
+
+const TOrigin Origins[] = {
+    {"set with the form", true, false},
+    {"set with the form, faded", true, true},
+    {"set by a button", false, false},
+    {"set by a button, faded", false, true},
+};
+
+void PrintTo(const TOrigin& O, std::ostream* Out)
+{
+    *Out << O.Name;
+}
+
+// A container kind on the form at B, holding what it is given at its
+// client origin plus Inside.
+struct TContainer {
+    const char* Name;
+    TWinControl* (*Make)(TForm* F, const TRect& B);
+    TPoint Inside{8, 8};
+};
+
+TWinControl* OnTheForm(TForm* F, const TRect&)
+{
+    return F;
+}
+
+template <class T>
+TWinControl* Box(TForm* F, const TRect& B)
+{
+    T* c = Placed<T>(F, F, B, L"");
+    if constexpr (std::is_base_of_v<TCustomGroupBox, T>)
+        c->SetCaption(L"Group");
+    return c;
+}
+
+// A page control's only sheet.
+template <class TPages, class TSheet>
+TWinControl* Sheet(TForm* F, const TRect& B)
+{
+    auto* pages = Placed<TPages>(F, F, B);
+    auto* sheet = New<TSheet>(F);
+    sheet->SetCaption(L"Sheet");
+    sheet->SetPageControl(pages);
+    pages->SetActivePageIndex(0);
+    return sheet;
+}
+
+const TContainer Containers[] = {
+    {"form", OnTheForm},
+    {"standard panel", Box<TPanel>},
+    {"panel", Box<TsPanel>},
+    {"standard group box", Box<TGroupBox>, TPoint(8, 20)},
+    {"group box", Box<TsGroupBox>, TPoint(8, 20)},
+    {"scroll box", Box<TsScrollBox>},
+    {"standard scroll box", Box<TScrollBox>},
+    {"frame", Box<TFrame>},
+    {"tab sheet", Sheet<TsPageControl, TsTabSheet>, TPoint(4, 4)},
+    {"standard tab sheet", Sheet<TPageControl, TTabSheet>, TPoint(4, 4)},
+    {"standard panel in a panel",
+     [](TForm* F, const TRect& B) -> TWinControl* {
+         auto* outer = Placed<TsPanel>(F, F, B, L"");
+         return Placed<TPanel>(F, outer, TRect(6, 6, B.Width() - 6, B.Height() - 6), L"");
+     }},
+    {"panel in a standard group box",
+     [](TForm* F, const TRect& B) -> TWinControl* {
+         auto* outer = Placed<TGroupBox>(F, F, B, L"Group");
+         return Placed<TsPanel>(F, outer, TRect(6, 18, B.Width() - 6, B.Height() - 6), L"");
+     }},
+    {"tab control",
+     [](TForm* F, const TRect& B) -> TWinControl* {
+         auto* tabs = Placed<TsTabControl>(F, F, B);
+         tabs->Tabs()->Add(L"Tab");
+         tabs->SetTabIndex(0);
+         return tabs;
+     },
+     TPoint(8, 28)},
+};
+
+// The containers' cells, four to a row, in client coordinates.
+constexpr int CellWidth = 176, CellHeight = 112, Gap = 6;
+
+TRect Cell(int Index)
+{
+    const int left = Gap + (Index % 4) * (CellWidth + Gap), top = Gap + (Index / 4) * (CellHeight + Gap);
+    return TRect(left, top, left + CellWidth, top + CellHeight);
+}
+
+// Every container kind holding a standard push button, speed button and
+// check box and a push button of the library, and the application's two
+// buttons below them.
+struct TContainersForm {
+    TForm* Form = nullptr;
+    TsButton* Off = nullptr;
+    TsButton* On = nullptr;
+};
+
+TContainersForm MakeContainersForm(TsSkinManager* Manager, TSwitches& Switches, bool SkinWithTheForm)
+{
+    TContainersForm s;
+    TForm* f = s.Form = TForm::CreateNew(Application);
+    f->SetCaption(L"Containers");
+    f->SetBounds(0, 0, 760, 560);
+    // As a program sets it in its form's constructor: before the window.
+    if (SkinWithTheForm)
+        Manager->SetSkinName(managertest::BuiltinName());
+    int i = 0;
+    for (const TContainer& c : Containers) {
+        const TRect b = Cell(i++);
+        TWinControl* parent = c.Make(f, b);
+        const TPoint o = parent == f ? TPoint(b.left + c.Inside.x, b.top + c.Inside.y) : c.Inside;
+        Placed<TButton>(f, parent, TRect(o.x, o.y, o.x + 100, o.y + 26), L"Button");
+        Placed<TSpeedButton>(f, parent, TRect(o.x + 106, o.y, o.x + 150, o.y + 26), L"Speed");
+        Placed<TCheckBox>(f, parent, TRect(o.x, o.y + 32, o.x + 120, o.y + 52), L"Check");
+        Placed<TsButton>(f, parent, TRect(o.x, o.y + 56, o.x + 100, o.y + 82), L"Skinned");
+    }
+    const int top = Cell(i - 1).bottom + Gap;
+    s.Off = Placed<TsButton>(f, f, TRect(Gap, top, Gap + 100, top + 26), L"Skin off");
+    s.Off->OnClick = Bind(&Switches, &TSwitches::Off);
+    s.On = Placed<TsButton>(f, f, TRect(Gap + 110, top, Gap + 210, top + 26), L"Skin on");
+    s.On->OnClick = Bind(&Switches, &TSwitches::On);
+    return s;
+}
+
+// Each container's cell on the screen, with what it holds.
+std::vector<TPlace> PlacesOf(const TContainersForm& S)
+{
+    std::vector<TPlace> places;
+    int i = 0;
+    for (const TContainer& c : Containers) {
+        TRect r = Cell(i++);
+        const TPoint o = S.Form->ClientToScreen(TPoint(0, 0));
+        ::OffsetRect(&r, o.x, o.y);
+        places.push_back({c.Name, r});
+    }
+    return places;
+}
+
+class SkinOff : public SkinOffAndOn, public testing::WithParamInterface<TOrigin> {};
+
+// The user takes the skin off with a button: every control, wherever it
+// sits, shows what it shows on the same form made without the skin, with no
+// mouse pass or repaint.
+TEST_P(SkinOff, ControlsInEveryContainerLoseTheSkinAtOnce)
+{
+    const TOrigin& origin = GetParam();
+    Manager->AnimEffects()->SkinChanging()->SetActive(origin.Faded);
+    TContainersForm form = MakeContainersForm(Manager.get(), Switches, origin.WithTheForm);
+    ASSERT_NO_FATAL_FAILURE(Show(form.Form));
+    if (!origin.WithTheForm)
+        Limit.Step("the skin set by a button", [&] { Click(form.On); });
+    ASSERT_TRUE(Manager->SkinData->Active);
+    Limit.Step("the skin taken off by a button", [&] { Click(form.Off); });
+    ASSERT_FALSE(Manager->SkinData->Active);
+    const TWindowPicture shown = Picture(form.Form->Handle());
+    const std::vector<TPlace> places = PlacesOf(form);
+    Free(form.Form);
+
+    TContainersForm made = MakeContainersForm(Manager.get(), Switches, origin.WithTheForm);
+    ASSERT_NO_FATAL_FAILURE(Show(made.Form));
+    Click(made.Off);
+    ASSERT_FALSE(Manager->SkinData->Active);
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    const std::string differ = Differences(shown, reference, made.Form->Handle(), places);
+    EXPECT_EQ(differ, "") << "what differs from the form made without the skin:";
+    if (!differ.empty()) {
+        const std::string name = FileName(std::string("skin-off-") + origin.Name);
+        Save(shown, name + "-shown.png");
+        Save(reference, name + "-made-without.png");
+    }
+    Free(made.Form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, SkinOff, testing::ValuesIn(Origins),
+                         [](const testing::TestParamInfo<TOrigin>& I) { return CaseName(I.param.Name); });
+
+// ---------------------------------------------------------------------------
+// The skin put back after the focus moved
+
+// What the user sets the skin again with, which has the focus then: a
+// button of the library, a standard button (wrapped by the manager's
+// class-name list), or the form's key typed in a standard edit (wrapped too).
+enum class TBack { Button, StandardButton, KeyInStandardEdit };
+
+// A control that the user gives the focus (or the mouse) before the skin
+// goes, how the skin goes (the control's own click, or the form's key) and
+// how it comes back.
+struct TKind {
+    const char* Name;
+    TControl* (*Make)(TForm* F, const TRect& B);
+    bool ClickTakesTheSkinOff;
+    TBack Back = TBack::Button;
+};
+
+template <class T>
+TControl* Made(TForm* F, const TRect& B)
+{
+    return Placed<T>(F, F, B, L"Control");
+}
+
+const TKind Kinds[] = {
+    {"skin-off button", Made<TsButton>, true},
+    {"skin-off button, a standard one sets it", Made<TsButton>, true, TBack::StandardButton},
+    {"skin-off button, a key in a standard edit sets it", Made<TsButton>, true, TBack::KeyInStandardEdit},
+    {"standard skin-off button", Made<TButton>, true},
+    {"button", Made<TsButton>, false},
+    {"bit button", Made<TsBitBtn>, false},
+    {"check box", Made<TsCheckBox>, false},
+    {"radio button", Made<TsRadioButton>, false},
+    {"edit", [](TForm* F, const TRect& B) -> TControl* { return Placed<TsEdit>(F, F, B); }, false},
+    {"speed button", Made<TsSpeedButton>, false},
+};
+
+void PrintTo(const TKind& K, std::ostream* Out)
+{
+    *Out << K.Name;
+}
+
+struct TFocusForm {
+    TForm* Form = nullptr;
+    TControl* Control = nullptr;
+    // What sets the skin again.
+    TWinControl* On = nullptr;
+};
+
+TFocusForm MakeFocusForm(const TKind& Kind, TsSkinManager* Manager, TSwitches& Switches)
+{
+    TFocusForm s;
+    TForm* f = s.Form = TForm::CreateNew(Application);
+    f->SetCaption(L"Focus");
+    f->SetBounds(0, 0, 320, 160);
+    f->SetKeyPreview(true);
+    f->OnKeyDown = Bind(&Switches, &TSwitches::Key);
+    if (!Manager->SkinData->Active)
+        Manager->SetSkinName(managertest::BuiltinName());
+    s.Control = Kind.Make(f, TRect(16, 24, 136, 52));
+    if (Kind.ClickTakesTheSkinOff)
+        static_cast<TButton*>(s.Control)->OnClick = Bind(&Switches, &TSwitches::Off);
+    const TRect on(160, 24, 280, 52);
+    if (Kind.Back == TBack::KeyInStandardEdit) {
+        s.On = Placed<TEdit>(f, f, on);
+    } else {
+        TButton* b = Kind.Back == TBack::StandardButton ? Placed<TButton>(f, f, on, L"On")
+                                                        : Placed<TsButton>(f, f, on, L"On");
+        b->OnClick = Bind(&Switches, &TSwitches::On);
+        s.On = b;
+    }
+    return s;
+}
+
+class FocusMovedWhileUnskinned : public SkinOffAndOn, public testing::WithParamInterface<TKind> {
+protected:
+    // The user's click on the button, or click in the edit and key.
+    void SetAgain(const TFocusForm& F, const TKind& Kind)
+    {
+        Click(F.On);
+        if (Kind.Back == TBack::KeyInStandardEdit)
+            Press(F.Form->Handle(), SkinOnKey);
+    }
+};
+
+// The skin on; the user clicks the control (it takes the focus, the mouse
+// is over it), the skin goes (the control's click, or the form's key), the
+// user sets the skin again (a button, or a key in an edit, which takes the
+// focus).  Both show what they show on the same form made under the skin
+// and worked the same way with the skin staying: the control neither
+// focused nor under the mouse, what set the skin again focused.
+TEST_P(FocusMovedWhileUnskinned, EachControlShowsTheFocusAsItIsWhenTheSkinComesBack)
+{
+    const TKind& kind = GetParam();
+    Manager->AnimEffects()->SkinChanging()->SetActive(false);
+    TFocusForm form = MakeFocusForm(kind, Manager.get(), Switches);
+    ASSERT_NO_FATAL_FAILURE(Show(form.Form));
+    ASSERT_TRUE(Manager->SkinData->Active);
+    Limit.Step("the control clicked", [&] { Click(form.Control); });
+    if (!kind.ClickTakesTheSkinOff)
+        Limit.Step("the skin taken off by a key", [&] { Press(form.Form->Handle(), SkinOffKey); });
+    ASSERT_FALSE(Manager->SkinData->Active);
+    Limit.Step("the skin set again", [&] { SetAgain(form, kind); });
+    ASSERT_TRUE(Manager->SkinData->Active);
+    ASSERT_EQ(::GetFocus(), form.On->Handle());
+    const TWindowPicture shown = Picture(form.Form->Handle());
+    const std::vector<TPlace> places = {{kind.Name, ScreenRectOf(form.Control)},
+                                        {"what set the skin again", ScreenRectOf(form.On)}};
+    Free(form.Form);
+
+    // The same clicks with the skin staying (a check box checked as well),
+    // but a click that would take it off.
+    TFocusForm made = MakeFocusForm(kind, Manager.get(), Switches);
+    ASSERT_NO_FATAL_FAILURE(Show(made.Form));
+    if (!kind.ClickTakesTheSkinOff)
+        Click(made.Control);
+    SetAgain(made, kind);
+    ASSERT_TRUE(Manager->SkinData->Active);
+    ASSERT_EQ(::GetFocus(), made.On->Handle());
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    const std::string differ = Differences(shown, reference, made.Form->Handle(), places);
+    EXPECT_EQ(differ, "") << "what differs from the form made under the skin:";
+    if (!differ.empty()) {
+        const std::string name = FileName(std::string("focus-moved-unskinned-") + kind.Name);
+        Save(shown, name + "-shown.png");
+        Save(reference, name + "-made-under-the-skin.png");
+    }
+    Free(made.Form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FocusMovedWhileUnskinned, testing::ValuesIn(Kinds),
+                         [](const testing::TestParamInfo<TKind>& I) { return CaseName(I.param.Name); });
+
+} // namespace
