@@ -5,6 +5,21 @@ namespace {
 TsRedrawOff* Holding = nullptr;
 
 HWND HandleOf(TWinControl* Control) { return Control && Control->HandleAllocated() ? Control->Handle() : nullptr; }
+
+// Whether any window of this thread waits to be painted: one look at the
+// queue, where asking each window is a look per window (under Wine each a
+// round trip to the server).  The look takes the queue's note of a paint
+// new since the last one, which the message loop's wait (WaitMessage) wakes
+// on; a note taken while the paint still waits is given back as a posted
+// message, so that the loop never sleeps with a paint waiting.
+bool PaintWaits()
+{
+    const DWORD status = ::GetQueueStatus(QS_PAINT);
+    const bool waits = (LOWORD(status) & QS_PAINT) != 0;
+    if (waits && (HIWORD(status) & QS_PAINT))
+        ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
+    return waits;
+}
 } // namespace
 
 BOOL CALLBACK TsRedrawOff::KeepPendingOf(HWND Wnd, LPARAM Scope)
@@ -76,6 +91,10 @@ void TsRedrawOff::Hold(bool Active)
 
 void TsRedrawOff::KeepPending()
 {
+    // Most scopes find nothing waiting anywhere (a focus change on a
+    // settled form): nothing to keep, and no window to ask.
+    if (!PaintWaits())
+        return;
     if (KeepPendingOf(FWnd, LPARAM(this)))
         ::EnumChildWindows(FWnd, KeepPendingOf, LPARAM(this));
 }

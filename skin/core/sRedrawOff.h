@@ -22,6 +22,13 @@
 // it.  Should memory run short while it keeps that, it asks for the whole
 // of the window and its children instead: nothing that waited is lost.
 //
+// A scope is entered for every button at every focus change, so what it
+// keeps costs one look at the thread's queue when nothing waits to be
+// painted (a settled form), the usual case; only when something waits does
+// it ask the window and each window below it.  That look sees this
+// thread's windows only: a child window of another thread below the
+// window is not looked after.
+//
 //   {
 //       TsRedrawOff off(this);
 //       TButton::WndProc(Message);

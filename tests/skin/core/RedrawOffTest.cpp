@@ -211,6 +211,49 @@ TEST_F(RedrawOff, WhatWaitsOnlyInAGrandchildOrInAFrameIsGivenBack)
     }
 }
 
+// An idle handler of the application's loop: a paint comes to wait on
+// another window, then a scope runs; whether the loop's wait that follows
+// would return at once.
+struct TIdleScope {
+    TWinControl* Held;
+    HWND Other;
+    bool Ran = false;
+    bool WaitReturns = false;
+    void Idle(TObject*)
+    {
+        if (Ran)
+            return;
+        Ran = true;
+        ::RedrawWindow(Other, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+        {
+            TsRedrawOff off(Held);
+        }
+        WaitReturns = ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT) != WAIT_TIMEOUT;
+    }
+};
+
+// A scope looks at the thread's queue for waiting paints, which takes the
+// queue's note of a new one, the note the loop's wait (WaitMessage) wakes
+// on: a scope between the loop's last look and its wait must not leave it
+// asleep with a paint waiting.
+TEST_F(RedrawOff, TheMessageLoopDoesNotSleepWithAPaintWaitingAfterAScope)
+{
+    auto* other = New<TRedrawPanel>(Form.get());
+    other->SetParent(Form.get());
+    other->SetBounds(100, 10, 50, 50);
+    DispatchPendingMessages();
+    TIdleScope idle{Panel, other->Handle()};
+    const TNotifyEvent saved = Application->OnIdle;
+    Application->OnIdle = Bind(&idle, &TIdleScope::Idle);
+    // Should the loop sleep after all, this ends its wait.
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 2000, nullptr);
+    while (!idle.Ran)
+        Application->HandleMessage();
+    ::KillTimer(nullptr, timer);
+    Application->OnIdle = saved;
+    EXPECT_TRUE(idle.WaitReturns);
+}
+
 TEST_F(RedrawOff, AHiddenWindowOrOneWithoutAHandleIsLeftAlone)
 {
     Panel->SetVisible(false);
