@@ -1,7 +1,9 @@
 // The redraw-off scope: drawing comes back however the scope ends, hidden
 // windows stay hidden, nested scopes switch once, a control freed or hidden
 // inside is treated as such, and what waited to be painted when drawing went
-// off is painted once it is back (and nothing more).
+// off is painted once it is back (and nothing more), memory running out
+// included; the scope's look at the queue leaves the message loop's wait
+// awake to a waiting paint.
 #include <gtest/gtest.h>
 
 #include <windows.h>
