@@ -85,23 +85,24 @@ void UpdateScrollWrapper(TsSkinProvider* Provider, TOwned<TkvScrollWnd>& ListSW)
         Kv_UninitializeFlatSB(wnd);
     if (ListSW && ListSW->IsDestroyed())
         FreeAndNil(ListSW);
-    // A form already on the screen has the system's bars drawn in its frame
-    // (its show paints the frame at once): the wrapper lays the frame out
-    // again and draws its own.
+    // The wrapper lays the frame out again, so that its bars take their room
+    // at once: a form on the screen has the system's bars drawn in its
+    // frame, and one whose drawing is held (which hides it from
+    // IsWindowVisible) or not shown yet would keep the room the system gave
+    // them until its frame changed.
     if (!ListSW && !Kv_GetScrollWndFromHwnd(wnd))
-        ListSW.reset(
-            CreateWnd<TkvScrollWnd>(wnd, sd, sd->GetSkinManager(), UnicodeString(), ::IsWindowVisible(wnd) != 0));
+        ListSW.reset(CreateWnd<TkvScrollWnd>(wnd, sd, sd->GetSkinManager(), UnicodeString(), true));
 }
 
 // The scroll bars of an auto-scrolling form sit in its non-client area:
 // they take room from the client area and, when both show, make a square
 // between them that sizes the form like a grip.  A bar the window's style
 // asks for stands there before the skinned one does: the system's, until the
-// wrapper (made when the form is first activated or refreshed) has laid out
-// the frame and shows its own.  Either takes its thickness from the client
-// area, so the client's place in the window image (what the form tells the
-// children that copy their background from it) is right before the skinned
-// bars come too.
+// wrapper (made when the provider starts, or when the skin comes back) has
+// laid out the frame and shows its own.  Either takes its thickness from the
+// client area, so the client's place in the window image (what the form
+// tells the children that copy their background from it) is right before
+// the skinned bars come too.
 void TsSkinProvider::ReadScrollFacts(TsFrameFacts& F)
 {
     if (!Form || !Form->HandleAllocated() || F.Iconic)
