@@ -85,13 +85,12 @@ void UpdateScrollWrapper(TsSkinProvider* Provider, TOwned<TkvScrollWnd>& ListSW)
         Kv_UninitializeFlatSB(wnd);
     if (ListSW && ListSW->IsDestroyed())
         FreeAndNil(ListSW);
-    // The wrapper lays the frame out again, so that its bars take their room
-    // at once: a form on the screen has the system's bars drawn in its
-    // frame, and one whose drawing is held (which hides it from
-    // IsWindowVisible) or not shown yet would keep the room the system gave
-    // them until its frame changed.
+    // A form already on the screen has the system's bars drawn in its frame
+    // (its show paints the frame at once): the wrapper lays the frame out
+    // again and draws its own.
     if (!ListSW && !Kv_GetScrollWndFromHwnd(wnd))
-        ListSW.reset(CreateWnd<TkvScrollWnd>(wnd, sd, sd->GetSkinManager(), UnicodeString(), true));
+        ListSW.reset(
+            CreateWnd<TkvScrollWnd>(wnd, sd, sd->GetSkinManager(), UnicodeString(), ::IsWindowVisible(wnd) != 0));
 }
 
 // The scroll bars of an auto-scrolling form sit in its non-client area:

@@ -271,6 +271,20 @@ std::vector<uint32_t> SystemBar(HWND Like)
     return bar;
 }
 
+// The client area's width of a form of the same size with nothing to
+// scroll, made under the skin.
+int UnscrolledClientWidth()
+{
+    TForm* plain = TForm::CreateNew(Application);
+    plain->SetBounds(400, 40, 320, 240);
+    plain->Show();
+    RunUntilIdle();
+    RECT r{};
+    ::GetClientRect(plain->Handle(), &r);
+    Free(plain);
+    return int(r.right);
+}
+
 // An auto-scrolling form (a control below its bottom) shows the skin's
 // vertical bar at its first show and after a minimise and restore, however
 // it got the skin.  Before, a skinner the hook started at the form's first
@@ -283,6 +297,10 @@ TEST_F(SkinnerStart, AScrollingFormShowsTheSkinsBarWhicheverWayItGotTheSkin)
         [](HWND Form) { return std::vector<TPlace>{{"the vertical bar", VerticalBar(Form)}}; },
         [](const TWindowPicture& Reference, HWND Form) {
             ASSERT_TRUE(::GetWindowLongW(Form, GWL_STYLE) & WS_VSCROLL) << "the form scrolls";
+            RECT client{};
+            ::GetClientRect(Form, &client);
+            ASSERT_LT(int(client.right), UnscrolledClientWidth()) << "the bar has its room";
+            EXPECT_GT(InkIn(Reference, VerticalBar(Form)), 20) << "the bar shows its arrows";
             const std::vector<uint32_t> skinned = BarPixels(Reference, Form), system = SystemBar(Form);
             ASSERT_EQ(skinned.size(), system.size());
             int same = 0;
