@@ -370,7 +370,7 @@ void SkinFormsOnScreen()
         TCustomForm* form = Screen->CustomForms(i);
         // MDI children come with their main form, as at its activation.
         if (form && !form->IsDestroying() && !form->Parent() && form->FormStyle() != fsMDIChild &&
-            form->HandleAllocated() && ::IsWindowVisible(form->Handle()) && !::IsIconic(form->Handle()))
+            form->HandleAllocated() && ::IsWindowVisible(form->Handle()))
             shown.push_back(form->Handle());
     }
     // The hook's own rule decides, as at an activation.

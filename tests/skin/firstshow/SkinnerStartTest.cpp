@@ -33,10 +33,11 @@ using TContents = std::function<void(TForm*)>;
 
 // The application's main form as the sample makes it (Application's
 // CreateForm): its place, the skin named when Next names a manager, then
-// its contents.
+// its contents (or its contents first, which makes its window there).
 struct TMaking {
     TsSkinManager* NamesTheSkin = nullptr;
     TContents Contents;
+    bool ContentsFirst = false;
 };
 
 class TWriterForm : public TForm {
@@ -51,14 +52,23 @@ public:
     {
         SetCaption(L"Main form");
         SetBounds(40, 40, 320, 240);
+        if (Next().ContentsFirst)
+            Next().Contents(this);
         if (Next().NamesTheSkin)
             Next().NamesTheSkin->SetSkinName(managertest::BuiltinName());
-        Next().Contents(this);
+        if (!Next().ContentsFirst)
+            Next().Contents(this);
     }
 };
 
 // Where the form's skin comes from.
-enum class TSkinFrom { MadeUnderIt, NamedInTheConstructor, SetAfterTheShow };
+enum class TSkinFrom {
+    MadeUnderIt,
+    NamedInTheConstructor,
+    NamedAfterTheContents,
+    SetAfterTheShow,
+    SetWhileMinimised, // then restored
+};
 
 struct TPath {
     const char* Name;
@@ -73,10 +83,13 @@ const TPath Paths[] = {
     {"named in the constructor", TSkinFrom::NamedInTheConstructor, false, false},
     {"named in the constructor, faded", TSkinFrom::NamedInTheConstructor, true, false},
     {"named in the constructor, minimised and restored", TSkinFrom::NamedInTheConstructor, false, true},
+    {"named in the constructor after the contents", TSkinFrom::NamedAfterTheContents, false, false},
     {"set after the show", TSkinFrom::SetAfterTheShow, false, false},
     {"set after the show, faded", TSkinFrom::SetAfterTheShow, true, false},
     {"set after the show, minimised and restored", TSkinFrom::SetAfterTheShow, false, true},
     {"set after the show, faded, minimised and restored", TSkinFrom::SetAfterTheShow, true, true},
+    {"set while minimised, then restored", TSkinFrom::SetWhileMinimised, false, false},
+    {"set while minimised, faded, then restored", TSkinFrom::SetWhileMinimised, true, false},
 };
 
 // A button far below the form's bottom: the form scrolls.
@@ -101,8 +114,42 @@ void MDIContents(TForm* Form)
         item->Add(sub);
         menu->Items()->Add(item);
     }
+    // A child's entries of group 1 go between File and Window.
+    menu->Items()->Items(1)->SetGroupIndex(5);
+    menu->Items()->Items(2)->SetGroupIndex(9);
     Form->SetMenu(menu);
     Form->SetWindowMenu(menu->Items()->Items(1));
+}
+
+// An MDI child with a menu of its own, which merges into the main form's
+// bar while the child is active.
+void ChildWithItsMenu(TForm* Main)
+{
+    TForm* child = TForm::CreateNew(Main);
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption(L"Child");
+    child->SetBounds(10, 10, 200, 120);
+    auto* menu = New<TMainMenu>(child);
+    auto* item = New<TMenuItem>(child);
+    item->SetCaption(L"Edit");
+    item->SetGroupIndex(1);
+    auto* sub = New<TMenuItem>(child);
+    sub->SetCaption(L"Item");
+    item->Add(sub);
+    menu->Items()->Add(item);
+    child->SetMenu(menu);
+    child->Show();
+}
+
+// Frees a form, an MDI main form's children first: a main form freed with a
+// child's menu merged into its bar is a teardown of its own, not what the
+// pictures here look at.
+void FreeForm(TForm*& Form)
+{
+    if (Form->FormStyle() == fsMDIForm)
+        while (TForm* child = Form->MDIChildren(0))
+            Free(child);
+    Free(Form);
 }
 
 // The form's vertical bar (screen coordinates): the right edge of its
@@ -175,7 +222,7 @@ class SkinnerStart : public FirstSkin {
 protected:
     // The form made along Path as the application's main form and shown;
     // its picture once the messages have run.
-    TWindowPicture Along(const TPath& Path, const TContents& Contents)
+    TWindowPicture Along(const TPath& Path, const TContents& Contents, const TContents& Then)
     {
         FreshManager();
         Manager->AnimEffects()->SkinChanging()->SetActive(Path.Faded);
@@ -183,47 +230,62 @@ protected:
             Manager->SetSkinName(managertest::BuiltinName());
             RunUntilIdle();
         }
-        TForm* form = MainForm(Path.From == TSkinFrom::NamedInTheConstructor ? Manager.get() : nullptr, Contents);
-        if (Path.From == TSkinFrom::SetAfterTheShow)
+        const bool named =
+            Path.From == TSkinFrom::NamedInTheConstructor || Path.From == TSkinFrom::NamedAfterTheContents;
+        TForm* form = MainForm(named ? Manager.get() : nullptr, Contents, Then,
+                               Path.From == TSkinFrom::NamedAfterTheContents);
+        if (Path.From == TSkinFrom::SetWhileMinimised)
+            Command(form, SC_MINIMIZE);
+        if (Path.From == TSkinFrom::SetAfterTheShow || Path.From == TSkinFrom::SetWhileMinimised)
             SetTheFirstSkin(Path.Faded);
         Timers.Advance(AfterTheSet);
         RunUntilIdle();
+        if (Path.MinimisedAndRestored)
+            Command(form, SC_MINIMIZE);
+        if (Path.MinimisedAndRestored || Path.From == TSkinFrom::SetWhileMinimised)
+            Command(form, SC_RESTORE);
         EXPECT_NE(GetSkinProvider(form), nullptr) << Path.Name;
-        if (Path.MinimisedAndRestored) {
-            ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-            RunUntilIdle();
-            EXPECT_TRUE(::IsIconic(form->Handle())) << Path.Name;
-            ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-            RunUntilIdle();
-            EXPECT_FALSE(::IsIconic(form->Handle())) << Path.Name;
-        }
         const TWindowPicture seen = Shows(form->Handle());
-        Free(form);
+        FreeForm(form);
         return seen;
     }
-    TForm* MainForm(TsSkinManager* NamesTheSkin, const TContents& Contents)
+    // A system command (minimise, restore) as the caption buttons give it.
+    static void Command(TForm* Form, WPARAM Which)
+    {
+        ::SendMessageW(Form->Handle(), WM_SYSCOMMAND, Which, 0);
+        RunUntilIdle();
+        EXPECT_EQ(::IsIconic(Form->Handle()) != 0, Which == SC_MINIMIZE);
+    }
+    // Then gets the form once it shows.
+    TForm* MainForm(TsSkinManager* NamesTheSkin, const TContents& Contents, const TContents& Then,
+                    bool ContentsFirst = false)
     {
         EXPECT_EQ(Application->MainForm(), nullptr);
-        TWriterForm::Next() = {NamesTheSkin, Contents};
+        TWriterForm::Next() = {NamesTheSkin, Contents, ContentsFirst};
         TWriterForm* form = nullptr;
         Application->CreateForm(form);
         form->Show();
         RunUntilIdle();
+        if (Then) {
+            Then(form);
+            RunUntilIdle();
+        }
         return form;
     }
     // Every path against the same form made under the skin and shown.
     // Reference checks that the reference shows what the skin draws.
     void ExpectEveryPathAsMadeUnderTheSkin(const std::string& Name, const TContents& Contents,
                                            const std::function<std::vector<TPlace>(HWND)>& Places,
-                                           const std::function<void(const TWindowPicture&, HWND)>& Reference)
+                                           const std::function<void(const TWindowPicture&, HWND)>& Reference,
+                                           const TContents& Then = nullptr)
     {
         std::vector<std::pair<const TPath*, TWindowPicture>> seen;
         for (const TPath& p : Paths)
-            seen.emplace_back(&p, Along(p, Contents));
+            seen.emplace_back(&p, Along(p, Contents, Then));
         FreshManager();
         Manager->SetSkinName(managertest::BuiltinName());
         RunUntilIdle();
-        TForm* made = MainForm(nullptr, Contents);
+        TForm* made = MainForm(nullptr, Contents, Then);
         const TWindowPicture reference = Shows(made->Handle());
         Reference(reference, made->Handle());
         const std::vector<TPlace> places = Places(made->Handle());
@@ -234,7 +296,7 @@ protected:
             Expect(Examine(picture, reference, made->Handle(), places), picture, reference,
                    Name + "-" + FileName(WithoutCommas(path->Name)));
         }
-        Free(made);
+        FreeForm(made);
     }
 };
 
@@ -312,18 +374,29 @@ TEST_F(SkinnerStart, AScrollingFormShowsTheSkinsBarWhicheverWayItGotTheSkin)
 }
 
 // An MDI main form shows every entry of its menu line, however it got the
-// skin.  Before, the window list's refresh made the line's picture before
-// the system had laid out the bar the skin had just made owner-drawn: its
-// entries had no place yet and were left out, until the skin was set again.
+// skin: alone, and with a child whose menu merges into the bar.  Before,
+// the window list's refresh made the line's picture before the system had
+// laid out the bar the skin had just made owner-drawn: its entries had no
+// place yet and were left out, until the skin was set again.
 TEST_F(SkinnerStart, AnMDIMainFormShowsItsMenuLineWhicheverWayItGotTheSkin)
 {
-    ExpectEveryPathAsMadeUnderTheSkin("mdi-menu-line", MDIContents, MenuEntries,
-                                      [](const TWindowPicture& Reference, HWND Form) {
-                                          const std::vector<TPlace> entries = MenuEntries(Form);
-                                          ASSERT_EQ(entries.size(), 3u);
-                                          for (const TPlace& e : entries)
-                                              EXPECT_GT(InkIn(Reference, e.Area), 10) << e.Name << " shows its caption";
-                                      });
+    const struct {
+        const char* Name;
+        TContents Then;
+        std::size_t Entries;
+    } cases[] = {{"alone", nullptr, 3}, {"with a child", ChildWithItsMenu, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectEveryPathAsMadeUnderTheSkin(
+            std::string("mdi-menu-line-") + FileName(c.Name), MDIContents, MenuEntries,
+            [&](const TWindowPicture& Reference, HWND Form) {
+                const std::vector<TPlace> entries = MenuEntries(Form);
+                ASSERT_EQ(entries.size(), c.Entries);
+                for (const TPlace& e : entries)
+                    EXPECT_GT(InkIn(Reference, e.Area), 10) << e.Name << " shows its caption";
+            },
+            c.Then);
+    }
 }
 
 } // namespace
