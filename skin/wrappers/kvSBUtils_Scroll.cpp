@@ -291,7 +291,10 @@ void TkvScrollWnd::SkinCommand(TMessage& Message)
         if (IsManager(SkinData, Message.LParam)) {
             SkinData->UpdateIndexes();
             SkinComesBack();
-            KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
+            // A form's bars share its skinner's skin data: the skinner the
+            // message goes on to tells the form's controls itself.
+            if (!SkinData->OwnerProvider())
+                KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
         }
         break;
     case SMC_SKIN_REMOVE:
