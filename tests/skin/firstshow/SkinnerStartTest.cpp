@@ -1,8 +1,9 @@
 // A form's skinner reads the form as it stands when it starts, whichever
 // way the form got the skin: made under it, the skin named in the form's
 // constructor (as docs/using-the-library.md's sample does, the form the
-// application's main form), or the skin set on the running application;
-// the fade of the skin change off and on; a minimise and restore after.
+// application's main form), the skin set on the running application or
+// while the form was minimised; the fade of the skin change off and on; a
+// minimise and restore after.
 // Read once the messages have run and compared with the same form made
 // under the skin and shown the same way: an auto-scrolling form's bars
 // (the skin's, not the system's) and an MDI main form's menu line (every
@@ -349,9 +350,9 @@ int UnscrolledClientWidth()
 
 // An auto-scrolling form (a control below its bottom) shows the skin's
 // vertical bar at its first show and after a minimise and restore, however
-// it got the skin.  Before, a skinner the hook started at the form's first
-// non-client message left the system's bar until the form was activated
-// again, and a minimise and restore took the skinned bar's room away.
+// it got the skin: the skinner the hook starts at the form's first
+// non-client message hears nothing of the show, and the frame laid out
+// again as the restored form's region is cut must keep the bar's room.
 TEST_F(SkinnerStart, AScrollingFormShowsTheSkinsBarWhicheverWayItGotTheSkin)
 {
     ExpectEveryPathAsMadeUnderTheSkin(
@@ -374,10 +375,9 @@ TEST_F(SkinnerStart, AScrollingFormShowsTheSkinsBarWhicheverWayItGotTheSkin)
 }
 
 // An MDI main form shows every entry of its menu line, however it got the
-// skin: alone, and with a child whose menu merges into the bar.  Before,
-// the window list's refresh made the line's picture before the system had
-// laid out the bar the skin had just made owner-drawn: its entries had no
-// place yet and were left out, until the skin was set again.
+// skin: alone, and with a child whose menu merges into the bar.  The
+// window list's refresh paints the line before the system has laid out the
+// bar the skin has just made owner-drawn, its entries without places yet.
 TEST_F(SkinnerStart, AnMDIMainFormShowsItsMenuLineWhicheverWayItGotTheSkin)
 {
     const struct {
