@@ -277,11 +277,36 @@ std::string Differences(const TWindowPicture& Shown, const TWindowPicture& Refer
     return differ;
 }
 
+// How the system draws the form's menu: each bar item's and each item of
+// its drop-downs' type ("o" owner-drawn, "s" the system's), bar by bar.
+std::string MenuDrawing(HWND Form)
+{
+    std::string s;
+    const auto items = [&](HMENU Menu, auto&& Self) -> void {
+        for (int i = 0; i < ::GetMenuItemCount(Menu); ++i) {
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+            if (!::GetMenuItemInfoW(Menu, UINT(i), TRUE, &info))
+                continue;
+            s += (info.fType & MFT_OWNERDRAW) ? 'o' : 's';
+            if (info.hSubMenu) {
+                s += '(';
+                Self(info.hSubMenu, Self);
+                s += ')';
+            }
+        }
+    };
+    if (const HMENU bar = ::GetMenu(Form))
+        items(bar, items);
+    return s;
+}
+
 } // namespace
 
 // The application frees the form's own skinner, the skin staying: the form
-// looks as the same form made without a skinner, and nothing the skinner
-// made stays behind.
+// looks as the same form made without a skinner, its menu drawn as that
+// form's is.
 TEST_P(ProviderFreed, TheFormLooksAsOneMadeWithoutASkinner)
 {
     const TFormCase& c = GetParam();
@@ -292,6 +317,7 @@ TEST_P(ProviderFreed, TheFormLooksAsOneMadeWithoutASkinner)
     ASSERT_EQ(GetSkinProvider(form.Form), nullptr);
     ASSERT_TRUE(Manager->SkinData->Active);
     const TWindowPicture shown = Picture(form.Form->Handle());
+    const std::string menu = MenuDrawing(form.Form->Handle());
     const std::vector<TPlace> places = form.Places;
     Free(form.Form);
 
@@ -300,6 +326,8 @@ TEST_P(ProviderFreed, TheFormLooksAsOneMadeWithoutASkinner)
     ASSERT_EQ(GetSkinProvider(made.Form), nullptr);
     Click(made.Plain);
     const TWindowPicture reference = Picture(made.Form->Handle());
+    // The menu the system shows (its drop-downs drawn when opened) too.
+    EXPECT_EQ(menu, MenuDrawing(made.Form->Handle())) << "how the system draws the menu";
     ASSERT_EQ(reference.Width, shown.Width);
     ASSERT_EQ(reference.Height, shown.Height);
     const std::string differ = Differences(shown, reference, made.Form->Handle(), places);
