@@ -27,6 +27,7 @@
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/SysUtils.h"
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sButton.h"
 #include "skin/controls/sCheckBox.h"
@@ -546,5 +547,114 @@ TEST_P(FocusMovedWhileUnskinned, EachControlShowsTheFocusAsItIsWhenTheSkinComesB
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FocusMovedWhileUnskinned, testing::ValuesIn(Kinds),
                          [](const testing::TestParamInfo<TKind>& I) { return CaseName(I.param.Name); });
+
+// ---------------------------------------------------------------------------
+// The size of check boxes and radio buttons that size themselves
+
+// The skin's coming and going by the user's buttons, from the skin the form
+// was made in; the last state is the final one.
+struct TSizePath {
+    const char* Name;
+    bool MadeUnderTheSkin;
+    std::vector<bool> Steps;  // true: the skin set, false: taken off
+};
+
+const TSizePath SizePaths[] = {
+    {"taken off", true, {false}},
+    {"taken off and set again", true, {false, true}},
+    {"set", false, {true}},
+    {"set and taken off", false, {true, false}},
+};
+
+void PrintTo(const TSizePath& P, std::ostream* Out)
+{
+    *Out << P.Name;
+}
+
+struct TSizeForm {
+    TForm* Form = nullptr;
+    std::vector<TControl*> Boxes;
+    TsButton* Off = nullptr;
+    TsButton* On = nullptr;
+};
+
+// Check boxes and radio buttons given a width of their own, sizing
+// themselves and not, on a tab control (a parent of another colour).
+TSizeForm MakeSizeForm(TsSkinManager* Manager, TSwitches& Switches, bool UnderTheSkin)
+{
+    TSizeForm s;
+    TForm* f = s.Form = TForm::CreateNew(Application);
+    f->SetCaption(L"Sizes");
+    f->SetBounds(0, 0, 480, 260);
+    if (UnderTheSkin && !Manager->SkinData->Active)
+        Switches.On(nullptr);
+    auto* tabs = Placed<TsTabControl>(f, f, TRect(8, 8, 464, 180));
+    tabs->Tabs()->Add(L"Tab");
+    tabs->SetTabIndex(0);
+    int i = 0;
+    const auto place = [&](TButtonControl* C, bool AutoSize) {
+        C->SetParent(tabs);
+        C->SetAutoSize(AutoSize);
+        C->SetBounds(12 + (i % 2) * 220, 36 + (i / 2) * 40, 200, 30);
+        C->SetCaption(AutoSize ? L"Sizes itself" : L"Keeps its size");
+        s.Boxes.push_back(C);
+        ++i;
+    };
+    place(New<TsCheckBox>(f), true);
+    place(New<TsCheckBox>(f), false);
+    place(New<TsRadioButton>(f), true);
+    place(New<TsRadioButton>(f), false);
+    s.Off = Placed<TsButton>(f, f, TRect(8, 190, 108, 216), L"Skin off");
+    s.Off->OnClick = Bind(&Switches, &TSwitches::Off);
+    s.On = Placed<TsButton>(f, f, TRect(118, 190, 218, 216), L"Skin on");
+    s.On->OnClick = Bind(&Switches, &TSwitches::On);
+    return s;
+}
+
+class SkinnedSize : public SkinOffAndOn, public testing::WithParamInterface<TSizePath> {};
+
+// The user takes the skin off or sets it: each box has the size, and shows
+// the picture, of the same box made in the final state: its own width
+// without the skin, its measured one under the skin when it sizes itself.
+TEST_P(SkinnedSize, ChecksSizeThemselvesByTheSkinTheyHaveNow)
+{
+    const TSizePath& path = GetParam();
+    Manager->AnimEffects()->SkinChanging()->SetActive(false);
+    TSizeForm form = MakeSizeForm(Manager.get(), Switches, path.MadeUnderTheSkin);
+    ASSERT_NO_FATAL_FAILURE(Show(form.Form));
+    ASSERT_EQ(Manager->SkinData->Active, path.MadeUnderTheSkin);
+    for (bool on : path.Steps)
+        Limit.Step(on ? "the skin set" : "the skin taken off", [&] { Click(on ? form.On : form.Off); });
+    const bool skinned = path.Steps.back();
+    ASSERT_EQ(Manager->SkinData->Active, skinned);
+    const TWindowPicture shown = Picture(form.Form->Handle());
+    const std::vector<TPlace> places = {{"the tab control", ScreenRectOf(form.Boxes.front()->Parent())}};
+    std::vector<TRect> bounds;
+    for (TControl* c : form.Boxes)
+        bounds.push_back(c->BoundsRect());
+    Free(form.Form);
+
+    TSizeForm made = MakeSizeForm(Manager.get(), Switches, skinned);
+    ASSERT_NO_FATAL_FAILURE(Show(made.Form));
+    Click(skinned ? made.On : made.Off);
+    ASSERT_EQ(Manager->SkinData->Active, skinned);
+    for (size_t i = 0; i < made.Boxes.size(); ++i)
+        EXPECT_EQ(bounds[i], made.Boxes[i]->BoundsRect())
+            << UnicodeToAnsi(made.Boxes[i]->ClassName()) << " " << UnicodeToAnsi(made.Boxes[i]->Caption());
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    const std::string differ = Differences(shown, reference, made.Form->Handle(), places);
+    EXPECT_EQ(differ, "") << "what differs from the form made in the final state:";
+    if (!differ.empty()) {
+        const std::string name = FileName(std::string("check-size-") + path.Name);
+        Save(shown, name + "-shown.png");
+        Save(reference, name + "-made-so.png");
+    }
+    Free(made.Form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SkinnedSize, testing::ValuesIn(SizePaths),
+                         [](const testing::TestParamInfo<TSizePath>& I) { return CaseName(I.param.Name); });
 
 } // namespace
