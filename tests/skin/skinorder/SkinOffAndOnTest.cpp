@@ -11,6 +11,11 @@
 //   that had the focus, or the mouse, when the skin went is drawn without
 //   it when the skin comes back, and one that took the focus meanwhile
 //   with it.
+// - Check boxes and radio buttons that size themselves have the size of
+//   the same boxes made in the final state: their given one without the
+//   skin, their measured one under it.
+// - Set while the mouse rests over a control (the first skin, the skin set
+//   again, shown at once or faded): the control shows hot at once.
 #include <gtest/gtest.h>
 
 #include <windows.h>
