@@ -3,8 +3,9 @@
 // skin (read from its surface once the messages have run, nothing asked to
 // paint): its own colour and frame, its standard controls unwrapped and its
 // labels as the application set them, its menu bar the system's, the
-// library's controls still skinned on the form's own colour.  A form the
-// creation hook leaves alone (Tag -98) keeps no skinner after its own goes.
+// library's controls still skinned on the form's own colour; an MDI main
+// form its own client and children too.  A form the creation hook leaves
+// alone (Tag -98) keeps no skinner after its own goes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
