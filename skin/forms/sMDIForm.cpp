@@ -98,6 +98,9 @@ TColor TsMDIForm::FormColor()
 
 void TsMDIForm::PaintAll()
 {
+    // An image of another size than the form's is out of date too.
+    if (SkinProvider->FormChanged())
+        SkinProvider->SkinData()->BGChanged = true;
     SkinProvider->PaintAll();
 }
 
