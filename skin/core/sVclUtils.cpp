@@ -11,6 +11,7 @@
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sInputSource.h"
 #include "skin/core/sFormsSeam.h"
+#include "skin/core/sSkinManager.h"
 
 const UINT AlignToInt[3] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 
@@ -161,12 +162,20 @@ void SendToProvider(TCustomForm* Form, TMessage& Message)
 // ---------------------------------------------------------------------------
 namespace {
 
-bool IsSkinNotice(const TMessage& Message)
+// The skin's notices (set, removal, refresh) but those of a manager that is
+// off.
+bool WrappedWindowsHear(const TMessage& Message)
 {
     if (Message.Msg != SM_KORVEXCMD)
         return false;
     const int cmd = HIWORD(Message.WParam);
-    return cmd == SMC_SKIN_SET || cmd == SMC_SKIN_REMOVE || cmd == SMC_SKIN_REFRESH;
+    if (cmd != SMC_SKIN_SET && cmd != SMC_SKIN_REMOVE && cmd != SMC_SKIN_REFRESH)
+        return false;
+    // While the default manager is off its wrappers pass every message on,
+    // the question whether they skin too: the application's windows would
+    // get the library's messages, and the wrappers need none.
+    return !(DefaultManager && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager) &&
+             !DefaultManager->Active());
 }
 
 // Control's direct child windows that no control of the class library
@@ -192,7 +201,7 @@ void KorvexBroadCast(TWinControl* Control, TMessage& Message)
     for (TControl* child : ChildrenOf(Control))
         if (StillChildOf(Control, child) && !child->IsDestroying())
             KorvexSendTo(child, Message);
-    if (!IsSkinNotice(Message) || !life.Alive() || Control->IsDestroying() || !Control->HandleAllocated())
+    if (!WrappedWindowsHear(Message) || !life.Alive() || Control->IsDestroying() || !Control->HandleAllocated())
         return;
     for (HWND w : WrappedForeignChildren(Control))
         if (::IsWindow(w))
