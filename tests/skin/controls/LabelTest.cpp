@@ -708,4 +708,28 @@ TEST_F(LabelFX, SkinShadowFallsBackToTheLabelsOwnAndKeepsItsColour)
     EXPECT_EQ(same(Painted().get()), 0);
 }
 
+// The skin's shadow goes with the skin: the label takes the room of its own
+// shadow again and draws as a label that always had it.
+TEST_F(LabelFX, TheSkinsShadowRoomGoesWithTheSkin)
+{
+    auto* own = FX(2, 1, 0xFF0000);
+    auto* skin = FX(2, 1, 0xFF0000, 20, 100);
+    Manager->SkinData->Shadow1Blur = 3;
+    Manager->SkinData->Shadow1Offset = 0;
+    Manager->SkinData->Shadow1Color = 0x00FF00;
+    skin->Shadow()->SetMode(smSkin1);
+    skin->AdjustBounds();
+    ASSERT_EQ(skin->Width(), own->Width() - 4 + 6);
+
+    Manager->SendRemoveSkin();
+    EXPECT_EQ(skin->Width(), own->Width());
+    EXPECT_EQ(skin->Height(), own->Height());
+    auto b = Painted();
+    int differ = 0;
+    for (int y = 0; y < own->Height(); ++y)
+        for (int x = 0; x < own->Width(); ++x)
+            differ += Px(b.get(), own->Left() + x, own->Top() + y) != Px(b.get(), skin->Left() + x, skin->Top() + y);
+    EXPECT_EQ(differ, 0);
+}
+
 } // namespace
