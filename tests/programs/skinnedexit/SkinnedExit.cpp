@@ -71,11 +71,12 @@ TMainMenu* MenuOf(TForm* Form, std::initializer_list<std::pair<const wchar_t*, i
     return menu;
 }
 
-// The frame's children, owned by Application as the application makes them.
-void OpenChildren()
+// The frame's children, owned by it: they are still open when Application
+// frees it.
+void OpenChildren(TForm* Main)
 {
     for (bool merged : {false, true}) {
-        TForm* child = TForm::CreateNew(Application);
+        TForm* child = TForm::CreateNew(Main);
         child->SetFormStyle(fsMDIChild);
         child->SetBounds(10, 10, 200, 120);
         if (merged)
@@ -128,7 +129,7 @@ int main()
 
     form->Show();
     if (mdi)
-        OpenChildren();
+        OpenChildren(form);
     Application->ProcessMessages();
     TsSkinProvider* provider = GetSkinProvider(form);
     if (!provider || provider->RTInit || !provider->SkinData()->Skinned())
