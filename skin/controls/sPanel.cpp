@@ -425,6 +425,10 @@ bool TsPanel::DoPaint(TsPaintRequest& Request)
         return WMPaintSkinned(Message);
     if (Request.Erase()) {
         FCommonData->SetUpdating(FCommonData->GetUpdating());
+        // Whether a see-through panel keeps a cache follows its parent's,
+        // which may have changed since: the erase decides as the paint after
+        // it will, or neither of them draws the panel.
+        UpdateSkinState(FCommonData.get(), false);
         if (!UsesCache() && !FCommonData->IsUpdating())
             OurPaint(Request.DC(), true);
         Message.Result = 1;
