@@ -186,6 +186,10 @@ void TScrollingWinControl::UpdateScrollBars()
 {
     if (!HandleAllocated() || FUpdatingBars || ComponentState().Contains(csLoading))
         return;
+    // A minimised window has no client area to measure the ranges against:
+    // its bars stay as they are until it is restored and sized again.
+    if (::IsIconic(FHandle))
+        return;
     TStateScope<TControlStateItem> aligning(FControlState, csAligning);
     FUpdatingBars = true;
     struct TDone {
@@ -222,6 +226,16 @@ void TScrollingWinControl::AdjustClientRect(TRect& Rect)
 
 void TScrollingWinControl::AlignControls(TControl* AControl, TRect& Rect)
 {
+    const TRect before = GetClientRect();
+    TWinControl::AlignControls(AControl, Rect);
+    CalcAutoRange();
+    // A bar shown or hidden for the new ranges changed the client area the
+    // controls were just aligned in, and its size message found this
+    // alignment running: align them once more in the area the bars leave.
+    if (GetClientRect() == before)
+        return;
+    Rect = GetClientRect();
+    AdjustClientRect(Rect);
     TWinControl::AlignControls(AControl, Rect);
     CalcAutoRange();
 }

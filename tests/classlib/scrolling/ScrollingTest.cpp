@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
 #include "classlib/controls/Themes.h"
@@ -141,6 +142,58 @@ TEST(Form, AutoScrollShowsBarsForChildrenBeyondTheClientArea)
         edit->SetBounds(10, 600, 50, 20);
         EXPECT_EQ(BarShown(form->Handle(), SB_VERT), autoScroll);
         EXPECT_EQ(form->VertScrollBar()->Range(), autoScroll ? 620 : 0);
+    }
+}
+
+// A form whose bars come and go with its client area: a minimised window
+// has none to measure, and a bar that goes gives its room back to the
+// aligned controls (a panel along the top, an MDI frame's client below it).
+TEST(Form, BarsAndAlignedControlsFollowTheClientAreaAfterItChanges)
+{
+    struct TCase {
+        const char* Name;
+        TFormStyle Style;
+        // A child beyond the client area until the form grows.
+        bool GrowsPastAChild;
+    };
+    const TCase cases[] = {
+        {"minimised and restored", fsNormal, false},
+        {"MDI frame minimised and restored", fsMDIForm, false},
+        {"grown past its far child", fsNormal, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TForm> form = NewForm();
+        form->SetFormStyle(c.Style);
+        auto* top = New<TPanel>(form.get());
+        top->SetParent(form.get());
+        top->SetHeight(60);
+        top->SetAlign(alTop);
+        if (c.GrowsPastAChild) {
+            auto* edit = New<TEdit>(form.get());
+            edit->SetParent(form.get());
+            edit->SetBounds(10, 400, 50, 20);
+        }
+        form->Show();
+        if (c.GrowsPastAChild) {
+            ASSERT_TRUE(BarShown(form->Handle(), SB_VERT));
+            form->SetBounds(0, 0, 400, 600);
+        } else {
+            SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            EXPECT_FALSE(BarShown(form->Handle(), SB_VERT) || BarShown(form->Handle(), SB_HORZ)) << "minimised";
+            SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        }
+        EXPECT_FALSE(BarShown(form->Handle(), SB_VERT));
+        EXPECT_FALSE(BarShown(form->Handle(), SB_HORZ));
+        RECT client;
+        GetClientRect(form->Handle(), &client);
+        EXPECT_EQ(top->Width(), client.right);
+        if (HWND mdi = form->ClientHandle()) {
+            RECT r;
+            GetWindowRect(mdi, &r);
+            EXPECT_EQ(r.right - r.left, client.right);
+            EXPECT_EQ(r.bottom - r.top, client.bottom - top->Height());
+        }
     }
 }
 
