@@ -296,8 +296,14 @@ TEST_P(Paths, EveryFormLooksAsTheSameFormsMadeInTheFinalState)
         const TLook& r = reference[i];
         SCOPED_TRACE(s.Role);
         ASSERT_EQ(s.Role, r.Role);
-        ASSERT_EQ(s.Picture.Width, r.Picture.Width);
-        ASSERT_EQ(s.Picture.Height, r.Picture.Height);
+        const std::string file = FileName(name + "-" + s.Role);
+        if (s.Picture.Width != r.Picture.Width || s.Picture.Height != r.Picture.Height) {
+            ADD_FAILURE() << name << ", the " << s.Role << ": " << s.Picture.Width << " x " << s.Picture.Height
+                          << " pixels, made fresh " << r.Picture.Width << " x " << r.Picture.Height;
+            Save(s.Picture, file + "-shown.png");
+            Save(r.Picture, file + "-made-fresh.png");
+            continue;
+        }
         std::string places;
         for (const auto& [placeName, area] : s.Places)
             if (const TDifference d = Compare(s.Picture, r.Picture, area); d.Differ > 0)
@@ -310,8 +316,8 @@ TEST_P(Paths, EveryFormLooksAsTheSameFormsMadeInTheFinalState)
         EXPECT_EQ(inside.Differ, 0) << name << ", the " << s.Role << Describe("inside the frame", inside);
         EXPECT_EQ(frame.Differ, 0) << name << ", the " << s.Role << Describe("the frame", frame);
         if (!places.empty() || whole.Differ > 0) {
-            Save(s.Picture, FileName(name + "-" + s.Role) + "-shown.png");
-            Save(r.Picture, FileName(name + "-" + s.Role) + "-made-fresh.png");
+            Save(s.Picture, file + "-shown.png");
+            Save(r.Picture, file + "-made-fresh.png");
         }
     }
 }

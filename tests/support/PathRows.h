@@ -15,46 +15,49 @@ using S = TSource;
 using B = TBetween;
 
 // The rows.  The values of the four columns are paired so that every pair
-// of values any path can take (Valid) is on at least one row: the rows that
-// show what went wrong first, then rows added one by one, each the valid
-// row that covers the most pairs not yet on a row (the MDI rows are many
-// because only an MDI child is maximised).  The contents are a fifth
-// dimension handled apart: every form that holds the gallery's kinds holds
-// every container kind, and its place among those rows turns the kinds
-// round the containers (Spread), so that every kind is in every container
-// kind on some row.  PathsTable checks both.
+// of values any path can take (Valid) is on at least one row: first the
+// paths on which forms were seen to differ from forms made fresh, then rows
+// added one by one, each the valid row that covers the most pairs not yet
+// on a row (the MDI rows are many because only an MDI child is maximised).
+// The contents are a fifth dimension handled apart: every form that holds
+// the gallery's kinds holds every container kind, and its place among
+// those rows turns the kinds round the containers (Spread), so that every
+// kind is in every container kind on some row.  PathsTable checks both.
 inline const TRow Rows[] = {
-    // A scrolling form skinned in its constructor: the system's scroll bar
-    // at the first show.
+    // A scrolling form skinned in its constructor (it showed the system's
+    // scroll bar at its first show).
     {O::None, S::Constructor, B::Nothing, true},
-    // A skin removed: the standard controls inside a standard panel and a
-    // skinned panel keep the skin's picture.
+    // A skin removed (standard controls inside a standard panel and a
+    // skinned panel kept the skin's picture).
     {O::Application, S::Removed, B::Nothing, false},
-    // The focus moved while no skin was on: the button that had it keeps
-    // its focused look when the skin comes back.
+    // The focus moved while no skin was on (the button that had it kept its
+    // focused look when the skin came back).
     {O::Application, S::Again, B::FocusMoved, false},
-    // The first skin set on a running application: the library's controls
-    // of a form the application does not own (owned by the main form, an
-    // MDI child) stay plain.
+    // The first skin set on a running application, on a form the
+    // application does not own, owned by its main form (the library's
+    // controls stayed plain).
     {O::Form, S::Button, B::Nothing, false},
-    // A scrolling form made while a skin is on (here the one made fresh)
-    // shows the system's scroll bar; given the skin after its show, the
-    // skin's.
+    // A scrolling form given its skin after its show, against the same form
+    // made while the skin is on (which showed the system's scroll bar; it
+    // makes its window at its show).
     {O::Application, S::Button, B::Nothing, true},
+    // The first skin on an MDI child (its library's controls stayed plain).
     {O::MDI, S::Faded, B::Nothing, false},
+    // An MDI main form skinned in its constructor, its child made after.
     {O::MDI, S::Constructor, B::Nothing, false},
     // An MDI child maximised before its skinner came, then restored by its
-    // WindowState: the main form keeps the maximised title and menu line.
+    // WindowState (the main form kept the maximised title and menu line).
     {O::MDI, S::Again, B::MaximisedBefore, false},
-    // A form with a skinner of its own behind the active one: the active
-    // frame at the first skin and after a change.
+    // A form with a skinner of its own behind the active one, at the first
+    // skin and after a change (it showed the active frame).
     {O::Application, S::Button, B::OwnSkinnerBehind, false},
     {O::Form, S::Changed, B::OwnSkinnerBehind, false},
     // A scrolling form given its skin after its show, then minimised and
-    // restored.
+    // restored (it lost its scroll bar).
     {O::Application, S::Button, B::MinimiseRestore, true},
-    // An MDI main form made under the skin (here the one made fresh) shows
-    // an empty menu line until a child comes or the skin is set again.
+    // An MDI main form with no child, its skin taken off and put back,
+    // against the same form made while the skin is on (which showed an empty
+    // menu line).
     {O::MDIMain, S::Again, B::Nothing, false},
     // The rest of the pairs.
     {O::Modal, S::Faded, B::FocusMoved, true},

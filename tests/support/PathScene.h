@@ -113,16 +113,12 @@ public:
     int LookedFocus = -1, FrontFocus = -1;
 
     TPathForm* Looked() const { return FLooked; }
-    TPathForm* Main() const { return FMain; }
-    TPathForm* Front() const { return FFront; }
-    TsSkinManager* Manager() const { return FManager; }
     // The form the user works in: the one in front, else the form looked at.
     TPathForm* Active() const { return FFront ? FFront : FLooked; }
     // The top-level window of the form looked at (an MDI child's main form).
     TPathForm* TopLevel() const { return FRow.Owner == TOwner::MDI ? FMain : FLooked; }
     // Whether the form looked at holds the gallery's kinds.
     static bool HoldsTheGallery(const TRow& R) { return R.Owner != TOwner::MDIMain; }
-    TsButton* Bar(TPathForm* Form, TBarButton B) const;
     // The form looked at holds more than its client area shows, and scrolls.
     bool Scrolls() const;
 
@@ -149,6 +145,7 @@ private:
     bool SkinInConstructor() const;
     void SetTheSkin(TPathForm& F);
     void SyncCaptions();
+    TsButton* Bar(TPathForm* Form, TBarButton B) const;
 
     struct TBar;
     TsSkinManager* FManager;
@@ -166,7 +163,11 @@ private:
 
 // The kinds of the gallery spread over every container kind, a quarter of
 // them on a form: Contents picks the quarter and turns the containers round,
-// so that forty forms in a row put every kind in every container kind.
+// so that forty forms in a row put every kind in every container kind.  The
+// kinds that need their window at once (the shell views, the standard
+// static and up-down, which the gallery wraps by their windows) make their
+// form's window in its constructor; every fourth form holds none of them
+// and makes its window at its show, as the sample's does.
 gallery::TGallerySpread Spread(int Contents);
 
 } // namespace paths
