@@ -984,7 +984,7 @@ TGallery::TGallery(TsSkinManager* Manager, TForm* Form, const TPoint& At, const 
             outer->SetAlign(alNone);
             outer->SetBounds(left, top, Spread.Width, 400);
             TSize frame;
-            if (Spread.Windows) {
+            if (Spread.WindowsAtOnce) {
                 container->HandleNeeded();
                 frame = TSize(outer->Width() - container->ClientWidth(), outer->Height() - container->ClientHeight());
             } else {

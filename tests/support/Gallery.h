@@ -123,7 +123,7 @@ struct TGallerySpread {
     int Width = 580;
     // The containers' windows made as they are placed (else the form's
     // and theirs wait for its show, unless a kind needs its window at once).
-    bool Windows = true;
+    bool WindowsAtOnce = true;
 };
 
 // How many kinds the table has (the indexes Where is asked about).

@@ -1,6 +1,7 @@
 #include "support/PathScene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classlib/controls/Menus.h"
 #include "classlib/controls/StdCtrls.h"
@@ -87,7 +88,7 @@ gallery::TGallerySpread Spread(int Contents)
     s.Everywhere = {"standard button"};
     s.Columns = 5;
     s.Width = 188;
-    s.Windows = false;
+    s.WindowsAtOnce = false;
     return s;
 }
 
@@ -302,6 +303,7 @@ void TScene::Make()
         TPathMainForm::NextRecipe = [this](TPathForm& F) { MakeMain(F); };
         TPathMainForm* main = nullptr;
         Application->CreateForm(main);
+        TPathMainForm::NextRecipe = nullptr;
         FMain = main;
         // An MDI main form shows once it has the size its child needs.
         if (FRow.Owner != TOwner::MDI) {
