@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <utility>
 
 #include "classlib/controls/Buttons.h"
 #include "classlib/controls/ComCtrls.h"
@@ -836,6 +838,8 @@ void AddMenu(TGallery& G)
     G.SetMenu(menu);
 }
 
+} // namespace
+
 // The manager's lists name the standard controls it takes over.
 void NameStandardClasses(TsSkinManager* Manager)
 {
@@ -866,8 +870,6 @@ void NameStandardClasses(TsSkinManager* Manager)
                 names->Add(n);
     }
 }
-
-} // namespace
 
 struct TGallery::TFolder {
     TTempDir Dir;
@@ -911,40 +913,146 @@ TGallery::TGallery(TsSkinManager* Manager, const TPoint& Origin, const TGalleryH
         FParent = Host->Make(FForm);
         FParent->HandleNeeded();
     }
-    // Left to right in rows as tall as their tallest control, each row of
-    // the table on a row of its own (and wrapped should it not fit).
-    int x = Margin, y = Margin + top, rowHeight = 0;
-    for (const TKindRow& row : GalleryRows()) {
-        for (size_t i = 0; i < row.size(); ++i) {
-            const TGalleryKind& k = row[i];
-            if (x > Margin && (i == 0 || x + k.Width + Margin > FormClientWidth)) {
-                x = Margin;
-                y += rowHeight + Margin;
-                rowHeight = 0;
-            }
-            const TRect r(x, y, x + k.Width, y + k.Height);
-            const TMade m = k.Make(*this, r);
-            FItems.push_back(TGalleryItem{&k, m.Control, m.Wnd, m.Beside});
-            x += k.Width + Margin;
-            rowHeight = std::max(rowHeight, k.Height);
-        }
-    }
-    FForm->SetClientSize(FormClientWidth, y + rowHeight + Margin);
+    const int bottom = PlaceKinds(Margin, Margin + top, FormClientWidth, Host, true,
+                                  [](int, const TGalleryKind&) { return true; });
+    FForm->SetClientSize(FormClientWidth, bottom + Margin);
     // A container's client area is the form's less its edges and tabs.
     if (FParent != FForm)
         FForm->SetClientSize(2 * FormClientWidth - FParent->ClientWidth(),
-                             2 * (y + rowHeight + Margin) - FParent->ClientHeight());
+                             2 * (bottom + Margin) - FParent->ClientHeight());
     FForm->Show();
     ::SetForegroundWindow(FForm->Handle());
     Pump(10);
+}
+
+namespace {
+
+// What a container kind's edges and tabs take of the control made on the
+// form, Width wide, measured once on a form of its own with windows (a page
+// control places its sheet only once it has one).
+TSize HostFrame(const TGalleryHost* Host, int Width)
+{
+    static std::map<std::pair<const TGalleryHost*, int>, TSize> frames;
+    const auto key = std::make_pair(Host, Width);
+    if (const auto it = frames.find(key); it != frames.end())
+        return it->second;
+    TOwned<TForm> form(TForm::CreateNew(nullptr));
+    form->SetBounds(0, 0, Width + 100, 600);
+    TWinControl* container = Host->Make(form.get());
+    TWinControl* outer = container;
+    while (outer->Parent() && outer->Parent() != form.get())
+        outer = outer->Parent();
+    outer->SetAlign(alNone);
+    outer->SetBounds(0, 0, Width, 400);
+    container->HandleNeeded();
+    const TSize frame(outer->Width() - container->ClientWidth(), outer->Height() - container->ClientHeight());
+    frames[key] = frame;
+    return frame;
+}
+
+} // namespace
+
+TGallery::TGallery(TsSkinManager* Manager, TForm* Form, const TPoint& At, const TGallerySpread& Spread)
+    : FTemp(std::make_unique<TFolder>()), FFolder(FillFolder(FTemp->Dir.Path())), FManager(Manager), FForm(Form),
+      FOwnsForm(false)
+{
+    NameStandardClasses(Manager);
+    const int columns = std::max(Spread.Columns, 1);
+    int top = At.y, rowBottom = At.y;
+    for (size_t h = 0; h < Spread.Hosts.size(); ++h) {
+        const TGalleryHost* host = Spread.Hosts[h];
+        const size_t column = h % size_t(columns);
+        if (column == 0 && h > 0)
+            top = rowBottom + Margin;
+        const int left = At.x + int(column) * (Spread.Width + Margin);
+        const auto take = [&](int Index, const TGalleryKind& K) {
+            return Spread.Where(Index) == int(h) ||
+                   std::find(Spread.Everywhere.begin(), Spread.Everywhere.end(), K.Name) != Spread.Everywhere.end();
+        };
+        TWinControl* container = nullptr;
+        int bottom = 0;
+        if (!host->Make) {
+            // The form's own part: the kinds straight on the form.
+            FParent = FForm;
+            bottom = PlaceKinds(left, top + host->Top, left + Spread.Width, host, false, take);
+        } else {
+            container = host->Make(FForm);
+            // The control made on the form (a page control around its sheet).
+            TWinControl* outer = container;
+            while (outer->Parent() && outer->Parent() != FForm)
+                outer = outer->Parent();
+            outer->SetAlign(alNone);
+            outer->SetBounds(left, top, Spread.Width, 400);
+            TSize frame;
+            if (Spread.WindowsAtOnce) {
+                container->HandleNeeded();
+                frame = TSize(outer->Width() - container->ClientWidth(), outer->Height() - container->ClientHeight());
+            } else {
+                frame = HostFrame(host, Spread.Width);
+            }
+            FParent = container;
+            const int inside = PlaceKinds(Margin, Margin + host->Top, Spread.Width - frame.cx, host, false, take);
+            // The container as tall as its kinds, with its edges and tabs.
+            outer->SetHeight(inside + Margin + frame.cy);
+            bottom = top + outer->Height();
+        }
+        FContainers.push_back(container);
+        rowBottom = std::max(rowBottom, bottom);
+    }
+    FParent = FForm;
+    FSpreadEnd = TPoint(At.x + columns * (Spread.Width + Margin), rowBottom + Margin);
+}
+
+int TGallery::PlaceKinds(int Left, int Top, int Right, const TGalleryHost* Host, bool RowsApart,
+                         const std::function<bool(int Index, const TGalleryKind& Kind)>& Take)
+{
+    // Left to right in rows as tall as their tallest control, each row of
+    // the table on a row of its own (RowsApart) or packed, wrapped where
+    // the next does not fit; a kind wider than the room is narrowed to it.
+    int x = Left, y = Top, rowHeight = 0, index = 0;
+    for (const TKindRow& row : GalleryRows()) {
+        bool rowStarts = RowsApart;
+        for (const TGalleryKind& k : row) {
+            if (!Take(index++, k))
+                continue;
+            const int width = std::min(k.Width, Right - Margin - Left);
+            if (x > Left && (rowStarts || x + width + Margin > Right)) {
+                x = Left;
+                y += rowHeight + Margin;
+                rowHeight = 0;
+            }
+            rowStarts = false;
+            const TRect r(x, y, x + width, y + k.Height);
+            const TMade m = k.Make(*this, r);
+            FItems.push_back(TGalleryItem{&k, m.Control, m.Wnd, m.Beside, Host});
+            x += width + Margin;
+            rowHeight = std::max(rowHeight, k.Height);
+        }
+    }
+    return y + rowHeight;
+}
+
+int KindCount()
+{
+    int n = 0;
+    for (const TKindRow& row : GalleryRows())
+        n += int(row.size());
+    return n;
+}
+
+void TGallery::FreeHandWrapped()
+{
+    FWrapped.clear();
 }
 
 TGallery::~TGallery()
 {
     // The hand-made wrappers let go of their windows first.
     FWrapped.clear();
-    TObject* f = FForm;
-    FreeAndNil(f);
+    if (FOwnsForm) {
+        TObject* f = FForm;
+        FreeAndNil(f);
+    }
     FForm = nullptr;
     Pump();
 }

@@ -26,6 +26,7 @@ class TPopupMenu;
 namespace gallery {
 
 class TGallery;
+struct TGalleryHost;
 
 // What a kind's maker gives back: the class-library control, and the window
 // the control paints in (its own, or its parent's for a control without
@@ -64,6 +65,9 @@ struct TGalleryItem {
     HWND RawWnd = nullptr;
     // The control a label stands beside (nullptr for any other kind).
     TControl* Beside = nullptr;
+    // The container kind it was put in, when the kinds are spread over
+    // several (nullptr otherwise).
+    const TGalleryHost* Host = nullptr;
     // The window the control paints in now: its own (made again when a
     // setting needs a new one), or its parent's for a control without one.
     HWND Wnd() const;
@@ -103,6 +107,33 @@ struct TGalleryHost {
     int Top = 0;
 };
 
+// The kinds spread over containers of every kind side by side on one form
+// that the caller makes: each container is made once, and each kind goes in
+// the container Where names (the host without a maker, "form", is a part of
+// the form itself).
+struct TGallerySpread {
+    std::vector<const TGalleryHost*> Hosts;
+    // The container (an index into Hosts) the kind at Index of the table
+    // goes in; -1 leaves the kind out.
+    std::function<int(int Index)> Where;
+    // Kinds (by name) put in every container besides their own share.
+    std::vector<std::string> Everywhere;
+    // The containers in rows of Columns, each Width wide.
+    int Columns = 2;
+    int Width = 580;
+    // The containers' windows made as they are placed (else the form's
+    // and theirs wait for its show, unless a kind needs its window at once).
+    bool WindowsAtOnce = true;
+};
+
+// How many kinds the table has (the indexes Where is asked about).
+int KindCount();
+
+// The standard controls the gallery holds, on the manager's class-name
+// lists (every gallery names them; an application names them once, before
+// its forms).
+void NameStandardClasses(TsSkinManager* Manager);
+
 // The text colour of the gallery's label with effects.
 constexpr TColor LabelFXText = TColor(0x985E28);
 
@@ -113,8 +144,17 @@ public:
     // given), and shows it at Origin.
     explicit TGallery(TsSkinManager* Manager, const TPoint& Origin = TPoint(0, 0),
                       const TGalleryHost* Host = nullptr);
-    // Frees the form and what the gallery wrapped by hand.
+    // Puts the kinds on Form as Spread places them, from At (client
+    // coordinates) on; the form stays its owner's: it is neither shown nor
+    // freed here (FreeHandWrapped before it goes).
+    TGallery(TsSkinManager* Manager, TForm* Form, const TPoint& At, const TGallerySpread& Spread);
+    // Frees the form (when the gallery made it) and what the gallery wrapped
+    // by hand.
     ~TGallery();
+    // Lets go of what the gallery wrapped by hand, before a form the
+    // gallery does not own goes (the gallery itself goes after it, with the
+    // folder its shell views show).
+    void FreeHandWrapped();
     TGallery(const TGallery&) = delete;
     TGallery& operator=(const TGallery&) = delete;
 
@@ -123,6 +163,12 @@ public:
     TWinControl* Parent() const { return FParent; }
     TsSkinManager* Manager() const { return FManager; }
     const std::vector<TGalleryItem>& Items() const { return FItems; }
+    // The containers of a spread, one for each of its hosts (nullptr for
+    // the form's own part).
+    const std::vector<TWinControl*>& Containers() const { return FContainers; }
+    // The bottom-right corner of a spread's containers (client coordinates
+    // of the form), a margin below and right of them.
+    TPoint SpreadEnd() const { return FSpreadEnd; }
     // The item of the kind named Name (nullptr when none).
     const TGalleryItem* Item(const char* Name) const;
     // The control's rectangle on the screen.
@@ -147,6 +193,11 @@ public:
 
 private:
     void AddWrapped(TkvMainWnd* Wrapper, TsCommonData* Data);
+    // Places the kinds Take picks in FParent from (Left, Top), in rows no
+    // wider than Right (a row of the table on a row of its own when
+    // RowsApart); answers the bottom of the last row.
+    int PlaceKinds(int Left, int Top, int Right, const TGalleryHost* Host, bool RowsApart,
+                   const std::function<bool(int Index, const TGalleryKind& Kind)>& Take);
 
     // A folder of its own with a few folders and files in it; removed when
     // the gallery goes, after the form (declared first, destroyed last).
@@ -157,7 +208,10 @@ private:
     TForm* FForm = nullptr;
     TWinControl* FParent = nullptr;
     TPopupMenu* FMenu = nullptr;
+    bool FOwnsForm = true;
     std::vector<TGalleryItem> FItems;
+    std::vector<TWinControl*> FContainers;
+    TPoint FSpreadEnd;
     struct THandWrapped;
     std::vector<std::unique_ptr<THandWrapped>> FWrapped;
 };

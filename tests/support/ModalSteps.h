@@ -93,15 +93,17 @@ private:
 //
 // The watch guards every modal loop while the object lives.  It looks at
 // the modal forms on each idle turn and each tick; should the same forms
-// still be modal pump::WaitLimitMs after it first saw them so (a step that
-// could not do its part, a step that keeps queueing itself), it fails the
-// test and ends their loops with mrCancel, so the test never hangs.  A loop
-// that begins on the same form right after the last one ended, with no
-// look between them, counts as going on.  Steps are for the loops of the
-// class library's forms (ShowModal), whose idle turns run OnIdle.
+// still be modal its limit after it first saw them so (a step that could
+// not do its part, a step that keeps queueing itself), it fails the test
+// and ends their loops with mrCancel, so the test never hangs.  A loop that
+// begins on the same form right after the last one ended, with no look
+// between them, counts as going on.  Steps are for the loops of the class
+// library's forms (ShowModal), whose idle turns run OnIdle.  The limit is
+// pump::WaitLimitMs, or longer (LimitMs) for steps that skin whole forms
+// inside the loop.
 class TIdleSteps {
 public:
-    TIdleSteps() : FSaved(Application->OnIdle)
+    explicit TIdleSteps(DWORD LimitMs = pump::WaitLimitMs) : FSaved(Application->OnIdle), FLimitMs(LimitMs)
     {
         FWnd = AllocateHWnd(Bind(this, &TIdleSteps::Proc));
         ::SetTimer(FWnd, WatchTimer, WatchMs, nullptr);
@@ -137,6 +139,7 @@ private:
 
     std::deque<TStep> FSteps;
     TNotifyEvent FSaved;
+    DWORD FLimitMs;
     HWND FWnd = nullptr;
     // The modal forms at the watch's last look, and since when they are.
     std::vector<TCustomForm*> FModal;
@@ -176,9 +179,9 @@ private:
             FSince = ::GetTickCount();
             return;
         }
-        if (::GetTickCount() - FSince < pump::WaitLimitMs)
+        if (::GetTickCount() - FSince < FLimitMs)
             return;
-        ADD_FAILURE() << "a modal loop still ran after " << pump::WaitLimitMs << " ms, " << FSteps.size()
+        ADD_FAILURE() << "a modal loop still ran after " << FLimitMs << " ms, " << FSteps.size()
                       << " idle steps left";
         FSteps.clear();
         for (TCustomForm* form : FModal)

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -67,6 +68,30 @@ inline TWindowPicture Picture(HWND Wnd)
     for (uint32_t& v : p.Pixels)
         v &= 0xFFFFFF;
     return p;
+}
+
+// The pixels outside the window's region (a skinned frame's cut corners),
+// which the user never sees and the surface keeps whatever it last held
+// in, made black.
+inline void BlackOutsideTheRegion(TWindowPicture& P, HWND Wnd)
+{
+    GdiObject<HRGN> rgn(::CreateRectRgn(0, 0, 0, 0));
+    if (P.Pixels.empty() || !rgn || ::GetWindowRgn(Wnd, rgn.Get()) == ERROR)
+        return;
+    const DWORD size = ::GetRegionData(rgn.Get(), 0, nullptr);
+    std::vector<char> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (size == 0 || ::GetRegionData(rgn.Get(), size, data) != size)
+        return;
+    std::vector<bool> inside(P.Pixels.size());
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    for (DWORD i = 0; i < data->rdh.nCount; ++i)
+        for (LONG y = std::max(rects[i].top, 0L); y < std::min(rects[i].bottom, LONG(P.Height)); ++y)
+            for (LONG x = std::max(rects[i].left, 0L); x < std::min(rects[i].right, LONG(P.Width)); ++x)
+                inside[std::size_t(y) * std::size_t(P.Width) + std::size_t(x)] = true;
+    for (std::size_t i = 0; i < P.Pixels.size(); ++i)
+        if (!inside[i])
+            P.Pixels[i] = 0;
 }
 
 // How a picture differs from a reference over an area: the pixels that
