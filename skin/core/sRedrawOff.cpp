@@ -5,18 +5,53 @@ namespace {
 TsRedrawOff* Holding = nullptr;
 
 HWND HandleOf(TWinControl* Control) { return Control && Control->HandleAllocated() ? Control->Handle() : nullptr; }
+
+// Whether any window of this thread waits to be painted: one look at the
+// queue, where asking each window is a look per window (under Wine each a
+// round trip to the server).  The look takes the queue's note of a paint
+// new since the last one, which the message loop's wait (WaitMessage) wakes
+// on; a note taken while the paint still waits is given back as a posted
+// message, so that the loop never sleeps with a paint waiting.
+bool PaintWaits()
+{
+    const DWORD status = ::GetQueueStatus(QS_PAINT);
+    const bool waits = (LOWORD(status) & QS_PAINT) != 0;
+    if (waits && (HIWORD(status) & QS_PAINT))
+        ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
+    return waits;
+}
 } // namespace
 
-BOOL CALLBACK TsRedrawOff::KeepPendingOf(HWND Wnd, LPARAM Pending)
+BOOL CALLBACK TsRedrawOff::KeepPendingOf(HWND Wnd, LPARAM Scope)
+{
+    // Called by the system's child enumeration: nothing may unwind through
+    // its frames.  Short of memory, the scope stops keeping and asks for
+    // the whole of its window and children again at the end instead.
+    auto* scope = reinterpret_cast<TsRedrawOff*>(Scope);
+    try {
+        if (scope->Keep(Wnd))
+            return TRUE;
+    } catch (...) {
+    }
+    scope->FKeptAll = false;
+    scope->FPending.clear();
+    return FALSE;
+}
+
+bool TsRedrawOff::Keep(HWND Wnd)
 {
     // Most windows have nothing waiting: a region only for those that do.
-    // One whose client area waits for nothing may still wait for its frame.
+    // GetUpdateRect looks at the client area; under Wine a window whose
+    // frame alone waits answers too (with an empty rectangle), so it is
+    // kept and its frame given back with the rest.
     if (!::GetUpdateRect(Wnd, nullptr, FALSE))
-        return TRUE;
+        return true;
     GdiObject<HRGN> rgn(::CreateRectRgn(0, 0, 0, 0));
-    if (rgn && ::GetUpdateRgn(Wnd, rgn.Get(), FALSE) != ERROR)
-        reinterpret_cast<std::vector<TPending>*>(Pending)->push_back(TPending{Wnd, std::move(rgn)});
-    return TRUE;
+    if (!rgn)
+        return false;
+    if (::GetUpdateRgn(Wnd, rgn.Get(), FALSE) != ERROR)
+        FPending.push_back(TPending{Wnd, std::move(rgn)});
+    return true;
 }
 
 TsRedrawOff::TsRedrawOff(HWND Wnd, bool Active) : FWnd(Wnd), FLife(nullptr) { Hold(Active); }
@@ -44,23 +79,35 @@ void TsRedrawOff::Hold(bool Active)
     // Drawing switched on again sets WS_VISIBLE: a hidden window keeps out.
     if (!Active || !FWnd || !(::GetWindowLongW(FWnd, GWL_STYLE) & WS_VISIBLE) || HeldElsewhere(FWnd))
         return;
+    // Kept first: linked into the list only once nothing can throw.
+    KeepPending();
     FHeld = true;
     FNext = Holding;
     if (FNext)
         FNext->FPrev = this;
     Holding = this;
-    KeepPending();
     ::SendMessageW(FWnd, WM_SETREDRAW, 0, 0);
 }
 
 void TsRedrawOff::KeepPending()
 {
-    KeepPendingOf(FWnd, LPARAM(&FPending));
-    ::EnumChildWindows(FWnd, KeepPendingOf, LPARAM(&FPending));
+    // Most scopes find nothing waiting anywhere (a focus change on a
+    // settled form): nothing to keep, and no window to ask.
+    if (!PaintWaits())
+        return;
+    if (KeepPendingOf(FWnd, LPARAM(this)))
+        ::EnumChildWindows(FWnd, KeepPendingOf, LPARAM(this));
 }
 
 void TsRedrawOff::GiveBackPending()
 {
+    if (!FKeptAll) {
+        // Not all was kept: the whole of every window asked for again, so
+        // that nothing that waited is lost.
+        FKeptAll = true;
+        ::RedrawWindow(FWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return;
+    }
     std::vector<TPending> pending = std::move(FPending);
     FPending.clear();
     for (TPending& p : pending) {

@@ -19,7 +19,15 @@
 // (the frame with it), once drawing is on again.  Nothing else is repainted,
 // so that a scope entered on every focus change costs no paint of its own;
 // a handler that changes the window's look inside the scope repaints after
-// it.
+// it.  Should memory run short while it keeps that, it asks for the whole
+// of the window and its children instead: nothing that waited is lost.
+//
+// A scope is entered for every button at every focus change, so what it
+// keeps costs one look at the thread's queue when nothing waits to be
+// painted (a settled form), the usual case; only when something waits does
+// it ask the window and each window below it.  That look sees this
+// thread's windows only: a child window of another thread below the
+// window is not looked after.
 //
 //   {
 //       TsRedrawOff off(this);
@@ -71,13 +79,19 @@ private:
         HWND Wnd;
         GdiObject<HRGN> Rgn;
     };
-    static BOOL CALLBACK KeepPendingOf(HWND Wnd, LPARAM Pending);
+    static BOOL CALLBACK KeepPendingOf(HWND Wnd, LPARAM Scope);
+    // Keeps what Wnd waits for; false when no region could be made (and
+    // bad_alloc when memory runs out).
+    bool Keep(HWND Wnd);
 
     HWND FWnd = nullptr;
     TWinControl* FControl = nullptr;
     TLifeWatch FLife;
     bool FHeld = false;
     std::vector<TPending> FPending;
+    // False once keeping failed (memory or regions ran short): FPending is
+    // not all.
+    bool FKeptAll = true;
     // The scopes holding a window now (for nesting).
     TsRedrawOff* FPrev = nullptr;
     TsRedrawOff* FNext = nullptr;

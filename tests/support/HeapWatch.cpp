@@ -29,6 +29,23 @@ THeldBlock gHeld[kMaxHeld];
 std::size_t gHeldCount = 0;
 bool gOverflowed = false;
 
+// The thread whose allocations fail (0: none), the allocations it still
+// makes before they do, and those refused.
+std::atomic<DWORD> gFailingThread{0};
+std::atomic<long> gAllowedBeforeFailing{0};
+std::atomic<long> gRefused{0};
+
+bool Refuse()
+{
+    const DWORD thread = gFailingThread.load(std::memory_order_acquire);
+    if (thread == 0 || thread != ::GetCurrentThreadId())
+        return false;
+    if (gAllowedBeforeFailing.fetch_sub(1, std::memory_order_relaxed) > 0)
+        return false;
+    gRefused.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
 // Nothing in here allocates: it runs inside operator delete.
 bool Hold(void* P)
 {
@@ -51,6 +68,8 @@ void* Allocate(std::size_t N)
 {
     if (N == 0)
         N = 1;
+    if (Refuse())
+        throw std::bad_alloc();
     for (;;) {
         if (void* p = std::malloc(N)) {
             gLive.fetch_add(1, std::memory_order_relaxed);
@@ -95,6 +114,17 @@ void operator delete(void* P, const std::nothrow_t&) noexcept { Release(P); }
 void operator delete[](void* P, const std::nothrow_t&) noexcept { Release(P); }
 
 long LiveAllocations() { return gLive.load(); }
+
+TAllocationFailure::TAllocationFailure(long After)
+{
+    gAllowedBeforeFailing.store(After, std::memory_order_relaxed);
+    gRefused.store(0, std::memory_order_relaxed);
+    gFailingThread.store(::GetCurrentThreadId(), std::memory_order_release);
+}
+
+TAllocationFailure::~TAllocationFailure() { gFailingThread.store(0, std::memory_order_release); }
+
+long TAllocationFailure::Refused() const { return gRefused.load(std::memory_order_relaxed); }
 
 TFreedMemoryWatch::TFreedMemoryWatch()
 {

@@ -17,6 +17,11 @@
 //   Wine's Unix side and of an emulator running it).
 // - TOwnedMemory / NoMemoryGrowth: both figures at once, compared as the
 //   resource counts are.
+// - TAllocationFailure: memory running out, for the code that must survive
+//   it.  While one lives, operator new on the thread that made it refuses
+//   every allocation from the After-th on (bad_alloc; the nothrow forms
+//   answer null), as an exhausted heap does.  Check after it is gone: the
+//   test's own reports allocate.
 //
 // The tests' support library replaces the global operator new and delete for
 // this (with malloc and free underneath, as the runtime's own use).
@@ -41,6 +46,17 @@ TOwnedMemory OwnedMemory();
 // message tells each growth.
 testing::AssertionResult NoMemoryGrowth(const TOwnedMemory& Before, const TOwnedMemory& After, long AllowedBlocks,
                                         std::ptrdiff_t AllowedBytes);
+
+class TAllocationFailure {
+public:
+    explicit TAllocationFailure(long After = 0);  // one at a time
+    ~TAllocationFailure();
+    TAllocationFailure(const TAllocationFailure&) = delete;
+    TAllocationFailure& operator=(const TAllocationFailure&) = delete;
+
+    // Allocations refused so far.
+    long Refused() const;
+};
 
 class TFreedMemoryWatch {
 public:
