@@ -366,13 +366,14 @@ void SkinFormsOnScreen()
     if (!Screen || !kvSupportedList)
         return;
     // The windows first: a skinner that starts may make or free forms.  A
-    // minimised form is left to the activation that restores it.
+    // minimised form starts its skinner too: the restore of a lone form
+    // brings no activation that would give it one.
     std::vector<HWND> shown;
     for (int i = 0; i < Screen->CustomFormCount(); ++i) {
         TCustomForm* form = Screen->CustomForms(i);
         // MDI children come with their main form, as at its activation.
         if (form && !form->IsDestroying() && !form->Parent() && form->FormStyle() != fsMDIChild &&
-            form->HandleAllocated() && ::IsWindowVisible(form->Handle()) && !::IsIconic(form->Handle()))
+            form->HandleAllocated() && ::IsWindowVisible(form->Handle()))
             shown.push_back(form->Handle());
     }
     // The hook's own rule decides, as at an activation.

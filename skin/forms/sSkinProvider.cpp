@@ -300,6 +300,10 @@ void TsSkinProvider::LoadInit()
     PrepareForm();
     if (!Adapter)
         AdapterCreate();
+    // The form's scroll bars as they stand: a provider the hook started at
+    // the form's first non-client message heard nothing of its show.
+    if (FDrawNonClientArea)
+        UpdateScrollWrapper(this, ListSW);
     if (SystemMenu())
         SystemMenu()->UpdateItems(false);
     TsSkinManager* sm = Manager();

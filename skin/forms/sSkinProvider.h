@@ -462,6 +462,10 @@ public:
     TOwned<TkvCtrlAdapter> Adapter;
     bool RgnChanging = false;
     bool MenuChanged = true;
+    // The menu line was painted while the system had not laid its bar out
+    // yet (entries without a place, after the bar changed): it is made again
+    // once the system has, at the frame's next layout.
+    bool MenuLineOwed = false;
     TWndMethod OldWndProc;
     // Puts NewWndProc in front of the form's WindowProc; released, it stays
     // as a pass-through while a later subclasser stands in front of it.
@@ -571,6 +575,7 @@ private:
     void WMWindowPosChanging(TMessage& Message);
     void WMWindowPosChanged(TMessage& Message);
     void WMNCHitTest(TMessage& Message);
+    void WMNCCalcSize(TMessage& Message);
     void WMNCPaint(TMessage& Message);
     void WMNCRButtonUp(TMessage& Message);
     void WMInitMenuPopup(TMessage& Message);

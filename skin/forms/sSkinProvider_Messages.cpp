@@ -72,6 +72,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message)
             PrepareForm();
         return;
     case WM_NCHITTEST: WMNCHitTest(Message); return;
+    case WM_NCCALCSIZE: WMNCCalcSize(Message); return;
     case WM_NCPAINT: WMNCPaint(Message); return;
     case WM_NCACTIVATE: WMNCActivate(Message); return;
     case WM_UAHINITMENU: case WM_ENTERIDLE: case CM_INVALIDATE: case CM_CONTROLLISTCHANGING: case KV_OWN_REGION_MSG: Message.Result = 0; return;
@@ -391,6 +392,19 @@ void TsSkinProvider::CMMouseEnter(TMessage& Message)
 {
     OldWndProc(Message);
     LeaveOtherSpeedButtons(Form, reinterpret_cast<TControl*>(Message.LParam));
+}
+
+// The system lays the menu bar out with the frame: a line painted before
+// that, its entries without places, is made again now.
+void TsSkinProvider::WMNCCalcSize(TMessage& Message)
+{
+    if (!PassOnAlive(Message) || !MenuLineOwed)
+        return;
+    MenuLineOwed = false;
+    MenuChanged = true;
+    LinesChanged();
+    BackgroundChanged();
+    ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void TsSkinProvider::CMMenuChanged(TMessage& Message)

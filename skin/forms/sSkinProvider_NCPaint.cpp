@@ -282,6 +282,12 @@ void TsSkinProvider::PaintMenuLine(const TsFrameMetrics& M, const TCacheInfo& CI
         // draw, is left out; the next keeps its own place.
         if (!placed || !item->OnMeasureItem || !item->OnAdvancedDrawItem)
             continue;
+        // The system lays a changed bar out at the frame's next layout (the
+        // MDI client's refresh of the window list paints before that).
+        if (::IsRectEmpty(&r)) {
+            MenuLineOwed = true;
+            continue;
+        }
         const TRect ir(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
         item->OnAdvancedDrawItem(item, cache->Canvas(), ir, TOwnerDrawState{odNoAccel, odReserved1});
     }

@@ -97,11 +97,11 @@ void UpdateScrollWrapper(TsSkinProvider* Provider, TOwned<TkvScrollWnd>& ListSW)
 // they take room from the client area and, when both show, make a square
 // between them that sizes the form like a grip.  A bar the window's style
 // asks for stands there before the skinned one does: the system's, until the
-// wrapper (made when the form is first activated or refreshed) has laid out
-// the frame and shows its own.  Either takes its thickness from the client
-// area, so the client's place in the window image (what the form tells the
-// children that copy their background from it) is right before the skinned
-// bars come too.
+// wrapper (made when the provider starts, or when the skin comes back) has
+// laid out the frame and shows its own.  Either takes its thickness from the
+// client area, so the client's place in the window image (what the form
+// tells the children that copy their background from it) is right before
+// the skinned bars come too.
 void TsSkinProvider::ReadScrollFacts(TsFrameFacts& F)
 {
     if (!Form || !Form->HandleAllocated() || F.Iconic)

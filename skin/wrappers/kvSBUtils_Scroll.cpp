@@ -1,5 +1,7 @@
 // The scroll wrapper: setting the bars up and letting them go, the queries
 // on a window's bars and the wrapper's window procedure.
+#include <utility>
+
 #include "classlib/controls/Forms.h"
 #include "skin/base/sConst.h"
 #include "skin/core/sFormsSeam.h"
@@ -289,7 +291,10 @@ void TkvScrollWnd::SkinCommand(TMessage& Message)
         if (IsManager(SkinData, Message.LParam)) {
             SkinData->UpdateIndexes();
             SkinComesBack();
-            KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
+            // A form's bars share its skinner's skin data: the skinner the
+            // message goes on to tells the form's controls itself.
+            if (!SkinData->OwnerProvider())
+                KorvexBroadCastCheck(SkinData->OwnerControl(), CtrlHandle, Message);
         }
         break;
     case SMC_SKIN_REMOVE:
@@ -412,21 +417,32 @@ void TkvScrollWnd::SkinnedMessage(TMessage& Message)
 void TkvScrollWnd::PassOnWithoutBars(TMessage& Message)
 {
     const LONG style = ::GetWindowLongW(CtrlHandle, GWL_STYLE);
-    if (!(style & (WS_HSCROLL | WS_VSCROLL))) {
+    const LONG bars = style & (WS_HSCROLL | WS_VSCROLL);
+    if (!bars) {
         PassOn(Message);
         return;
     }
     const HWND wnd = CtrlHandle;
-    bPreventStyleChange = true;
-    ::SetWindowLongW(wnd, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
+    // A message this one brings about (a region cut while the frame paints
+    // lays the frame out) still finds the bars in BarStyle.
+    const bool wasPreventing = std::exchange(bPreventStyleChange, true);
+    const LONG wasHidden = std::exchange(FHiddenBars, FHiddenBars | bars);
+    ::SetWindowLongW(wnd, GWL_STYLE, style & ~bars);
     TLifeWatch life(this);
     PassOn(Message);
     // The style goes back even when this wrapper went meanwhile: the window
     // keeps its own bars then.
     if (::IsWindow(wnd))
         ::SetWindowLongW(wnd, GWL_STYLE, style);
-    if (life.Alive())
-        bPreventStyleChange = false;
+    if (life.Alive()) {
+        bPreventStyleChange = wasPreventing;
+        FHiddenBars = wasHidden;
+    }
+}
+
+LONG TkvScrollWnd::BarStyle() const
+{
+    return ::GetWindowLongW(CtrlHandle, GWL_STYLE) | FHiddenBars;
 }
 
 void TkvScrollWnd::PassOnAndKeepBars(TMessage& Message)

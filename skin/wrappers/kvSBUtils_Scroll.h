@@ -90,8 +90,14 @@ public:
     // procedure, so that the system neither keeps room for its bars nor
     // paints them.
     void PassOnWithoutBars(TMessage& Message);
+    // The window's style with the scroll bars it asks for, also while
+    // PassOnWithoutBars hides them from the procedures behind the wrapper.
+    LONG BarStyle() const;
 
 protected:
+    // The scroll styles PassOnWithoutBars took off the window for now.
+    LONG FHiddenBars = 0;
+
     void SkinCommand(TMessage& Message);
     void SkinnedMessage(TMessage& Message);
     void NCPaint(TMessage& Message);

@@ -161,7 +161,7 @@ bool Kv_IsScrollbarActive(TkvScrollBar* Bar)
         return false;
     const HWND wnd = Bar->sw->Handle();
     if (!Kv_GetScrollBarInfo)
-        return (::GetWindowLongW(wnd, GWL_STYLE) & (Bar->Vertical() ? WS_VSCROLL : WS_HSCROLL)) != 0;
+        return (Bar->sw->BarStyle() & (Bar->Vertical() ? WS_VSCROLL : WS_HSCROLL)) != 0;
     SCROLLBARINFO sbi{};
     sbi.cbSize = sizeof(sbi);
     const LONG id = Bar->nBarType == SB_HORZ ? OBJID_HSCROLL : Bar->nBarType == SB_VERT ? OBJID_VSCROLL : OBJID_CLIENT;

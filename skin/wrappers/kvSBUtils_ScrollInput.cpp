@@ -178,7 +178,9 @@ LRESULT Kv_NCCalcSize(TkvScrollWnd* ScrollWnd, HWND Wnd, WPARAM WParam, LPARAM L
     ScrollWnd->cyBottomEdge = w.bottom - c.bottom;
     if (!ScrollWnd->sBarHorz || !ScrollWnd->sBarVert)
         return m.Result;
-    const LONG style = ::GetWindowLongW(Wnd, GWL_STYLE);
+    // A frame laid out while the wrapper hides the bars from the procedures
+    // behind it (a region cut as the frame paints) keeps their room.
+    const LONG style = ScrollWnd->BarStyle();
     TkvScrollBar* h = ScrollWnd->sBarHorz;
     h->fScrollFlags = (style & WS_HSCROLL) ? SBF_STYLE : 0;
     const int ht = GetScrollMetric(h, 1, false);
@@ -509,7 +511,7 @@ int Kv_SetScrollInfo(HWND Wnd, int Bar, const SCROLLINFO& SI, bool Redraw)
     b->ScrollInfo.fMask = SIF_ALL;
     ::GetScrollInfo(Wnd, Bar, &b->ScrollInfo);
     const SCROLLINFO& now = b->ScrollInfo;
-    const bool shown = (::GetWindowLongW(Wnd, GWL_STYLE) & (Bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
+    const bool shown = (w->BarStyle() & (Bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
     if ((SI.fMask & SIF_DISABLENOSCROLL) || (b->fScrollFlags & SBF_KEEP_SHOWN)) {
         if (!shown)
             ShowSkinnedBar(Wnd, Bar, true);
