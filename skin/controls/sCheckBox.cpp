@@ -13,6 +13,7 @@
 #include "skin/core/sGraphUtils_Sections.h"
 #include "skin/core/sGraphUtils_Text.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/core/sStyleSimply.h"
 #include "skin/core/sVclUtils.h"
 #include "skin/paint/kvAlphaImageList.h"
 #include "skin/paint/sAlphaGraph.h"
@@ -252,6 +253,7 @@ void TsCheckCore::SkinRefreshed()
 
 void TsCheckCore::SkinRemoved(WPARAM NativeCheck)
 {
+    FControl.AdjustSize();
     if (!FControl.HandleAllocated())
         return;
     ::SendMessageW(FControl.Handle(), BM_SETCHECK, NativeCheck, 0);
@@ -529,6 +531,7 @@ TsCheckControl<TAncestor>::TsCheckControl(TComponent* AOwner, int COC)
     FCommonData->SetOwnerControl(this);
     // Sized by AdjustSize once it has a parent and a skin.
     this->FAutoSize = true;
+    FCore->GivenSize = TSize(this->Width(), this->Height());
 }
 
 template <class TAncestor>
@@ -577,9 +580,34 @@ bool TsCheckControl<TAncestor>::CanAutoSize(int& NewWidth, int& NewHeight)
 {
     if (!this->AutoSize())
         return TAncestor::CanAutoSize(NewWidth, NewHeight);
-    if (!FCore || !FCommonData->Skinned() || this->ComponentState().Contains(csLoading))
+    if (!FCore || this->ComponentState().Contains(csLoading))
         return false;
-    return FCore->SkinnedAutoSize(NewWidth, NewHeight);
+    if (FCommonData->Skinned())
+        return FCore->SkinnedAutoSize(NewWidth, NewHeight);
+    NewWidth = int(FCore->GivenSize.cx);
+    NewHeight = int(FCore->GivenSize.cy);
+    return true;
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::AdjustSize()
+{
+    TFlagScope sizing(FSizingItself, true);
+    TAncestor::AdjustSize();
+}
+
+template <class TAncestor>
+void TsCheckControl<TAncestor>::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    // Only a size that changes is the application's: a move passes the size
+    // the box has, measured by the skin or not.
+    if (FCore && !FSizingItself) {
+        if (AWidth != this->Width())
+            FCore->GivenSize.cx = AWidth;
+        if (AHeight != this->Height())
+            FCore->GivenSize.cy = AHeight;
+    }
+    TAncestor::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 template <class TAncestor>

@@ -79,6 +79,9 @@ public:
     TRect SkinCheckRect(int Mask);
     // The auto size of a skinned, ready box (false otherwise).
     bool SkinnedAutoSize(int& NewWidth, int& NewHeight);
+    // The size the application gave the box (made, streamed, set, aligned),
+    // not the one it took by sizing itself: what it has without the skin.
+    TSize GivenSize;
     void PrepareCache();
     void PaintHandler(HDC DC);
 
@@ -93,7 +96,8 @@ public:
     bool DoPaint(TsPaintRequest& Request);
     // Skin refresh: sized again and repainted.
     void SkinRefreshed();
-    // Skin removal: the native check mark and visual style come back.
+    // Skin removal: the box's given size (when it sizes itself), the native
+    // check mark and visual style come back.
     void SkinRemoved(WPARAM NativeCheck);
 
     // Hot or focused, and not read-only: the look of an active box.
@@ -144,7 +148,12 @@ public:
     // Alignment, mirrored for right-to-left alignment: taRightJustify puts
     // the glyph at the left edge and the caption right of it.
     TAlignment GetControlsAlignment() const override;
+    // Sizing itself: measured under the skin, the given size without it
+    // (as a box made without the skin keeps it).
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+    void AdjustSize() override;
+    // A size the application gives is kept as the box's given size.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     // Rebuilds the cache bitmap.
     void PrepareCache() override { FCore->PrepareCache(); }
     TRect CheckRect() { return FCore->CheckRect(); }
@@ -203,6 +212,10 @@ protected:
     // After the skin data, so that they go first.
     std::unique_ptr<TsCtrlFrame> FFrame;
     std::unique_ptr<TsCheckCore> FCore;
+
+private:
+    // AdjustSize runs: the size set is the box's own, not a given one.
+    bool FSizingItself = false;
 };
 
 // The published properties the check box and the radio button share, in

@@ -58,6 +58,34 @@ bool FrameShownActive(TForm* Form)
     return ::GetWindowInfo(wnd, &info) && info.dwWindowStatus == WS_ACTIVECAPTION;
 }
 
+bool HasChild(TWinControl* Parent, TControl* Child)
+{
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (Parent->Controls(i) == Child)
+            return true;
+    return false;
+}
+
+// Every control inside Parent, at any depth, hears that what lies behind it
+// changed: the pictures they keep are made again at their next paint.  A
+// control that an earlier one's answer freed or moved away is passed over.
+void TellBackgroundChanged(TWinControl* Parent)
+{
+    std::vector<TControl*> children;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        children.push_back(Parent->Controls(i));
+    for (TControl* child : children) {
+        if (!HasChild(Parent, child))
+            continue;
+        TMessage m = MakeMessage(SM_KORVEXCMD, MakeKorvexWParam(SMC_BG_CHANGED), 0);
+        KorvexSendTo(child, m);
+        if (!HasChild(Parent, child))
+            continue;
+        if (auto* w = dynamic_cast<TWinControl*>(child))
+            TellBackgroundChanged(w);
+    }
+}
+
 } // namespace
 
 TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner)
@@ -141,6 +169,11 @@ void TsSkinProvider::ReadWindowState()
 
 TsSkinProvider::~TsSkinProvider()
 {
+    // A form that showed the skin and stays gets its own look back (its
+    // skin data answers unskinned once the provider is destroying).
+    TsSkinManager* sm = Manager();
+    const bool showedSkin = !RTInit && !Designing(this) && sm && !sm->IsDestroying() && sm->SkinData->Active &&
+                            sm->IsValidSkinIndex(FCommonData->SkinIndex);
     // Freed by a plain delete too: from here on the provider is destroying.
     Destroying();
     // The main form's and the maximised child's provider are no longer.
@@ -158,7 +191,7 @@ TsSkinProvider::~TsSkinProvider()
         FreeAndNil(FAddedTitle);
         if (!Designing(this)) {
             KillAnimations();
-            GiveBackForm();
+            GiveBackForm(showedSkin);
             FFrame.FreeSystemMenu();
             FreeAndNil(MenuLineBmp);
             CaptionBar().TitleBG.reset();
@@ -169,12 +202,18 @@ TsSkinProvider::~TsSkinProvider()
     FreeOwned();
 }
 
-void TsSkinProvider::GiveBackForm()
+void TsSkinProvider::GiveBackForm(bool ShowedSkin)
 {
     FreeCaptionCover(this);
     if (!Form)
         return;
+    const bool stays = !Form->IsDestroying();
+    const bool wasHooked = FHooked;
     if (FHooked) {
+        // The form's menus go back to the system's drawing, as a form
+        // without a skinner has them.
+        if (ShowedSkin && stays)
+            InitMenuItems(false);
         IntUnSkinForm(Form);
         // Only what was taken is given back: an inert provider never took
         // the form's WindowProc.
@@ -200,6 +239,25 @@ void TsSkinProvider::GiveBackForm()
         HookMDI(false);
     if (MDISkinProvider == this)
         MDISkinProvider = nullptr;
+    if (wasHooked && ShowedSkin && stays)
+        ShowOwnLook();
+}
+
+void TsSkinProvider::ShowOwnLook()
+{
+    if (FUseGlobalColor && !FCommonData->CustomColor())
+        Form->SetColor(clBtnFace);
+    if (!Form->HandleAllocated())
+        return;
+    InitDwm(Form->Handle(), false);
+    // The library's controls keep pictures made on the skin's background,
+    // and the skin's picture lay behind every control: all of it is drawn
+    // again in the form's own look when the message loop runs.
+    TellBackgroundChanged(Form);
+    const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+    if (const HWND client = Form->ClientHandle())
+        ::RedrawWindow(client, nullptr, nullptr, flags);
+    ::RedrawWindow(Form->Handle(), nullptr, nullptr, flags);
 }
 
 void TsSkinProvider::FreeOwned()
@@ -241,38 +299,6 @@ void TsSkinProvider::StartRT()
     RTInit = false;
     LoadInit();
 }
-
-namespace {
-
-bool HasChild(TWinControl* Parent, TControl* Child)
-{
-    for (int i = 0; i < Parent->ControlCount(); ++i)
-        if (Parent->Controls(i) == Child)
-            return true;
-    return false;
-}
-
-// Every control inside Parent, at any depth, hears that what lies behind it
-// changed: the pictures they keep are made again at their next paint.  A
-// control that an earlier one's answer freed or moved away is passed over.
-void TellBackgroundChanged(TWinControl* Parent)
-{
-    std::vector<TControl*> children;
-    for (int i = 0; i < Parent->ControlCount(); ++i)
-        children.push_back(Parent->Controls(i));
-    for (TControl* child : children) {
-        if (!HasChild(Parent, child))
-            continue;
-        TMessage m = MakeMessage(SM_KORVEXCMD, MakeKorvexWParam(SMC_BG_CHANGED), 0);
-        KorvexSendTo(child, m);
-        if (!HasChild(Parent, child))
-            continue;
-        if (auto* w = dynamic_cast<TWinControl*>(child))
-            TellBackgroundChanged(w);
-    }
-}
-
-} // namespace
 
 void TsSkinProvider::StartOnScreen()
 {

@@ -511,7 +511,13 @@ private:
     // Every control hears that its background changed, and the whole form
     // is invalidated: a skinner that starts on a form on screen.
     void DrawAgainWhole();
-    void GiveBackForm();
+    // The form given back; one that showed the skin and stays gets its own
+    // look back (ShowOwnLook).
+    void GiveBackForm(bool ShowedSkin);
+    // A form that stays when its skinner goes, the skin staying: its own
+    // colour, every control's picture made again, the whole form redrawn,
+    // as on a form that never had a skinner.
+    void ShowOwnLook();
     void FreeOwned();
     // A run-time provider's start on its first non-client message.
     void StartRT();

@@ -142,15 +142,23 @@ void TkvAdapterItem::DoHook(TWinControl* Control)
         return;
     WinCtrl = Control;
     SkinData->SetOwner(Control);
-    // The wrapper hears of the focus from now on: a control that took it
-    // while there was no skin starts focused.
+    // The wrapper hears of the focus and the mouse from now on: a control
+    // that took the focus while there was no skin starts focused, and one
+    // the class library told of the mouse (nothing moves it to tell the
+    // wrapper) starts hot.
     SkinData->SetFocused(Control->Focused());
+    const bool mouseIn = MouseControl() == Control && Control->Enabled();
+    SkinData->SetMouseAbove(mouseIn);
     TsSkinManager* sm = SkinData->GetSkinManager();
     const TkvWndClass& cls = AdapterWrapperClass(ThirdListOf(sm, Control->ClassName()));
     if (cls.Assigned())
         ScrollWnd.reset(cls.Create(Control->Handle(), SkinData.get(), sm, SkinData->SkinSection(), true));
-    if (ScrollWnd)
-        ScrollWnd->OnWindowGone = Bind(Adapter, &TkvCtrlAdapter::WrapperWindowGone);
+    if (!ScrollWnd)
+        return;
+    ScrollWnd->OnWindowGone = Bind(Adapter, &TkvCtrlAdapter::WrapperWindowGone);
+    // The manager's control under the mouse, as a move over it makes it.
+    if (mouseIn && DefaultManager && DefaultManager->ActiveControl() != Control->Handle())
+        DefaultManager->SetActiveControl(Control->Handle());
 }
 
 TkvGraphItem::TkvGraphItem(TkvCtrlAdapter* AAdapter) : SkinData(NewItemSkinData(AAdapter)), Adapter(AAdapter) {}
@@ -174,6 +182,12 @@ void TkvGraphItem::DoHook(TControl* Control)
     SkinData->SetOwner(Control);
     Handler.reset(new TkvSpeedButtonHandler(Control, SkinData.get(), SkinData->GetSkinManager(),
                                             SkinData->SkinSection(), true));
+    // The handler hears the mouse enter and leave from now on: a button the
+    // class library told of the mouse before starts hot.
+    if (MouseControl() == Control && Control->Enabled()) {
+        SkinData->SetMouseAbove(true);
+        Control->Invalidate();
+    }
 }
 
 // ---------------------------------------------------------------------------

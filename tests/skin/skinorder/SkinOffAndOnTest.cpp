@@ -11,6 +11,11 @@
 //   that had the focus, or the mouse, when the skin went is drawn without
 //   it when the skin comes back, and one that took the focus meanwhile
 //   with it.
+// - Check boxes and radio buttons that size themselves have the size of
+//   the same boxes made in the final state: their given one without the
+//   skin, their measured one under it.
+// - Set while the mouse rests over a control (the first skin, the skin set
+//   again, shown at once or faded): the control shows hot at once.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -27,6 +32,7 @@
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/SysUtils.h"
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sButton.h"
 #include "skin/controls/sCheckBox.h"
@@ -546,5 +552,262 @@ TEST_P(FocusMovedWhileUnskinned, EachControlShowsTheFocusAsItIsWhenTheSkinComesB
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FocusMovedWhileUnskinned, testing::ValuesIn(Kinds),
                          [](const testing::TestParamInfo<TKind>& I) { return CaseName(I.param.Name); });
+
+// ---------------------------------------------------------------------------
+// The size of check boxes and radio buttons that size themselves
+
+// The skin's coming and going by the user's buttons, from the skin the form
+// was made in; the last state is the final one.
+struct TSizePath {
+    const char* Name;
+    bool MadeUnderTheSkin;
+    std::vector<bool> Steps;  // true: the skin set, false: taken off
+};
+
+const TSizePath SizePaths[] = {
+    {"taken off", true, {false}},
+    {"taken off and set again", true, {false, true}},
+    {"set", false, {true}},
+    {"set and taken off", false, {true, false}},
+};
+
+void PrintTo(const TSizePath& P, std::ostream* Out)
+{
+    *Out << P.Name;
+}
+
+struct TSizeForm {
+    TForm* Form = nullptr;
+    std::vector<TControl*> Boxes;
+    TsButton* Off = nullptr;
+    TsButton* On = nullptr;
+};
+
+// Check boxes and radio buttons given a width of their own, sizing
+// themselves and not, on a tab control (a parent of another colour).
+TSizeForm MakeSizeForm(TsSkinManager* Manager, TSwitches& Switches, bool UnderTheSkin)
+{
+    TSizeForm s;
+    TForm* f = s.Form = TForm::CreateNew(Application);
+    f->SetCaption(L"Sizes");
+    f->SetBounds(0, 0, 480, 260);
+    if (UnderTheSkin && !Manager->SkinData->Active)
+        Switches.On(nullptr);
+    auto* tabs = Placed<TsTabControl>(f, f, TRect(8, 8, 464, 180));
+    tabs->Tabs()->Add(L"Tab");
+    tabs->SetTabIndex(0);
+    int i = 0;
+    const auto place = [&](TButtonControl* C, bool AutoSize) {
+        C->SetParent(tabs);
+        C->SetAutoSize(AutoSize);
+        C->SetBounds(12 + (i % 2) * 220, 36 + (i / 2) * 40, 200, 30);
+        C->SetCaption(AutoSize ? L"Sizes itself" : L"Keeps its size");
+        s.Boxes.push_back(C);
+        ++i;
+    };
+    place(New<TsCheckBox>(f), true);
+    place(New<TsCheckBox>(f), false);
+    place(New<TsRadioButton>(f), true);
+    place(New<TsRadioButton>(f), false);
+    s.Off = Placed<TsButton>(f, f, TRect(8, 190, 108, 216), L"Skin off");
+    s.Off->OnClick = Bind(&Switches, &TSwitches::Off);
+    s.On = Placed<TsButton>(f, f, TRect(118, 190, 218, 216), L"Skin on");
+    s.On->OnClick = Bind(&Switches, &TSwitches::On);
+    return s;
+}
+
+class SkinnedSize : public SkinOffAndOn, public testing::WithParamInterface<TSizePath> {};
+
+// The user takes the skin off or sets it: each box has the size, and shows
+// the picture, of the same box made in the final state: its own width
+// without the skin, its measured one under the skin when it sizes itself.
+TEST_P(SkinnedSize, ChecksSizeThemselvesByTheSkinTheyHaveNow)
+{
+    const TSizePath& path = GetParam();
+    Manager->AnimEffects()->SkinChanging()->SetActive(false);
+    TSizeForm form = MakeSizeForm(Manager.get(), Switches, path.MadeUnderTheSkin);
+    ASSERT_NO_FATAL_FAILURE(Show(form.Form));
+    ASSERT_EQ(Manager->SkinData->Active, path.MadeUnderTheSkin);
+    for (bool on : path.Steps)
+        Limit.Step(on ? "the skin set" : "the skin taken off", [&] { Click(on ? form.On : form.Off); });
+    const bool skinned = path.Steps.back();
+    ASSERT_EQ(Manager->SkinData->Active, skinned);
+    const TWindowPicture shown = Picture(form.Form->Handle());
+    const std::vector<TPlace> places = {{"the tab control", ScreenRectOf(form.Boxes.front()->Parent())}};
+    std::vector<TRect> bounds;
+    for (TControl* c : form.Boxes)
+        bounds.push_back(c->BoundsRect());
+    Free(form.Form);
+
+    TSizeForm made = MakeSizeForm(Manager.get(), Switches, skinned);
+    ASSERT_NO_FATAL_FAILURE(Show(made.Form));
+    Click(skinned ? made.On : made.Off);
+    ASSERT_EQ(Manager->SkinData->Active, skinned);
+    for (size_t i = 0; i < made.Boxes.size(); ++i)
+        EXPECT_EQ(bounds[i], made.Boxes[i]->BoundsRect())
+            << UnicodeToAnsi(made.Boxes[i]->ClassName()) << " " << UnicodeToAnsi(made.Boxes[i]->Caption());
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    const std::string differ = Differences(shown, reference, made.Form->Handle(), places);
+    EXPECT_EQ(differ, "") << "what differs from the form made in the final state:";
+    if (!differ.empty()) {
+        const std::string name = FileName(std::string("check-size-") + path.Name);
+        Save(shown, name + "-shown.png");
+        Save(reference, name + "-made-so.png");
+    }
+    Free(made.Form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SkinnedSize, testing::ValuesIn(SizePaths),
+                         [](const testing::TestParamInfo<TSizePath>& I) { return CaseName(I.param.Name); });
+
+// ---------------------------------------------------------------------------
+// The skin comes while the mouse rests over a control
+
+// A control the user rests the mouse on: a standard one (wrapped by the
+// manager's class-name lists) or one of the library's.
+struct THotKind {
+    const char* Name;
+    TControl* (*Make)(TForm* F, const TRect& B);
+};
+
+template <class T>
+TControl* Captioned(TForm* F, const TRect& B)
+{
+    return Placed<T>(F, F, B, L"Hover");
+}
+
+const THotKind HotKinds[] = {
+    {"standard button", Captioned<TButton>},
+    {"standard check box", Captioned<TCheckBox>},
+    {"standard speed button", Captioned<TSpeedButton>},
+    {"standard edit", [](TForm* F, const TRect& B) -> TControl* { return Placed<TEdit>(F, F, B); }},
+    {"button", Captioned<TsButton>},
+    {"check box", Captioned<TsCheckBox>},
+    {"speed button", Captioned<TsSpeedButton>},
+    {"edit", [](TForm* F, const TRect& B) -> TControl* { return Placed<TsEdit>(F, F, B); }},
+};
+
+// How the skin comes while the mouse rests: the first skin, or the skin
+// set again after the user took it off, by keys of the form.
+struct THotPath {
+    const char* Name;
+    bool FirstSkin;
+    bool Faded;
+};
+
+const THotPath HotPaths[] = {{"first skin", true, false}, {"set again", false, false}, {"set again, faded", false, true}};
+
+struct THotCase {
+    THotKind Kind;
+    THotPath Path;
+};
+
+std::vector<THotCase> HotCases()
+{
+    std::vector<THotCase> cases;
+    for (const THotPath& p : HotPaths)
+        for (const THotKind& k : HotKinds)
+            cases.push_back({k, p});
+    return cases;
+}
+
+void PrintTo(const THotCase& C, std::ostream* Out)
+{
+    *Out << C.Kind.Name << ", " << C.Path.Name;
+}
+
+struct THotForm {
+    TForm* Form = nullptr;
+    TControl* Control = nullptr;
+    TWinControl* Focus = nullptr;
+};
+
+// The control beside an edit that has the focus (the form's keys go
+// there), the form taking the skin keys.
+THotForm MakeHotForm(const THotKind& Kind, TsSkinManager* Manager, TSwitches& Switches, bool UnderTheSkin)
+{
+    THotForm s;
+    TForm* f = s.Form = TForm::CreateNew(Application);
+    f->SetCaption(L"Hover");
+    f->SetBounds(0, 0, 320, 160);
+    f->SetKeyPreview(true);
+    f->OnKeyDown = Bind(&Switches, &TSwitches::Key);
+    if (UnderTheSkin && !Manager->SkinData->Active)
+        Switches.On(nullptr);
+    s.Focus = Placed<TsEdit>(f, f, TRect(16, 80, 136, 102));
+    s.Control = Kind.Make(f, TRect(16, 24, 136, 52));
+    f->SetActiveControl(s.Focus);
+    return s;
+}
+
+class SkinComesUnderTheMouse : public SkinOffAndOn, public testing::WithParamInterface<THotCase> {
+protected:
+    // The user moves the mouse onto the control's middle and leaves it there.
+    void RestOn(TControl* Control)
+    {
+        auto* own = dynamic_cast<TWinControl*>(Control);
+        TWinControl* wnd = own ? own : Control->Parent();
+        const TPoint middle(Control->Width() / 2, Control->Height() / 2);
+        const TPoint at = own ? middle : TPoint(Control->Left() + middle.x, Control->Top() + middle.y);
+        Input.Cursor = wnd->ClientToScreen(at);
+        ::PostMessageW(wnd->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        RunUntilIdle();
+        Timers.Advance(Later);
+        RunUntilIdle();
+    }
+};
+
+// The mouse rests over a control when the skin comes: the control shows
+// hot, as on the same form made under the skin with the mouse moved onto
+// it, with no further mouse move.
+TEST_P(SkinComesUnderTheMouse, TheControlIsHotAtOnce)
+{
+    const THotCase& c = GetParam();
+    Manager->AnimEffects()->SkinChanging()->SetActive(c.Path.Faded);
+    THotForm form = MakeHotForm(c.Kind, Manager.get(), Switches, !c.Path.FirstSkin);
+    ASSERT_NO_FATAL_FAILURE(Show(form.Form));
+    ASSERT_EQ(::GetFocus(), form.Focus->Handle());
+    if (!c.Path.FirstSkin)
+        Limit.Step("the skin taken off", [&] { Press(form.Form->Handle(), SkinOffKey); });
+    ASSERT_FALSE(Manager->SkinData->Active);
+    Limit.Step("the mouse rested on the control", [&] { RestOn(form.Control); });
+    Limit.Step("the skin set", [&] { Press(form.Form->Handle(), SkinOnKey); });
+    ASSERT_TRUE(Manager->SkinData->Active);
+    const TWindowPicture shown = Picture(form.Form->Handle());
+    const std::vector<TPlace> places = {{c.Kind.Name, ScreenRectOf(form.Control)}};
+    Free(form.Form);
+
+    // The same form with the mouse away shows the control otherwise: the
+    // kind has a hot look to lose.
+    THotForm away = MakeHotForm(c.Kind, Manager.get(), Switches, true);
+    ASSERT_NO_FATAL_FAILURE(Show(away.Form));
+    Press(away.Form->Handle(), SkinOnKey);
+    const TWindowPicture notHot = Picture(away.Form->Handle());
+    Free(away.Form);
+
+    THotForm made = MakeHotForm(c.Kind, Manager.get(), Switches, true);
+    ASSERT_NO_FATAL_FAILURE(Show(made.Form));
+    RestOn(made.Control);
+    Press(made.Form->Handle(), SkinOnKey);
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    EXPECT_GT(Compare(reference, notHot, places.front().Area).Differ, 0) << "no hot look under the mouse";
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    const std::string differ = Differences(shown, reference, made.Form->Handle(), places);
+    EXPECT_EQ(differ, "") << "what differs from the form made under the skin:";
+    if (!differ.empty()) {
+        const std::string name = FileName(std::string("hot-at-skin-") + c.Kind.Name + "-" + c.Path.Name);
+        Save(shown, name + "-shown.png");
+        Save(reference, name + "-made-under-the-skin.png");
+    }
+    Free(made.Form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SkinComesUnderTheMouse, testing::ValuesIn(HotCases()),
+                         [](const testing::TestParamInfo<THotCase>& I) {
+                             return CaseName(I.param.Kind.Name) + "_" + CaseName(I.param.Path.Name);
+                         });
 
 } // namespace
