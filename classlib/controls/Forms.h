@@ -333,6 +333,11 @@ protected:
     void WMNCDestroy(TMessage& Message) override;
     virtual void WMClose(TMessage& Message);
     virtual void WMActivate(TMessage& Message);
+    void WMSetFocus(TMessage& Message) override;
+    // The window the form hands the focus to when it comes back: an MDI
+    // main form's active child, else the active control; null when neither
+    // can take it.
+    HWND FocusTarget();
     virtual void WMSysCommand(TMessage& Message);
     virtual void CMRelease(TMessage& Message);
     virtual void CMActivate(TMessage& Message);

@@ -116,18 +116,60 @@ void TCustomForm::CMDeactivate(TMessage&)
     Deactivate();
 }
 
+HWND TCustomForm::FocusTarget()
+{
+    // An MDI main form's active child, unless minimised (the system's MDI
+    // client then keeps the focus itself).
+    if (FFormStyle == fsMDIForm)
+        if (TForm* child = ActiveMDIChild(); child && child->HandleAllocated() && !::IsIconic(child->Handle()))
+            return child->Handle();
+    if (!FActiveControl || FActiveControl == this || !FActiveControl->HandleAllocated() || !FActiveControl->CanFocus())
+        return nullptr;
+    const HWND h = FActiveControl->Handle();
+    return FHandle && ::IsWindowVisible(h) && ::IsChild(FHandle, h) ? h : nullptr;
+}
+
+void TCustomForm::WMSetFocus(TMessage& Message)
+{
+    // The form's own window took the focus: the system gives it at an
+    // activation and at a restore from minimised, whichever way they came.
+    // The control the user left focused takes it back (an MDI main form's
+    // active child, through the system's MDI handling), and the form is not
+    // recorded as focused on the way.
+    const HWND target = FocusTarget();
+    if (!target) {
+        TScrollingWinControl::WMSetFocus(Message);
+        return;
+    }
+    DefaultHandler(Message);
+    const HWND now = ::GetFocus();
+    if (now == FHandle || (FClientHandle && now == FClientHandle))
+        FocusWindow(target);
+}
+
 void TCustomForm::WMActivate(TMessage& Message)
 {
-    DefaultHandler(Message);
-    bool active = LOWORD(Message.WParam) != WA_INACTIVE;
-    if (active == FActive)
+    const bool active = LOWORD(Message.WParam) != WA_INACTIVE;
+    const bool shown = active && FHandle && !::IsIconic(FHandle);
+    // The system's handling focuses the form's own window (not a minimised
+    // one); a form with a control to give the focus to gives it itself once
+    // it has heard it is active, so that the control does not lose it to the
+    // form on the way.  The system activates a window it restores from
+    // minimised again, active or not: the focus comes back then too.
+    if (!shown || !FocusTarget())
+        DefaultHandler(Message);
+    const bool changed = active != FActive;
+    if (changed)
+        Perform(active ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
+    if (!shown)
         return;
-    if (active) {
-        Perform(CM_ACTIVATE, 0, 0);
-        if (FActiveControl && FActiveControl->HandleAllocated() && ::IsWindowVisible(FActiveControl->Handle()))
-            FocusWindow(FActiveControl->Handle());
-    } else {
-        Perform(CM_DEACTIVATE, 0, 0);
+    if (const HWND target = FocusTarget()) {
+        // Already within it (an MDI child's control, a combo box's edit): left there.
+        const HWND now = ::GetFocus();
+        if (now != target && ::IsChild(target, now))
+            return;
+        if (changed || now != target)
+            FocusWindow(target);
     }
 }
 

@@ -39,6 +39,11 @@ void TsMDIForm::RefreshMDIScrolls()
     ListSW->FForm = FForm;
     ListSW->MDISkinData = sd;
     ListSW->SkinProvider = this;
+    // The wrapper drew the client's frame as it was made, before it knew its
+    // form: a client already on screen kept the system's edge and wall.
+    const HWND client = FForm->ClientHandle();
+    if (::IsWindowVisible(client))
+        ::RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 // The wrapper owns the skin data it made for itself and frees it with
@@ -93,6 +98,9 @@ TColor TsMDIForm::FormColor()
 
 void TsMDIForm::PaintAll()
 {
+    // An image of another size than the form's is out of date too.
+    if (SkinProvider->FormChanged())
+        SkinProvider->SkinData()->BGChanged = true;
     SkinProvider->PaintAll();
 }
 

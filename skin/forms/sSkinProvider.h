@@ -305,6 +305,8 @@ public:
     void FillArOR();
     // True when the region was set (a repainting one asks for a new paint).
     bool UpdateRgn(bool Repaint);
+    // The size of the form's window, which its region is cut for.
+    TSize FormWindowSize() const;
     // A moving position change lands on a near work-area edge (ScreenSnap).
     void SnapPosition(WINDOWPOS& Pos);
     // The outline move and resize of rmBorder.
@@ -405,6 +407,9 @@ private:
 public:
     // --- fields, in the order the provider's Parts name them
     bool RgnChanged = true;
+    // The window size the region was last cut for (UpdateRgn, the
+    // non-client paint).
+    TSize RgnSize{};
     // The caption bar's, under the names the provider's callers know.
     int& CurrentHT = CaptionBar().CurrentHT;
     bool FMakeSkinMenu = false;

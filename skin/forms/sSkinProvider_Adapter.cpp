@@ -159,6 +159,12 @@ void TkvAdapterItem::DoHook(TWinControl* Control)
     // The manager's control under the mouse, as a move over it makes it.
     if (mouseIn && DefaultManager && DefaultManager->ActiveControl() != Control->Handle())
         DefaultManager->SetActiveControl(Control->Handle());
+    // A control already on screen was drawn without its wrapper (an MDI
+    // child shows its controls as its window is made, before its skinner's
+    // first paint makes the adapter): it is drawn again through it, its
+    // background and the windows inside it (a page control's pages) too.
+    if (::IsWindowVisible(Control->Handle()))
+        ::RedrawWindow(Control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 TkvGraphItem::TkvGraphItem(TkvCtrlAdapter* AAdapter) : SkinData(NewItemSkinData(AAdapter)), Adapter(AAdapter) {}

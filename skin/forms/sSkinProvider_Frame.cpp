@@ -305,11 +305,20 @@ bool TsSkinProvider::UpdateRgn(bool Repaint)
     // Forms are not docked into other controls by the class library, so
     // every form with a border keeps its own region.
     RgnChanging = true;
+    RgnSize = FormWindowSize();
     HRGN rgn = FFrame.WindowRegion(true);
     RgnChanged = false;
     FFrame.SetRegion(rgn, Repaint);
     RgnChanging = false;
     return true;
+}
+
+TSize TsSkinProvider::FormWindowSize() const
+{
+    RECT r{};
+    if (Form && Form->HandleAllocated())
+        ::GetWindowRect(Form->Handle(), &r);
+    return TSize(r.right - r.left, r.bottom - r.top);
 }
 
 void TsSkinProvider::UpdateRegion()

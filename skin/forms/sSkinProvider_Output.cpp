@@ -79,7 +79,13 @@ void TsSkinProvider::KV_WMNCPaint(TMessage& Message)
     if (!MenusInitialized && UpdateMenu())
         MenusInitialized = true;
     const HWND wnd = Form->Handle();
-    if (!RgnChanging && RgnChanged) {
+    // The region is cut for the window's size.  A paint at another size cuts
+    // it again first, whatever told of the change or not: a restored MDI
+    // child is painted at its new size when its main form is drawn again,
+    // before its own WM_SIZE could say the size changed.
+    const TSize size = FormWindowSize();
+    if (!RgnChanging && (RgnChanged || size != RgnSize)) {
+        RgnSize = size;
         if (HaveBorder(this) || (::GetWindowLongW(wnd, GWL_STYLE) & WS_THICKFRAME) || Iconic(Form)) {
             FillArOR();
             RgnChanged = false;

@@ -94,8 +94,7 @@ void TkvMDIWnd::PaintMDIWall(HDC DC, bool NoEdge)
         FillDC(DC, r2, SkinProvider->FormColor());
         return;
     }
-    if (!fd->CacheBmp() || fd->BGChanged)
-        SkinProvider->PaintAll();
+    SkinProvider->PaintAll();
     if (!fd->CacheBmp())
         return;
     if (!NoEdge && HasClientEdge())
@@ -105,7 +104,13 @@ void TkvMDIWnd::PaintMDIWall(HDC DC, bool NoEdge)
 
 void TkvMDIWnd::PaintMDIEdge(HDC DC)
 {
-    if (!MDISkinData || !MDISkinData->CacheBmp() || !SkinProvider)
+    if (!MDISkinData || !SkinProvider)
+        return;
+    // The form's window image as the form is now (PaintAll: the client is
+    // sized and drawn by the form's alignment, before the form hears of its
+    // own new size).
+    SkinProvider->PaintAll();
+    if (!MDISkinData->CacheBmp())
         return;
     const TRect r = MDIClientRect();
     if (IsCached(SkinProvider->FormSkinData()) || HasMDIArea(MDISkinData)) {
@@ -231,7 +236,9 @@ void TkvMDIWnd::EraseBkgnd(TMessage& Message)
 void TkvMDIWnd::NCPaint(TMessage& Message)
 {
     Message.Result = 1;
-    if (MaximisedChild() || SkinProvider->Animating())
+    // The edge shows beside a maximised child too: a client that grows
+    // meanwhile (its main form sized larger) has new edge to draw.
+    if (SkinProvider->Animating())
         return;
     const HDC dc = ::GetWindowDC(CtrlHandle);
     PaintMDIEdge(dc);

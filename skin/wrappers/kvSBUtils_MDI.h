@@ -24,7 +24,8 @@ public:
     virtual TsCommonData* FormSkinData() = 0;
     // The colour of the form's client area.
     virtual TColor FormColor() = 0;
-    // Rebuilds the window image when it is out of date.
+    // Rebuilds the window image when it is out of date (its size another
+    // than the form's included).
     virtual void PaintAll() = 0;
     // Where the window itself starts in the image (shadow and the widening
     // of an extended-border window); (0, 0) without one.

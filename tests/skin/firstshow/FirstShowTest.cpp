@@ -160,6 +160,64 @@ TEST_F(FirstShow, PushButtonOfAFormWithoutASkinnerIsDrawnWhenTheFormIsRestored)
     EXPECT_EQ(Compare(restored, full, InsideTheFrame(form->Handle())).Differ, 0) << "the form inside its frame";
 }
 
+// An MDI child whose window is made at its show comes up with its
+// controls' windows, and the system draws some of them before the child's
+// skinner wraps them at its first paint (a list box's wrapper lays its frame
+// out again, and the system erases the pages beside it at once): a standard
+// page control beside a standard list box in every container kind of a
+// child, shown with its main form, both made while the skin is on.  The
+// pages showed the system's background, and the main form's client the
+// system's edge.
+TEST_F(FirstShow, StandardPageControlsOfAnMDIChildAreDrawnAtItsFirstShow)
+{
+    Manager->AnimEffects()->FormShow()->SetActive(false);
+    ASSERT_EQ(Application->MainForm(), nullptr);
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    TOwned<TForm> owned(main);
+    main->SetFormStyle(fsMDIForm);
+    std::unique_ptr<gallery::TGallery> g;
+    TWindowPicture shown;
+    Limit.Step("the child made and shown", [&] {
+        TForm* child = TForm::CreateNew(main);
+        child->SetFormStyle(fsMDIChild);
+        gallery::TGallerySpread spread;
+        for (const gallery::TGalleryHost& h : gallery::ContainerHosts())
+            spread.Hosts.push_back(&h);
+        spread.Where = [](int) { return -1; };
+        spread.Everywhere = {"standard list box", "standard page control"};
+        spread.Columns = 5;
+        spread.Width = 188;
+        spread.WindowsAtOnce = false;
+        g = std::make_unique<gallery::TGallery>(Manager.get(), child, TPoint(0, 0), spread);
+        child->SetClientSize(g->SpreadEnd().x, g->SpreadEnd().y);
+        main->SetClientSize(child->Width() + 8, child->Height() + 8);
+        child->SetBounds(0, 0, child->Width(), child->Height());
+        ASSERT_FALSE(child->HandleAllocated());
+        main->Show();
+        child->Show();
+        ::SetForegroundWindow(main->Handle());
+        RunUntilIdle();
+        shown = Picture(main->Handle());
+    });
+    ASSERT_NE(GetSkinProvider(g->Form()), nullptr) << "the child is skinned";
+    const TWindowPicture full = RepaintedWhole(main->Handle());
+    std::string differ;
+    for (const gallery::TGalleryItem& i : g->Items())
+        if (const TDifference d = Compare(shown, full, g->PictureRect(i)); d.Differ > 0 || d.Compared == 0)
+            differ += Describe(std::string(i.Kind->Name) + " in " + i.Host->Name, d);
+    EXPECT_EQ(differ, "") << "controls that differ from the full repaint:";
+    const TDifference whole = Compare(shown, full, InsideTheFrame(main->Handle()));
+    EXPECT_EQ(whole.Differ, 0) << Describe("the main form inside its frame", whole);
+    if (!differ.empty() || whole.Differ > 0) {
+        Save(shown, "firstshow-mdi-child-shown.png");
+        Save(full, "firstshow-mdi-child-repainted.png");
+    }
+    g->FreeHandWrapped();
+    owned.reset();
+    RunUntilIdle();
+}
+
 class FirstShowIn : public FirstShow, public testing::WithParamInterface<gallery::TGalleryHost> {};
 
 // The form shows at once: the show's animation ends by painting the whole

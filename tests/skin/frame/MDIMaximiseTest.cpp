@@ -149,6 +149,31 @@ protected:
         ::SendMessageW(Child->Handle(), WM_NCLBUTTONDBLCLK, WPARAM(code), at);
     }
 
+    // Where the client's 2-pixel edge as it shows differs from the form's
+    // window image where the client lies; empty when nowhere.
+    std::string EdgeDifferences()
+    {
+        const HWND client = Main->ClientHandle();
+        auto* wrapper = dynamic_cast<TkvMDIWnd*>(Kv_GetScrollWndFromHwnd(client));
+        if (!wrapper)
+            return "the client has no wrapper";
+        const TRect cw = WindowRectOf(client);
+        const TOwned<TBitmap> shown(ShownRows(client, 0, cw.Height()));
+        TBitmap* img = GetSkinProvider(Main)->SkinData()->CacheBmp();
+        const TRect r = wrapper->MDIClientRect();
+        int n = 0, all = 0;
+        std::ostringstream first;
+        for (int y = 0; y < cw.Height(); ++y)
+            for (int x = 0; x < cw.Width(); ++x) {
+                if (x >= 2 && y >= 2 && x < cw.Width() - 2 && y < cw.Height() - 2)
+                    continue;
+                ++all;
+                if (!(PixelAt(shown.get(), x, y) == PixelAt(img, r.left + x, r.top + y)) && n++ == 0)
+                    first << PixelAt(shown.get(), x, y) << " at (" << x << ", " << y << ")";
+            }
+        return n ? std::to_string(n) + " of " + std::to_string(all) + ", first " + first.str() : std::string();
+    }
+
     TForm* Main = nullptr;
     TForm* Children[3] = {};
 };
@@ -241,30 +266,9 @@ TEST_F(MDIMaximise, AChildMaximisedWhileTheSkinWasOffIsShownAndRestoredAsTheCapt
 // still the skin's, as the form's window image has it.
 TEST_F(MDIMaximise, TheClientsEdgeStaysTheSkinsAcrossAnActivationRoundTrip)
 {
-    const HWND client = Main->ClientHandle();
-    auto* wrapper = dynamic_cast<TkvMDIWnd*>(Kv_GetScrollWndFromHwnd(client));
-    ASSERT_NE(wrapper, nullptr);
-    ASSERT_TRUE(::GetWindowLongW(client, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
-    const TRect cw = WindowRectOf(client);
-    // The edge's 2-pixel frame as the client shows it, and as the form's
-    // window image has it where the client lies.
-    const auto edgeDifferences = [&] {
-        const TOwned<TBitmap> shown(ShownRows(client, 0, cw.Height()));
-        TBitmap* img = GetSkinProvider(Main)->SkinData()->CacheBmp();
-        const TRect r = wrapper->MDIClientRect();
-        int n = 0, all = 0;
-        std::ostringstream first;
-        for (int y = 0; y < cw.Height(); ++y)
-            for (int x = 0; x < cw.Width(); ++x) {
-                if (x >= 2 && y >= 2 && x < cw.Width() - 2 && y < cw.Height() - 2)
-                    continue;
-                ++all;
-                if (!(PixelAt(shown.get(), x, y) == PixelAt(img, r.left + x, r.top + y)) && n++ == 0)
-                    first << PixelAt(shown.get(), x, y) << " at (" << x << ", " << y << ")";
-            }
-        return n ? std::to_string(n) + " of " + std::to_string(all) + ", first " + first.str() : std::string();
-    };
-    ASSERT_EQ(edgeDifferences(), "") << "the edge before";
+    ASSERT_NE(dynamic_cast<TkvMDIWnd*>(Kv_GetScrollWndFromHwnd(Main->ClientHandle())), nullptr);
+    ASSERT_TRUE(::GetWindowLongW(Main->ClientHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    ASSERT_EQ(EdgeDifferences(), "") << "the edge before";
 
     TOwned<TForm> other(NewForm(bsSizeable, L"Other"));
     Settle();
@@ -272,7 +276,23 @@ TEST_F(MDIMaximise, TheClientsEdgeStaysTheSkinsAcrossAnActivationRoundTrip)
     ::SetActiveWindow(Main->Handle());
     Settle();
     ASSERT_EQ(::GetActiveWindow(), Main->Handle());
-    EXPECT_EQ(edgeDifferences(), "") << "the edge after";
+    EXPECT_EQ(EdgeDifferences(), "") << "the edge after";
+}
+
+// The main form grows while a child is maximised (the user drags its
+// corner, the program sets its bounds): the client's edge where it is new
+// is the skin's too, as on a main form made at that size.
+TEST_F(MDIMaximise, TheClientsEdgeIsTheSkinsWhereTheMainFormGrowsWhileAChildIsMaximised)
+{
+    Children[0]->SetWindowState(wsMaximized);
+    Settle();
+    ASSERT_TRUE(::IsZoomed(Children[0]->Handle()));
+    for (const TRect& bounds : {TRect(0, 0, 760, 560), TRect(0, 0, 700, 620)}) {
+        SCOPED_TRACE(testing::Message() << "grown to " << bounds.Width() << " x " << bounds.Height());
+        Main->SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+        Settle();
+        EXPECT_EQ(EdgeDifferences(), "");
+    }
 }
 
 // The same under extended borders: the main form's title shows on its
