@@ -366,6 +366,7 @@ protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     void DestroyWindowHandle() override;
     void CreateMDIClient();
+    void DestroyMDIChildren();
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void AttachMDIMenu();
     virtual void WMMDIActivate(TMessage& Message);

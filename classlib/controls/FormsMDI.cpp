@@ -4,6 +4,8 @@
 
 #include "classlib/controls/Menus.h"
 
+#include <vector>
+
 namespace {
 // The command id of the first child in the window menu.
 constexpr UINT FirstChildId = 0xFF00;
@@ -79,6 +81,24 @@ void TCustomForm::DestroyWindowHandle()
     ::SendMessageW(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
     FControlState -= csDestroyingHandle;
     LetGoOfWindow(h);
+}
+
+// A frame's window takes its children's with it, but the system's client
+// lets go of its record of them at its own WM_DESTROY, which comes before
+// theirs, while a child's MDI procedure reads that record at its WM_DESTROY
+// (to leave the window menu): the children go first, one by one through
+// the client, as if closed, whatever way the frame goes.
+void TCustomForm::DestroyMDIChildren()
+{
+    if (!FClientHandle)
+        return;
+    std::vector<HWND> children;
+    for (HWND w = ::GetWindow(FClientHandle, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_MDICHILD)
+            children.push_back(w);
+    for (HWND w : children)
+        if (::IsWindow(w) && ::GetParent(w) == FClientHandle)
+            ::SendMessageW(FClientHandle, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
 }
 
 // The client fills what the aligned controls leave, below them.

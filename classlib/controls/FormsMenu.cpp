@@ -129,6 +129,7 @@ void TCustomForm::WMMeasureItem(TMessage& Message)
 
 void TCustomForm::WMDestroy(TMessage& Message)
 {
+    DestroyMDIChildren();
     MergeMenu(false);
     // The window would destroy the menu it shows; the menu is ours.
     DetachMenu(FHandle, FMenu);

@@ -94,40 +94,80 @@ double Random()
 }
 
 // ---------------------------------------------------------------------------
-// Life watches: a list of the watches that exist now (a few at most, on the
-// stack), which every dying object looks through while it is not empty.  A
-// plain pointer: objects destroyed at the program's end find it as it is.
+// Life watches: a table of the objects watched now, one slot a watch, which
+// every dying object looks through while a slot is taken.  The table, not
+// the watch on the stack, holds what a dying object changes: a watch whose
+// destructor never ran (its frames skipped by an exception that the system
+// swallowed in a callback) keeps its slot and nothing else, so no later
+// watch or dying object reads the stack it lived on.  Plain memory, never
+// freed: objects destroyed at the program's end find it as it is.
 
 namespace {
-TLifeWatch* LifeWatches = nullptr;
+// A free slot holds this; a taken one its object, or null once it died.
+const TObject* const FreeSlot = reinterpret_cast<const TObject*>(&FreeSlot);
+
+struct TWatchTable {
+    static constexpr std::size_t FirstSize = 256;
+    const TObject* First[FirstSize];
+    const TObject** Slots;    // First, or a larger block once it was full
+    std::size_t Size;
+    std::size_t End;          // one past the last slot ever taken
+    std::size_t Taken;
+};
+TWatchTable Watches{{}, nullptr, 0, 0, 0};
+
+std::size_t TakeSlot(const TObject* Object)
+{
+    TWatchTable& t = Watches;
+    if (!t.Slots) {
+        t.Slots = t.First;
+        t.Size = TWatchTable::FirstSize;
+    }
+    std::size_t i = 0;
+    while (i < t.End && t.Slots[i] != FreeSlot)
+        ++i;
+    if (i == t.Size) {
+        auto** grown = new const TObject*[t.Size * 2];
+        std::memcpy(grown, t.Slots, t.Size * sizeof(*grown));
+        if (t.Slots != t.First)
+            delete[] t.Slots;
+        t.Slots = grown;
+        t.Size *= 2;
+    }
+    if (i == t.End)
+        ++t.End;
+    t.Slots[i] = Object;
+    ++t.Taken;
+    return i;
+}
 } // namespace
 
-TLifeWatch::TLifeWatch(const TObject* Object) : FObject(Object), FNext(LifeWatches)
-{
-    if (FNext)
-        FNext->FPrev = this;
-    LifeWatches = this;
-}
+TLifeWatch::TLifeWatch(const TObject* Object) : FSlot(TakeSlot(Object)) {}
 
 TLifeWatch::~TLifeWatch()
 {
-    if (FPrev)
-        FPrev->FNext = FNext;
-    else
-        LifeWatches = FNext;
-    if (FNext)
-        FNext->FPrev = FPrev;
+    TWatchTable& t = Watches;
+    t.Slots[FSlot] = FreeSlot;
+    --t.Taken;
+    while (t.End > 0 && t.Slots[t.End - 1] == FreeSlot)
+        --t.End;
+}
+
+bool TLifeWatch::Alive() const
+{
+    return Watches.Slots[FSlot] != nullptr;
 }
 
 void TLifeWatch::ObjectGone(const TObject* Object)
 {
-    for (TLifeWatch* w = LifeWatches; w; w = w->FNext)
-        if (w->FObject == Object)
-            w->FObject = nullptr;
+    TWatchTable& t = Watches;
+    for (std::size_t i = 0; i < t.End; ++i)
+        if (t.Slots[i] == Object)
+            t.Slots[i] = nullptr;
 }
 
 TObject::~TObject()
 {
-    if (LifeWatches)
+    if (Watches.Taken)
         TLifeWatch::ObjectGone(this);
 }

@@ -50,15 +50,14 @@ public:
     ~TLifeWatch();
     TLifeWatch(const TLifeWatch&) = delete;
     TLifeWatch& operator=(const TLifeWatch&) = delete;
-    bool Alive() const { return FObject != nullptr; }
+    bool Alive() const;
 
 private:
     friend class TObject;
     // Called by a dying object when watches exist.
     static void ObjectGone(const TObject* Object);
-    const TObject* FObject;
-    TLifeWatch* FPrev = nullptr;
-    TLifeWatch* FNext;
+    // The watch's place in the process's table of watched objects.
+    std::size_t FSlot;
 };
 
 // Runs Call and answers whether Object outlived it.

@@ -1,5 +1,7 @@
 #include "skin/controls/sLabel.h"
 
+#include <utility>
+
 #include "classlib/controls/Forms.h"
 #include "classlib/graphics/GdiHandles.h"
 #include "skin/base/sMessages.h"
@@ -72,14 +74,32 @@ bool TsCustomLabel::DesignedInFrame() const
 
 TFont* TsCustomLabel::GetCurrentFont()
 {
-    TFont* font = Font();
     if (TsSkinManager* m = ActiveManager()) {
         const int i = GetFontIndex(this, -1, m);
         const TColor c = i >= 0 ? m->gd[size_t(i)].FontColor[1] : m->GetGlobalFontColor();
-        if (c != TColor(kvKeyColor) && c != font->Color())
-            font->SetColor(c);
+        if (c != TColor(kvKeyColor))
+            TakeSkinColour(c);
     }
-    return font;
+    return Font();
+}
+
+void TsCustomLabel::TakeSkinColour(TColor Colour)
+{
+    TFont* font = Font();
+    if (Colour == font->Color())
+        return;
+    // A colour other than the skin's last one is the application's.
+    if (!FSkinColoured || font->Color() != FSkinColour)
+        FOwnColour = font->Color();
+    FSkinColoured = true;
+    FSkinColour = Colour;
+    font->SetColor(Colour);
+}
+
+void TsCustomLabel::GiveOwnColourBack()
+{
+    if (std::exchange(FSkinColoured, false) && Font()->Color() == FSkinColour)
+        Font()->SetColor(FOwnColour);
 }
 
 void TsCustomLabel::Paint()
@@ -94,8 +114,8 @@ void TsCustomLabel::Paint()
                 Font()->Assign(f);
             TsSkinManager* m = ActiveManager();
             const int i = m && !FSkinSection.empty() ? m->GetSkinIndex(FSkinSection) : -1;
-            if (i >= 0 && m->gd[size_t(i)].FontColor[1] != Font()->Color())
-                Font()->SetColor(m->gd[size_t(i)].FontColor[1]);
+            if (i >= 0)
+                TakeSkinColour(m->gd[size_t(i)].FontColor[1]);
         }
         PaintSection();
     }
@@ -145,8 +165,11 @@ void TsCustomLabel::WndProc(TMessage& Message)
     TCustomLabel::WndProc(Message);
     switch (KorvexCommand(Message)) {
     case SMC_SKIN_REMOVE:
-        if (!IsDestroying() && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager))
-            Font()->SetColor(clWindowText);
+        // The label shows what it shows without ever having had the skin.
+        if (!IsDestroying() && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager)) {
+            GiveOwnColourBack();
+            Invalidate();
+        }
         break;
     case SMC_SKIN_REFRESH:
         if (ComponentState().Contains(csDesigning))
@@ -167,15 +190,14 @@ TFont* TsLabel::GetCurrentFont()
     return TsCustomLabel::GetCurrentFont();
 }
 
-void TsLabel::WndProc(TMessage& Message)
+void TsLabel::SetUseSkinColor(bool Value)
 {
-    if (KorvexCommand(Message) == SMC_SKIN_REMOVE) {
-        if (!IsDestroying() && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager) && FUseSkinColor &&
-            !DesignedInFrame())
-            Font()->SetColor(clWindowText);
+    if (FUseSkinColor == Value)
         return;
-    }
-    TsCustomLabel::WndProc(Message);
+    FUseSkinColor = Value;
+    if (!Value)
+        GiveOwnColourBack();
+    Invalidate();
 }
 
 // ---------------------------------------------------------------------------

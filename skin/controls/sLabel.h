@@ -59,10 +59,19 @@ protected:
     void DoDrawText(TRect& Rect, UINT Flags) override;
     // Designed inside a frame: keeps its own font colour.
     bool DesignedInFrame() const;
+    // Font shows Colour, the skin's; the application's own colour is kept
+    // to be given back.
+    void TakeSkinColour(TColor Colour);
+    // Font gets the application's own colour back where the skin's still
+    // shows (a colour the application gave meanwhile stays).
+    void GiveOwnColourBack();
 
 private:
     void PaintSection();
     UnicodeString FSkinSection;
+    bool FSkinColoured = false;   // Font shows FSkinColour, given by the skin
+    TColor FSkinColour = clNone;
+    TColor FOwnColour = clWindowText;
 };
 
 // ---------------------------------------------------------------------------
@@ -73,9 +82,8 @@ public:
     explicit TsLabel(TComponent* AOwner) : TsCustomLabel(AOwner) {}
 
     bool UseSkinColor() const { return FUseSkinColor; }
-    void SetUseSkinColor(bool Value) { FUseSkinColor = Value; }
+    void SetUseSkinColor(bool Value);
 
-    void WndProc(TMessage& Message) override;
     TFont* GetCurrentFont() override;
 
 protected:
@@ -90,7 +98,9 @@ public:
     explicit TsWebLabel(TComponent* AOwner);
     ~TsWebLabel() override;
 
-    // The published Font is the normal font; the label's own Font follows it.
+    // The published Font is the normal font; the label's own Font shows it,
+    // or the hover font, in the colour of the moment (the skin's link
+    // colours under a skin): the two keep the application's colours.
     TFont* NormalFont() const { return FNormalFont; }
     void SetFont(TFont* Value);
     TFont* HoverFont() const { return FHoverFont; }
@@ -232,11 +242,13 @@ public:
     TsShadow* Shadow() const { return FShadow; }
     TsKind* Kind() const { return FKind; }
 
-    // The room the shadow takes on each side, from the last measuring pass
-    // of AutoSize: the top-left offset (0 or less) and the bottom-right one
-    // (0 or more).
+    // The room the shadow takes on each side, for the shadow the label was
+    // last measured or drawn with: the top-left offset (0 or less) and the
+    // bottom-right one (0 or more).
     int OffsTopLeft = 0;
     int OffsRightBottom = 0;
+
+    void WndProc(TMessage& Message) override;
 
 protected:
     void DoDrawText(TRect& Rect, UINT Flags) override;
@@ -248,6 +260,8 @@ private:
         int Distance;
     };
     TShadowParams ShadowParams() const;
+    // OffsTopLeft and OffsRightBottom for Shadow.
+    void TakeRoom(const TShadowParams& Shadow);
     TColor TextColor() const;
     void DrawShadowed(const UnicodeString& Text, TRect& Rect, UINT Flags, const TShadowParams& Shadow, TColor TextColor);
     // The blur of the text's mask: B passes over the buffer.

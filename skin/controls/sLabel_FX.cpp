@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classlib/graphics/GdiHandles.h"
+#include "skin/base/sMessages.h"
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sLabel_Private.h"
 #include "skin/core/sSkinManager.h"
@@ -18,8 +19,12 @@ TsShadow::TsShadow(TComponent*, TControl* Control) : ParentControl(Control) {}
 
 void TsShadow::Changed()
 {
-    if (ParentControl)
-        ParentControl->Invalidate();
+    if (!ParentControl)
+        return;
+    // The label's room for the shadow is this shadow's.
+    if (auto* l = dynamic_cast<TCustomLabel*>(ParentControl))
+        l->AdjustBounds();
+    ParentControl->Invalidate();
 }
 
 void TsShadow::SetMode(TsShadowMode Value)
@@ -99,6 +104,29 @@ TsLabelFX::TShadowParams TsLabelFX::ShadowParams() const
     return {FShadow->Color(), FShadow->BlurCount(), FShadow->Distance()};
 }
 
+void TsLabelFX::TakeRoom(const TShadowParams& Shadow)
+{
+    // Room for the blur on both sides and for the distance.
+    OffsTopLeft = std::min(Shadow.Distance - Shadow.Blur, 0);
+    OffsRightBottom = std::max(Shadow.Distance + Shadow.Blur, 0);
+}
+
+void TsLabelFX::WndProc(TMessage& Message)
+{
+    TsCustomLabel::WndProc(Message);
+    // A shadow of the skin's takes the room the new skin's (or no skin's)
+    // shadow takes.
+    switch (KorvexCommand(Message)) {
+    case SMC_SKIN_REFRESH:
+    case SMC_SKIN_REMOVE:
+        if (!IsDestroying() && FShadow->Mode() == smSkin1)
+            AdjustBounds();
+        break;
+    default:
+        break;
+    }
+}
+
 TColor TsLabelFX::TextColor() const
 {
     switch (FKind->KindType()) {
@@ -144,9 +172,7 @@ void TsLabelFX::DoDrawText(TRect& Rect, UINT Flags)
         TextColorScope colour(dc, textColor);
         ::DrawTextW(dc, text.c_str(), int(text.size()), &Rect, Flags);
         if ((Flags & DT_CALCRECT) && blurred) {
-            // Room for the blur on both sides and for the distance.
-            OffsTopLeft = std::min(shadow.Distance - shadow.Blur, 0);
-            OffsRightBottom = std::max(shadow.Distance + shadow.Blur, 0);
+            TakeRoom(shadow);
             Rect.right += OffsRightBottom - OffsTopLeft;
             Rect.bottom += OffsRightBottom - OffsTopLeft;
         }
@@ -159,7 +185,9 @@ void TsLabelFX::DrawShadowed(const UnicodeString& Text, TRect& Rect, UINT Flags,
                              TColor TextColor)
 {
     const int w = std::max<int>(Rect.Width(), 0), h = std::max<int>(Rect.Height(), 0);
-    // The text's place without the room kept for the shadow.
+    // The text's place without the room kept for the shadow drawn now,
+    // whatever shadow the label was last measured with.
+    TakeRoom(Shadow);
     const TRect textRect(Rect.left - OffsTopLeft, Rect.top - OffsTopLeft, Rect.right - OffsRightBottom,
                          Rect.bottom - OffsRightBottom);
     FMask->SetSize(w, h);

@@ -45,14 +45,20 @@ void TsWebLabel::SetFont(TFont* Value)
 TFont* TsWebLabel::GetCurrentFont()
 {
     const bool hover = MouseAbove && !ComponentState().Contains(csDesigning);
-    TFont* font = hover ? FHoverFont : FNormalFont;
-    TColor colour = font->Color();
+    TFont* own = hover ? FHoverFont : FNormalFont;
+    TColor colour = own->Color();
     TsSkinManager* m = ActiveManager();
     if (FUseSkinColor && m && m->IsValidSkinIndex(m->ConstData.IndexGLobalInfo))
         colour = m->gd[size_t(m->ConstData.IndexGLobalInfo)].FontColor[hover ? 3 : 5];
     // A link without a colour of its own: red under the mouse, else blue.
     if (colour == TColor(-1))
         colour = hover ? TColor(0x0000FF) : TColor(0xFF0000);
+    // The skin's colour goes into the label's shown font only: the normal
+    // and hover fonts keep the application's, which show once the skin is
+    // off.  The changes are the label's look, not the application's.
+    TFlagScope guard(PaintGuard, true);
+    TFont* font = Font();
+    font->Assign(own);
     font->SetColor(colour);
     return font;
 }
@@ -81,10 +87,7 @@ void TsWebLabel::MouseChanged(TMessage& Message, bool Above)
     MouseAbove = Above;
     if (AutoSize()) {
         // Sized in the font the label shows now.
-        {
-            TFlagScope guard(PaintGuard, true);
-            Font()->Assign(GetCurrentFont());
-        }
+        GetCurrentFont();
         Invalidate();
         AdjustBounds();
     }

@@ -147,7 +147,9 @@ void TsCommonData::UpdateIndexes()
     }
     BGChanged = true;
     TsSkinManager* m = GetSkinManager();
-    SkinIndex = m ? m->GetSkinIndex(FSkinSection) : -1;
+    // A control made or repainted while its manager announces a removal
+    // finds the skin going still in the tables: it takes none of it.
+    SkinIndex = m && !m->RemovingSkin() ? m->GetSkinIndex(FSkinSection) : -1;
     BGType = SkinIndex >= 0 ? BackgroundKind(m->gd[SkinIndex]) : 0;
     CtrlSkinState = 0;
     if (SkinIndex >= 0) {

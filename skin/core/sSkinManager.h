@@ -99,6 +99,9 @@ public:
     void SendNewSkin(bool Repaint);
     // Announces the removal (SMC_SKIN_REMOVE) and empties the tables.
     void SendRemoveSkin();
+    // While the removal is announced: the tables still hold the skin going,
+    // which no control may take again.
+    bool RemovingSkin() const { return FRemovingSkin; }
     // Stops fades and repaints every skinned window.
     void RepaintForms();
     // Tells the controls of one section to repaint.
@@ -177,6 +180,7 @@ private:
     UnicodeString FSkinName;
     UnicodeString FSkinDirectory;
     bool FActive = true;
+    bool FRemovingSkin = false;
     TsStoredSkins* FBuiltInSkins = nullptr;
     TsMenusSeam* FSkinableMenus = nullptr;
     bool FSkinnedPopups = true;

@@ -217,6 +217,7 @@ void TsSkinManager::SendNewSkin(bool Repaint)
 void TsSkinManager::SendRemoveSkin()
 {
     TFlagScope removing(aSkinRemoving, true);
+    TFlagScope going(FRemovingSkin, true);
     ClearGlows();
     UnInstallHook();
     SkinData->Active = false;

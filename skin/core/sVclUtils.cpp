@@ -11,6 +11,7 @@
 #include "skin/base/kvntUtils.h"
 #include "skin/base/sInputSource.h"
 #include "skin/core/sFormsSeam.h"
+#include "skin/core/sSkinManager.h"
 
 const UINT AlignToInt[3] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 
@@ -159,13 +160,52 @@ void SendToProvider(TCustomForm* Form, TMessage& Message)
 }
 
 // ---------------------------------------------------------------------------
+namespace {
+
+// The skin's notices (set, removal, refresh) but those of a manager that is
+// off.
+bool WrappedWindowsHear(const TMessage& Message)
+{
+    if (Message.Msg != SM_KORVEXCMD)
+        return false;
+    const int cmd = HIWORD(Message.WParam);
+    if (cmd != SMC_SKIN_SET && cmd != SMC_SKIN_REMOVE && cmd != SMC_SKIN_REFRESH)
+        return false;
+    // While the default manager is off its wrappers pass every message on,
+    // the question whether they skin too: the application's windows would
+    // get the library's messages, and the wrappers need none.
+    return !(DefaultManager && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager) &&
+             !DefaultManager->Active());
+}
+
+// Control's direct child windows that no control of the class library
+// owns and that a wrapper skins: made before a skin, they must hear it come.
+std::vector<HWND> WrappedForeignChildren(TWinControl* Control)
+{
+    std::vector<HWND> list;
+    auto* form = dynamic_cast<TCustomForm*>(Control);
+    const HWND client = form ? form->ClientHandle() : nullptr;
+    for (HWND w = ::GetWindow(Control->Handle(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (w != client && !FindControl(w) && GetBoolMsg(w, SMC_IS_SKINNED))
+            list.push_back(w);
+    return list;
+}
+
+} // namespace
+
 void KorvexBroadCast(TWinControl* Control, TMessage& Message)
 {
     if (!Control)
         return;
+    const TLifeWatch life(Control);
     for (TControl* child : ChildrenOf(Control))
         if (StillChildOf(Control, child) && !child->IsDestroying())
             KorvexSendTo(child, Message);
+    if (!WrappedWindowsHear(Message) || !life.Alive() || Control->IsDestroying() || !Control->HandleAllocated())
+        return;
+    for (HWND w : WrappedForeignChildren(Control))
+        if (::IsWindow(w))
+            ::SendMessageW(w, Message.Msg, Message.WParam, Message.LParam);
 }
 
 void KorvexSendTo(TControl* Control, TMessage& Message)

@@ -83,7 +83,11 @@ void SendToProvider(TCustomForm* Form, TMessage& Message);
 // through any other windowed child to its own children, so that skinned
 // grandchildren inside unskinned containers are reached.  A child that is
 // being destroyed, or that has left the parent meanwhile, is skipped and
-// the rest still get the message.
+// the rest still get the message.  The skin's notices (set, removal,
+// refresh) also reach, by SendMessage, the skinned child windows that are
+// none of the class library's controls (a window the application wrapped
+// by hand), but an MDI form's client, which its form tells itself; the
+// default manager's notices while it is off reach none of them.
 void KorvexBroadCast(TWinControl* Control, TMessage& Message);
 // The same for one control: Perform, SendMessage, or on to its children.
 void KorvexSendTo(TControl* Control, TMessage& Message);

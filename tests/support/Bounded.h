@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "classlib/rtl/Threads.h"
 #include "support/PumpMessages.h"
 
@@ -93,4 +95,50 @@ public:
     }
     TJoinDeadline(const TJoinDeadline&) = delete;
     TJoinDeadline& operator=(const TJoinDeadline&) = delete;
+};
+
+// A deadline for a step of the test's own thread that may never return (a
+// teardown that spins, a call that waits on itself): no loop of the test's
+// can count it, so a watcher ends the whole program once TimeoutMs passed,
+// saying which step hung; ctest then reports the program failed.  Made
+// around the step:
+//     { TStepDeadline deadline("freeing the main form"); Free(main); }
+class TStepDeadline {
+    const char* FWhat;
+    DWORD FTimeoutMs;
+    HANDLE FDone;
+    HANDLE FWatcher = nullptr;
+
+    static DWORD WINAPI Watch(void* Param)
+    {
+        auto* self = static_cast<TStepDeadline*>(Param);
+        if (::WaitForSingleObject(self->FDone, self->FTimeoutMs) == WAIT_TIMEOUT) {
+            std::fprintf(stderr, "\n%s did not end within %lu ms: the program is stopped\n", self->FWhat,
+                         static_cast<unsigned long>(self->FTimeoutMs));
+            std::fflush(stderr);
+            ::TerminateProcess(::GetCurrentProcess(), 3);
+        }
+        return 0;
+    }
+
+public:
+    explicit TStepDeadline(const char* What, DWORD TimeoutMs = pump::WaitLimitMs)
+        : FWhat(What), FTimeoutMs(TimeoutMs), FDone(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+        if (FDone)
+            FWatcher = ::CreateThread(nullptr, 0, &Watch, this, 0, nullptr);
+    }
+    ~TStepDeadline()
+    {
+        if (FDone)
+            ::SetEvent(FDone);
+        if (FWatcher) {
+            ::WaitForSingleObject(FWatcher, INFINITE);
+            ::CloseHandle(FWatcher);
+        }
+        if (FDone)
+            ::CloseHandle(FDone);
+    }
+    TStepDeadline(const TStepDeadline&) = delete;
+    TStepDeadline& operator=(const TStepDeadline&) = delete;
 };

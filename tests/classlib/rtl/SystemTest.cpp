@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "classlib/rtl/System.h"
+#include "support/Bounded.h"
 
 namespace {
 struct Listener : TObject {
@@ -64,4 +68,55 @@ TEST(LifeWatchTest, TellsWhetherItsObjectOutlivedACall)
     late.reset();  // a watch that ends before one made after it
     delete c;
     EXPECT_FALSE(early.Alive());
+}
+
+// Watches whose destructors never ran (their frames skipped by an exception
+// the system swallowed in a callback), their stack used again by a later
+// watch and then by anything: every object's end still finds the watches
+// that live, and nothing loops or reads that stack.
+TEST(LifeWatchTest, OutlastsWatchesWhoseDestructorsNeverRan)
+{
+    struct TPart : TObject {};
+    TStepDeadline deadline("objects' ends after watches left undestroyed");
+    alignas(TLifeWatch) unsigned char stack[sizeof(TLifeWatch)];
+    auto* a = new TPart;
+    auto* b = new TPart;
+    new (stack) TLifeWatch(a);
+    new (stack) TLifeWatch(b);
+    {
+        TLifeWatch watch(a);
+        delete b;
+        EXPECT_TRUE(watch.Alive());
+        delete a;
+        EXPECT_FALSE(watch.Alive());
+    }
+    std::memset(stack, 0xCC, sizeof stack);
+    auto* c = new TPart;
+    EXPECT_FALSE(Outlives(c, [&] { delete c; }));
+    auto* d = new TPart;
+    EXPECT_TRUE(Outlives(d, [] {}));
+    delete d;
+}
+
+// More watches at once than the table first holds, every other object gone.
+TEST(LifeWatchTest, WatchesManyObjectsAtOnce)
+{
+    struct TPart : TObject {};
+    std::vector<TPart*> parts;
+    std::vector<std::unique_ptr<TLifeWatch>> watches;
+    for (int i = 0; i < 600; ++i) {
+        parts.push_back(new TPart);
+        watches.push_back(std::make_unique<TLifeWatch>(parts.back()));
+    }
+    for (std::size_t i = 0; i < parts.size(); i += 2)
+        delete parts[i];
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(watches[i]->Alive(), i % 2 == 1) << i;
+    watches.erase(watches.begin(), watches.begin() + 300);
+    for (std::size_t i = 301; i < parts.size(); i += 2) {
+        delete parts[i];
+        EXPECT_FALSE(watches[i - 300]->Alive()) << i;
+    }
+    for (std::size_t i = 1; i < 300; i += 2)
+        delete parts[i];
 }

@@ -111,6 +111,25 @@ TEST_F(Labels, RemovingTheSkinGivesWindowTextBackToLabelsThatUseTheSkinColour)
     EXPECT_EQ(fx->Font()->Color(), clWindowText);
 }
 
+// The skin's colour covers the colour the application gave a label only
+// while the skin is on: taken off, the label shows the application's
+// colour again, a colour given meanwhile too.
+TEST_F(Labels, RemovingTheSkinGivesALabelTheColourTheApplicationGaveIt)
+{
+    auto* red = NewLabel<TsLabel>(L"MMMM");
+    red->Font()->SetColor(0x0000C0);
+    auto* later = NewLabel<TsLabel>(L"MMMM", 20, 60);
+    auto b = Painted();
+    ASSERT_EQ(Commonest(b.get(), red->BoundsRect(), FormColour()), GlobalFont());
+    later->Font()->SetColor(0x008000);
+    EXPECT_EQ(Commonest(Painted().get(), later->BoundsRect(), FormColour()), GlobalFont());
+
+    Manager->SendRemoveSkin();
+    b = Painted();
+    EXPECT_EQ(Commonest(b.get(), red->BoundsRect(), FormColour()), TColor(0x0000C0));
+    EXPECT_EQ(Commonest(b.get(), later->BoundsRect(), FormColour()), TColor(0x008000));
+}
+
 // The library's labels keep their look under a form's control adapter
 // without a number of the command message of their own: every sub-command
 // the protocol leaves free reaches them unanswered.
@@ -216,6 +235,24 @@ TEST_F(Labels, WebLabelShowsItsHoverFontWhileTheMouseIsOver)
     Form->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(300, 230));
     EXPECT_FALSE(l->MouseAbove);
     EXPECT_EQ(Commonest(Painted().get(), r, FormColour()), ColorToRGB(normal));
+}
+
+// The skin colours what a link shows, not its fonts: they keep the
+// application's colours, which the link shows again once the skin is off.
+TEST_F(Labels, WebLabelShowsItsOwnColourAgainWhenTheSkinGoes)
+{
+    auto* l = NewLabel<TsWebLabel>(L"MMMM");
+    TOwned<TFont> f(New<TFont>());
+    f->Assign(l->Font());
+    f->SetColor(0x008000);
+    l->SetFont(f.get());
+    const TColor normal = GlobalInfo().FontColor[5] == -1 ? TColor(0xFF0000) : GlobalInfo().FontColor[5];
+    ASSERT_NE(ColorToRGB(normal), TColor(0x008000));
+    EXPECT_EQ(Commonest(Painted().get(), l->BoundsRect(), FormColour()), ColorToRGB(normal));
+    EXPECT_EQ(l->NormalFont()->Color(), TColor(0x008000));
+
+    Manager->SendRemoveSkin();
+    EXPECT_EQ(Commonest(Painted().get(), l->BoundsRect(), FormColour()), TColor(0x008000));
 }
 
 TEST_F(Labels, WebLabelWithoutSkinUsesItsFontsAndRedForAHoverColourOfNone)
@@ -520,6 +557,32 @@ TEST_F(LabelFX, AutoSizeLeavesRoomForBlurAndDistance)
     }
 }
 
+// The room for the shadow and the text's place in it are the shadow's the
+// label has, whenever it was set: a shadow set after the caption shows as
+// the same shadow measured before.
+TEST_F(LabelFX, AShadowSetAfterTheCaptionTakesItsOwnRoom)
+{
+    auto* measured = FX(2, 1, 0xC04000);
+    auto* later = NewLabel<TsLabelFX>(L"Ab", 20, 100);
+    later->SetTransparent(false);
+    later->SetColor(clWhite);
+    later->Kind()->SetKindType(ktCustom);
+    later->Kind()->SetColor(0);
+    later->Shadow()->SetMode(smCustom);
+    later->Shadow()->SetColor(0xC04000);
+    later->Shadow()->SetBlurCount(2);
+    later->Shadow()->SetDistance(1);
+    ASSERT_EQ(later->Width(), measured->Width());
+    ASSERT_EQ(later->Height(), measured->Height());
+    auto b = Painted();
+    int differ = 0;
+    for (int y = 0; y < later->Height(); ++y)
+        for (int x = 0; x < later->Width(); ++x)
+            differ += Px(b.get(), measured->Left() + x, measured->Top() + y) !=
+                      Px(b.get(), later->Left() + x, later->Top() + y);
+    EXPECT_EQ(differ, 0);
+}
+
 // A standard kind writes in the font's colour: in the label's own Color,
 // its background, the text could not be seen.
 TEST_F(LabelFX, StandardKindWritesInTheFontColour)
@@ -643,6 +706,30 @@ TEST_F(LabelFX, SkinShadowFallsBackToTheLabelsOwnAndKeepsItsColour)
     skin->Shadow()->SetMode(smCustom);
     skin->AdjustBounds();
     EXPECT_EQ(same(Painted().get()), 0);
+}
+
+// The skin's shadow goes with the skin: the label takes the room of its own
+// shadow again and draws as a label that always had it.
+TEST_F(LabelFX, TheSkinsShadowRoomGoesWithTheSkin)
+{
+    auto* own = FX(2, 1, 0xFF0000);
+    auto* skin = FX(2, 1, 0xFF0000, 20, 100);
+    Manager->SkinData->Shadow1Blur = 3;
+    Manager->SkinData->Shadow1Offset = 0;
+    Manager->SkinData->Shadow1Color = 0x00FF00;
+    skin->Shadow()->SetMode(smSkin1);
+    skin->AdjustBounds();
+    ASSERT_EQ(skin->Width(), own->Width() - 4 + 6);
+
+    Manager->SendRemoveSkin();
+    EXPECT_EQ(skin->Width(), own->Width());
+    EXPECT_EQ(skin->Height(), own->Height());
+    auto b = Painted();
+    int differ = 0;
+    for (int y = 0; y < own->Height(); ++y)
+        for (int x = 0; x < own->Width(); ++x)
+            differ += Px(b.get(), own->Left() + x, own->Top() + y) != Px(b.get(), skin->Left() + x, skin->Top() + y);
+    EXPECT_EQ(differ, 0);
 }
 
 } // namespace

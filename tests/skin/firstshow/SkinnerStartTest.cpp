@@ -142,17 +142,6 @@ void ChildWithItsMenu(TForm* Main)
     child->Show();
 }
 
-// Frees a form, an MDI main form's children first: a main form freed with a
-// child's menu merged into its bar is a teardown of its own, not what the
-// pictures here look at.
-void FreeForm(TForm*& Form)
-{
-    if (Form->FormStyle() == fsMDIForm)
-        while (TForm* child = Form->MDIChildren(0))
-            Free(child);
-    Free(Form);
-}
-
 // The form's vertical bar (screen coordinates): the right edge of its
 // client area, as wide as the system's bar.
 TRect VerticalBar(HWND Form)
@@ -247,7 +236,7 @@ protected:
             Command(form, SC_RESTORE);
         EXPECT_NE(GetSkinProvider(form), nullptr) << Path.Name;
         const TWindowPicture seen = Shows(form->Handle());
-        FreeForm(form);
+        Free(form);
         return seen;
     }
     // A system command (minimise, restore) as the caption buttons give it.
@@ -297,7 +286,7 @@ protected:
             Expect(Examine(picture, reference, made->Handle(), places), picture, reference,
                    Name + "-" + FileName(WithoutCommas(path->Name)));
         }
-        FreeForm(made);
+        Free(made);
     }
 };
 

@@ -9,7 +9,8 @@
 // the skin, a form that gets its skinner when it is activated later, forms
 // whoever owns them (an MDI child among them; and one left without a
 // skinner when the skin is taken off again), a form with a skinner of its
-// own behind the active one, and a popup menu made after the set.
+// own behind the active one, windows the application wrapped by hand, and a
+// popup menu made after the set.
 // The same with the skin change faded in: tests/skin/firstskin/faded.
 #include <gtest/gtest.h>
 
@@ -33,7 +34,9 @@
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sRadioButton.h"
 #include "skin/editors/sEdit.h"
+#include "skin/core/sCommonData.h"
 #include "skin/forms/sSkinProvider.h"
+#include "skin/wrappers/kvSBUtils_Statics.h"
 #include "support/FirstSkinFixture.h"
 #include "support/MenuWatch.h"
 
@@ -518,6 +521,81 @@ TEST_F(FirstSkin, AFormWhoseShowSetsTheSkinShowsIt)
     ASSERT_EQ(reference.Height, shown.Height);
     Expect(Examine(shown, reference, made.Form->Handle(), places), shown, reference, "firstskin-own-show");
     Free(made.Form);
+}
+
+// Windows that are none of the class library's controls, made by the
+// application and wrapped by hand before the first skin (a static text on
+// the form and one in a radio group): they take the skin with the form, as
+// the same windows wrapped under the skin show it, the change shown at once
+// or faded in.
+struct THandWrappedForm {
+    TForm* Form = nullptr;
+    std::vector<HWND> Statics;
+    std::vector<std::unique_ptr<TsCommonData>> Data;
+    std::vector<TkvMainWnd*> Wrappers;
+};
+
+THandWrappedForm MakeHandWrappedForm(TsSkinManager* Manager)
+{
+    THandWrappedForm s;
+    TForm* f = s.Form = TForm::CreateNew(Application);
+    f->SetCaption(L"Wrapped by hand");
+    f->SetBounds(0, 0, 320, 180);
+    auto* group = New<TsRadioGroup>(f);
+    group->SetParent(f);
+    group->SetBounds(8, 40, 200, 80);
+    group->SetCaption(L"Group");
+    for (TWinControl* parent : {static_cast<TWinControl*>(f), static_cast<TWinControl*>(group)}) {
+        const HWND w = ::CreateWindowExW(0, L"STATIC", L"Static text", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 20, 100,
+                                         18, parent->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ::SendMessageW(w, WM_SETFONT, WPARAM(f->Font()->Handle()), 0);
+        s.Statics.push_back(w);
+        s.Data.push_back(std::make_unique<TsCommonData>(nullptr, true));
+        s.Wrappers.push_back(CreateWnd<TkvStaticWnd>(w, s.Data.back().get(), Manager, L"CHECKBOX", true));
+    }
+    return s;
+}
+
+// The wrappers let go of their windows before the form goes.
+void FreeWrapped(THandWrappedForm& S)
+{
+    for (TkvMainWnd*& w : S.Wrappers)
+        FreeAndNil(w);
+    Free(S.Form);
+    S.Data.clear();
+}
+
+TEST_F(FirstSkin, WindowsWrappedByHandBeforeTheSkinTakeIt)
+{
+    for (const bool faded : {false, true}) {
+        SCOPED_TRACE(faded ? "faded in" : "at once");
+        FreshManager();
+        const auto show = [&] {
+            THandWrappedForm s = MakeHandWrappedForm(Manager.get());
+            s.Form->Show();
+            ::SetForegroundWindow(s.Form->Handle());
+            RunUntilIdle();
+            return s;
+        };
+        THandWrappedForm form = show();
+        SetTheFirstSkin(faded);
+        const TWindowPicture shown = Picture(form.Form->Handle());
+        std::vector<TPlace> places;
+        for (HWND w : form.Statics) {
+            RECT r{};
+            ::GetWindowRect(w, &r);
+            places.push_back({places.empty() ? "static on the form" : "static in the radio group", r});
+        }
+        FreeWrapped(form);
+
+        THandWrappedForm made = show();
+        const TWindowPicture reference = Picture(made.Form->Handle());
+        ASSERT_EQ(reference.Width, shown.Width);
+        ASSERT_EQ(reference.Height, shown.Height);
+        Expect(Examine(shown, reference, made.Form->Handle(), places), shown, reference,
+               std::string("firstskin-wrapped-by-hand") + (faded ? "-faded" : ""));
+        FreeWrapped(made);
+    }
 }
 
 // Where a right click opens the popup menu: the control the menu is given

@@ -71,6 +71,18 @@ TEST(ProgramEnd, TheFormsGoBeforeTheStaticsMadeWithThem)
         << "2: a form went after a static made with it; 3: a fault; 4: the form was not skinned";
 }
 
+// The same with an MDI main form left open with its children (one
+// maximised, its menu merged into the bar) for Application to free at the
+// end: no fault, and no hang (which the minute's wait would end).
+TEST(ProgramEnd, AnMDIMainFormLeftOpenWithItsChildrenGoesAtTheEnd)
+{
+    const UnicodeString args =
+        L"\"" + UnicodeString(BuiltinPackedFile()) + L"\" \"" + BuiltinName() + L"\" mdi";
+    EXPECT_EQ(RunProgram(TestExeDir() + L"\\skinnedexit.exe", args), 0u)
+        << "259: still running after a minute; 2: a form went after a static made with it; 3: a fault; 4: the form "
+           "was not skinned";
+}
+
 // Forgetting RegisterSkinFormsServices would leave every form unskinned with
 // nothing said: the first skin is refused with an error that names it, and
 // set once it is called, on the same manager, which then skins forms and

@@ -6,7 +6,10 @@
 // - Taken off: the standard controls, those the manager's class-name lists
 //   wrapped and those left alone, lose the skin's picture in every kind of
 //   container, nested too, whether the skin came with the form or from a
-//   button, the change shown at once or faded.
+//   button, the change shown at once or faded; and the library's controls
+//   that keep something between paints (speed buttons, a page control's
+//   close button, labels' colours and room) show what the same form made
+//   with no skin ever on shows.
 // - Put back after the focus moved while there was no skin: the control
 //   that had the focus, or the mouse, when the skin went is drawn without
 //   it when the skin comes back, and one that took the focus meanwhile
@@ -32,11 +35,13 @@
 #include "classlib/controls/ExtCtrls.h"
 #include "classlib/controls/Forms.h"
 #include "classlib/controls/StdCtrls.h"
+#include "classlib/rtl/DateTime.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/controls/sBitBtn.h"
 #include "skin/controls/sButton.h"
 #include "skin/controls/sCheckBox.h"
 #include "skin/controls/sGroupBox.h"
+#include "skin/controls/sLabel.h"
 #include "skin/controls/sPageControl.h"
 #include "skin/controls/sPanel.h"
 #include "skin/controls/sRadioButton.h"
@@ -46,6 +51,7 @@
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManager_Anim.h"
 #include "skin/editors/sEdit.h"
+#include "skin/editors/sSpinEdit.h"
 #include "skin/forms/kvDials.h"
 #include "support/FakeInput.h"
 #include "support/FakeTimers.h"
@@ -416,6 +422,106 @@ TEST_P(SkinOff, ControlsInEveryContainerLoseTheSkinAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, SkinOff, testing::ValuesIn(Origins),
+                         [](const testing::TestParamInfo<TOrigin>& I) { return CaseName(I.param.Name); });
+
+// ---------------------------------------------------------------------------
+// The skin taken off: nothing of it kept
+
+// The library's controls that keep something of their own between paints,
+// each as a user of the library places it: a speed button in a captioned
+// panel, a spin edit and a time picker (their buttons are speed buttons), a
+// page control with its close button, a link, a label with effects whose
+// shadow is set after its caption, and a label in a colour the application
+// gave it; with the application's two buttons below them.
+struct TKeepersForm {
+    TForm* Form = nullptr;
+    TsButton* Off = nullptr;
+    TsButton* On = nullptr;
+    std::vector<TControl*> Controls;
+};
+
+TKeepersForm MakeKeepersForm(TsSkinManager* Manager, TSwitches& Switches, bool SkinWithTheForm)
+{
+    TKeepersForm s;
+    TForm* f = s.Form = TForm::CreateNew(Application);
+    f->SetCaption(L"Keepers");
+    f->SetBounds(0, 0, 560, 260);
+    if (SkinWithTheForm)
+        Manager->SetSkinName(managertest::BuiltinName());
+    auto* panel = Placed<TsPanel>(f, f, TRect(8, 8, 188, 88), L"Panel");
+    s.Controls.push_back(Placed<TsSpeedButton>(f, panel, TRect(8, 8, 108, 36), L"Speed"));
+    auto* spin = Placed<TsSpinEdit>(f, f, TRect(200, 8, 310, 30));
+    spin->SetValue(42);
+    s.Controls.push_back(spin);
+    auto* time = Placed<TsTimePicker>(f, f, TRect(200, 40, 310, 62));
+    time->SetValue(EncodeTime(14, 30, 15, 0));
+    s.Controls.push_back(time);
+    auto* pages = Placed<TsPageControl>(f, f, TRect(320, 8, 540, 108));
+    auto* sheet = New<TsTabSheet>(f);
+    sheet->SetCaption(L"Page");
+    sheet->SetPageControl(pages);
+    pages->SetShowCloseBtns(true);
+    pages->SetActivePageIndex(0);
+    s.Controls.push_back(pages);
+    s.Controls.push_back(Placed<TsWebLabel>(f, f, TRect(8, 100, 98, 118), L"Web label"));
+    auto* fx = Placed<TsLabelFX>(f, f, TRect(8, 124, 118, 146), L"Label FX");
+    fx->Kind()->SetKindType(ktCustom);
+    fx->Kind()->SetColor(TColor(0x804020));
+    fx->Shadow()->SetMode(smCustom);
+    fx->Shadow()->SetColor(TColor(0xBDB3A9));
+    fx->Shadow()->SetBlurCount(2);
+    s.Controls.push_back(fx);
+    auto* own = Placed<TsLabel>(f, f, TRect(8, 152, 98, 170), L"Own colour");
+    own->Font()->SetColor(TColor(0x0000C0));
+    s.Controls.push_back(own);
+    s.Off = Placed<TsButton>(f, f, TRect(8, 190, 108, 216), L"Skin off");
+    s.Off->OnClick = Bind(&Switches, &TSwitches::Off);
+    s.On = Placed<TsButton>(f, f, TRect(118, 190, 218, 216), L"Skin on");
+    s.On->OnClick = Bind(&Switches, &TSwitches::On);
+    return s;
+}
+
+class SkinOffLikeNever : public SkinOffAndOn, public testing::WithParamInterface<TOrigin> {};
+
+// The user takes the skin off with a button: each of them shows what it
+// shows on the same form made while no skin was ever on, its picture,
+// colours and size kept from the skinned time gone.
+TEST_P(SkinOffLikeNever, TheLibrarysControlsKeepNothingOfTheSkin)
+{
+    const TOrigin& origin = GetParam();
+    Manager->AnimEffects()->SkinChanging()->SetActive(origin.Faded);
+    TKeepersForm form = MakeKeepersForm(Manager.get(), Switches, origin.WithTheForm);
+    ASSERT_NO_FATAL_FAILURE(Show(form.Form));
+    if (!origin.WithTheForm)
+        Limit.Step("the skin set by a button", [&] { Click(form.On); });
+    ASSERT_TRUE(Manager->SkinData->Active);
+    Limit.Step("the skin taken off by a button", [&] { Click(form.Off); });
+    ASSERT_FALSE(Manager->SkinData->Active);
+    const TWindowPicture shown = Picture(form.Form->Handle());
+    std::vector<TPlace> places;
+    for (TControl* c : form.Controls)
+        places.push_back({UnicodeToAnsi(c->ClassName()), ScreenRectOf(c)});
+    Free(form.Form);
+
+    // A manager that never had a skin; the same button clicked.
+    ASSERT_NO_FATAL_FAILURE(FreshManager());
+    TKeepersForm made = MakeKeepersForm(Manager.get(), Switches, false);
+    ASSERT_NO_FATAL_FAILURE(Show(made.Form));
+    Click(made.Off);
+    const TWindowPicture reference = Picture(made.Form->Handle());
+    ASSERT_EQ(reference.Width, shown.Width);
+    ASSERT_EQ(reference.Height, shown.Height);
+    const std::string differ = Differences(shown, reference, made.Form->Handle(), places);
+    EXPECT_EQ(differ, "") << "what differs from the form made with no skin ever on:";
+    if (!differ.empty()) {
+        const std::string name = FileName(std::string("skin-off-like-never-") + origin.Name);
+        Save(shown, name + "-shown.png");
+        Save(reference, name + "-made-without.png");
+    }
+    Free(made.Form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, SkinOffLikeNever, testing::ValuesIn(Origins),
                          [](const testing::TestParamInfo<TOrigin>& I) { return CaseName(I.param.Name); });
 
 // ---------------------------------------------------------------------------
